@@ -1,0 +1,99 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace fenlor {
+
+// ---- Start-up globals -------------------------------------------------------
+
+inline const QString ProgramVersion = QStringLiteral("8.35");
+inline const QString DebugKeyword = QStringLiteral("PLOVK");
+
+inline QString IniPath;          // the settings file in use
+inline QString CommandLineText;  // upper-cased, trimmed command line
+inline QString QcMode = QStringLiteral("NONE");
+inline QString QcIniPath;
+inline bool QcEdition = false;
+inline bool DebugMode = false;
+inline bool StartingUp = false;
+inline bool AutoDownloadMode = false;
+
+// Directories, each ending in "/".
+inline QString AppDir;
+inline QString DataDir;
+inline QString ReportsDir;
+inline QString ConfigDir;
+inline QString KUConfigDir;
+inline QString VUConfigDir;
+inline QString VLConfigDir;
+inline QString V5ConfigDir;
+
+inline QString WindowsName;
+inline QString WindowsVersion;
+inline QString WindowsServicePack;
+inline QString WindowsBuild;
+inline QString SystemDir;
+inline bool UseIrSock = false;
+inline QString InfraredPortName;
+inline bool InfraredInstalled = false;
+inline QString VersionString;
+inline bool HelpFileExists = false;
+
+// An instrument date not later than its family's limit reads as not available.
+inline QDate VLHVX3ConfigRefDate;
+inline QDate VLHVX3RefDate;
+inline QDate DRSBKiroRefDate;
+inline QDate VURefDate;
+inline QDate V5RefDate;
+
+// ---- Found instruments ------------------------------------------------------
+
+struct FoundInstrument {
+    int InstrumentType = 0;  // model code
+    int ComPort = 0;
+    QString PortSettings;    // "38400,N,8,1", "9600,N,8,1" or "IrSock"
+};
+
+constexpr int MaxFoundInstruments = 32;
+inline std::array<FoundInstrument, MaxFoundInstruments + 1> FoundInstruments{};  // 1-based
+inline int FoundInstrumentCount = 0;
+
+// ---- QC station keywords ----------------------------------------------------
+
+struct QcKeyword {
+    QString keyword;
+    int modelCode;
+    QString splashTitle;
+};
+
+// In the order they are sought on the command line.
+const std::array<QcKeyword, 7>& QcKeywords();
+
+// ---- Start-up and shut-down ------------------------------------------------
+
+// Runs the program's start-up with the command line text (the arguments after
+// the program name). Returns false when the program is to end at once.
+bool Main(const QString& commandLine);
+
+// The command line and QC settings file steps; false when the program ends.
+bool ParseCommandLine(const QString& commandLine);
+
+void InitDirectories();
+void GetSystemInfo(QString& windowsName, QString& windowsVersion, QString& windowsServicePack,
+                   QString& windowsBuild, QString& systemDir, QString& infraredPortName, bool& useIrSock,
+                   bool& infraredInstalled);
+void SetVersionString();
+void CheckHelpFile();
+
+// Ends the program: closes every window and leaves the event loop.
+void EndProgram();
+
+// True once EndProgram has run (tests read it instead of exiting).
+inline bool ProgramEnded = false;
+
+// The three-line error text of the program's critical boxes.
+QString ErrorReportText(int number, const QString& description);
+
+}  // namespace fenlor

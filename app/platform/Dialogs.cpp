@@ -1,0 +1,117 @@
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace fenlor {
+
+namespace {
+
+MsgBoxResponder& msgBoxResponder() {
+    static MsgBoxResponder responder;
+    return responder;
+}
+ModalResponder& modalResponder() {
+    static ModalResponder responder;
+    return responder;
+}
+FileDialogResponder& fileDialogResponder() {
+    static FileDialogResponder responder;
+    return responder;
+}
+
+struct ButtonSpec {
+    QMessageBox::StandardButton button;
+    int answer;
+};
+
+QList<ButtonSpec> ButtonsFor(int buttons) {
+    switch (buttons & 0x7) {
+        case Mb::OKCancel: return {{QMessageBox::Ok, Mb::OK}, {QMessageBox::Cancel, Mb::Cancel}};
+        case Mb::AbortRetryIgnore:
+            return {{QMessageBox::Abort, Mb::Abort}, {QMessageBox::Retry, Mb::Retry}, {QMessageBox::Ignore, Mb::Ignore}};
+        case Mb::YesNoCancel:
+            return {{QMessageBox::Yes, Mb::Yes}, {QMessageBox::No, Mb::No}, {QMessageBox::Cancel, Mb::Cancel}};
+        case Mb::YesNo: return {{QMessageBox::Yes, Mb::Yes}, {QMessageBox::No, Mb::No}};
+        case Mb::RetryCancel: return {{QMessageBox::Retry, Mb::Retry}, {QMessageBox::Cancel, Mb::Cancel}};
+        default: return {{QMessageBox::Ok, Mb::OK}};
+    }
+}
+
+QMessageBox::Icon IconFor(int buttons) {
+    switch (buttons & 0x70) {
+        case Mb::Critical: return QMessageBox::Critical;
+        case Mb::Question: return QMessageBox::Question;
+        case Mb::Exclamation: return QMessageBox::Warning;
+        case Mb::Information: return QMessageBox::Information;
+        default: return QMessageBox::NoIcon;
+    }
+}
+
+}  // namespace
+
+int MsgBox(const QString& prompt, int buttons, const QString& title) {
+    if (msgBoxResponder()) return msgBoxResponder()({prompt, buttons, title});
+
+    QMessageBox box(IconFor(buttons), title.isEmpty() ? QApplication::applicationName() : title, prompt);
+    const auto specs = ButtonsFor(buttons);
+    for (const auto& spec : specs) box.addButton(spec.button);
+    int defaultIndex = (buttons & Mb::DefaultButton3) ? 2 : (buttons & Mb::DefaultButton2) ? 1 : 0;
+    if (defaultIndex < specs.size()) box.setDefaultButton(specs[defaultIndex].button);
+    const int clicked = box.exec();
+    for (const auto& spec : specs)
+        if (spec.button == clicked) return spec.answer;
+    // Closing the box counts as its cancel answer, else its only answer.
+    for (const auto& spec : specs)
+        if (spec.answer == Mb::Cancel) return Mb::Cancel;
+    return specs.back().answer;
+}
+
+void SetMsgBoxResponder(MsgBoxResponder responder) { msgBoxResponder() = std::move(responder); }
+
+int ShowModal(QDialog& dialog) {
+    if (modalResponder()) {
+        dialog.show();
+        QApplication::processEvents();
+        return modalResponder()(dialog);
+    }
+    return dialog.exec();
+}
+
+void SetModalResponder(ModalResponder responder) { modalResponder() = std::move(responder); }
+
+QString RunFileDialog(const FileDialogRequest& request) {
+    if (fileDialogResponder()) return fileDialogResponder()(request);
+
+    // "Name|*.a;*.b|Other|*.c" becomes Qt's "Name (*.a *.b);;Other (*.c)".
+    const QStringList parts = request.filter.split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        filters << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patterns);
+    }
+    QFileDialog dialog(request.parent, request.title, request.initialDirectory);
+    dialog.setNameFilters(filters);
+    if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters[request.filterIndex - 1]);
+    dialog.setDefaultSuffix(request.defaultExtension);
+    if (request.action == 2) {
+        // A save dialog always lets the user name a new file.
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
+}
+
+void SetFileDialogResponder(FileDialogResponder responder) { fileDialogResponder() = std::move(responder); }
+
+}  // namespace fenlor

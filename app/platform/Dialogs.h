@@ -1,0 +1,76 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace fenlor {
+
+// Message box buttons, icons and answers, with the values the program's
+// callers combine and test.
+namespace Mb {
+constexpr int OKOnly = 0;
+constexpr int OKCancel = 1;
+constexpr int AbortRetryIgnore = 2;
+constexpr int YesNoCancel = 3;
+constexpr int YesNo = 4;
+constexpr int RetryCancel = 5;
+constexpr int Critical = 16;
+constexpr int Question = 32;
+constexpr int Exclamation = 48;
+constexpr int Information = 64;
+constexpr int DefaultButton2 = 256;
+constexpr int DefaultButton3 = 512;
+
+constexpr int OK = 1;
+constexpr int Cancel = 2;
+constexpr int Abort = 3;
+constexpr int Retry = 4;
+constexpr int Ignore = 5;
+constexpr int Yes = 6;
+constexpr int No = 7;
+}  // namespace Mb
+
+struct MsgBoxCall {
+    QString prompt;
+    int buttons = Mb::OKOnly;
+    QString title;
+};
+
+// Shows a message box and returns the answer (Mb::OK, Mb::Yes ...). While a
+// responder is installed, the box is not shown: the responder answers it.
+int MsgBox(const QString& prompt, int buttons = Mb::OKOnly, const QString& title = QString());
+
+using MsgBoxResponder = std::function<int(const MsgBoxCall&)>;
+void SetMsgBoxResponder(MsgBoxResponder responder);
+
+// Runs a dialog modally and returns its result code. While a responder is
+// installed the dialog is shown modeless and handed to the responder, which
+// drives its controls and returns the result (and may close the dialog).
+int ShowModal(QDialog& dialog);
+
+using ModalResponder = std::function<int(QDialog&)>;
+void SetModalResponder(ModalResponder responder);
+
+// One request of the common file dialog.
+struct FileDialogRequest {
+    QWidget* parent = nullptr;
+    QString initialDirectory;
+    QString title;
+    QString defaultExtension;
+    QString filter;  // "Text|*.txt|All|*.*" pairs
+    int filterIndex = 1;
+    int flags = 0;
+    int action = 1;  // 1 open, 2 save as
+    QString fileName;
+};
+
+// The chosen path, or an empty text when the user cancelled.
+QString RunFileDialog(const FileDialogRequest& request);
+
+using FileDialogResponder = std::function<QString(const FileDialogRequest&)>;
+void SetFileDialogResponder(FileDialogResponder responder);
+
+}  // namespace fenlor

@@ -1,0 +1,111 @@
+#include "platform/Format.h"
+
+#include <QRegularExpression>
+#include <charconv>
+#include <cmath>
+
+namespace fenlor {
+
+namespace {
+
+// The digits of |value| rounded to `decimals` places, halves away from zero.
+// The shortest decimal text that reads back as the same double is rounded, so
+// 2.675 rounds as written (2.68), not as its binary neighbour 2.67499...
+QString RoundedDigits(double value, int decimals) {
+    char buffer[400];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed);
+    QString text = QString::fromLatin1(buffer, int(result.ptr - buffer));
+    int dot = text.indexOf('.');
+    QString whole = dot < 0 ? text : text.left(dot);
+    QString fraction = dot < 0 ? QString() : text.mid(dot + 1);
+    QString digits = whole + fraction.leftJustified(decimals + 1, '0').left(decimals + 1);
+    const bool roundUp = digits.back() >= '5';
+    digits.chop(1);
+    if (roundUp) {
+        int i = digits.size() - 1;
+        while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+        if (i < 0)
+            digits.prepend('1');
+        else
+            digits[i] = QChar(digits[i].unicode() + 1);
+    }
+    if (decimals > 0) digits.insert(digits.size() - decimals, '.');
+    return digits;
+}
+
+}  // namespace
+
+QString Format(double value, const QString& pattern) {
+    // Find the numeric part of the picture: the run from the first to the last
+    // "0", "#" or "." (literals before and after are copied unchanged).
+    int first = -1, last = -1;
+    for (int i = 0; i < pattern.size(); ++i) {
+        QChar c = pattern[i];
+        if (c == '0' || c == '#' || c == '.') {
+            if (first < 0) first = i;
+            last = i;
+        }
+    }
+    if (first < 0) return pattern;
+    const QString prefix = pattern.left(first);
+    const QString suffix = pattern.mid(last + 1);
+    const QString picture = pattern.mid(first, last - first + 1);
+
+    int dot = picture.indexOf('.');
+    QString intPicture = dot < 0 ? picture : picture.left(dot);
+    QString fracPicture = dot < 0 ? QString() : picture.mid(dot + 1);
+    intPicture.remove(QRegularExpression("[^0#]"));
+    fracPicture.remove(QRegularExpression("[^0#]"));
+
+    const int decimals = fracPicture.size();
+    QString rounded = RoundedDigits(value, decimals);
+    QString intDigits = decimals > 0 ? rounded.left(rounded.indexOf('.')) : rounded;
+    QString fracDigits = decimals > 0 ? rounded.mid(rounded.indexOf('.') + 1) : QString();
+
+    // Integer part: leading zeros are significant only where the picture has "0".
+    intDigits.remove(QRegularExpression("^0+"));
+    int minDigits = intPicture.size() - intPicture.indexOf('0');
+    if (intPicture.indexOf('0') < 0) minDigits = 0;
+    if (intDigits.size() < minDigits) intDigits = intDigits.rightJustified(minDigits, '0');
+
+    // Fraction: trailing "#" places drop trailing zeros.
+    int required = fracPicture.lastIndexOf('0') + 1;
+    while (fracDigits.size() > required && fracDigits.endsWith('0')) fracDigits.chop(1);
+
+    QString number = intDigits;
+    if (dot >= 0 && (!fracDigits.isEmpty() || decimals == 0)) number += '.' + fracDigits;
+    const bool zero = !number.contains(QRegularExpression("[1-9]"));
+    const bool negative = value < 0 && !zero;
+    return prefix + (negative ? "-" : "") + number + suffix;
+}
+
+QString Str(double value) {
+    if (value == std::floor(value) && std::fabs(value) < 1e15) return Str(static_cast<qint64>(value));
+    QString text = QString::number(value, 'g', 15);
+    if (text.startsWith("0.")) text.remove(0, 1);
+    else if (text.startsWith("-0.")) text.remove(1, 1);
+    return value < 0 ? text : " " + text;
+}
+
+QString Str(qint64 value) {
+    return value < 0 ? QString::number(value) : " " + QString::number(value);
+}
+
+double Val(const QString& text) {
+    QString compact;
+    for (QChar c : text)
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') compact += c;
+    static const QRegularExpression leading("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?");
+    auto match = leading.match(compact);
+    return match.hasMatch() ? match.captured(0).toDouble() : 0.0;
+}
+
+qint64 RoundHalfEven(double value) {
+    return static_cast<qint64>(std::nearbyint(value));
+}
+
+QColor BgrToColor(std::uint32_t bgr) {
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+}  // namespace fenlor

@@ -1,0 +1,57 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "platform/Dialogs.h"
+
+namespace fenlor::test {
+
+// Answers every message box while it lives and records each one.
+// The default answer is the box's first button (OK or Yes).
+class MsgBoxRecorder {
+public:
+    explicit MsgBoxRecorder(std::function<int(const MsgBoxCall&)> answer = {});
+    ~MsgBoxRecorder();
+    MsgBoxRecorder(const MsgBoxRecorder&) = delete;
+    MsgBoxRecorder& operator=(const MsgBoxRecorder&) = delete;
+
+    const QList<MsgBoxCall>& calls() const { return calls_; }
+    // Answers the following boxes in order; when the list runs out, the default.
+    void queueAnswers(QList<int> answers) { answers_ = std::move(answers); }
+
+private:
+    QList<MsgBoxCall> calls_;
+    QList<int> answers_;
+    std::function<int(const MsgBoxCall&)> answer_;
+};
+
+// Answers every modal dialog with the given function while it lives.
+class ModalResponderScope {
+public:
+    explicit ModalResponderScope(ModalResponder responder) { SetModalResponder(std::move(responder)); }
+    ~ModalResponderScope() { SetModalResponder({}); }
+};
+
+// A temporary application folder: FENLOR_APPDIR, FENLOR_QC_DIR and
+// FENLOR_REGISTRY point into it while it lives.
+class TempAppDir {
+public:
+    TempAppDir();
+    ~TempAppDir();
+    QString path() const { return dir_.path(); }
+    QString file(const QString& name) const { return dir_.filePath(name); }
+    // Writes a file below the folder, creating its folders.
+    void write(const QString& name, const QByteArray& bytes) const;
+    QByteArray read(const QString& name) const;
+
+private:
+    QTemporaryDir dir_;
+    QByteArray oldAppDir_, oldQcDir_, oldRegistry_;
+};
+
+// The bytes of a file in tests/fixtures.
+QByteArray Fixture(const QString& name);
+
+}  // namespace fenlor::test
