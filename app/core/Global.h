@@ -12,7 +12,9 @@ inline const QString ProgramVersion = QStringLiteral("8.35");
 inline const QString DebugKeyword = QStringLiteral("PLOVK");
 
 inline QString IniPath;          // the settings file in use
-inline QString CommandLineText;  // upper-cased, trimmed command line
+// The trimmed command line in the case it was typed; keywords are compared
+// with an upper-cased copy so that paths keep their case.
+inline QString CommandLineText;
 inline QString QcMode = QStringLiteral("NONE");
 inline QString QcIniPath;
 inline bool QcEdition = false;
@@ -40,6 +42,7 @@ inline QString InfraredPortName;
 inline bool InfraredInstalled = false;
 inline QString VersionString;
 inline bool HelpFileExists = false;
+inline QString ApplicationHelpFile;  // the help file the help entries open
 
 // An instrument date not later than its family's limit reads as not available.
 inline QDate VLHVX3ConfigRefDate;

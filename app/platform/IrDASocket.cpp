@@ -1,0 +1,32 @@
+#include "platform/IrDASocket.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace fenlor {
+
+IrDASocket::IrDASocket(QObject* parent) : QObject(parent) { setObjectName("IrDASocket"); }
+
+int IrDASocket::GetConnectedDevices() {
+    devices_.clear();
+    const QString folder = qEnvironmentVariable("FENLOR_IRDA_DIR");
+    if (folder.isEmpty()) {
+        lastError_ = ErrorAddressFamilyNotSupported;
+        return 0;
+    }
+    lastError_ = 0;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::System | QDir::Files, QDir::Name))
+        devices_ << entry.fileName();
+    return int(devices_.size());
+}
+
+QString IrDASocket::ErrorText(int error) {
+    switch (error) {
+        case 0: return QStringLiteral("No error");
+        case ErrorProtocolNotSupported: return QStringLiteral("Operation not supported on socket");
+        case ErrorAddressFamilyNotSupported: return QStringLiteral("Address family not supported by protocol family");
+        default: return QStringLiteral("Socket error %1").arg(error);
+    }
+}
+
+}  // namespace fenlor

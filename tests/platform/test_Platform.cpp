@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/AnsiText.h"
+#include "platform/ComPorts.h"
+#include "platform/Dialogs.h"
+#include "platform/Folders.h"
+#include "platform/Registry.h"
+#include "support/Responders.h"
+
+using namespace fenlor;
+
+TEST(AnsiTextTest, WindowsCodePageBothWays) {
+    const QString text = QString::fromUtf8("Fév € “quoted” é ÿ");
+    const QByteArray bytes = ToAnsi(text);
+    EXPECT_EQ(bytes, QByteArray("F\xE9v \x80 \x93quoted\x94 \xE9 \xFF"));
+    EXPECT_EQ(FromAnsi(bytes), text);
+    EXPECT_EQ(ToAnsi(QString::fromUtf8("Ω")), QByteArray("?"));
+    // Bytes the code page leaves unused still read back as something.
+    EXPECT_EQ(FromAnsi(QByteArray("\x81")).size(), 1);
+}
+
+TEST(AnsiTextTest, SafeWriteLeavesTheOldFileWhenItFails) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("data.txt");
+    ASSERT_TRUE(WriteFileSafely(path, "old"));
+    // A folder where the temporary file would go cannot be written.
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    QString error;
+    const bool written = WriteFileSafely(path, "new", &error);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (written) GTEST_SKIP() << "running with rights that ignore folder permissions";
+    EXPECT_FALSE(error.isEmpty());
+    QFile in(path);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), "old");
+}
+
+TEST(AnsiTextTest, SafeWriteRefusesADirectoryInTheWay) {
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("taken"));
+    EXPECT_FALSE(WriteFileSafely(dir.filePath("taken"), "x"));
+    EXPECT_TRUE(QFileInfo(dir.filePath("taken")).isDir());
+}
+
+TEST(AnsiTextTest, SplitLinesAcceptsEveryLineEnd) {
+    EXPECT_EQ(SplitLines("a\r\nb\nc\rd\r\n"), QStringList({"a", "b", "c", "d"}));
+    EXPECT_EQ(SplitLines("a\r\n\r\nb"), QStringList({"a", "", "b"}));
+}
+
+TEST(RegistryTest, ValuesUnderKeyPathsIgnoringCase) {
+    test::TempAppDir app;
+    EXPECT_FALSE(RegistryRead(HKeyLocalMachine, "Software\\Harnwick\\Fenlor", "Location").isValid());
+    ASSERT_TRUE(RegistryWrite(HKeyLocalMachine, "Software\\Harnwick\\Fenlor", "Location", "/opt/fenlor/"));
+    EXPECT_EQ(RegistryRead(HKeyLocalMachine, "SOFTWARE\\Harnwick\\Fenlor\\", "location").toString(), "/opt/fenlor/");
+    EXPECT_FALSE(RegistryRead(HKeyLocalMachine, "Software\\Harnwick", "Location").isValid());
+}
+
+TEST(FoldersTest, EnvironmentMovesTheFolders) {
+    test::TempAppDir app;
+    EXPECT_EQ(ApplicationPath(), app.path());
+    qputenv("FENLOR_QC_DIR", "/tmp/qc-station");
+    EXPECT_EQ(QcDirectory(), "/tmp/qc-station/");
+    EXPECT_EQ(NormalizeSeparators("C:\\QC\\x.ini"), "C:/QC/x.ini");
+    EXPECT_EQ(WithTrailingSlash("a\\b"), "a/b/");
+    EXPECT_EQ(WithTrailingSlash("a/b/"), "a/b/");
+}
+
+TEST(ComPortsTest, EnvironmentAddsAndOverridesPorts) {
+    qputenv("FENLOR_COMPORTS", "7=/dev/pts/5, 8=/dev/ttyUSB0,bad,0=/dev/null");
+    const auto table = ComPortTable();
+    qunsetenv("FENLOR_COMPORTS");
+    EXPECT_EQ(table.value(7), "/dev/pts/5");
+    EXPECT_EQ(table.value(8), "/dev/ttyUSB0");
+    EXPECT_FALSE(table.contains(0));
+}
+
+TEST(DialogsTest, ResponderAnswersAndRecordsBoxes) {
+    test::MsgBoxRecorder boxes;
+    boxes.queueAnswers({Mb::No});
+    EXPECT_EQ(MsgBox("Delete?", Mb::YesNo | Mb::Question, "Fenlor"), Mb::No);
+    EXPECT_EQ(MsgBox("Done"), Mb::OK);
+    ASSERT_EQ(boxes.calls().size(), 2);
+    EXPECT_EQ(boxes.calls()[0].title, "Fenlor");
+    EXPECT_EQ(boxes.calls()[0].buttons, Mb::YesNo | Mb::Question);
+    EXPECT_EQ(boxes.calls()[1].prompt, "Done");
+}
+
+TEST(DialogsTest, FileDialogResponderGetsTheRequest) {
+    FileDialogRequest seen;
+    SetFileDialogResponder([&](const FileDialogRequest& request) {
+        seen = request;
+        return QStringLiteral("/data/a.vlt");
+    });
+    FileDialogRequest request;
+    request.title = "Open";
+    request.filter = "Vexa Lite DL files (*.vlt)|*.vlt|";
+    EXPECT_EQ(RunFileDialog(request), "/data/a.vlt");
+    SetFileDialogResponder({});
+    EXPECT_EQ(seen.title, "Open");
+    EXPECT_EQ(seen.filter, request.filter);
+}
