@@ -1,0 +1,3 @@
+#pragma once
+
+namespace fenlor { inline bool StatusWindowOpen = false; }
