@@ -129,9 +129,7 @@ IniKey BooleanKey(const QString& key, bool& target);
 IniKey NumberKey(const QString& key, int& target, int lowest, int highest, int fallback);
 IniKey TextKey(const QString& key, QString& target);
 
-// Ranges of the stored whole-number types.
-constexpr int IntegerMin = -32768;
-constexpr int IntegerMax = 32767;
+// Range of the stored 32-bit whole numbers.
 constexpr int LongMin = -2147483647 - 1;
 constexpr int LongMax = 2147483647;
 
