@@ -1,0 +1,336 @@
+#include "core/Settings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+#include "core/Global.h"
+#include "graphs/GraphOptions.h"
+#include "platform/AnsiText.h"
+#include "platform/Dialogs.h"
+#include "platform/Folders.h"
+#include "platform/Format.h"
+#include "platform/Registry.h"
+#include "platform/RuntimeError.h"
+#include "views/AlarmSymbols.h"
+
+namespace fenlor {
+
+namespace {
+
+// COM1 .. COM8 are the ports the settings file can name.
+constexpr int MaxComPorts = 8;
+
+RuntimeError TypeMismatch() { return RuntimeError(ErrorNumber::TypeMismatch, QStringLiteral("Type mismatch")); }
+
+bool IsNumeric(const QString& text) {
+    static const QRegularExpression numeric(QStringLiteral("^[+-]?\\d+(\\.\\d+)?$"));
+    return numeric.match(text).hasMatch();
+}
+
+bool ParseBoolean(const QString& value) {
+    const QString text = value.trimmed();
+    if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
+    if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
+    if (IsNumeric(text)) return text.toDouble() != 0;
+    throw TypeMismatch();
+}
+
+QString BooleanText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+
+// Numbers carry a trailing blank besides the leading blank of a positive number.
+QString NumberText(int value) { return Str(value) + ' '; }
+
+int InRangeOr(double value, int lowest, int highest, int fallback) {
+    const double whole = std::nearbyint(value);  // halves to even, as whole-number conversion does
+    return whole >= lowest && whole <= highest ? int(whole) : fallback;
+}
+
+// The port counts must be whole numbers (blanks around them allowed).
+IniKey CountKey(const QString& key, int& target) {
+    return ValueKey(
+        key,
+        [&target](const QString& value) {
+            const QString text = value.trimmed();
+            if (!IsNumeric(text)) throw TypeMismatch();
+            target = InRangeOr(text.toDouble(), 0, MaxComPorts, 0);
+        },
+        [&target] { return NumberText(target); });
+}
+
+// One line "COMn<suffix>=<suffix>" per listed port, in list order, after the
+// count line; every such line read appends its port, whatever its value.
+std::vector<IniKey> PortListKeys(const QString& countKey, int& count, const QString& suffix, QList<int>& ports) {
+    std::vector<IniKey> keys{CountKey(countKey, count)};
+    keys.push_back({QString(), {}, [suffix, &ports] {
+                        QStringList lines;
+                        for (qsizetype i = 1; i < ports.size(); ++i)
+                            lines << QStringLiteral("COM%1%2=%2").arg(ports[i]).arg(suffix);
+                        return lines;
+                    }});
+    for (int port = 1; port <= MaxComPorts; ++port)
+        keys.push_back({QStringLiteral("COM%1%2").arg(port).arg(suffix), [port, &ports](const QString&) { ports.append(port); },
+                        {}});
+    return keys;
+}
+
+IniKey LanguageKey() {
+    return ValueKey(
+        QStringLiteral("Language"),
+        [](const QString& value) {
+            Language = value;
+            static const QHash<QString, QString> helpFiles{{"ENGLISH", "Fenlor.hlp"},
+                                                           {"FRANCAIS", "FenlorF.hlp"},
+                                                           {"PORTUGUES", "FenlorP.hlp"},
+                                                           {"ESPANOL", "FenlorS.hlp"}};
+            HelpFileName = helpFiles.value(value.toUpper(), HelpFileName);
+        },
+        [] { return Language; });
+}
+
+// A firmware switch read also picks its family's block sizes.
+IniKey FirmwareKey(const QString& key, bool& target) {
+    IniKey firmware = BooleanKey(key, target);
+    firmware.read = [read = firmware.read](const QString& value) {
+        read(value);
+        ApplyFirmwareBlockSizes();
+    };
+    return firmware;
+}
+
+IniKey WrittenOnly(IniKey key) {
+    key.read = {};
+    return key;
+}
+
+// A folder read is taken only when it exists, so the file dialogs never start
+// in a folder that has gone.
+IniKey DirectoryKey(const QString& key, QString& target) {
+    return ValueKey(
+        key,
+        [&target](const QString& value) {
+            if (!value.isEmpty() && QFileInfo(NormalizeSeparators(value)).isDir()) target = WithTrailingSlash(value);
+        },
+        [&target] { return target; });
+}
+
+IniKey UserLogoKey() {
+    return ValueKey(
+        QStringLiteral("UserLogo"),
+        [](const QString& value) {
+            const QString path = NormalizeSeparators(value);
+            UserLogo = !value.trimmed().isEmpty() && QFileInfo(path).isFile() ? path : QStringLiteral("NONE");
+        },
+        [] { return UserLogo; });
+}
+
+IniKey PrintSummaryTypeKey() {
+    return ValueKey(
+        QStringLiteral("PrintSummaryType"),
+        [](const QString& value) {
+            if (value == QLatin1String("CurrentSession")) PrintSummaryType = 0;
+            if (value == QLatin1String("AllSessions")) PrintSummaryType = 1;
+        },
+        [] { return PrintSummaryType == 1 ? QStringLiteral("AllSessions") : QStringLiteral("CurrentSession"); });
+}
+
+IniKey FileExportTypeKey() {
+    return ValueKey(
+        QStringLiteral("FileExportType"),
+        [](const QString& value) { FileExportType = value == QLatin1String("TabDelimited") ? 1 : 2; },
+        [] { return FileExportType == 1 ? QStringLiteral("TabDelimited") : QStringLiteral("CommaDelimited"); });
+}
+
+IniKey ComDetectOnStartUpKey() {
+    return {QStringLiteral("ComDetectOnStartUp"), [](const QString&) { ComDetectOnStartUp = true; }, {}};
+}
+
+struct IniSection {
+    QString name;
+    std::vector<IniKey> keys;
+};
+
+template <typename... Keys>
+std::vector<IniKey> Concat(std::vector<IniKey> first, Keys... rest) {
+    (first.insert(first.end(), rest.begin(), rest.end()), ...);
+    return first;
+}
+
+// The settings file, section by section, in the order it is written.
+std::vector<IniSection> SettingsFileLayout() {
+    return {
+        {"Language", {LanguageKey()}},
+        {"Communications",
+         Concat(PortListKeys("SelectedComPorts", SelectedComPortCount, "Selected", SelectedComPorts),
+                PortListKeys("AvailableComPorts", AvailableComPortCount, "Available", AvailableComPorts))},
+        {"Instrument Detection",
+         {BooleanKey("VexaUltraDetect", VexaUltraDetect), BooleanKey("KiroUltraDetect", KiroUltraDetect),
+          BooleanKey("Vexa5Detect", Vexa5Detect), BooleanKey("VexaLiteDetect", VexaLiteDetect)}},
+        {"Auto Download",
+         {BooleanKey("MinimizeFenlor", MinimizeFenlor), NumberKey("AutoDLHours", AutoDLHours, 1, 12, 12),
+          NumberKey("AutoDLMinutes", AutoDLMinutes, 0, 59, 0), NumberKey("AutoDLAMPM", AutoDLAMPM, 0, 1, 0),
+          TextKey("AutoDLPrefix", AutoDLPrefix)}},
+        {"Infrared",
+         {BooleanKey("LaunchInfraredMonitor", LaunchInfraredMonitor),
+          WrittenOnly(BooleanKey("InfraredTransferMode", InfraredTransferMode))}},
+        {"Vexa Ultra", {TextKey("VexaUltraBaudRate", VexaUltraBaudRate)}},
+        {"Kiro Ultra", {BooleanKey("SetKiroTimeDuringConfigurationUpload", SetKiroTimeDuringConfigurationUpload)}},
+        {"Vexa 5", {FirmwareKey("Vexa5FirmwareLessThan1.48", V5FirmwareBelow148)}},
+        {"Vexa Ultra", {FirmwareKey("VexaUltraFirmwareLessThan3.00", VUFirmwareBelow300)}},
+        {"Graph", GraphOptionsKeys(GraphOptions)},
+        {"Files", {DirectoryKey("LastDirectory", LastDirectory), DirectoryKey("WriteDirectory", WriteDirectory)}},
+        {"SummaryPrintOptions",
+         {PrintSummaryTypeKey(), BooleanKey("ShowPrintPreview", ShowPrintPreview), UserLogoKey(),
+          TextKey("UserDescription", UserDescription)}},
+        // ComDetectOnStartUp is recognised in any section like every key, and never written.
+        {"DataTable", {FileExportTypeKey(), BooleanKey("ExportAlarmLegend", ExportAlarmLegend), ComDetectOnStartUpKey()}},
+    };
+}
+
+void SetSettingsDefaults() {
+    Language = QStringLiteral("English");
+    HelpFileName = QStringLiteral("Fenlor.hlp");
+    SelectedComPortCount = 0;
+    SelectedComPorts = {0};
+    AvailableComPortCount = 0;
+    AvailableComPorts = {0};
+    VexaUltraDetect = KiroUltraDetect = Vexa5Detect = VexaLiteDetect = true;
+    MinimizeFenlor = false;
+    AutoDLHours = 12;
+    AutoDLMinutes = 0;
+    AutoDLAMPM = 0;
+    AutoDLPrefix = QStringLiteral("BBBBBBBBBB");
+    LaunchInfraredMonitor = false;
+    InfraredTransferMode = false;
+    VexaUltraBaudRate = QStringLiteral("38400");
+    SetKiroTimeDuringConfigurationUpload = true;
+    V5FirmwareBelow148 = false;
+    VUFirmwareBelow300 = false;
+    ApplyFirmwareBlockSizes();
+    GraphOptions = DefaultGraphOptions();
+    LastDirectory = DataDir;
+    WriteDirectory = LastDirectory;
+    PrintSummaryType = 0;
+    ShowPrintPreview = true;
+    UserLogo = QStringLiteral("NONE");
+    UserDescription = QStringLiteral(" ");
+    FileExportType = 2;
+    ExportAlarmLegend = true;
+    ComDetectOnStartUp = false;
+    ShowAllAlarmSymbols();
+}
+
+// The lines of a settings-style file; nothing when it cannot be read.
+std::optional<QStringList> ReadIniLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return SplitLines(FromAnsi(file.readAll()));
+}
+
+// Splits a line at its first "=" into key and value. Empty lines, comments
+// and section headings give nothing, as does a line without "=".
+std::optional<std::pair<QString, QString>> SplitIniLine(const QString& line) {
+    const QString start = line.trimmed();
+    if (start.isEmpty() || start.startsWith(';') || start.startsWith('[')) return std::nullopt;
+    const qsizetype equals = line.indexOf('=');
+    if (equals < 0) return std::nullopt;
+    return std::make_pair(line.left(equals), line.mid(equals + 1));
+}
+
+QString IniReadErrorText(const RuntimeError& error) {
+    return QStringLiteral("Error: %1\r\nDescription: %2\r\n\r\n"
+                          "There was an error reading the defined program defaults from the intialization file.  "
+                          "Default options will be restored.\r\n\r\n"
+                          "If this problem continues, please contact Harnwick for assistance.")
+        .arg(error.Number)
+        .arg(error.Description);
+}
+
+}  // namespace
+
+IniKey ValueKey(const QString& key, std::function<void(const QString&)> read, std::function<QString()> value) {
+    return {key, std::move(read), [key, value = std::move(value)] { return QStringList{key + '=' + value()}; }};
+}
+
+IniKey BooleanKey(const QString& key, bool& target) {
+    return ValueKey(key, [&target](const QString& value) { target = ParseBoolean(value); },
+                    [&target] { return BooleanText(target); });
+}
+
+IniKey NumberKey(const QString& key, int& target, int lowest, int highest, int fallback) {
+    return ValueKey(
+        key, [&target, lowest, highest, fallback](const QString& value) {
+            target = InRangeOr(Val(value), lowest, highest, fallback);
+        },
+        [&target] { return NumberText(target); });
+}
+
+IniKey TextKey(const QString& key, QString& target) {
+    return ValueKey(key, [&target](const QString& value) { target = value; }, [&target] { return target; });
+}
+
+void ApplyFirmwareBlockSizes() {
+    V5_BlockSizes = V5FirmwareBelow148 ? BlockSizesRecord{82, 242} : BlockSizesRecord{264, 254};
+    VU_BlockSizes = VUFirmwareBelow300 ? BlockSizesRecord{56, 226} : BlockSizesRecord{70, 254};
+}
+
+void ReadIniFile() {
+    SetSettingsDefaults();
+    const auto lines = ReadIniLines(IniPath);
+    if (!lines) return;
+
+    const std::vector<IniSection> layout = SettingsFileLayout();
+    QHash<QString, const IniKey*> keys;
+    for (const IniSection& section : layout)
+        for (const IniKey& key : section.keys)
+            if (key.read) keys.insert(key.key, &key);
+
+    try {
+        for (const QString& line : *lines) {
+            const auto keyValue = SplitIniLine(line);
+            if (!keyValue) continue;
+            if (const IniKey* key = keys.value(keyValue->first)) key->read(keyValue->second);
+        }
+    } catch (const RuntimeError& error) {
+        // The keys read so far keep their values, the rest their defaults.
+        MsgBox(IniReadErrorText(error), Mb::Critical, QStringLiteral("Error Reading INI File"));
+    }
+}
+
+bool WriteIniFile(QString* error) {
+    QStringList lines;
+    for (const IniSection& section : SettingsFileLayout()) {
+        lines << '[' + section.name + ']';
+        for (const IniKey& key : section.keys)
+            if (key.lines) lines << key.lines();
+        lines << QString();
+    }
+    if (!WriteFileSafely(IniPath, ToAnsi(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")), error))
+        return false;
+    RegistryWrite(HKeyLocalMachine, QStringLiteral("Software\\Harnwick\\Fenlor"), QStringLiteral("Location"), AppDir);
+    return true;
+}
+
+void ReadFunctionAvailabilityFile(const QString& path) {
+    using F = FunctionAvailabilityRecord;
+    static const std::pair<QString, bool F::*> switches[] = {
+        {"DownloadingEnabled", &F::DownloadingEnabled},         {"ConfigurationEnabled", &F::ConfigurationEnabled},
+        {"SetTimeEnabled", &F::SetTimeEnabled},                 {"ClearDataloggerEnabled", &F::ClearDataloggerEnabled},
+        {"SearchEnabled", &F::SearchEnabled},                   {"ComputerSetupEnabled", &F::ComputerSetupEnabled},
+    };
+    FunctionAvailability = FunctionAvailabilityRecord{};
+    const auto lines = ReadIniLines(path);
+    if (!lines) return;
+    for (const QString& line : *lines) {
+        const auto keyValue = SplitIniLine(line);
+        if (!keyValue) continue;
+        for (const auto& [key, field] : switches)
+            if (keyValue->first == key) FunctionAvailability.*field = keyValue->second.trimmed().toUpper() != "FALSE";
+    }
+}
+
+}  // namespace fenlor
