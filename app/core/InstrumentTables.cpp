@@ -1,4 +1,5 @@
 #include "core/InstrumentTables.h"
+#include "core/UITexts.h"
 
 #include <QFileInfo>
 #include <QIcon>
@@ -95,11 +96,11 @@ QIcon LoadIconFile(const QString& path) {
     return icon;
 }
 
-// TODO(texts): texts 442, 443 and 444 of the UI text table replace these literals.
+// Unlike the program's other error boxes, this one puts a blank after the
+// "Error was #:" and "Description: " texts.
 QString IconErrorText(int number, const QString& description) {
-    return QStringLiteral("Error was #:") + " " + QString::number(number) + "\r\n" +
-           QStringLiteral("Description: ") + " " + description + "\r\n\r\n" +
-           QStringLiteral("Please Contact Harnwick Customer Support for assistance");
+    return UITexts[442] + " " + QString::number(number) + "\r\n" + UITexts[443] + " " + description + "\r\n\r\n" +
+           UITexts[444];
 }
 
 }  // namespace

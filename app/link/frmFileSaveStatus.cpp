@@ -137,9 +137,16 @@ void frmFileSaveStatus::DisplayStatusLine(bool visible, quint32 colour, const QS
 
 void frmFileSaveStatus::cmd_Cancel_Click() {
     AutoDownloadMode = false;
+    Unload(QDialog::Rejected);
+}
+
+// Ends a modal wait with the result and unloads the window at once.
+void frmFileSaveStatus::Unload(int result) {
     tmr_Auto_Download->stop();
-    done(QDialog::Rejected);
-    close();
+    done(result);
+    StatusWindowOpen = false;
+    ReleaseFormSlot(this);
+    deleteLater();
 }
 
 void frmFileSaveStatus::tmr_Auto_Download_Timer() {
@@ -158,8 +165,7 @@ void frmFileSaveStatus::tmr_Auto_Download_Timer() {
         for (QWidget* window : QApplication::topLevelWidgets())
             if (window->objectName() == "frmMain") window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     }
-    done(QDialog::Accepted);
-    close();
+    Unload(QDialog::Accepted);
 }
 
 void frmFileSaveStatus::SetClock(std::function<QTime()> clockFunction) { clock() = std::move(clockFunction); }

@@ -40,6 +40,7 @@ protected:
 private:
     void Form_Activate();
     void cmd_Cancel_Click();
+    void Unload(int result);
 };
 
 // Hour, minute and AM/PM of a time on the 12-hour clock ("07:30 PM").

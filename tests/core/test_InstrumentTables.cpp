@@ -8,6 +8,8 @@
 #include "core/AutoDownload.h"
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
+#include "core/Settings.h"
+#include "core/UITexts.h"
 #include "link/frmFileSaveStatus.h"
 #include "support/Responders.h"
 #include "views/frmVexaSummary.h"
@@ -178,6 +180,8 @@ TEST_F(FormIconTest, IconFileWithoutPictureReportsTheError) {
     test::TempAppDir app;
     app.write("Kiro.Ico", "not a picture");
     AppDirScope dir(app.path());
+    Language = "English";
+    LoadUITexts();
     SetFormIconForType(&form, 6);
     EXPECT_TRUE(iconUnchanged());
     ASSERT_EQ(boxes.calls().size(), 1);
