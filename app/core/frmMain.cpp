@@ -56,7 +56,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 
     img_Clouds = new QLabel(this);
     img_Clouds->setObjectName("img_Clouds");
-    img_Clouds->setStyleSheet("background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #7fb2e5, stop:1 #e8f1fa);");
+    img_Clouds->setStyleSheet("QLabel#img_Clouds { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #7fb2e5, stop:1 #e8f1fa); }");
     setCentralWidget(img_Clouds);
 
     img_Harnwick = new QLabel(img_Clouds);
