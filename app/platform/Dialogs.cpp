@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -16,6 +17,10 @@ MsgBoxResponder& msgBoxResponder() {
 }
 ModalResponder& modalResponder() {
     static ModalResponder responder;
+    return responder;
+}
+InputBoxResponder& inputBoxResponder() {
+    static InputBoxResponder responder;
     return responder;
 }
 FileDialogResponder& fileDialogResponder() {
@@ -111,6 +116,18 @@ QString RunFileDialog(const FileDialogRequest& request) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     return dialog.selectedFiles().first();
 }
+
+std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    if (inputBoxResponder()) return inputBoxResponder()({prompt, title, defaultText});
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(),
+                                               title.isEmpty() ? QApplication::applicationName() : title, prompt,
+                                               QLineEdit::Normal, defaultText, &ok);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
+void SetInputBoxResponder(InputBoxResponder responder) { inputBoxResponder() = std::move(responder); }
 
 void SetFileDialogResponder(FileDialogResponder responder) { fileDialogResponder() = std::move(responder); }
 

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QDialog;
 class QWidget;
@@ -53,6 +54,18 @@ int ShowModal(QDialog& dialog);
 
 using ModalResponder = std::function<int(QDialog&)>;
 void SetModalResponder(ModalResponder responder);
+
+// An input box: the text the user typed, or no value when the user cancelled.
+struct InputBoxCall {
+    QString prompt;
+    QString title;
+    QString defaultText;
+};
+std::optional<QString> InputBox(const QString& prompt, const QString& title = QString(),
+                                const QString& defaultText = QString());
+
+using InputBoxResponder = std::function<std::optional<QString>(const InputBoxCall&)>;
+void SetInputBoxResponder(InputBoxResponder responder);
 
 // One request of the common file dialog.
 struct FileDialogRequest {

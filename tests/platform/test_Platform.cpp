@@ -103,3 +103,18 @@ TEST(DialogsTest, FileDialogResponderGetsTheRequest) {
     EXPECT_EQ(seen.title, "Open");
     EXPECT_EQ(seen.filter, request.filter);
 }
+
+TEST(DialogsTest, InputBoxResponderAnswersOrCancels) {
+    QList<InputBoxCall> calls;
+    SetInputBoxResponder([&](const InputBoxCall& call) -> std::optional<QString> {
+        calls << call;
+        if (calls.size() == 1) return QStringLiteral("12345");
+        return std::nullopt;
+    });
+    EXPECT_EQ(InputBox("Serial?", "Fenlor", "1").value_or("cancelled"), "12345");
+    EXPECT_FALSE(InputBox("Serial?").has_value());
+    SetInputBoxResponder({});
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls[0].defaultText, "1");
+    EXPECT_EQ(calls[0].title, "Fenlor");
+}
