@@ -1,5 +1,7 @@
 #include "link/Instrument_IO_Codec.h"
 
+#include "config_editor/frmVexaConfig.h"
+
 #include "platform/AnsiText.h"
 #include "platform/Format.h"
 #include "platform/RuntimeError.h"
@@ -391,9 +393,9 @@ int PackedYear(qint32 word) {
 QString FormatSensorMonthYear(qint32 word, int slot, const std::array<QString, 13>& monthNames) {
     const int month = PackedMonth(word);
     const int year = PackedYear(word);
-    if (slot >= 0 && slot < int(SensorExpiryMonth.size())) {
-        SensorExpiryMonth[slot] = qint16(month);
-        SensorExpiryYear[slot] = qint16(year);
+    if (slot >= 0 && slot < int(SensorWarrantyExpMonth.size())) {
+        SensorWarrantyExpMonth[slot] = qint16(month);
+        SensorWarrantyExpYear[slot] = qint16(year);
     }
     return monthNames[month - 1] + ' ' + QString::number(year);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/UITexts.h"
 #include "core/File_IO_Numeric.h"
 
 #include <QByteArray>
@@ -193,15 +194,11 @@ std::optional<QDateTime> TimestampToDate(const PackedTimestamp& stamp, bool with
 //
 // Bits 5-8 month, bits 9-16 years since 1990 (1990..2245); bits 0-4 unused.
 
-// Expiry month and year of each sensor slot (0 O2, 1 LEL, 2 TOX1, 3 TOX2,
-// 4 TOX3), as FormatSensorMonthYear last recorded them.
-inline std::array<qint16, 5> SensorExpiryMonth{};
-inline std::array<qint16, 5> SensorExpiryYear{};
 
 // "Mar 2005": the month's abbreviation from `monthNames` (a month outside
 // 1..12 is 13, whose entry is "N/A"), a blank and the four-digit year.
 // For slots 0..4 also records the month and year in the expiry slots.
-QString FormatSensorMonthYear(qint32 word, int slot, const std::array<QString, 13>& monthNames);
+QString FormatSensorMonthYear(qint32 word, int slot, const std::array<QString, 13>& monthNames = MonthNames);
 
 // "3/05": the month without a leading zero (13 outside 1..12), "/" and the
 // year less 2000 (from 2000 on) or 1900 (before), at least two digits.
@@ -224,7 +221,7 @@ QString GetInstrumentName(qint32 modelCode);
 
 // The name of a model that answers over infrared; any other code gives UI
 // text 843 ("Unknown Type") of `uiTexts`.
-QString GetIrInstrumentName(qint32 modelCode, const std::array<QString, 1337>& uiTexts);
+QString GetIrInstrumentName(qint32 modelCode, const std::array<QString, 1337>& uiTexts = UITexts);
 
 // "00000", or "000000000" above 99999.
 QString FormatSerialNumber(double serialNumber);
@@ -235,6 +232,6 @@ QString FormatTemperatureCF(qint32 fahrenheit);
 // " 1 second", " 45 seconds" (" 00 seconds" for 0) or " 2 min 05 sec", with
 // the unit words of `uiTexts` (945 min, 946 sec, 948 second, 949 seconds).
 // A negative duration shows as 0.
-QString FormatMinutes(qint32 seconds, const std::array<QString, 1337>& uiTexts);
+QString FormatMinutes(qint32 seconds, const std::array<QString, 1337>& uiTexts = UITexts);
 
 }  // namespace fenlor

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Global.h"
+#include "config_editor/frmVexaConfig.h"
 #include "link/Instrument_IO_Codec.h"
 #include "platform/RuntimeError.h"
 
@@ -584,20 +585,20 @@ TEST(MonthYearWords, SensorTextAndExpirySlots) {
     for (const auto& c : cases) {
         for (int slot = 0; slot <= 4; ++slot) {
             EXPECT_EQ(FormatSensorMonthYear(c.word, slot, EnglishMonths).toStdString(), c.text);
-            EXPECT_EQ(SensorExpiryMonth[slot], c.month);
-            EXPECT_EQ(SensorExpiryYear[slot], c.year);
+            EXPECT_EQ(SensorWarrantyExpMonth[slot], c.month);
+            EXPECT_EQ(SensorWarrantyExpYear[slot], c.year);
         }
     }
 }
 
 TEST(MonthYearWords, OtherSlotsRecordNothing) {
-    SensorExpiryMonth.fill(7);
-    SensorExpiryYear.fill(2007);
+    SensorWarrantyExpMonth.fill(7);
+    SensorWarrantyExpYear.fill(2007);
     EXPECT_EQ(FormatSensorMonthYear(MonthYearWord(3, 15), 5, EnglishMonths).toStdString(), "Mar 2005");
     EXPECT_EQ(FormatSensorMonthYear(MonthYearWord(3, 15), -1, EnglishMonths).toStdString(), "Mar 2005");
     for (int slot = 0; slot <= 4; ++slot) {
-        EXPECT_EQ(SensorExpiryMonth[slot], 7);
-        EXPECT_EQ(SensorExpiryYear[slot], 2007);
+        EXPECT_EQ(SensorWarrantyExpMonth[slot], 7);
+        EXPECT_EQ(SensorWarrantyExpYear[slot], 2007);
     }
 }
 
