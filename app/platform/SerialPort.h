@@ -1,0 +1,90 @@
+#pragma once
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class QSerialPort;
+
+namespace fenlor {
+
+// The program's serial port object: one class behind the active port object
+// `CommPort`, the main window's docked-instrument and port-test controls and
+// the infrared COM-port path. Port numbers map to devices through the COM
+// port table (FENLOR_COMPORTS).
+class SerialPort : public QObject {
+    Q_OBJECT
+public:
+    // Error numbers raised (as RuntimeError) when the port cannot be used.
+    static constexpr int ErrorDeviceUnavailable = 68;  // no device behind the port number
+    static constexpr int ErrorInvalidPortNumber = 8002;
+    static constexpr int ErrorPortAlreadyOpen = 8005;
+    static constexpr int ErrorSettingsUnsupported = 8010;
+    static constexpr int ErrorPortNotOpen = 8012;
+    static constexpr int ErrorPortBusy = 8013;
+
+    // OnComm event codes.
+    static constexpr int EventSend = 1;
+    static constexpr int EventReceive = 2;
+
+    explicit SerialPort(QObject* parent = nullptr);
+    ~SerialPort() override;
+
+    // Port number (COM n) and settings text such as "38400,N,8,1" (parity
+    // N, E, O, M or S in either case; data bits 5-8; stop bits 1, 1.5 or 2).
+    int CommPort() const { return commPort_; }
+    void SetCommPort(int number);
+    QString Settings() const { return settings_; }
+    void SetSettings(const QString& settings);  // raises 8010 for a text it cannot parse
+
+    // Opening raises 68 (no such device), 8002 (port number not in the
+    // table), 8005 (already open), 8013 (busy: the device is in use) or 8010.
+    bool PortOpen() const;
+    void SetPortOpen(bool open);
+
+    // Characters: one byte each, as the instruments send them.
+    void Output(const QByteArray& bytes);  // raises 8012 when closed
+    // The waiting input: all of it when InputLen is 0, else at most InputLen.
+    QByteArray Input();
+    int InputLen = 0;
+    int InBufferCount() const;
+    void ClearInBuffer();   // InBufferCount := 0
+    void ClearOutBuffer();  // OutBufferCount := 0
+    int OutBufferCount() const;
+    int InBufferSize = 1024;
+    int OutBufferSize = 512;
+    // Bytes that make a receive event (0: none) and the send-event threshold.
+    int RThreshold = 0;
+    int SThreshold = 0;
+    QString Caption;
+
+    // Received bytes are handed over as one delivery each (DataReceived)
+    // once the line has been silent this long; 0 hands over every chunk as it
+    // comes. An unframed instrument reply is complete after a short silence.
+    void SetDeliverySilenceMs(int milliseconds);
+    static constexpr int ReplySilenceMs = 30;
+
+    // A delivery is dropped (with LineError) once it grows past this size
+    // without a silence, so a babbling line cannot eat all memory.
+    static constexpr int MaxDeliveryBytes = 64 * 1024;
+
+signals:
+    void OnComm(int event);
+    void DataReceived(const QByteArray& bytes);  // when deliveries are used, Input stays empty
+    void LineState(int event, bool state);       // 9: the device went away (false)
+    void LineError(const QString& text);
+
+private:
+    void OnReadyRead();
+    void FlushDelivery();
+
+    QSerialPort* port_ = nullptr;
+    int commPort_ = 1;
+    QString settings_ = QStringLiteral("9600,N,8,1");
+    int deliverySilenceMs_ = -1;  // -1: no deliveries, input is buffered for Input
+    QByteArray pending_;
+    QByteArray inBuffer_;
+    QTimer silence_;
+};
+
+}  // namespace fenlor
