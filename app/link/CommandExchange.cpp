@@ -1,0 +1,110 @@
+#include "link/CommandExchange.h"
+
+#include "core/UITexts.h"
+#include "link/Instrument_IO_Codec.h"
+#include "link/frmDebug.h"
+#include "link/frmDownload.h"
+#include "platform/Format.h"
+
+namespace fenlor {
+
+bool IsRefusalText(const QString& replyText) {
+    const QString upper = replyText.toUpper();
+    for (const char* refusal : {"NOT A DATALOGGER INSTRUMENT", "ERROR WRITING TO EEPROM", "DATA NOT FOUND",
+                                "SESSION NOT FOUND", "INVALID SESSION NUMBER"})
+        if (upper.contains(QLatin1String(refusal))) return true;
+    return false;
+}
+
+CommandExchange::CommandExchange(frmDownload& window, std::function<void(const QString&)> traceFile)
+    : window_(window), traceFile_(std::move(traceFile)) {}
+
+QString CommandExchange::FailedCommandText() const {
+    return "Retry attempts Failed on the following command: " + HexCommandToText(lastCommand_);
+}
+
+// Pumps until the reply came, the countdown ran out or the user cancelled.
+bool CommandExchange::WaitForReply() {
+    PumpWhile([] { return CommandPending && !NoResponse && !TimedOut && !CancelRequested; });
+    return !NoResponse;
+}
+
+// A countdown that ran out is a failed try (it also raises TimedOut with
+// NoResponse); Cancel, a disconnect and a lost link end the exchange.
+bool CommandExchange::Stop(Reply& reply) const {
+    if (CancelRequested) {
+        reply.status = Cancelled;
+        return true;
+    }
+    if (!LinkConnected) {
+        reply.status = LinkLost;
+        return true;
+    }
+    if (TimedOut && !NoResponse) {
+        reply.status = Cancelled;
+        return true;
+    }
+    return false;
+}
+
+CommandExchange::Reply CommandExchange::Run(const QString& hexCommand, int minimumHexDigits,
+                                            const std::function<bool(const QString&)>& isRefusal) {
+    Reply reply;
+    lastCommand_ = hexCommand;
+    failures_ = 0;
+    while (true) {
+        if (Stop(reply)) return reply;
+        LinkCommand = hexCommand;
+        if (traceFile_) traceFile_(HexCommandToText(LinkCommand));
+        window_.UpdateCOMLights(0);
+        window_.QueueCommand(LinkCommand);
+        if (WaitForReply()) {
+            if (Stop(reply)) return reply;
+            // Quiet ending without a reply (a disconnect cleared the command).
+            if (!LinkReplyReady) NoResponse = true;
+            if (LinkReplyReady && isRefusal && isRefusal(LinkReplyText)) {
+                reply = {Refused, LinkReplyHex, LinkReplyText};
+                return reply;
+            }
+            if (LinkReplyReady && LinkReplyHex.size() >= minimumHexDigits && LinkReplyHex.contains("41434B")) {
+                failures_ = 0;
+                LinkRetryCount = 0;
+                LinkReply = LinkReplyText;
+                reply = {Replied, LinkReplyHex, LinkReplyText};
+                return reply;
+            }
+            if (LinkReplyReady) {
+                NoResponse = true;
+                window_.DisplayStatusLine(true, 0x8000, " Received Message NOT Expected!!! ...");
+            }
+        }
+        if (Stop(reply)) return reply;
+
+        LinkRetryCount = ++failures_;
+        if (failures_ >= MaxFailures) {
+            reply.status = Failed;
+            return reply;
+        }
+        const QString retry = " " + UITexts[1275] + " " + Str(failures_) + " ...";
+        window_.DisplayStatusLine(true, 255, retry);
+        TraceLine(retry, "()");
+        TraceLine("Resending: " + HexCommandToText(LinkCommand), "()");
+        if (traceFile_) {
+            traceFile_(HexCommandToText(LinkCommand) + " - Retry#" + QString::number(failures_));
+            traceFile_("ServerTimeout: " + QString::number(ServerTimeout));
+            traceFile_("ServerTimeout (Reset): 20");
+        }
+        // One direct resend with a short wait; whatever it brings is dropped
+        // and the next pass queues the command again.
+        CommandPending = true;
+        NoResponse = false;
+        ServerTimeout = 20;
+        window_.SendMessage(LinkCommand);
+        WaitForReply();
+        NoResponse = false;
+        LinkReplyReady = false;
+        TimedOut = false;
+    }
+}
+
+}  // namespace fenlor

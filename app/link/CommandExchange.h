@@ -1,0 +1,58 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+namespace fenlor {
+
+class frmDownload;
+
+// The exchange every infrared operation runs for each command: queue it, wait
+// for the reply while events are pumped, check the acknowledgement, resend
+// after a failure, and give up after the tenth failure. Families write their
+// numbered steps and decoders on top of it, never their own retry loops.
+class CommandExchange {
+public:
+    enum Status {
+        Replied,    // an acknowledged reply is in LinkReplyHex / LinkReplyText
+        Refused,    // the instrument refused the command (see the refusal test)
+        Cancelled,  // the user pressed Cancel or the link timed out (state -1)
+        LinkLost,   // the link went down (state -2)
+        Failed,     // ten failures in a row
+    };
+
+    struct Reply {
+        Status status = Failed;
+        QString hex;   // LinkReplyHex of the accepted reply
+        QString text;  // LinkReplyText of the accepted reply
+    };
+
+    static constexpr int MaxFailures = 10;
+
+    // `traceFile` receives the operation's trace file lines (may be empty).
+    explicit CommandExchange(frmDownload& window, std::function<void(const QString&)> traceFile = {});
+
+    // A reply counts only when it holds the acknowledgement "41434B" and at
+    // least `minimumHexDigits` hex digits; `isRefusal` may end the exchange on
+    // a refusal text instead of retrying it.
+    Reply Run(const QString& hexCommand, int minimumHexDigits = 6,
+              const std::function<bool(const QString& replyText)>& isRefusal = {});
+
+    // The text an operation's closing error message names after ten failures.
+    QString FailedCommandText() const;
+    int Failures() const { return failures_; }
+
+private:
+    bool WaitForReply();
+    bool Stop(Reply& reply) const;
+
+    frmDownload& window_;
+    std::function<void(const QString&)> traceFile_;
+    int failures_ = 0;
+    QString lastCommand_;
+};
+
+// The refusal texts of the instruments, matched without regard to case and
+// with or without "ACK" in front.
+bool IsRefusalText(const QString& replyText);
+
+}  // namespace fenlor

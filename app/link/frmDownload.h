@@ -1,0 +1,167 @@
+#pragma once
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <functional>
+
+class QFrame;
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QTextEdit;
+class QTimer;
+
+namespace fenlor {
+
+class IrDASocket;
+class SerialPort;
+
+// ---- Link globals (one set for the process) ---------------------------------
+
+enum LinkStates { LinkConnecting = 0, LinkConnectedState = 1, LinkWaitResponse = 2, LinkWaitQuery = 3 };
+
+inline int LinkState = LinkConnecting;
+inline long ServerTimeout = 0;      // countdown of the state machine, in ticks
+inline QString QueuedCommand;       // hex command waiting to be sent
+inline bool CommandPending = false; // the queued command awaits its reply
+inline QString LinkCommand;         // hex command of the operation's current step
+inline bool LinkReplyReady = false;
+inline QString LinkReplyText;       // the reply as characters (codes 0..255)
+inline QString LinkReplyHex;        // the reply as hex digits
+inline bool TimedOut = false;
+inline bool NoResponse = false;
+inline bool ByeSeen = false;
+inline bool LinkConnected = false;
+inline bool OperationInProgress = false;
+inline bool CancelRequested = false;
+// Frame being assembled across deliveries.
+inline QString RxFrameText;
+inline QString RxFrameHex;
+// Failures of the running exchange and the last reply, for family loops.
+inline bool NakReceived = false;  // never set by the link: a NAK is a failed try like any other
+inline int LinkRetryCount = 0;
+inline QString LinkReply;
+
+inline int IrDeviceIndex = -1;
+inline int LastKeyAscii = 0;
+
+// Scales every link time (the 50 ms tick, settle and wake waits) in tests.
+inline double LinkTimeScale = 1.0;
+int ScaledMs(int milliseconds);
+
+// A framed reply that grows past this without its end byte is dropped.
+constexpr int MaxFrameBytes = 64 * 1024;
+
+// Model families on the infrared link.
+bool IsFramedModel(int modelCode);   // Sableon, KiroPro, KiroLtd, Dorrun
+bool UsesChecksum(int modelCode);    // Dorrun
+int SettleTimeMs(int modelCode);
+
+// ---- Wire encoding ----------------------------------------------------------
+
+// Escapes E6, E7 and E8 in a hex body (E8 C6/C7/C8); with addFrame the result
+// is wrapped in E6 ... E7.
+QString EncodeCHRs2(const QString& hexMessage, bool addFrame);
+// The same on characters (each character one byte).
+QString EncodeCHRs(const QString& message, bool addFrame);
+// The Dorrun checksum: the sum of the body bytes with end-around carry, as
+// four hex digits high byte first; sum receives the value.
+QString CalculateChecksum(const QString& hexMessage, qint32& sum);
+// Undoes the escapes of a hex frame body; an E8 before anything but C6..C8
+// drops both pairs.
+QString UnstuffHex(const QString& hexBody);
+
+// ---- The search-results window ---------------------------------------------
+
+// Hosts the infrared link, its status line, progress bars and lamps, and the
+// list of found instruments from which operations start.
+class frmDownload : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmDownload(QWidget* parent = nullptr);
+    ~frmDownload() override;
+
+    // Status, progress and lamps.
+    void DisplayStatusLine(bool visible, quint32 colour, const QString& text);
+    void ShowDownloadProgressBar(const QString& instrumentName, int action);
+    void UpdateDownloadProgressBar(const QString& instrumentName, int value, int maximum, const QString& toolTip);
+    void RemoveDownloadProgressBar(const QString& instrumentName);
+    void ShowSessionProgressBar();
+    void UpdateSessionProgressBar(int value, int maximum, const QString& toolTip);
+    void RemoveSessionProgressBar();
+    void UpdateCOMLights(int direction);
+    void ClearCOMLights();
+    void EnableCOMLights();
+    void DisableCOMLights();
+    void Connection_Established();
+    void Connection_Clear();
+    static QString FormatProgramTime(qint32 now, qint32 start);
+
+    // The infrared link.
+    int IR_DEVICE_Connect(const QString& instrumentName, int suppressPrompt);
+    void IR_DEVICE_Disconnect();
+    void PowerWakeUp();
+    void IR_DEVICE_LaunchMonitor();
+    void QueueCommand(const QString& hexCommand);
+    void SendMessage(const QString& hexCommand);
+    void ResetLinkState();
+    void ProcessLinkReply();
+    void StateTimer_Timer();  // one step of the 50 ms state machine
+    void CommandBtnEnable();
+    void CommandBtnDisable();
+
+    // The selected found-instruments entry (1-based); 0 when none.
+    int SelectedEntry() const;
+    int SelectedModel() const;
+
+    // Received data of the two carriers (also called by their events).
+    void Apax1_DataReceived(const QByteArray& bytes);
+    void IrDASocket_DataAvailable(int byteCount);
+
+    QListWidget* lst_Instruments = nullptr;
+    QTextEdit* rtbSendData = nullptr;
+    QPushButton* CB_Cancel = nullptr;
+    QFrame* fraProgress = nullptr;
+    QLabel* lbl_Inprogress = nullptr;
+    QLabel* shp_Connection_Status = nullptr;
+    QFrame* fra_ComPort_Status = nullptr;
+    std::array<QLabel*, 2> Shp_COM{};
+    QProgressBar* prb_Total_Download = nullptr;
+    QLabel* lbl_Total_Download = nullptr;
+    QLabel* lbl_Total_Download_Percent = nullptr;
+    QProgressBar* prb_Current_Session = nullptr;
+    QLabel* lbl_Current_Session = nullptr;
+    QLabel* lbl_Current_Session_Percent = nullptr;
+    SerialPort* Apax1 = nullptr;
+    fenlor::IrDASocket* IrDASocket = nullptr;
+    QTimer* StateTimer = nullptr;
+    bool FirstConnect = true;
+    // Frame assembly flags, kept across deliveries.
+    bool StartByteFound = false;
+    bool EndByteFound = false;
+
+    // Colours of the lamps, for tests and screenshots.
+    quint32 ConnectionLampColour() const { return connectionLamp_; }
+    quint32 ComLampColour(int index) const { return comLamps_[index]; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    void SetLamp(QLabel* lamp, quint32 colour);
+    void CountdownStep();
+    void ConnectSerialEvents();
+    void ConnectSocketEvents();
+    void ReceiveFrameBytes(const QByteArray& bytes, bool fromSocket);
+    void FinishFrame(bool fromSocket);
+    int ConnectError(int number, const QString& description, const QString& instrumentName);
+    quint32 connectionLamp_ = 255;
+    std::array<quint32, 2> comLamps_{0xFF00, 0xFF00};
+};
+
+// Pumps events until the condition turns false; never spins the processor.
+void PumpWhile(const std::function<bool()>& condition);
+
+}  // namespace fenlor

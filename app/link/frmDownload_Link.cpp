@@ -1,0 +1,425 @@
+// The infrared link: wire encoding, the 50 ms state machine, sending and the
+// two receive paths.
+#include <QCoreApplication>
+#include <QTextEdit>
+#include <QThread>
+#include <QTimer>
+
+#include "core/Global.h"
+#include "core/Settings.h"
+#include "core/UITexts.h"
+#include "families/vexalite_halvex/VexaLite_HVX3_Codec.h"
+#include "link/Instrument_IO_Codec.h"
+#include "link/frmDebug.h"
+#include "link/IrSock.h"
+#include "link/frmDownload.h"
+#include "platform/Format.h"
+#include "platform/IrDASocket.h"
+#include "platform/RuntimeError.h"
+#include "platform/SerialPort.h"
+
+namespace fenlor {
+
+namespace {
+
+const QString EnqHex = QStringLiteral("454E51");
+
+bool DebugTrace() { return DebugMode && CommDetailsEnabled; }
+
+QString HexOfBytes(const QByteArray& bytes) { return QString::fromLatin1(bytes.toHex().toUpper()); }
+
+QByteArray BytesOfHex(const QString& hex) { return QByteArray::fromHex(hex.toLatin1()); }
+
+// Characters whose codes are the bytes (0..255), as the instruments' texts are.
+QString CharsOfBytes(const QByteArray& bytes) { return QString::fromLatin1(bytes); }
+
+}  // namespace
+
+bool IsFramedModel(int modelCode) { return modelCode == 8 || modelCode == 9 || modelCode == 10 || modelCode == 12; }
+bool UsesChecksum(int modelCode) { return modelCode == 12; }
+
+int SettleTimeMs(int modelCode) {
+    switch (modelCode) {
+        case 1: return 10000;
+        case 3: return 5000;
+        case 8: return 10000;
+        case 9:
+        case 10: return 2000;
+        case 12: return 10000;
+        default: return 0;
+    }
+}
+
+QString EncodeCHRs2(const QString& hexMessage, bool addFrame) {
+    QString stuffed;
+    for (int i = 0; i + 1 < hexMessage.size(); i += 2) {
+        const QString pair = hexMessage.mid(i, 2).toUpper();
+        if (pair == "E6" || pair == "E7" || pair == "E8")
+            stuffed += "E8" + QStringLiteral("C") + pair.back();
+        else
+            stuffed += pair;
+    }
+    return addFrame ? "E6" + stuffed + "E7" : stuffed;
+}
+
+QString EncodeCHRs(const QString& message, bool addFrame) {
+    QString stuffed;
+    for (QChar c : message) {
+        const ushort code = c.unicode();
+        if (code == 0xE6 || code == 0xE7 || code == 0xE8) {
+            stuffed += QChar(0xE8);
+            stuffed += QChar(code & ~0x20);  // the byte with bit 5 cleared
+        } else {
+            stuffed += c;
+        }
+    }
+    return addFrame ? QString(QChar(0xE6)) + stuffed + QChar(0xE7) : stuffed;
+}
+
+QString CalculateChecksum(const QString& hexMessage, qint32& sum) {
+    quint32 total = 0;
+    for (int i = 0; i + 1 < hexMessage.size(); i += 2) {
+        total += quint32(hexMessage.mid(i, 2).toUInt(nullptr, 16));
+        if (total >= 65536) total -= 65535;  // end-around carry
+    }
+    sum = qint32(total);
+    return QStringLiteral("%1").arg(total, 4, 16, QChar('0')).toUpper();
+}
+
+QString UnstuffHex(const QString& hexBody) {
+    QString result;
+    for (int i = 0; i + 1 < hexBody.size(); i += 2) {
+        const QString pair = hexBody.mid(i, 2);
+        if (pair != "E8") {
+            result += pair;
+            continue;
+        }
+        const QString next = hexBody.mid(i + 2, 2);
+        if (next == "C6" || next == "C7" || next == "C8") result += "E" + next.right(1);
+        i += 2;  // the escape and the byte after it are consumed together
+    }
+    return result;
+}
+
+void PumpWhile(const std::function<bool()>& condition) {
+    while (condition()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QThread::msleep(1);
+    }
+}
+
+// ---- Commands -----------------------------------------------------------------
+
+void frmDownload::QueueCommand(const QString& hexCommand) {
+    QueuedCommand = hexCommand;
+    CommandPending = true;
+}
+
+void frmDownload::ResetLinkState() {
+    QueuedCommand.clear();
+    CommandPending = false;
+    LinkState = LinkConnecting;
+}
+
+void frmDownload::SendMessage(const QString& hexCommand) {
+    LinkReplyReady = false;
+    NoResponse = false;
+    rtbSendData->clear();
+    rtbSendData->setTextColor(BgrToColor(0x8000));
+    rtbSendData->setFontWeight(QFont::Bold);
+    rtbSendData->append("Sending: " + HexCommandToText(hexCommand));
+
+    const int model = SelectedModel();
+    QString message = hexCommand;
+    if (IsFramedModel(model)) {
+        TraceLine("Sending (Send Message - Ascii Command): " + HexCommandToText(hexCommand), "[]");
+        if (UsesChecksum(model)) {
+            qint32 sum = 0;
+            message += CalculateChecksum(message, sum);
+            TraceLine("Checksum Calculated!", "[]");
+        }
+        message = EncodeCHRs2(message, UseIrSock);
+        TraceLine("Special Characters Encoded!", "[]");
+        InfraredTransferMode = true;
+    }
+    TraceLine("Sending (Send Message): " + message, "[]");
+    TraceLine("Data Length: " + QString::number(message.size()), "[]");
+
+    QString sentText;
+    try {
+        if (UseIrSock) {
+            IrDASocket->SendHex(message);
+            sentText = message;
+        } else if (IsFramedModel(model)) {
+            TraceLine("Starting Encoding!", "[]");
+            const QByteArray frame = QByteArray(1, char(0xE6)) + BytesOfHex(message) + QByteArray(1, char(0xE7));
+            TraceLine("Finished Encoding!", "[]");
+            Apax1->Output(frame);
+            sentText = CharsOfBytes(frame);
+        } else {
+            const QString raw = HexMessageToRaw(message);
+            Apax1->Output(raw.toLatin1());
+            sentText = raw;
+        }
+    } catch (const RuntimeError& error) {
+        TraceLine("Send failed: " + error.Description, "||");
+    }
+    UpdateCOMLights(0);
+    LinkState = LinkWaitResponse;
+    TraceLine("Displayed Sent Data: " + (UseIrSock ? HexCommandToText(message) : sentText), "[]");
+    TraceLine("Sent Data: " + sentText, "[]");
+    TraceLine("Sent Data Length: " + QString::number(sentText.size()), "[]");
+}
+
+// ---- The state machine ------------------------------------------------------------
+
+void frmDownload::CountdownStep() {
+    --ServerTimeout;
+    if (ServerTimeout >= 1) return;
+    TimedOut = true;
+    NoResponse = true;
+    if (!OperationInProgress) LinkState = LinkConnecting;
+}
+
+void frmDownload::StateTimer_Timer() {
+    if (DebugTrace()) TraceLine("In STATE TIMER Function (" + QString::number(LinkState) + ")", "[]");
+    auto reload = [](long ticks, const char* label) {
+        ServerTimeout = ticks;
+        if (DebugTrace()) TraceLine(QString::fromLatin1(label) + QString::number(ticks), "<>");
+    };
+    switch (LinkState) {
+        case LinkConnecting:
+            SendMessage(EnqHex);
+            reload(20, " State: Connecting | Current Server Timeout: ");
+            break;
+        case LinkConnectedState:
+            if (CommandPending) {
+                SendMessage(QueuedCommand);
+                LinkState = LinkWaitResponse;
+                reload(200, " State: Connected| Current Server Timeout: ");
+            } else if (ServerTimeout - 1 > 0) {
+                --ServerTimeout;
+            } else if (!OperationInProgress) {
+                LinkReplyReady = false;
+                UpdateCOMLights(0);
+                LinkState = LinkWaitQuery;
+            } else {
+                LinkReplyReady = false;
+                reload(100, " State: Connected(2) |  Current Server Timeout: ");
+            }
+            break;
+        case LinkWaitResponse:
+            if (LinkReplyReady) {
+                ProcessLinkReply();
+                CommandPending = false;
+                LinkState = LinkConnectedState;
+                reload(OperationInProgress ? 200 : 50, " State: Wait Response |  Current Server Timeout: ");
+            } else {
+                CountdownStep();
+            }
+            break;
+        case LinkWaitQuery:
+            if (LinkReplyReady) {
+                ProcessLinkReply();
+                LinkState = LinkConnectedState;
+                const QString name = GetIrInstrumentName(SelectedModel());
+                if (ByeSeen) {
+                    LinkConnected = false;
+                    DisplayStatusLine(true, 0x8000, " " + UITexts[1320] + " " + name + UITexts[1321]);
+                } else {
+                    LinkConnected = true;
+                    DisplayStatusLine(true, 0x8000, " " + UITexts[1319] + " " + name + UITexts[628]);
+                }
+                reload(50, " State: Wait Quiry |   Current Server Timeout: ");
+            } else {
+                CountdownStep();
+            }
+            break;
+        default:
+            if (!OperationInProgress) LinkState = LinkConnecting;
+            break;
+    }
+    QThread::yieldCurrentThread();
+}
+
+void frmDownload::ProcessLinkReply() {
+    const QString word = LinkReplyText.left(3);
+    if (word == "ACK") {
+        if (LinkReplyText.contains("BYE")) CommandPending = false;
+    } else if (word == "NAK") {
+        CommandPending = false;
+        if (LinkReplyText.mid(3).contains("BYE", Qt::CaseInsensitive)) {
+            ByeSeen = true;
+            if (IsFramedModel(SelectedModel())) SendMessage(StrToHex("STB"));
+            IR_DEVICE_Disconnect();
+            DisplayStatusLine(true, 0, UITexts[653]);
+        }
+    }
+}
+
+// ---- Receiving --------------------------------------------------------------------
+
+// Scans bytes for an E6 ... E7 frame that may span deliveries.
+void frmDownload::ReceiveFrameBytes(const QByteArray& bytes, bool fromSocket) {
+    TraceLine("*** Looking for Start and End Bytes *** ", "<>");
+    for (char b : bytes) {
+        if (EndByteFound) break;
+        const uchar byte = uchar(b);
+        if (byte == 0xE6) {
+            StartByteFound = true;
+            RxFrameText.clear();
+            RxFrameHex.clear();
+            TraceLine("START Byte Found", "{}");
+        } else if (StartByteFound && byte == 0xE7) {
+            EndByteFound = true;
+            TraceLine("END Byte Found", "{}");
+        } else if (StartByteFound) {
+            if (RxFrameHex.size() / 2 >= MaxFrameBytes) {
+                // A frame without its end byte cannot grow for ever.
+                TraceLine("*** Frame longer than 64 KB without an end byte - dropped *** ", "||");
+                StartByteFound = false;
+                RxFrameText.clear();
+                RxFrameHex.clear();
+                continue;
+            }
+            RxFrameText += QChar(byte);
+            RxFrameHex += QStringLiteral("%1").arg(byte, 2, 16, QChar('0')).toUpper();
+        }
+    }
+    if (StartByteFound && EndByteFound) FinishFrame(fromSocket);
+}
+
+void frmDownload::FinishFrame(bool fromSocket) {
+    TraceLine("Final Rcv Message (Before Decode): " + RxFrameText, "{}");
+    TraceLine("Final Rcv Message HEX(Before Decode): " + RxFrameHex, "{}");
+    LinkReplyHex = UnstuffHex(RxFrameHex);
+    LinkReplyText = RxFrameText;
+    StartByteFound = false;
+    EndByteFound = false;
+    if (UsesChecksum(SelectedModel())) {
+        // The checksum is checked whichever carrier brought the frame.
+        if (LinkReplyHex.size() > 4) {
+            const QString received = LinkReplyHex.right(4);
+            const QString body = LinkReplyHex.left(LinkReplyHex.size() - 4);
+            qint32 sum = 0;
+            const QString expected = CalculateChecksum(body, sum);
+            if (expected != received.toUpper()) {
+                DisplayStatusLine(true, 255, "Bad Checksum - Retry Command");
+                TraceLine("*** CHECKSUM ERROR - Retrying Command *** ", " ");
+                LinkReplyHex.clear();
+                LinkReplyText.clear();
+                LinkReplyReady = true;
+                return;
+            }
+            LinkReplyHex = body;
+            if (LinkReplyText.size() > 2) LinkReplyText.chop(2);
+            TraceLine("CHECKSUM Test: Passed", "{}");
+        }
+    }
+    Q_UNUSED(fromSocket);
+    TraceLine("Final Rcv Message (After Decode): " + LinkReplyText, "{}");
+    TraceLine("Final Rcv Message HEX(After Decode): " + LinkReplyHex, "{}");
+    LinkReplyReady = true;
+}
+
+void frmDownload::Apax1_DataReceived(const QByteArray& bytes) {
+    if (connectionLamp_ != 0xFF00) Connection_Established();
+    LinkConnected = true;
+    LinkReplyHex = HexOfBytes(bytes);
+    if (DebugTrace()) {
+        TraceLine("Data Received is ARRAY Type", "<>");
+        TraceLine("Untouched Rcv Message: " + CharsOfBytes(bytes), "<>");
+        TraceLine("Untouched Rcv Message Length: " + QString::number(bytes.size()), "<>");
+    }
+    TraceLine("*** Processing Received Message *** ", "<>");
+    if (IsFramedModel(SelectedModel())) {
+        ReceiveFrameBytes(bytes, false);
+    } else {
+        const QString chunk = CharsOfBytes(bytes);
+        LinkReplyText = InfraredTransferMode ? RawReplyToHex(chunk) : chunk;
+        LinkReplyReady = true;
+        TraceLine("Processed Rcv Message: " + LinkReplyText, "<>");
+        TraceLine("Processed Rcv Message Length: " + QString::number(LinkReplyText.size()), "<>");
+    }
+    UpdateCOMLights(1);
+}
+
+void frmDownload::IrDASocket_DataAvailable(int byteCount) {
+    if (connectionLamp_ != 0xFF00) Connection_Established();
+    TraceLine("*** Data Available - Processsing Received Mesage *** ", "<>");
+    const QString hex = IrDASocket->ReceiveHex();
+    TraceLine("IrDASocket.ReceiveHex: " + hex, "<>");
+    TraceLine("Len(IrDASocket.ReceiveHex): " + QString::number(hex.size()), "<>");
+    if (hex.isEmpty()) {
+        TraceLine("*** ERROR *** ", " ");
+        TraceLine("*** ERROR IrDA Error Number = " + QString::number(byteCount) + " *** ", " ");
+        TraceLine("*** ERROR: Received Mesage is Zero Length - Ignore Message *** ", " ");
+        return;
+    }
+    const QByteArray bytes = BytesOfHex(hex);
+    if (IsFramedModel(SelectedModel())) {
+        ReceiveFrameBytes(bytes, true);
+    } else {
+        // The same characters as the COM-port path gives, so the reply tests
+        // ("ACK", "NAK", "BYE") work on both paths.
+        LinkReplyHex = hex;
+        const QString chunk = CharsOfBytes(bytes);
+        LinkReplyText = InfraredTransferMode ? RawReplyToHex(chunk) : chunk;
+        LinkReplyReady = true;
+        TraceLine("Rcv Message: " + LinkReplyText, "<>");
+        TraceLine("Rcv Message Length: " + QString::number(LinkReplyText.size()), "<>");
+    }
+    UpdateCOMLights(1);
+}
+
+void frmDownload::ConnectSerialEvents() {
+    connect(Apax1, &SerialPort::DataReceived, this, [this](const QByteArray& bytes) { Apax1_DataReceived(bytes); });
+    connect(Apax1, &SerialPort::LineState, this, [this](int event, bool state) {
+        if (state) {
+            Connection_Established();
+            Apax1->Caption = "Connected...";
+            LinkConnected = true;
+            DisplayStatusLine(true, 0x8000, " " + UITexts[1319] + " " + GetInstrumentName(SelectedModel()) + UITexts[628]);
+        } else {
+            Connection_Clear();
+            if (event == 9) LinkConnected = false;
+        }
+    });
+    connect(Apax1, &SerialPort::LineError, this, [](const QString& text) { TraceLine(text, "||"); });
+}
+
+void frmDownload::ConnectSocketEvents() {
+    connect(IrDASocket, &IrDASocket::DataAvailable, this, [this](int n) { IrDASocket_DataAvailable(n); });
+    connect(IrDASocket, &IrDASocket::DataSent, this, [this] {
+        UpdateCOMLights(0);
+        TraceLine("Sent Data(IrSock)", "[]");
+    });
+    connect(IrDASocket, &IrDASocket::Sending, this, [] { TraceLine("Sending Data(IrSock)", "[]"); });
+    connect(IrDASocket, &IrDASocket::Closed, this, [this] {
+        if (IrSockSearching) return;
+        Connection_Clear();
+        LinkConnected = false;
+        TraceLine("Infrared Connection Closed...", "()");
+    });
+    connect(IrDASocket, &IrDASocket::SessionAvailable, this, [this] {
+        if (connectionLamp_ == 255) {
+            Connection_Established();
+            DisplayStatusLine(true, 0x8000,
+                              " " + UITexts[1319] + " " + GetInstrumentName(SelectedModel()) + UITexts[628]);
+        } else {
+            Connection_Clear();
+        }
+        TraceLine("IrSock Session Available", "()");
+    });
+    connect(IrDASocket, &IrDASocket::InstrumentFound, this, [] {
+        LinkConnected = true;
+        TraceLine("Instrument Found(IrSock)", "()");
+    });
+    connect(IrDASocket, &IrDASocket::Error, this, [this](int number) {
+        IrSockLastError = IrDASocket->LastError() ? IrDASocket->LastError() : number;
+        TraceLine("IrSock Last Error #: " + QString::number(IrSockLastError), "[]");
+        TraceLine("IrSock Last Error Description: " + IrDASocket::ErrorText(int(IrSockLastError)), "[]");
+    });
+}
+
+}  // namespace fenlor
