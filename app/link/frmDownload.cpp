@@ -201,7 +201,7 @@ QString UpdateBar(QProgressBar* bar, QLabel* percentLabel, int value, int maximu
 void frmDownload::UpdateDownloadProgressBar(const QString& instrumentName, int value, int maximum,
                                             const QString& toolTip) {
     const QString percent = UpdateBar(prb_Total_Download, lbl_Total_Download_Percent, value, maximum, toolTip);
-    if (prb_Total_Download->isVisible()) setWindowTitle(instrumentName + " - " + percent + " Completed");
+    if (!prb_Total_Download->isHidden()) setWindowTitle(instrumentName + " - " + percent + " Completed");
     QCoreApplication::processEvents();
 }
 

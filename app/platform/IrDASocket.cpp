@@ -30,3 +30,18 @@ QString IrDASocket::ErrorText(int error) {
 }
 
 }  // namespace fenlor
+
+namespace fenlor {
+
+QString IrDASocket::DeviceName(int index) const { return devices_.value(index); }
+QString IrDASocket::DeviceDescription(int index) const { return devices_.value(index); }
+void IrDASocket::Connect(int) {
+    lastError_ = ErrorAddressFamilyNotSupported;
+    emit Error(lastError_);
+}
+void IrDASocket::Close() {}
+bool IrDASocket::IsConnected() const { return false; }
+void IrDASocket::SendHex(const QString&) {}
+QString IrDASocket::ReceiveHex() { return {}; }
+
+}  // namespace fenlor

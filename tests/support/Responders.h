@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/Dialogs.h"
+#include "support/QtPrinters.h"
 
 namespace fenlor::test {
 
