@@ -51,6 +51,15 @@ inline QDate DRSBKiroRefDate;
 inline QDate VURefDate;
 inline QDate V5RefDate;
 
+// The active serial port object (the main window's port-test control at
+// start-up; the docked families switch it to their own).
+class SerialPort;
+inline SerialPort* CommPort = nullptr;
+
+// The model of the data shown in the views, kept apart from the found
+// instrument that the search-results window talks to.
+inline int CurrentInstrumentType = 0;
+
 // ---- Found instruments ------------------------------------------------------
 
 struct FoundInstrument {
