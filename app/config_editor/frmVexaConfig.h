@@ -10,4 +10,9 @@ namespace fenlor {
 inline std::array<qint16, 5> SensorWarrantyExpMonth{};
 inline std::array<qint16, 5> SensorWarrantyExpYear{};
 
+// True when no empty user (location) slot is left; the dialog's "Define New
+// User" ("Define New Location") button is usable only while false.
+inline bool UserListFull = false;
+inline bool LocationListFull = false;
+
 }  // namespace fenlor
