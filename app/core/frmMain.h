@@ -1,45 +1,82 @@
 #pragma once
 #include <QMainWindow>
 #include <QMap>
+#include <array>
 #include <functional>
 
+class QAction;
 class QLabel;
+class QMenu;
 
 namespace fenlor {
 
 class IrDASocket;
+class SerialPort;
 
 // Opens one kind of data file (by its ending, such as ".VLT") and shows it.
 using DataFileReader = std::function<void(const QString& path)>;
 
-// The program's desktop window: background, logo and the controls other
-// windows use (the infrared socket probed at start-up).
+// The program's desktop window: background, logo, the four menus, and the
+// controls other windows use (serial ports, the infrared socket probed at
+// start-up).
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
 
-    // Opens a saved data file by its ending; an empty path does nothing.
     void FileOpen(const QString& path);
+    void GetFileName();
+    void MenusDisabled();
+    void MenusEnabled();
+    void LoadFormTranslation();
+    void AutoDetect();
+    void ComputerSetup();
 
     // Families make their data files openable here, by upper-case ending.
     static void RegisterDataFileReader(const QString& ending, DataFileReader reader);
     static void ClearDataFileReaders();
 
+    // A model entry of the Instruments menu (or the context menu): fills the
+    // found-instruments list with that model and opens the search results.
+    void OpenModelEntry(int modelCode);
+
     fenlor::IrDASocket& IrDASocket() { return *irDASocket_; }
 
     QLabel* img_Clouds = nullptr;
     QLabel* img_Harnwick = nullptr;
+    SerialPort* MhComm1 = nullptr;
+    SerialPort* MSComm = nullptr;
+    SerialPort* Apax1 = nullptr;
     int HelpContextID = 0;
+
+    QMenu* mnuFile = nullptr;
+    QMenu* mnuInstrument = nullptr;
+    QMenu* mnuVexa = nullptr;
+    QMenu* mnuComputer = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QMenu* mnuInternet = nullptr;
+    QMenu* mnuContext = nullptr;
+    std::array<QAction*, 5> mnuFileItem{};
+    std::array<QAction*, 14> mnuInstrumentItem{};
+    std::array<QAction*, 3> mnuVexaItem{};
+    QAction* mnuComputerItem = nullptr;
+    std::array<QAction*, 6> mnuHelpItem{};
+    std::array<QAction*, 4> mnuInternetSupport{};
+    std::array<QAction*, 18> mnuContextItem{};
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void BuildMenus();
     void Form_Load();
     void Form_Unload();
     void PlaceLogo();
+    void PopupContextMenu(const QPoint& globalPos);
+    void MhComm1_OnComm(int event);
 
     fenlor::IrDASocket* irDASocket_ = nullptr;
     bool unloaded_ = false;
@@ -47,5 +84,10 @@ private:
 
 // The data-file endings that start-up opens from the command line.
 const QStringList& CommandLineDataFileEndings();
+
+// The web pages of the Internet Support entries.
+inline const QString MakerWebSite = QStringLiteral("https://www.harnwick.com/");
+inline const QString ParentWebSite = QStringLiteral("https://www.morlace.com/");
+inline const QString UpdateWebSite = QStringLiteral("https://www.harnwick.com/support/updates/");
 
 }  // namespace fenlor
