@@ -1,6 +1,7 @@
 #include "link/Instrument_IO_Codec.h"
 
 #include "config_editor/frmVexaConfig.h"
+#include "core/Utilities.h"
 
 #include "platform/AnsiText.h"
 #include "platform/Format.h"
@@ -197,9 +198,7 @@ qint64 VersionThousandths(double version) {
 
 // ---- Hex text writers -------------------------------------------------------
 
-QString StrToHex(const QString& text) {
-    return QString::fromLatin1(ToAnsi(text).toHex().toUpper());
-}
+QString StrToHex(const QString& text) { return StringToHexPairs(text); }
 
 QString ByteToHex2(quint8 value) {
     return QStringLiteral("%1").arg(value, 2, 16, QChar('0')).toUpper();
@@ -407,16 +406,7 @@ QString FormatPackedMonthYear(qint32 word) {
 
 // ---- Texts, names and value formats ------------------------------------------
 
-QString CleanInstrumentText(const QString& text) {
-    const QByteArray codes = ToAnsi(text);
-    int length = 0;
-    while (length < codes.size()) {
-        const int code = static_cast<unsigned char>(codes[length]);
-        if (!((code >= 32 && code <= 132) || code == 255)) break;
-        ++length;
-    }
-    return text.left(length);
-}
+QString CleanInstrumentText(const QString& text) { return PrintablePrefix(text); }
 
 void ClearIfNulString(QString& text) {
     if (text.startsWith(QChar(0))) text.clear();

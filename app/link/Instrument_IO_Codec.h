@@ -81,6 +81,7 @@ qint64 VersionThousandths(double version);
 
 // Every character becomes the two upper-case hex digits of its Windows-1252
 // code ("WHO" -> "57484F"); a character the code page lacks is sent as "?".
+// The codecs' name for StringToHexPairs.
 QString StrToHex(const QString& text);
 
 // Two upper-case hex digits, "0" in front of a single digit.
@@ -207,7 +208,8 @@ QString FormatPackedMonthYear(qint32 word);
 // ---- Texts, names and value formats ------------------------------------------
 
 // The leading run of characters whose Windows-1252 codes are 32..132 or 255;
-// the first other character (NUL included) ends the text.
+// the first other character (NUL included) ends the text. The codecs' name
+// for PrintablePrefix.
 QString CleanInstrumentText(const QString& text);
 
 // A text whose first character is NUL becomes empty.
