@@ -1,5 +1,6 @@
 #include "core/Global.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -256,6 +257,8 @@ bool Main(const QString& commandLine) {
     CheckHelpFile();
     auto& main = LoadedForm<frmMain>();
     if (HelpFileExists) {
+        main.mnuHelpItem[0]->setEnabled(true);
+        main.mnuHelpItem[1]->setEnabled(true);
         ApplicationHelpFile = AppDir + HelpFileName;
         main.HelpContextID = 1002;
     }

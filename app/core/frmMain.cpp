@@ -432,16 +432,7 @@ void frmMain::GetFileName() {
                            "Vexa Ultra" + UITexts[249] + "KiroLtd" + " DL files (*.kxl)|*.kxl|" + "KiroPro" +
                            " DL files (*.kxp)|*.kxp|" + "KiroVision EX" + " DL files (*.kvl)|*.kvl|" +
                            "KiroVision IR" + " DL files (*.kir)|*.kir|" + "Kiro/Ozvi Ultra" + UITexts[250];
-    FileDialogRequest request;
-    request.parent = this;
-    request.initialDirectory = LastDirectory;
-    request.title = UITexts[246];
-    request.defaultExtension = "vx5";
-    request.filter = filter;
-    request.filterIndex = 1;
-    request.flags = 6150;
-    request.action = 1;
-    const QString path = RunFileDialog(request);
+    const QString path = ShowFileDialog(this, LastDirectory, UITexts[246], "vx5", filter, 1, 6150, 1, QString());
     FileOpen(path);
 }
 

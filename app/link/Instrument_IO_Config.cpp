@@ -1,5 +1,7 @@
 #include "link/Instrument_IO_Config.h"
 
+#include "core/Utilities.h"
+
 #include "config_editor/frmVexaConfig.h"
 #include "core/Global.h"
 #include "link/Instrument_IO_Codec.h"
@@ -131,22 +133,9 @@ bool ReadOptionByteBit(std::initializer_list<OptionBitRule> rules, int modelCode
 
 // ---- Name lists -----------------------------------------------------------------
 
-// Letters, digits, blank and ' , - . / are kept; every other character
-// becomes a blank, so that a name can also serve in a file name.
-QString FileNameSafeText(const QString& text) {
-    QString result = text;
-    for (QChar& c : result) {
-        const char16_t u = c.unicode();
-        const bool kept = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') ||
-                          u == u' ' || u == u'\'' || u == u',' || u == u'-' || u == u'.' || u == u'/';
-        if (!kept) c = u' ';
-    }
-    return result;
-}
-
 // A name as the instrument sent it, made fit to show and edit.
 QString DisplayName(const QString& name, int maxLength) {
-    return FileNameSafeText(CleanInstrumentText(name)).trimmed().left(maxLength).trimmed();
+    return FilterFileNameChars(CleanInstrumentText(name)).trimmed().left(maxLength).trimmed();
 }
 
 // A name as the instrument can store it: the leading run of codes 32 to 126,

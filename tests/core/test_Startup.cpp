@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -219,6 +220,8 @@ TEST_F(StartupTest, HelpFileFound) {
     EXPECT_TRUE(HelpFileExists);
     EXPECT_EQ(ApplicationHelpFile, AppDir + "Fenlor.hlp");
     EXPECT_EQ(LoadedForm<frmMain>().HelpContextID, 1002);
+    EXPECT_TRUE(LoadedForm<frmMain>().mnuHelpItem[0]->isEnabled());
+    EXPECT_TRUE(LoadedForm<frmMain>().mnuHelpItem[1]->isEnabled());
 }
 
 TEST_F(StartupTest, NoHelpFile) {
