@@ -43,6 +43,9 @@ inline bool NakReceived = false;  // never set by the link: a NAK is a failed tr
 inline int LinkRetryCount = 0;
 inline QString LinkReply;
 
+// A Vexa Lite answered the download-format command: the standby then sends nothing.
+inline bool DownloadModeConfirmed = false;
+
 inline int IrDeviceIndex = -1;
 inline int LastKeyAscii = 0;
 
@@ -110,6 +113,13 @@ public:
     void StateTimer_Timer();  // one step of the 50 ms state machine
     void CommandBtnEnable();
     void CommandBtnDisable();
+
+    // Link-level commands that work on any infrared instrument.
+    bool IR_DEVICE_PutToSleep(const QString& instrumentName, const QString& modeCommand);
+    void IR_DEVICE_JumpApplication(const QString& instrumentName);
+    bool IR_DEVICE_ClearDatalogger(int& model, const QString& instrumentName);
+    bool IR_DEVICE_ClearEventlogger(int model, const QString& instrumentName, bool dataloggerCleared);
+    void ShowMessageBox(const QString& text, const QString& caption = QString());
 
     // The selected found-instruments entry (1-based); 0 when none.
     int SelectedEntry() const;
