@@ -38,9 +38,10 @@ int ScaledMs(int milliseconds) { return qMax(1, int(milliseconds * LinkTimeScale
 frmDownload::frmDownload(QWidget* parent) : QMainWindow(parent) {
     setObjectName("frmDownload");
     BuildControls();
-    setWindowTitle(UITexts[10]);
+    LoadFormTranslation();
     LinkConnected = false;
     FirstConnect = true;
+    QcConfigureStarted = false;
     Apax1->Caption.clear();
 }
 
@@ -66,13 +67,18 @@ void frmDownload::BuildControls() {
     rtbSendData->setMaximumHeight(40);
     layout->addWidget(rtbSendData);
 
+    BuildButtonsAndMenus(layout);
+
     CB_Cancel = new QPushButton(CancelCaption, central);
     CB_Cancel->setObjectName("CB_Cancel");
     CB_Cancel->setToolTip("Cancel Connection");
     CB_Cancel->setVisible(false);
-    connect(CB_Cancel, &QPushButton::clicked, this, [] {
+    connect(CB_Cancel, &QPushButton::clicked, this, [this] {
         CancelRequested = true;
         TimedOut = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        CB_Cancel->setVisible(false);
+        QApplication::restoreOverrideCursor();
     });
     layout->addWidget(CB_Cancel, 0, Qt::AlignRight);
 
@@ -134,13 +140,6 @@ void frmDownload::BuildControls() {
     resize(480, 380);
 }
 
-void frmDownload::closeEvent(QCloseEvent* event) {
-    StateTimer->stop();
-    if (UseIrSock) IrDASocket->Close();
-    if (Apax1->PortOpen()) Apax1->SetPortOpen(false);
-    ReleaseFormSlot(this);
-    event->accept();
-}
 
 int frmDownload::SelectedEntry() const {
     const int row = lst_Instruments->currentRow();
@@ -263,7 +262,5 @@ QString frmDownload::FormatProgramTime(qint32 now, qint32 start) {
     return Format(double(hours), "00") + ":" + Format(double(minutes), "00") + ":" + Format(double(seconds), "00");
 }
 
-void frmDownload::CommandBtnDisable() { CB_Cancel->setVisible(true); }
-void frmDownload::CommandBtnEnable() { CB_Cancel->setVisible(false); }
 
 }  // namespace fenlor

@@ -4,13 +4,17 @@
 #include <array>
 #include <functional>
 
+class QAction;
 class QFrame;
+class QMenu;
+class QToolBar;
 class QLabel;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QTextEdit;
 class QTimer;
+class QVBoxLayout;
 
 namespace fenlor {
 
@@ -75,6 +79,21 @@ QString CalculateChecksum(const QString& hexMessage, qint32& sum);
 // drops both pairs.
 QString UnstuffHex(const QString& hexBody);
 
+// The search-results window refuses to close while this is set.
+inline bool SearchInProgress = false;
+
+// What a family offers the search-results window for one of its models.
+// An operation left empty is refused with a message naming the model.
+class frmDownload;
+struct FamilyOperations {
+    std::function<void(frmDownload&, int model)> Download;
+    std::function<void(frmDownload&, int model)> Configure;
+    std::function<void(frmDownload&, int model)> SetTime;
+    std::function<void(frmDownload&, int model)> Clear;  // the docked models' own clear
+};
+void RegisterFamilyOperations(int modelCode, FamilyOperations operations);
+void ClearFamilyOperations();
+
 // ---- The search-results window ---------------------------------------------
 
 // Hosts the infrared link, its status line, progress bars and lamps, and the
@@ -113,6 +132,23 @@ public:
     void StateTimer_Timer();  // one step of the 50 ms state machine
     void CommandBtnEnable();
     void CommandBtnDisable();
+    void LoadFormTranslation();
+    void FileMenuVisible();
+    void FileMenuInvisible();
+    void FileMenuEnabled();
+    void FileMenuDisabled();
+    void SetToolbarButtonAvailablity(const QString& key, bool state);
+    void CheckFunctionAvailablity();
+    void InitVarables();
+    void GetFileName();
+    void FileOpen(const QString& path);
+
+    // The six buttons' operations.
+    enum class Operation { Download, Configure, SetTime, Clear };
+    void RunOperation(Operation operation);
+    void ClearInstrument(int model);
+    void Search();
+    void ComputerSetupClick();
 
     // Link-level commands that work on any infrared instrument.
     bool IR_DEVICE_PutToSleep(const QString& instrumentName, const QString& modeCommand);
@@ -130,6 +166,19 @@ public:
     void IrDASocket_DataAvailable(int byteCount);
 
     QListWidget* lst_Instruments = nullptr;
+    QPushButton* CBDownload = nullptr;
+    QPushButton* CBConfigure = nullptr;
+    QPushButton* CBSetTime = nullptr;
+    QPushButton* CBClearInstrument = nullptr;
+    QPushButton* CBDetectAgain = nullptr;
+    QPushButton* CBComputerSetup = nullptr;
+    QToolBar* tlb_Actions = nullptr;
+    QMenu* mnuFile = nullptr;
+    std::array<QAction*, 7> mnuFileItem{};
+    QMenu* mnuContext = nullptr;
+    std::array<QAction*, 12> mnuContextItem{};
+    bool WindowBusy = false;
+    bool QcConfigureStarted = false;
     QTextEdit* rtbSendData = nullptr;
     QPushButton* CB_Cancel = nullptr;
     QFrame* fraProgress = nullptr;
@@ -155,11 +204,18 @@ public:
     quint32 ConnectionLampColour() const { return connectionLamp_; }
     quint32 ComLampColour(int index) const { return comLamps_[index]; }
 
+    QAction* ToolbarButton(const QString& key) const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();
+    void BuildButtonsAndMenus(QVBoxLayout* layout);
+    void Form_Activate();
+    void ToggleCommDetails(bool fromToolsMenu);
     void SetLamp(QLabel* lamp, quint32 colour);
     void CountdownStep();
     void ConnectSerialEvents();
