@@ -122,6 +122,13 @@ void MSFlexGrid::SetCol(int col) {
 }
 
 void MSFlexGrid::SyncCurrentCell() {
+    // A page filler moves through every cell with redraw off; the view's
+    // selection follows once, when redraw comes back on.
+    if (!redraw_) {
+        syncPending_ = true;
+        return;
+    }
+    syncPending_ = false;
     if (row_ == 0) {
         clearSelection();
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
@@ -215,6 +222,8 @@ int MSFlexGrid::ColAlignment(int col) const {
 
 void MSFlexGrid::SetColAlignment(int col, int alignment) {
     CheckCol(col);
+    // Table fillers set the alignment again for every row they write.
+    if (colAlignment_[std::size_t(col)] == alignment) return;
     colAlignment_[std::size_t(col)] = alignment;
     for (int row = 1; row < Rows(); ++row)
         if (QTableWidgetItem* item = CellItem(row, col)) ApplyAlignment(item, row, col);
@@ -263,6 +272,7 @@ bool MSFlexGrid::RowIsVisible(int row) const {
 void MSFlexGrid::SetRedraw(bool on) {
     redraw_ = on;
     setUpdatesEnabled(on);
+    if (on && syncPending_) SyncCurrentCell();
 }
 
 void MSFlexGrid::Refresh() {

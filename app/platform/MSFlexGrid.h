@@ -101,6 +101,7 @@ private:
     int row_ = 0;
     int col_ = 0;
     bool redraw_ = true;
+    bool syncPending_ = false;  // the current cell moved while redraw was off
     int scrollBars_ = ScrollBoth;
     int gridLines_ = GridFlat;
     int allowUserResizing_ = ResizeNone;

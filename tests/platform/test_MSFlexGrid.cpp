@@ -179,6 +179,20 @@ TEST(MSFlexGrid, CurrentCellFollowsTheProgramAndTheUser) {
     EXPECT_TRUE(grid.selectedItems().isEmpty());
 }
 
+TEST(MSFlexGrid, WithRedrawOffTheViewCatchesUpWithTheCurrentCellAtTheEnd) {
+    MSFlexGrid grid;
+    grid.SetCols(4);
+    grid.SetRows(5);
+    grid.SetRedraw(false);
+    Put(grid, 4, 3, "last");
+    EXPECT_EQ(grid.Row(), 4);
+    EXPECT_EQ(grid.Text(), "last");
+    EXPECT_EQ(grid.currentRow(), -1);
+    grid.SetRedraw(true);
+    EXPECT_EQ(grid.currentRow(), 3);
+    EXPECT_EQ(grid.currentColumn(), 2);
+}
+
 class ScrollingGrid : public ::testing::Test {
 protected:
     ScrollingGrid() {
