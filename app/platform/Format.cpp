@@ -1,5 +1,6 @@
 #include "platform/Format.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <charconv>
 #include <cmath>
@@ -106,6 +107,13 @@ qint64 RoundHalfEven(double value) {
 
 QColor BgrToColor(std::uint32_t bgr) {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+QString FormatGeneralDate(const QDateTime& moment) {
+    const QLocale english = QLocale::c();
+    const QString date = english.toString(moment.date(), QStringLiteral("M/d/yyyy"));
+    if (moment.time() == QTime(0, 0)) return date;
+    return date + QLatin1Char(' ') + english.toString(moment.time(), QStringLiteral("h:mm:ss AP"));
 }
 
 }  // namespace fenlor

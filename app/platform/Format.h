@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QDateTime>
 #include <QString>
 #include <cstdint>
 
@@ -22,6 +23,11 @@ double Val(const QString& text);
 // Rounds an exact half to the even neighbour, as the program's whole-number
 // conversions do (12.5 -> 12, 13.5 -> 14).
 qint64 RoundHalfEven(double value);
+
+// A date and time in the one general form of the program's windows, files and
+// reports, whatever the machine's locale: "3/5/2005 1:02:03 PM". Midnight
+// shows the date alone ("3/5/2005").
+QString FormatGeneralDate(const QDateTime& moment);
 
 // Colours are written as &HBBGGRR values: 255 is red, &H8000 green, &HFF0000 blue.
 QColor BgrToColor(std::uint32_t bgr);

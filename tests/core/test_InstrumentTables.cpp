@@ -119,16 +119,6 @@ TEST(InitInstrumentTables, ClearsTheStartUpWindowFlags) {
 
 // ---- Window icons -------------------------------------------------------------
 
-// Points AppDir at a folder for one test.
-class AppDirScope {
-public:
-    explicit AppDirScope(const QString& dir) : old_(AppDir) { AppDir = dir + "/"; }
-    ~AppDirScope() { AppDir = old_; }
-
-private:
-    QString old_;
-};
-
 QIcon MarkerIcon() {
     QPixmap pixmap(8, 8);
     pixmap.fill(Qt::red);
@@ -147,7 +137,7 @@ protected:
 
 // The icons shipped beside the program load for every model that has one.
 TEST_F(FormIconTest, ShippedIconOfEachModelLoads) {
-    AppDirScope dir(qEnvironmentVariable("FENLOR_BIN_DIR"));
+    test::AppDirScope dir(qEnvironmentVariable("FENLOR_BIN_DIR"));
     for (int code : {1, 3, 4, 5, 6, 8, 9, 10, 12, 13, 14}) {
         form.setWindowIcon(MarkerIcon());
         marker = form.windowIcon().cacheKey();
@@ -160,7 +150,7 @@ TEST_F(FormIconTest, ShippedIconOfEachModelLoads) {
 }
 
 TEST_F(FormIconTest, ModelsWithoutAnIconKeepTheWindowIcon) {
-    AppDirScope dir(qEnvironmentVariable("FENLOR_BIN_DIR"));
+    test::AppDirScope dir(qEnvironmentVariable("FENLOR_BIN_DIR"));
     for (int code : {2, 7, 11, 0, 15}) {
         SetFormIconForType(&form, code);
         EXPECT_TRUE(iconUnchanged()) << "model code " << code;
@@ -170,7 +160,7 @@ TEST_F(FormIconTest, ModelsWithoutAnIconKeepTheWindowIcon) {
 
 TEST_F(FormIconTest, MissingIconFileIsIgnored) {
     test::TempAppDir app;
-    AppDirScope dir(app.path());
+    test::AppDirScope dir(app.path());
     SetFormIconForType(&form, 6);
     EXPECT_TRUE(iconUnchanged());
     EXPECT_TRUE(boxes.calls().isEmpty());
@@ -179,7 +169,7 @@ TEST_F(FormIconTest, MissingIconFileIsIgnored) {
 TEST_F(FormIconTest, IconFileWithoutPictureReportsTheError) {
     test::TempAppDir app;
     app.write("Kiro.Ico", "not a picture");
-    AppDirScope dir(app.path());
+    test::AppDirScope dir(app.path());
     Language = "English";
     LoadUITexts();
     SetFormIconForType(&form, 6);

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "core/Global.h"
 #include "platform/Dialogs.h"
 #include "support/QtPrinters.h"
 
@@ -33,6 +34,18 @@ class ModalResponderScope {
 public:
     explicit ModalResponderScope(ModalResponder responder) { SetModalResponder(std::move(responder)); }
     ~ModalResponderScope() { SetModalResponder({}); }
+};
+
+// Points AppDir at a folder while it lives.
+class AppDirScope {
+public:
+    explicit AppDirScope(const QString& dir) : old_(AppDir) { AppDir = dir + "/"; }
+    ~AppDirScope() { AppDir = old_; }
+    AppDirScope(const AppDirScope&) = delete;
+    AppDirScope& operator=(const AppDirScope&) = delete;
+
+private:
+    QString old_;
 };
 
 // A temporary application folder: FENLOR_APPDIR, FENLOR_QC_DIR and

@@ -1,0 +1,321 @@
+#include "platform/MSFlexGrid.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <algorithm>
+
+#include "platform/Format.h"
+#include "platform/RuntimeError.h"
+
+namespace fenlor {
+
+namespace {
+
+// Leaves out the focus rectangle when the grid is set to show none, so the
+// highlighted row alone marks the position.
+class FlexItemDelegate : public QStyledItemDelegate {
+public:
+    explicit FlexItemDelegate(MSFlexGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (grid_->FocusRect() == MSFlexGrid::FocusNone) option->state &= ~QStyle::State_HasFocus;
+    }
+
+private:
+    MSFlexGrid* grid_;
+};
+
+Qt::Alignment ToQtAlignment(int alignment, const QString& text) {
+    if (alignment < MSFlexGrid::LeftTop || alignment > MSFlexGrid::RightBottom) {
+        bool numeric = false;
+        text.trimmed().toDouble(&numeric);
+        return (numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    }
+    static constexpr Qt::AlignmentFlag horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    static constexpr Qt::AlignmentFlag vertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+    return horizontal[alignment / 3] | vertical[alignment % 3];
+}
+
+std::uint32_t ColorToBgr(const QColor& color) {
+    return std::uint32_t(color.red()) | std::uint32_t(color.green()) << 8 | std::uint32_t(color.blue()) << 16;
+}
+
+[[noreturn]] void InvalidIndex(const char* what) {
+    throw RuntimeError(MSFlexGrid::InvalidIndexError, QStringLiteral("Invalid %1 value").arg(what));
+}
+
+}  // namespace
+
+MSFlexGrid::MSFlexGrid(QWidget* parent, int fixedCols)
+    : QTableWidget(parent), fixedCols_(std::clamp(fixedCols, 0, 1)), corner_(std::make_unique<QTableWidgetItem>()) {
+    setEditTriggers(NoEditTriggers);
+    setVerticalScrollMode(ScrollPerItem);
+    setHorizontalScrollMode(ScrollPerItem);
+    horizontalHeader()->setMinimumSectionSize(0);
+    verticalHeader()->setVisible(fixedCols_ > 0);
+    setItemDelegate(new FlexItemDelegate(this));
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
+        if (row < 0 || col < 0) return;
+        row_ = row + 1;
+        col_ = col + fixedCols_;
+    });
+    SetCols(2);
+    SetRows(2);
+    SetScrollBars(scrollBars_);
+    SetGridLines(gridLines_);
+    SetAllowUserResizing(allowUserResizing_);
+}
+
+MSFlexGrid::~MSFlexGrid() = default;
+
+void MSFlexGrid::CheckRow(int row) const {
+    if (row < 0 || row >= Rows()) InvalidIndex("Row");
+}
+
+void MSFlexGrid::CheckCol(int col) const {
+    if (col < 0 || col >= Cols()) InvalidIndex("Col");
+}
+
+void MSFlexGrid::SetRows(int rows) {
+    if (rows < 1) InvalidIndex("Rows");
+    const int old = rowCount();
+    setRowCount(rows - 1);
+    // Without an item of its own a header section shows its number.
+    if (fixedCols_ > 0) {
+        for (int r = old; r < rows - 1; ++r) {
+            auto* item = new QTableWidgetItem;
+            setVerticalHeaderItem(r, item);
+            ApplyAlignment(item, r + 1, 0);
+        }
+    }
+    row_ = std::min(row_, rows - 1);
+}
+
+void MSFlexGrid::SetCols(int cols) {
+    if (cols < fixedCols_ || cols < 1) InvalidIndex("Cols");
+    const int old = Cols();
+    setColumnCount(cols - fixedCols_);
+    colTwips_.resize(std::size_t(cols), -1);
+    colAlignment_.resize(std::size_t(cols), General);
+    fixedAlignment_.resize(std::size_t(cols), General);
+    for (int c = std::max(old, fixedCols_); c < cols; ++c) {
+        auto* item = new QTableWidgetItem;
+        setHorizontalHeaderItem(c - fixedCols_, item);
+        ApplyAlignment(item, 0, c);
+    }
+    col_ = std::min(col_, cols - 1);
+}
+
+void MSFlexGrid::SetRow(int row) {
+    CheckRow(row);
+    row_ = row;
+    SyncCurrentCell();
+}
+
+void MSFlexGrid::SetCol(int col) {
+    CheckCol(col);
+    col_ = col;
+    SyncCurrentCell();
+}
+
+void MSFlexGrid::SyncCurrentCell() {
+    // A page filler moves through every cell with redraw off; the view's
+    // selection follows once, when redraw comes back on.
+    if (!redraw_) {
+        syncPending_ = true;
+        return;
+    }
+    syncPending_ = false;
+    if (row_ == 0) {
+        clearSelection();
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        return;
+    }
+    if (col_ < fixedCols_) return;
+    // Choosing a cell does not scroll; the callers set the top row themselves.
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
+    setCurrentCell(row_ - 1, col_ - fixedCols_);
+    setAutoScroll(scrolls);
+}
+
+QTableWidgetItem* MSFlexGrid::CellItem(int row, int col) const {
+    if (row == 0 && col < fixedCols_) return corner_.get();
+    if (row == 0) return horizontalHeaderItem(col - fixedCols_);
+    if (col < fixedCols_) return verticalHeaderItem(row - 1);
+    return item(row - 1, col - fixedCols_);
+}
+
+QTableWidgetItem* MSFlexGrid::WritableCell(int row, int col) {
+    if (QTableWidgetItem* existing = CellItem(row, col)) return existing;
+    auto* created = new QTableWidgetItem;
+    setItem(row - 1, col - fixedCols_, created);
+    ApplyAlignment(created, row, col);
+    return created;
+}
+
+void MSFlexGrid::ApplyAlignment(QTableWidgetItem* item, int row, int col) const {
+    const int alignment = row == 0 ? fixedAlignment_[std::size_t(col)] : colAlignment_[std::size_t(col)];
+    item->setTextAlignment(ToQtAlignment(alignment, item->text()));
+}
+
+QString MSFlexGrid::Text() const {
+    const QTableWidgetItem* item = CellItem(row_, col_);
+    return item ? item->text() : QString();
+}
+
+void MSFlexGrid::SetText(const QString& text) {
+    QTableWidgetItem* item = WritableCell(row_, col_);
+    item->setText(text);
+    ApplyAlignment(item, row_, col_);  // a General column aligns by the text
+}
+
+bool MSFlexGrid::CellFontBold() const {
+    const QTableWidgetItem* item = CellItem(row_, col_);
+    return item && item->font().bold();
+}
+
+void MSFlexGrid::SetCellFontBold(bool bold) {
+    QTableWidgetItem* item = WritableCell(row_, col_);
+    QFont font = item->font();
+    font.setBold(bold);
+    item->setFont(font);
+}
+
+std::uint32_t MSFlexGrid::CellForeColor() const {
+    const QTableWidgetItem* item = CellItem(row_, col_);
+    if (!item || item->foreground().style() == Qt::NoBrush) return 0;
+    return ColorToBgr(item->foreground().color());
+}
+
+void MSFlexGrid::SetCellForeColor(std::uint32_t bgr) {
+    WritableCell(row_, col_)->setForeground(BgrToColor(bgr));
+}
+
+int MSFlexGrid::ColWidth(int col) const {
+    CheckCol(col);
+    const int pixels = col < fixedCols_ ? verticalHeader()->width() : columnWidth(col - fixedCols_);
+    const int twips = colTwips_[std::size_t(col)];
+    // A width the user dragged reads back in whole pixels.
+    if (twips >= 0 && (col < fixedCols_ || qRound(twips / double(TwipsPerPixel)) == pixels)) return twips;
+    return pixels * TwipsPerPixel;
+}
+
+void MSFlexGrid::SetColWidth(int col, int twips) {
+    CheckCol(col);
+    twips = std::max(twips, 0);
+    colTwips_[std::size_t(col)] = twips;
+    const int pixels = qRound(twips / double(TwipsPerPixel));
+    if (col < fixedCols_)
+        verticalHeader()->setFixedWidth(pixels);
+    else
+        setColumnWidth(col - fixedCols_, pixels);
+}
+
+int MSFlexGrid::ColAlignment(int col) const {
+    CheckCol(col);
+    return colAlignment_[std::size_t(col)];
+}
+
+void MSFlexGrid::SetColAlignment(int col, int alignment) {
+    CheckCol(col);
+    // Table fillers set the alignment again for every row they write.
+    if (colAlignment_[std::size_t(col)] == alignment) return;
+    colAlignment_[std::size_t(col)] = alignment;
+    for (int row = 1; row < Rows(); ++row)
+        if (QTableWidgetItem* item = CellItem(row, col)) ApplyAlignment(item, row, col);
+}
+
+int MSFlexGrid::FixedAlignment(int col) const {
+    CheckCol(col);
+    return fixedAlignment_[std::size_t(col)];
+}
+
+void MSFlexGrid::SetFixedAlignment(int col, int alignment) {
+    CheckCol(col);
+    fixedAlignment_[std::size_t(col)] = alignment;
+    ApplyAlignment(CellItem(0, col), 0, col);
+}
+
+int MSFlexGrid::TopRow() const {
+    return verticalScrollBar()->value() + 1;
+}
+
+void MSFlexGrid::SetTopRow(int row) {
+    CheckRow(row);
+    if (row < 1) InvalidIndex("TopRow");
+    updateGeometries();  // the scroll range must know the present row count
+    verticalScrollBar()->setValue(row - 1);
+}
+
+int MSFlexGrid::LeftCol() const {
+    return horizontalScrollBar()->value() + fixedCols_;
+}
+
+void MSFlexGrid::SetLeftCol(int col) {
+    CheckCol(col);
+    if (col < fixedCols_) InvalidIndex("LeftCol");
+    updateGeometries();
+    horizontalScrollBar()->setValue(col - fixedCols_);
+}
+
+bool MSFlexGrid::RowIsVisible(int row) const {
+    CheckRow(row);
+    if (row == 0) return true;
+    const int top = rowViewportPosition(row - 1);
+    return top + rowHeight(row - 1) > 0 && top < viewport()->height();
+}
+
+void MSFlexGrid::SetRedraw(bool on) {
+    redraw_ = on;
+    setUpdatesEnabled(on);
+    if (on && syncPending_) SyncCurrentCell();
+}
+
+void MSFlexGrid::Refresh() {
+    viewport()->update();
+    horizontalHeader()->viewport()->update();
+    verticalHeader()->viewport()->update();
+}
+
+void MSFlexGrid::Clear() {
+    clearContents();
+    auto reset = [this](QTableWidgetItem* item, int row, int col) {
+        for (int role : {Qt::DisplayRole, Qt::FontRole, Qt::ForegroundRole}) item->setData(role, QVariant());
+        ApplyAlignment(item, row, col);
+    };
+    for (int col = 0; col < Cols(); ++col) reset(CellItem(0, col), 0, col);
+    if (fixedCols_ > 0)
+        for (int row = 1; row < Rows(); ++row) reset(CellItem(row, 0), row, 0);
+}
+
+void MSFlexGrid::SetScrollBars(int setting) {
+    scrollBars_ = setting;
+    const bool horizontal = setting == ScrollHorizontal || setting == ScrollBoth;
+    const bool vertical = setting == ScrollVertical || setting == ScrollBoth;
+    setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void MSFlexGrid::SetGridLines(int setting) {
+    gridLines_ = setting;
+    setShowGrid(setting != GridNone);  // the raised and inset styles draw as flat lines
+}
+
+void MSFlexGrid::SetAllowUserResizing(int setting) {
+    allowUserResizing_ = setting;
+    const bool columns = setting == ResizeColumns || setting == ResizeBoth;
+    const bool rows = setting == ResizeRows || setting == ResizeBoth;
+    horizontalHeader()->setSectionResizeMode(columns ? QHeaderView::Interactive : QHeaderView::Fixed);
+    verticalHeader()->setSectionResizeMode(rows ? QHeaderView::Interactive : QHeaderView::Fixed);
+}
+
+void MSFlexGrid::SetFocusRect(int setting) {
+    focusRect_ = setting;
+    viewport()->update();
+}
+
+}  // namespace fenlor
