@@ -23,6 +23,17 @@ quint32 TraceColour(const QString& brackets) {
     return 255;                         // errors and NAKs
 }
 
+void KeepLastCharacters(QTextEdit* box, int limit, int keep) {
+    // The document counts one character more than its text holds.
+    const int length = box->document()->characterCount() - 1;
+    if (length < limit) return;
+    // Cut from the front so that the kept lines keep their colours.
+    QTextCursor head(box->document());
+    head.setPosition(length - keep, QTextCursor::KeepAnchor);
+    head.removeSelectedText();
+    box->moveCursor(QTextCursor::End);
+}
+
 void TraceLine(const QString& data, const QString& brackets) {
     if (CommDetailsEnabled) LoadedForm<frmDebug>().DisplayData(data, brackets);
 }
@@ -84,15 +95,7 @@ void frmDebug::DisplayData(const QString& data, const QString& brackets) {
     QTextCharFormat format;
     format.setForeground(BgrToColor(TraceColour(brackets)));
     cursor.insertText(QString(line).replace("\r\n", "\n"), format);
-    // The document counts one character more than its text holds.
-    const int length = txtDebug->document()->characterCount() - 1;
-    if (length >= MaxChars) {
-        // Cut from the front so that the kept lines keep their colours.
-        QTextCursor head(txtDebug->document());
-        head.setPosition(length - KeepChars, QTextCursor::KeepAnchor);
-        head.removeSelectedText();
-        txtDebug->moveCursor(QTextCursor::End);
-    }
+    KeepLastCharacters(txtDebug, MaxChars, KeepChars);
 }
 
 }  // namespace fenlor

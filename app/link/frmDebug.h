@@ -52,6 +52,9 @@ private:
 // (the window is loaded on first use).
 void TraceLine(const QString& data, const QString& brackets);
 
+// Once a text box holds `limit` characters or more, keeps only its last `keep`.
+void KeepLastCharacters(QTextEdit* box, int limit, int keep);
+
 // The colour of a trace line by the first character of its bracket pair.
 quint32 TraceColour(const QString& brackets);
 
