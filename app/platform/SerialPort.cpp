@@ -2,6 +2,7 @@
 
 #include <QSerialPort>
 #include <optional>
+#include <utility>
 
 #include "platform/ComPorts.h"
 #include "platform/RuntimeError.h"
@@ -96,8 +97,16 @@ void SerialPort::SetCommPort(int number) {
 
 void SerialPort::SetSettings(const QString& settings) {
     if (!ParseSettings(settings)) Raise(ErrorSettingsUnsupported);
-    settings_ = settings;
-    if (PortOpen()) ApplySettings();
+    const QString previous = std::exchange(settings_, settings);
+    if (!PortOpen()) return;
+    try {
+        ApplySettings();
+    } catch (const RuntimeError&) {
+        // The line keeps working as it was.
+        settings_ = previous;
+        ApplySettings();
+        throw;
+    }
 }
 
 void SerialPort::ApplySettings() {

@@ -190,9 +190,13 @@ void InfraredInstrument::acceptClient() {
         // One program talks to the instrument at a time; a new one takes over.
         if (client_) client_->abort();
         client_ = socket;
+        carrier_ = Carrier::Socket;
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { receive(Carrier::Socket, socket->readAll()); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
-            if (client_ == socket) client_ = nullptr;
+            if (client_ == socket) {
+                client_ = nullptr;
+                carrier_ = Carrier::Pty;
+            }
             socket->deleteLater();
         });
     }

@@ -70,6 +70,9 @@ public:
     // Also answers as an infrared socket device `name` in `folder` (the
     // folder FENLOR_IRDA_DIR names). Returns false when it cannot listen.
     bool listenAsIrdaDevice(const QString& folder, const QString& name);
+    // A program is connected through the socket (accepted a moment after its
+    // own connect completes).
+    bool irdaClientConnected() const { return client_ != nullptr; }
 
     void setHandler(const QByteArray& letters, Handler handler);
     // Replies follow a command after this pause (0: at once).
@@ -107,6 +110,8 @@ signals:
     void commandReceived(const QByteArray& body);
 
 private:
+    // Replies, unasked messages and hang-ups go to the end that spoke last
+    // (a socket client from the moment it connects).
     enum class Carrier { Pty, Socket };
     struct Chunk {
         QByteArray bytes;
