@@ -1,29 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
-#include <functional>
 
-#include "platform/RuntimeError.h"
 #include "platform/SerialPort.h"
 #include "sim/lib/InfraredInstrument.h"
+#include "support/Responders.h"
 
 using namespace fenlor;
 using sim::InfraredInstrument;
 using sim::WireProfile;
+using test::ErrorOf;
 
 namespace {
 
 constexpr int kPort = 7;
-
-int ErrorNumberOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const RuntimeError& error) {
-        return error.Number;
-    }
-    return 0;
-}
 
 QByteArray Joined(const QSignalSpy& spy) {
     QByteArray all;
@@ -39,7 +31,7 @@ protected:
         port.SetCommPort(kPort);
         port.SetSettings("38400,N,8,1");
     }
-    void open() { ASSERT_EQ(ErrorNumberOf([this] { port.SetPortOpen(true); }), 0); }
+    void open() { ASSERT_EQ(ErrorOf([this] { port.SetPortOpen(true); }), 0); }
 
     InfraredInstrument instrument{WireProfile::Unframed};
     SerialPort port;
@@ -50,7 +42,7 @@ protected:
 TEST(SerialPortSettingsTest, AcceptsTheSettingsTextInAnyCase) {
     SerialPort port;
     for (const char* text : {"38400,N,8,1", "9600,e,7,2", "1200,o,5,1.5", "19200, M ,6, 1", "300,s,8,1"}) {
-        EXPECT_EQ(ErrorNumberOf([&] { port.SetSettings(text); }), 0) << text;
+        EXPECT_EQ(ErrorOf([&] { port.SetSettings(text); }), 0) << text;
         EXPECT_EQ(port.Settings(), text);
     }
 }
@@ -60,36 +52,39 @@ TEST(SerialPortSettingsTest, RefusesSettingsItCannotParse) {
     port.SetSettings("38400,N,8,1");
     for (const char* text : {"", "38400", "fast,N,8,1", "0,N,8,1", "9600,Q,8,1", "9600,N,9,1", "9600,N,4,1",
                              "9600,N,8,3", "9600,N,8,1,1"}) {
-        EXPECT_EQ(ErrorNumberOf([&] { port.SetSettings(text); }), SerialPort::ErrorSettingsUnsupported) << text;
+        EXPECT_EQ(ErrorOf([&] { port.SetSettings(text); }), SerialPort::ErrorSettingsUnsupported) << text;
     }
     EXPECT_EQ(port.Settings(), "38400,N,8,1");
 }
 
 TEST(SerialPortOpenTest, ErrorNumbersForPortsThatCannotBeUsed) {
-    qputenv("FENLOR_COMPORTS", "41=/dev/fenlor-no-such-device");
+    // A device name of its own: the port's lock is taken by name before the
+    // device is opened, so a name shared with another test run would be busy.
+    QTemporaryDir folder;
+    qputenv("FENLOR_COMPORTS", ("41=" + folder.filePath("no-such-device")).toUtf8());
     SerialPort port;
-    EXPECT_EQ(ErrorNumberOf([&] { port.SetCommPort(0); }), SerialPort::ErrorInvalidPortNumber);
-    EXPECT_EQ(ErrorNumberOf([&] { port.SetCommPort(256); }), SerialPort::ErrorInvalidPortNumber);
+    EXPECT_EQ(ErrorOf([&] { port.SetCommPort(0); }), SerialPort::ErrorInvalidPortNumber);
+    EXPECT_EQ(ErrorOf([&] { port.SetCommPort(256); }), SerialPort::ErrorInvalidPortNumber);
     port.SetCommPort(42);  // a number, but nothing behind it
-    EXPECT_EQ(ErrorNumberOf([&] { port.SetPortOpen(true); }), SerialPort::ErrorInvalidPortNumber);
+    EXPECT_EQ(ErrorOf([&] { port.SetPortOpen(true); }), SerialPort::ErrorInvalidPortNumber);
     port.SetCommPort(41);
-    EXPECT_EQ(ErrorNumberOf([&] { port.SetPortOpen(true); }), SerialPort::ErrorDeviceUnavailable);
+    EXPECT_EQ(ErrorOf([&] { port.SetPortOpen(true); }), SerialPort::ErrorDeviceUnavailable);
     EXPECT_FALSE(port.PortOpen());
-    EXPECT_EQ(ErrorNumberOf([&] { port.Output("ENQ"); }), SerialPort::ErrorPortNotOpen);
+    EXPECT_EQ(ErrorOf([&] { port.Output("ENQ"); }), SerialPort::ErrorPortNotOpen);
     qunsetenv("FENLOR_COMPORTS");
 }
 
 TEST_F(SerialPortTest, OpensByPortNumberAndRefusesASecondOpen) {
     open();
     EXPECT_TRUE(port.PortOpen());
-    EXPECT_EQ(ErrorNumberOf([this] { port.SetPortOpen(true); }), SerialPort::ErrorPortAlreadyOpen);
-    EXPECT_EQ(ErrorNumberOf([this] { port.SetCommPort(3); }), SerialPort::ErrorPortAlreadyOpen);
+    EXPECT_EQ(ErrorOf([this] { port.SetPortOpen(true); }), SerialPort::ErrorPortAlreadyOpen);
+    EXPECT_EQ(ErrorOf([this] { port.SetCommPort(3); }), SerialPort::ErrorPortAlreadyOpen);
     // Another port object on the same device finds it in use.
     SerialPort other;
     other.SetCommPort(kPort);
-    EXPECT_EQ(ErrorNumberOf([&] { other.SetPortOpen(true); }), SerialPort::ErrorPortBusy);
+    EXPECT_EQ(ErrorOf([&] { other.SetPortOpen(true); }), SerialPort::ErrorPortBusy);
     // Settings change on an open port; close and open again.
-    EXPECT_EQ(ErrorNumberOf([this] { port.SetSettings("9600,n,8,2"); }), 0);
+    EXPECT_EQ(ErrorOf([this] { port.SetSettings("9600,n,8,2"); }), 0);
     port.SetPortOpen(false);
     EXPECT_FALSE(port.PortOpen());
     open();
@@ -190,5 +185,5 @@ TEST_F(SerialPortTest, LineDroppedMidReplyClosesThePort) {
     EXPECT_FALSE(lineState[0][1].toBool());
     EXPECT_FALSE(port.PortOpen());
     EXPECT_TRUE(deliveries.isEmpty());  // half a reply is no reply
-    EXPECT_EQ(ErrorNumberOf([this] { port.Output("ENQ"); }), SerialPort::ErrorPortNotOpen);
+    EXPECT_EQ(ErrorOf([this] { port.Output("ENQ"); }), SerialPort::ErrorPortNotOpen);
 }
