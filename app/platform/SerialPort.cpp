@@ -139,6 +139,8 @@ void SerialPort::SetPortOpen(bool open) {
         Close();
         throw;
     }
+    // A freshly opened port starts empty, whatever the line carried before.
+    port_->clear(QSerialPort::AllDirections);
     inBuffer_.clear();
     pending_.clear();
     discarding_ = false;
