@@ -51,6 +51,8 @@ signals:
     void Error(int number);
 
 private:
+    void Fail(int number);
+
     QStringList devices_;
     int lastError_ = 0;
     QLocalSocket* socket_ = nullptr;

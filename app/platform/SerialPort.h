@@ -76,13 +76,19 @@ signals:
 
 private:
     void OnReadyRead();
+    void OnBytesWritten();
+    void OnError(int error);
+    void Collect(const QByteArray& chunk);
     void FlushDelivery();
+    void ApplySettings();
+    void Close();
 
     QSerialPort* port_ = nullptr;
     int commPort_ = 1;
     QString settings_ = QStringLiteral("9600,N,8,1");
     int deliverySilenceMs_ = -1;  // -1: no deliveries, input is buffered for Input
     QByteArray pending_;
+    bool discarding_ = false;  // an overlong delivery was dropped: skip to the next silence
     QByteArray inBuffer_;
     QTimer silence_;
 };

@@ -4,11 +4,13 @@
 #include "config_editor/frmVexaConfig.h"
 #include "link/Instrument_IO_Codec.h"
 #include "platform/RuntimeError.h"
+#include "support/Responders.h"
 
 #include <functional>
 #include <limits>
 
 using namespace fenlor;
+using fenlor::test::ErrorOf;
 
 namespace {
 
@@ -32,15 +34,6 @@ const std::array<QString, 1337>& Texts() {
         return t;
     }();
     return texts;
-}
-
-int ErrorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const RuntimeError& e) {
-        return e.Number;
-    }
-    return 0;
 }
 
 }  // namespace

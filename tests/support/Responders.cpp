@@ -1,5 +1,7 @@
 #include "support/Responders.h"
 
+#include "platform/RuntimeError.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -62,6 +64,15 @@ QByteArray TempAppDir::read(const QString& name) const {
 QByteArray Fixture(const QString& name) {
     QFile in(QStringLiteral(FENLOR_TEST_FIXTURES) + "/" + name);
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+int ErrorOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const RuntimeError& error) {
+        return error.Number;
+    }
+    return 0;
 }
 
 }  // namespace fenlor::test

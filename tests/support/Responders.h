@@ -68,4 +68,7 @@ private:
 // The bytes of a file in tests/fixtures.
 QByteArray Fixture(const QString& name);
 
+// The number of the RuntimeError the call raises, 0 when it raises none.
+int ErrorOf(const std::function<void()>& call);
+
 }  // namespace fenlor::test
