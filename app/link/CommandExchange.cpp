@@ -52,6 +52,12 @@ CommandExchange::Reply CommandExchange::Run(const QString& hexCommand, int minim
     Reply reply;
     lastCommand_ = hexCommand;
     failures_ = 0;
+    // A keep-alive still waiting for its answer would take the command's
+    // reply for its own: let it finish (or run out) first.
+    PumpWhile([] {
+        return (LinkState == LinkWaitResponse || LinkState == LinkWaitQuery) && ServerTimeout >= 1 && !CancelRequested &&
+               LinkConnected;
+    });
     while (true) {
         if (Stop(reply)) return reply;
         LinkCommand = hexCommand;
@@ -95,9 +101,12 @@ CommandExchange::Reply CommandExchange::Run(const QString& hexCommand, int minim
             traceFile_("ServerTimeout (Reset): 20");
         }
         // One direct resend with a short wait; whatever it brings is dropped
-        // and the next pass queues the command again.
+        // and the next pass queues the command again. The countdown that ran
+        // out must not end this wait at once, or the resend's late answer
+        // would be taken for the next send's.
         CommandPending = true;
         NoResponse = false;
+        TimedOut = false;
         ServerTimeout = 20;
         window_.SendMessage(LinkCommand);
         WaitForReply();

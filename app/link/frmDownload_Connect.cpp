@@ -56,6 +56,8 @@ int frmDownload::IR_DEVICE_Connect(const QString& instrumentName, int suppressPr
     CancelRequested = false;
     ByeSeen = false;
     LinkConnected = false;
+    // How replies are decoded follows the model of this connect only.
+    InfraredTransferMode = IsFramedModel(SelectedModel());
     Connection_Clear();
     DisplayStatusLine(true, 0, UITexts[809]);
     const int entry = SelectedEntry();
@@ -134,7 +136,7 @@ int frmDownload::IR_DEVICE_Connect(const QString& instrumentName, int suppressPr
         } else {
             QElapsedTimer clock;
             clock.start();
-            while (LinkState != LinkConnectedState && !CancelRequested) {
+            while (LinkState != LinkConnectedState && !CancelRequested && !ByeSeen) {
                 if (ConnectionLampColour() == 255)
                     DisplayStatusLine(true, 0,
                                       " " + UITexts[963] + " - " + FormatMinutes(ElapsedSecondsPlusOne(clock)) + " ...");
@@ -144,6 +146,11 @@ int frmDownload::IR_DEVICE_Connect(const QString& instrumentName, int suppressPr
             }
         }
 
+        if (ByeSeen) {
+            // The MODE button ended the session before it was established.
+            TraceLine("Link lost while connecting", "()");
+            return 10;
+        }
         if (CancelRequested) {
             IR_DEVICE_Disconnect();
             TraceLine("User Cancelled Connection!", "()");
@@ -234,7 +241,8 @@ void frmDownload::PowerWakeUp() {
             return;
         }
         UpdateCOMLights(0);
-        DelayMs(ScaledMs(300));
+        // Long enough for an answer to arrive whole, however short the test timings.
+        DelayMs(qMax(ScaledMs(300), 4 * SerialPort::ReplySilenceMs));
         QCoreApplication::processEvents();
         // An answer ends the bursts early, and so does Escape.
         if (LastKeyAscii == 27 || LinkReplyText.startsWith("ACK")) return;

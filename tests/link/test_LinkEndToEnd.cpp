@@ -1,0 +1,326 @@
+// The infrared link against the simulated instrument on a pseudo-terminal
+// (the same serial code path as a real port) and on the socket stand-in.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include "core/Global.h"
+#include "core/InstrumentTables.h"
+#include "core/Settings.h"
+#include "core/UITexts.h"
+#include "link/CommandExchange.h"
+#include "link/Instrument_IO_Codec.h"
+#include "link/frmDebug.h"
+#include "link/frmDownload.h"
+#include "platform/Forms.h"
+#include "platform/SerialPort.h"
+#include "sim/lib/InfraredInstrument.h"
+#include "support/Responders.h"
+
+using namespace fenlor;
+using Fault = sim::InfraredInstrument::Fault;
+
+namespace {
+
+constexpr int SimPort = 7;
+
+struct Profile {
+    int model;
+    sim::WireProfile wire;
+    const char* name;
+};
+
+class LinkEndToEndTest : public ::testing::TestWithParam<Profile> {
+protected:
+    void SetUp() override {
+        AppDir = app.path() + "/";
+        Language = "English";
+        LoadUITexts();
+        InitInstrumentTables();
+        LinkTimeScale = 0.1;
+        UseIrSock = false;
+        QcEdition = false;
+        WindowsName = "Debian GNU/Linux 12";
+        CommDetailsEnabled = false;
+        DownloadModeConfirmed = false;
+        instrument = std::make_unique<sim::InfraredInstrument>(GetParam().wire);
+        instrument->registerAsComPort(SimPort);
+        window = &LoadedForm<frmDownload>();
+        Select(GetParam().model, SimPort);
+    }
+    void TearDown() override {
+        if (IsLoaded<frmDownload>()) {
+            window->StateTimer->stop();
+            window->WindowBusy = false;
+            OperationInProgress = false;
+            UnloadForm<frmDownload>();
+        }
+        UnloadForm<frmDebug>();
+        instrument.reset();
+        LinkTimeScale = 1.0;
+        UseIrSock = false;
+    }
+
+    void Select(int model, int port) {
+        FoundInstrumentCount = 1;
+        FoundInstruments[1] = {model, port, UseIrSock ? "IrSock" : "38400,N,8,1"};
+        window->lst_Instruments->clear();
+        window->lst_Instruments->addItem("instrument");
+        window->lst_Instruments->setCurrentRow(0);
+    }
+
+    int Connect() { return window->IR_DEVICE_Connect(GetParam().name, 0); }
+
+    // Starts an operation: no more keep-alives, and the last one answered,
+    // so the faults a test arms meet the operation's own commands.
+    void BeginOperation() {
+        OperationInProgress = true;
+        PumpWhile([] { return LinkConnected && LinkState != LinkConnectedState; });
+        instrument->clearLog();
+    }
+
+    // Runs one command the way an operation does.
+    CommandExchange::Reply Exchange(const QString& letters) {
+        BeginOperation();
+        TimedOut = false;
+        NoResponse = false;
+        CommandExchange exchange(*window, [this](const QString& line) { traceFile << line; });
+        CommandExchange::Reply reply = exchange.Run(StrToHex(letters));
+        failures = exchange.Failures();
+        failedText = exchange.FailedCommandText();
+        OperationInProgress = false;
+        return reply;
+    }
+
+    int Count(const QByteArray& letters) const { return int(instrument->commandLetters().count(letters)); }
+
+    test::TempAppDir app;
+    test::MsgBoxRecorder boxes;
+    std::unique_ptr<sim::InfraredInstrument> instrument;
+    frmDownload* window = nullptr;
+    QStringList traceFile;
+    int failures = 0;
+    QString failedText;
+};
+
+}  // namespace
+
+TEST_P(LinkEndToEndTest, ConnectsExchangesAndDisconnects) {
+    instrument->setHandler("RAE", [](const QByteArray& args) { return QByteArray("ACK") + args + "\x05\x06"; });
+    ASSERT_EQ(Connect(), 0);
+    ASSERT_EQ(boxes.calls().size(), 1);  // the steps to put the instrument in PC mode
+    EXPECT_EQ(boxes.calls()[0].title, "Establishing Infrared Communication");
+    EXPECT_TRUE(boxes.calls()[0].prompt.contains(QString("MODE button")));
+    EXPECT_TRUE(LinkConnected);
+    EXPECT_EQ(window->ConnectionLampColour(), 0xFF00u);
+    EXPECT_EQ(window->lbl_Inprogress->text(),
+              QString(" Establishing Connection with ") + GetParam().name + ", Please Wait...");
+    EXPECT_GE(Count("ENQ"), 1);
+
+    const CommandExchange::Reply reply = Exchange("RAE");
+    ASSERT_EQ(reply.status, CommandExchange::Replied);
+    EXPECT_EQ(reply.hex, "41434B0506");
+    EXPECT_EQ(instrument->commandLetters().last(), "RAE");
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(traceFile, QStringList{"RAE"});
+
+    window->IR_DEVICE_Disconnect();
+    EXPECT_FALSE(LinkConnected);
+    EXPECT_EQ(window->ConnectionLampColour(), 255u);
+    EXPECT_EQ(window->lbl_Inprogress->text(), QString(" Instrument  Disconnected"));
+    EXPECT_FALSE(window->Apax1->PortOpen());
+}
+
+TEST_P(LinkEndToEndTest, ResendsAfterSilenceAndAfterNak) {
+    ASSERT_EQ(Connect(), 0);
+    BeginOperation();
+    // Silence, then a NAK: each failure is followed by one direct resend
+    // whose answer is dropped, and the command is queued again.
+    instrument->setHandler("RUL", [](const QByteArray&) { return QByteArray("ACK"); });
+    instrument->injectFault(Fault::Silence, 1);
+    instrument->injectFault(Fault::Nak, 2);
+    const CommandExchange::Reply reply = Exchange("RUL");
+    ASSERT_EQ(reply.status, CommandExchange::Replied);
+    EXPECT_EQ(Count("RUL"), 5);
+    EXPECT_EQ(traceFile.first(), "RUL");
+    EXPECT_TRUE(traceFile.contains("RUL - Retry#1"));
+    EXPECT_TRUE(traceFile.contains("ServerTimeout (Reset): 20"));
+}
+
+TEST_P(LinkEndToEndTest, GivesUpAfterTenFailures) {
+    ASSERT_EQ(Connect(), 0);
+    BeginOperation();
+    instrument->injectFault(Fault::Silence, 100);
+    const CommandExchange::Reply reply = Exchange("VER");
+    EXPECT_EQ(reply.status, CommandExchange::Failed);
+    EXPECT_EQ(failures, 10);
+    EXPECT_EQ(failedText, "Retry attempts Failed on the following command: VER");
+    EXPECT_EQ(window->lbl_Inprogress->text(), QString(" TimeOut - Retrying Command - Retry#  9 ..."));
+}
+
+TEST_P(LinkEndToEndTest, ModePressDuringAnOperationEndsTheLink) {
+    ASSERT_EQ(Connect(), 0);
+    BeginOperation();
+    instrument->injectFault(Fault::ModeButton, 1);
+    const CommandExchange::Reply reply = Exchange("RSS");
+    EXPECT_EQ(reply.status, CommandExchange::LinkLost);
+    EXPECT_TRUE(ByeSeen);
+    EXPECT_FALSE(LinkConnected);
+    EXPECT_EQ(window->lbl_Inprogress->text(), QString(" User pressed MODE button on Instrument"));
+    // Framed instruments are sent to standby before the line is closed.
+    EXPECT_EQ(Count("STB"), GetParam().wire == sim::WireProfile::Unframed ? 0 : 1);
+}
+
+TEST_P(LinkEndToEndTest, ModePressWhileSettlingFailsTheConnect) {
+    if (SettleTimeMs(GetParam().model) < 5000) GTEST_SKIP() << "no keep-alive falls inside this settle time";
+    // Once the connect settles, the next keep-alive meets the MODE button.
+    QTimer watch;
+    bool armed = false;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!armed && window->lbl_Inprogress->text().contains(UITexts[1322])) {
+            armed = true;
+            instrument->injectFault(Fault::ModeButton, 1);
+        }
+    });
+    watch.start(1);
+    boxes.queueAnswers({Mb::OK});
+    EXPECT_EQ(Connect(), 10);
+    EXPECT_TRUE(armed);
+    EXPECT_FALSE(LinkConnected);
+    EXPECT_TRUE(ByeSeen);
+    EXPECT_EQ(boxes.calls().size(), 1);  // only the prompt: no port error box
+}
+
+TEST_P(LinkEndToEndTest, CancelDuringAResendWait) {
+    ASSERT_EQ(Connect(), 0);
+    BeginOperation();
+    instrument->injectFault(Fault::Silence, 100);
+    QTimer::singleShot(300, window->CB_Cancel, [this] {
+        window->CB_Cancel->setVisible(true);
+        window->CB_Cancel->click();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    const CommandExchange::Reply reply = Exchange("DSD");
+    EXPECT_EQ(reply.status, CommandExchange::Cancelled);
+    EXPECT_LT(failures, 10);
+    EXPECT_LT(clock.elapsed(), 3000);
+}
+
+TEST_P(LinkEndToEndTest, CutLineEndsTheOperation) {
+    ASSERT_EQ(Connect(), 0);
+    instrument->setHandler("RAE", [](const QByteArray&) { return QByteArray("ACK") + QByteArray(40, 'x'); });
+    instrument->setDropAfterBytes(5);
+    instrument->injectFault(Fault::DropLine, 1);
+    const CommandExchange::Reply reply = Exchange("RAE");
+    EXPECT_EQ(reply.status, CommandExchange::LinkLost);
+    EXPECT_FALSE(LinkConnected);
+}
+
+TEST_P(LinkEndToEndTest, PromptAnsweredCancelStartsNothing) {
+    boxes.queueAnswers({Mb::Cancel});
+    EXPECT_EQ(Connect(), 10);
+    EXPECT_FALSE(window->StateTimer->isActive());
+    EXPECT_FALSE(window->Apax1->PortOpen());
+    EXPECT_TRUE(instrument->commands().isEmpty());
+}
+
+TEST_P(LinkEndToEndTest, ConnectWaitsUntilCancelled) {
+    instrument->injectFault(Fault::Silence, 1000);
+    QTimer::singleShot(400, window, [] { CancelRequested = true; });
+    EXPECT_EQ(Connect(), 10);
+    EXPECT_GE(Count("ENQ"), 2);  // the ENQ is repeated while nothing answers
+    EXPECT_FALSE(LinkConnected);
+}
+
+INSTANTIATE_TEST_SUITE_P(WireProfiles, LinkEndToEndTest,
+                         ::testing::Values(Profile{1, sim::WireProfile::Unframed, "Vexa Lite"},
+                                           Profile{9, sim::WireProfile::Framed, "KiroPro"},
+                                           Profile{12, sim::WireProfile::FramedChecksum, "Dorrun"}),
+                         [](const auto& info) { return std::string(info.param.name).substr(0, 4) + "_" + std::to_string(info.param.model); });
+
+namespace {
+class DorrunChecksumTest : public LinkEndToEndTest {};
+}  // namespace
+
+TEST_P(DorrunChecksumTest, BadChecksumIsRetried) {
+    ASSERT_EQ(Connect(), 0);
+    BeginOperation();
+    instrument->setHandler("WHO", [](const QByteArray&) { return QByteArray("ACK12"); });
+    instrument->injectFault(Fault::BadChecksum, 1);
+    const CommandExchange::Reply reply = Exchange("WHO");
+    EXPECT_EQ(reply.status, CommandExchange::Replied);
+    EXPECT_EQ(Count("WHO"), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dorrun, DorrunChecksumTest,
+                         ::testing::Values(Profile{12, sim::WireProfile::FramedChecksum, "Dorrun"}));
+
+namespace {
+class NoisyLineTest : public LinkEndToEndTest {};
+}  // namespace
+
+TEST_P(NoisyLineTest, ChunkedAndNoisyRepliesArriveWhole) {
+    ASSERT_EQ(Connect(), 0);
+    const QByteArray data(3000, '\x5A');
+    instrument->setHandler("DSD", [data](const QByteArray&) { return QByteArray("ACK") + data; });
+    instrument->setSplit(64, 2);
+    instrument->setNoiseBytes(QByteArray("\x01\x02\x03"));
+    instrument->injectFault(Fault::SplitReply, 1);
+    CommandExchange::Reply reply = Exchange("DSD");
+    ASSERT_EQ(reply.status, CommandExchange::Replied);
+    EXPECT_EQ(reply.hex.size(), 6 + 2 * data.size());
+    if (GetParam().wire == sim::WireProfile::Unframed) return;  // no frame to find noise around
+    // A framed reply is found behind the noise.
+    instrument->injectFault(Fault::NoiseBeforeFrame, 1);
+    reply = Exchange("DSD");
+    ASSERT_EQ(reply.status, CommandExchange::Replied);
+    EXPECT_EQ(reply.hex.size(), 6 + 2 * data.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, NoisyLineTest,
+                         ::testing::Values(Profile{1, sim::WireProfile::Unframed, "Vexa Lite"},
+                                           Profile{12, sim::WireProfile::FramedChecksum, "Dorrun"}),
+                         [](const auto& info) { return std::to_string(info.param.model); });
+
+namespace {
+class SocketPathTest : public LinkEndToEndTest {
+protected:
+    void SetUp() override {
+        LinkEndToEndTest::SetUp();
+        irdaFolder = app.path() + "/irda";
+        QDir().mkpath(irdaFolder);
+        qputenv("FENLOR_IRDA_DIR", irdaFolder.toUtf8());
+        ASSERT_TRUE(instrument->listenAsIrdaDevice(irdaFolder, "instrument"));
+        UseIrSock = true;
+        Select(GetParam().model, 0);
+    }
+    void TearDown() override {
+        qunsetenv("FENLOR_IRDA_DIR");
+        LinkEndToEndTest::TearDown();
+    }
+    QString irdaFolder;
+};
+}  // namespace
+
+TEST_P(SocketPathTest, ConnectAndCommandOverTheSocket) {
+    instrument->setHandler("VER", [](const QByteArray&) { return QByteArray("ACK1.29"); });
+    ASSERT_EQ(Connect(), 0);
+    EXPECT_TRUE(LinkConnected);
+    const CommandExchange::Reply reply = Exchange("VER");
+    ASSERT_EQ(reply.status, CommandExchange::Replied);
+    EXPECT_EQ(reply.text.left(3), "ACK");
+    EXPECT_EQ(reply.hex, StrToHex("ACK1.29"));
+    window->IR_DEVICE_Disconnect();
+    EXPECT_FALSE(LinkConnected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, SocketPathTest,
+                         ::testing::Values(Profile{1, sim::WireProfile::Unframed, "Vexa Lite"},
+                                           Profile{12, sim::WireProfile::FramedChecksum, "Dorrun"}),
+                         [](const auto& info) { return std::to_string(info.param.model); });
