@@ -80,7 +80,7 @@ protected:
     // so the faults a test arms meet the operation's own commands.
     void BeginOperation() {
         OperationInProgress = true;
-        PumpWhile([] { return LinkConnected && LinkState != LinkConnectedState; });
+        PumpWhile([] { return LinkConnected && LinkState != LinkConnectedState && ServerTimeout >= 1; });
         instrument->clearLog();
     }
 
