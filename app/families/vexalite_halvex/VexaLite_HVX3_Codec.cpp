@@ -661,6 +661,19 @@ bool HVX3_DecodeSessionHeader(double flashVersion, HVX3VLSessionHeader& header, 
     return DecodeSessionHeader(header, reply, true, FirmwareAtLeast(flashVersion, 1600));
 }
 
+std::optional<int> HVX3_PeekSessionStructureVersion(const QString& reply) {
+    if (reply.size() < HVX3SessionReplyMinLength) return std::nullopt;
+    try {
+        int position = 507;
+        const QString firmware = ReadHexString(reply, position, 8);
+        position = 533;
+        const int version = ReadHexByte(reply, position, 2);
+        return Val(firmware) < 2 ? 1 : version;
+    } catch (const RuntimeError&) {
+        return std::nullopt;
+    }
+}
+
 // ---- Datalogger records ----------------------------------------------------------------------
 
 HVX3VLRecordLayout HVX3_VL_GetRecordLayout(int model, const HVX3VLSessionHeader& header, bool inBytes) {

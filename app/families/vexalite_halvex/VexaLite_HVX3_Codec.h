@@ -65,6 +65,12 @@ bool VL_DecodeSessionHeader(HVX3VLSessionHeader& header, const QString& reply);
 // carries the HC members, below it they read "not available".
 bool HVX3_DecodeSessionHeader(double flashVersion, HVX3VLSessionHeader& header, const QString& reply);
 
+// The structure version of a Halvex 3 header reply before it is decoded,
+// read where the decoder reads it (firmware text at 507, version at 533): 1
+// when the firmware text reads below 2. A session of version 3 or more cannot
+// be decoded by this program. nullopt for a reply too short to hold them.
+std::optional<int> HVX3_PeekSessionStructureVersion(const QString& reply);
+
 // ---- Datalogger records ----------------------------------------------------------------------
 
 // Which gas groups a session's records carry, and the record length.

@@ -611,6 +611,20 @@ TEST(VexaLiteCodec, HalvexSessionHeaderLengthFollowsTheFlashVersion) {
     EXPECT_FALSE(HVX3_VL_IsReadingAvailable(header.HCPeak));
 }
 
+TEST(VexaLiteCodec, HalvexStructureVersionIsPeekedWhereTheDecoderReadsIt) {
+    QString reply = BuildImage(HeaderMembers(), true, 590).reply.left(HVX3SessionReplyMinLength);
+    reply.replace(532, 2, "03");
+    SetFirmwareText(reply, 507, "2.05");
+    EXPECT_EQ(HVX3_PeekSessionStructureVersion(reply), 3);
+    HVX3VLSessionHeader header;
+    ASSERT_TRUE(HVX3_DecodeSessionHeader(1.5, header, reply));
+    EXPECT_EQ(header.StructureVersion, 3);
+
+    SetFirmwareText(reply, 507, "1.99");
+    EXPECT_EQ(HVX3_PeekSessionStructureVersion(reply), 1);
+    EXPECT_FALSE(HVX3_PeekSessionStructureVersion(reply.left(533)));
+}
+
 TEST(VexaLiteCodec, SessionTextsAreCleanedAsTheViewsExpect) {
     QString reply = BuildImage(HeaderMembers(), false, 388).reply;
     reply.replace(38, 30, "00" + TextHex("Mine 3") + QString("20").repeated(8));  // location starts NUL
@@ -826,6 +840,10 @@ TEST(VexaLiteCodec, ClockReadsEachModelsByteOrder) {
     InstrumentClockData hvx3;
     ASSERT_TRUE(HVX3_VL_DecodeRealTimeClock("41434B" "1E2D0D" "020F07" "18", 3, hvx3));  // weekday, day, month
     EXPECT_EQ(hvx3, expected);
+
+    // The set-clock image of a clock as read is the clock bytes as read.
+    EXPECT_EQ(HVX3_VL_EncodeInstrumentClock(1, vl), "1E2D0D" "0F0702" "18");
+    EXPECT_EQ(HVX3_VL_EncodeInstrumentClock(3, hvx3), "1E2D0D" "020F07" "18");
 
     // Another model's date bytes are not stored.
     InstrumentClockData other{0, 0, 0, 3, 4, 5, 0, 0};
