@@ -23,6 +23,7 @@
 #include "core/UITexts.h"
 #include "core/Utilities.h"
 #include "core/frmMain.h"
+#include "families/vexalite_halvex/VexaLite_HVX3.h"
 #include "link/Instrument_IO_Codec.h"
 #include "link/frmDebug.h"
 #include "link/frmDownload.h"
@@ -221,7 +222,10 @@ void frmDownload::CheckFunctionAvailablity() {
     }
 }
 
-void frmDownload::InitVarables() {}
+void frmDownload::InitVarables() {
+    FirmwareVersion = 0;
+    OTPVersion = 0;
+}
 
 void frmDownload::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);

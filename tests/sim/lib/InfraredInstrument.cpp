@@ -82,9 +82,18 @@ quint16 EndAroundChecksum(const QByteArray& body) {
 
 QByteArray EncodeMessage(WireProfile profile, const QByteArray& body) { return Encode(profile, body, 0); }
 
+void InfraredInstrument::answerWhoAs(int modelCode) {
+    // The Vexa Lite and Halvex 3 give their model as one byte; the other
+    // families spell it in two digits.
+    const QByteArray model = (modelCode == 1 || modelCode == 3)
+                                 ? QByteArray(1, char(modelCode))
+                                 : QByteArray::number(modelCode).rightJustified(2, '0');
+    setHandler("WHO", [model](const QByteArray&) { return QByteArray("ACK") + model; });
+}
+
 InfraredInstrument::InfraredInstrument(WireProfile profile, QObject* parent) : QObject(parent), profile_(profile) {
-    setHandler("ENQ", Ack);
-    setHandler("STB", Ack);
+    // Link-level commands every infrared model acknowledges.
+    for (const char* letters : {"ENQ", "STB", "OFF", "SHP", "WUP", "JMP", "CLD", "CLE"}) setHandler(letters, Ack);
     quiet_.setSingleShot(true);
     quiet_.setTimerType(Qt::PreciseTimer);
     quiet_.setInterval(CommandQuietMs);

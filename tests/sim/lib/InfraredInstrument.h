@@ -75,6 +75,8 @@ public:
     bool irdaClientConnected() const { return client_ != nullptr; }
 
     void setHandler(const QByteArray& letters, Handler handler);
+    // Answers WHO with the model code in the form of that model's family.
+    void answerWhoAs(int modelCode);
     // Replies follow a command after this pause (0: at once).
     void setReplyDelayMs(int milliseconds) { replyDelayMs_ = milliseconds; }
 
