@@ -87,3 +87,16 @@ TEST(ClockTextTest, FixedEnglishForms) {
     EXPECT_EQ(MediumTimeText(QTime(19, 30, 0)), "07:30 PM");
     EXPECT_EQ(MediumTimeText(QTime(0, 1, 0)), "12:01 AM");
 }
+
+TEST_F(AutoDownloadWaitTest, MorningTimeMatchesOnlyInTheMorning) {
+    AutoDLAMPM = 0;
+    auto& status = LoadedForm<frmFileSaveStatus>();
+    status.show();
+    At(19, 30, 5);
+    status.tmr_Auto_Download_Timer();
+    EXPECT_TRUE(IsLoaded<frmFileSaveStatus>());
+    EXPECT_EQ(status.lbl_Status->text(), "Auto-Download begins at  07:30 AM    Current Time: 7:30:05 PM");
+    At(7, 30, 5);
+    status.tmr_Auto_Download_Timer();
+    EXPECT_FALSE(IsLoaded<frmFileSaveStatus>());
+}

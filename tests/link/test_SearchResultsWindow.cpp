@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+
+#include "core/Global.h"
+#include "core/InstrumentTables.h"
+#include "core/Settings.h"
+#include "core/UITexts.h"
+#include "core/frmMain.h"
+#include "link/frmDownload.h"
+#include "platform/Forms.h"
+#include "support/Responders.h"
+
+using namespace fenlor;
+
+namespace {
+
+class SearchResultsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppDir = app.path() + "/";
+        Language = "English";
+        LoadUITexts();
+        InitInstrumentTables();
+        FunctionAvailability = {};
+        window = &LoadedForm<frmDownload>();
+        FoundInstrumentCount = 1;
+        FoundInstruments[1] = {5, 3, "38400,N,8,1"};
+        window->lst_Instruments->addItem("Vexa 5 on COM3:");
+        window->lst_Instruments->setCurrentRow(0);
+        window->CommandBtnEnable();
+    }
+    void TearDown() override {
+        ClearFamilyOperations();
+        window->WindowBusy = false;
+        UnloadForm<frmDownload>();
+        frmMain::ClearDataFileReaders();
+        FunctionAvailability = {};
+    }
+    test::TempAppDir app;
+    test::MsgBoxRecorder boxes;
+    frmDownload* window = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SearchResultsWindowTest, OperationRunsInsideTheFrame) {
+    app.write("FAF.ABC", "DownloadingEnabled=false\r\n");
+    bool ran = false;
+    FamilyOperations ops;
+    ops.Download = [&](frmDownload& w, int model) {
+        ran = true;
+        EXPECT_EQ(model, 5);
+        EXPECT_TRUE(w.WindowBusy);
+        EXPECT_FALSE(w.CBDownload->isEnabled());
+        EXPECT_FALSE(w.CBDetectAgain->isEnabled());
+        EXPECT_FALSE(w.CB_Cancel->isHidden());
+        EXPECT_FALSE(w.mnuFile->menuAction()->isVisible());
+        EXPECT_FALSE(w.ToolbarButton("Download")->isEnabled());
+        EXPECT_FALSE(w.close());  // no closing while an operation runs
+    };
+    RegisterFamilyOperations(5, ops);
+    window->CBDownload->click();
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(window->WindowBusy);
+    EXPECT_TRUE(window->CB_Cancel->isHidden());
+    EXPECT_TRUE(window->mnuFile->menuAction()->isVisible());
+    // "FAF.ABC" is read again after the operation.
+    EXPECT_FALSE(window->CBDownload->isEnabled());
+    EXPECT_FALSE(window->ToolbarButton("Download")->isVisible());
+    EXPECT_TRUE(window->CBConfigure->isEnabled());
+    EXPECT_TRUE(IsLoaded<frmDownload>());
+}
+
+TEST_F(SearchResultsWindowTest, ModelWithoutItsFamilySaysSo) {
+    window->CBConfigure->click();
+    ASSERT_EQ(boxes.calls().size(), 1);
+    EXPECT_TRUE(boxes.calls()[0].prompt.contains("Vexa 5"));
+    EXPECT_TRUE(window->CBConfigure->isEnabled());
+}
+
+TEST_F(SearchResultsWindowTest, ToolbarKeysRunTheirOperations) {
+    QStringList ran;
+    FamilyOperations ops;
+    ops.Download = [&](frmDownload&, int) { ran << "Download"; };
+    ops.Configure = [&](frmDownload&, int) { ran << "Configure"; };
+    ops.SetTime = [&](frmDownload&, int) { ran << "SetTime"; };
+    ops.Clear = [&](frmDownload&, int) { ran << "Clear"; };
+    RegisterFamilyOperations(5, ops);
+    for (const char* key : {"Download", "Configuration", "Set Time", "Clear"}) window->ToolbarButton(key)->trigger();
+    EXPECT_EQ(ran, QStringList({"Download", "Configure", "SetTime", "Clear"}));
+    EXPECT_EQ(window->ToolbarButton("Download")->toolTip(), "Download");
+    EXPECT_EQ(window->ToolbarButton("Setup")->toolTip(), "Setup");
+}
+
+TEST_F(SearchResultsWindowTest, ActivationAppliesTheFunctionSwitches) {
+    app.write("FAF.ABC", "SearchEnabled=FALSE\r\nComputerSetupEnabled=False\r\n");
+    window->show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->CBDetectAgain->isEnabled());
+    EXPECT_FALSE(window->CBComputerSetup->isEnabled());
+    EXPECT_FALSE(window->ToolbarButton("Search")->isVisible());
+    EXPECT_TRUE(window->CBDownload->isEnabled());
+}
+
+TEST_F(SearchResultsWindowTest, OpeningAFileLeavesTheFoundInstrumentAlone) {
+    frmMain* main = &LoadedForm<frmMain>();
+    QString opened;
+    frmMain::RegisterDataFileReader(".VLT", [&](const QString& path) {
+        opened = path;
+        FoundInstruments[1].InstrumentType = 1;  // a reader that strays into the entry
+    });
+    window->FileOpen("/data/Site A.vlt");
+    delete main;
+    EXPECT_EQ(opened, "/data/Site A.vlt");
+    EXPECT_EQ(FoundInstruments[1].InstrumentType, 5);
+    EXPECT_EQ(FoundInstruments[1].ComPort, 3);
+    EXPECT_TRUE(window->CBDownload->isEnabled());
+}
+
+TEST_F(SearchResultsWindowTest, SearchWithoutDetectorsFindsNothing) {
+    SelectedComPortCount = 1;
+    SelectedComPorts = {0, 2};
+    window->CBDetectAgain->click();
+    ASSERT_EQ(window->lst_Instruments->count(), 1);
+    EXPECT_EQ(window->lst_Instruments->item(0)->text(), "No Instruments Found");
+    EXPECT_EQ(window->CBDetectAgain->text(), "&Search Again");
+    EXPECT_FALSE(window->CBDownload->isEnabled());
+    EXPECT_TRUE(window->CBDetectAgain->isEnabled());
+    EXPECT_EQ(FoundInstrumentCount, 0);
+}
