@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QListWidget>
 #include <QDir>
 #include <QFileInfo>
 #include <QSysInfo>
@@ -13,6 +14,7 @@
 #include "core/Utilities.h"
 #include "core/frmMain.h"
 #include "link/IrSock.h"
+#include "link/frmDownload.h"
 #include "link/frmFileSaveStatus.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
@@ -118,12 +120,21 @@ bool RunQcStation() {
     }
     UnloadForm<frmFileSaveStatus>();
     FillQcInstrument();
+    const FoundInstrument& entry = FoundInstruments[1];
+    const QString name = InstrumentTypeNames[entry.InstrumentType];
+    const bool docked = entry.InstrumentType == 4 || entry.InstrumentType == 11;
+    frmDownload& results = LoadedForm<frmDownload>();
+    results.lst_Instruments->clear();
+    results.lst_Instruments->addItem(docked ? name + " on COM" + QString::number(entry.ComPort) + ":"
+                                            : name + " on " + InfraredPortName);
+    QPalette palette = results.lst_Instruments->palette();
+    palette.setColor(QPalette::Text, BgrToColor(0x8000));
+    results.lst_Instruments->setPalette(palette);
+    results.lst_Instruments->setCurrentRow(0);
+    // The window starts the configuration download of its one instrument by itself.
+    results.show();
     QApplication::restoreOverrideCursor();
-    // The QC download station runs in the search-results window, which this
-    // version does not have yet.
-    MsgBox(QStringLiteral("The QC download station is not available in this version of %1.").arg(ProgramTitle),
-           Mb::Information, ProgramTitle);
-    return false;
+    return true;
 }
 
 }  // namespace

@@ -28,12 +28,12 @@ FileDialogResponder& fileDialogResponder() {
     return responder;
 }
 
-struct ButtonSpec {
+struct ButtonChoice {
     QMessageBox::StandardButton button;
     int answer;
 };
 
-QList<ButtonSpec> ButtonsFor(int buttons) {
+QList<ButtonChoice> ButtonsFor(int buttons) {
     switch (buttons & 0x7) {
         case Mb::OKCancel: return {{QMessageBox::Ok, Mb::OK}, {QMessageBox::Cancel, Mb::Cancel}};
         case Mb::AbortRetryIgnore:
@@ -62,17 +62,17 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
     if (msgBoxResponder()) return msgBoxResponder()({prompt, buttons, title});
 
     QMessageBox box(IconFor(buttons), title.isEmpty() ? QApplication::applicationName() : title, prompt);
-    const auto specs = ButtonsFor(buttons);
-    for (const auto& spec : specs) box.addButton(spec.button);
+    const auto choices = ButtonsFor(buttons);
+    for (const auto& choice : choices) box.addButton(choice.button);
     int defaultIndex = (buttons & Mb::DefaultButton3) ? 2 : (buttons & Mb::DefaultButton2) ? 1 : 0;
-    if (defaultIndex < specs.size()) box.setDefaultButton(specs[defaultIndex].button);
+    if (defaultIndex < choices.size()) box.setDefaultButton(choices[defaultIndex].button);
     const int clicked = box.exec();
-    for (const auto& spec : specs)
-        if (spec.button == clicked) return spec.answer;
+    for (const auto& choice : choices)
+        if (choice.button == clicked) return choice.answer;
     // Closing the box counts as its cancel answer, else its only answer.
-    for (const auto& spec : specs)
-        if (spec.answer == Mb::Cancel) return Mb::Cancel;
-    return specs.back().answer;
+    for (const auto& choice : choices)
+        if (choice.answer == Mb::Cancel) return Mb::Cancel;
+    return choices.back().answer;
 }
 
 void SetMsgBoxResponder(MsgBoxResponder responder) { msgBoxResponder() = std::move(responder); }

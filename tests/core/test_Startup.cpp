@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QLockFile>
+#include <QPushButton>
 #include <QTimer>
 
 #include "core/Global.h"
@@ -12,6 +14,7 @@
 #include "core/UITexts.h"
 #include "core/frmMain.h"
 #include "link/IrSock.h"
+#include "link/frmDownload.h"
 #include "link/frmFileSaveStatus.h"
 #include "platform/Forms.h"
 #include "platform/Registry.h"
@@ -49,9 +52,11 @@ protected:
 
     static void Reset() {
         ReleaseSingleInstance();
+        UnloadForm<frmDownload>();  // before its pending activation can run
         for (QWidget* window : QApplication::topLevelWidgets()) window->close();
         UnloadForm<frmFileSaveStatus>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QcEdition = false;
         frmMain::ClearDataFileReaders();
         Language = "English";
         HelpFileExists = false;
@@ -298,9 +303,24 @@ TEST_F(StartupTest, QcStationTakesItsOneInstrument) {
     EXPECT_EQ(FoundInstruments[1].InstrumentType, 3);
     EXPECT_EQ(FoundInstruments[1].ComPort, 4);
     EXPECT_EQ(FoundInstruments[1].PortSettings, "38400,N,8,1");
+    // The station is the search-results window alone, which starts Configure
+    // by itself (the family is not there yet, so it says so).
+    ASSERT_TRUE(IsLoaded<frmDownload>());
+    EXPECT_EQ(LoadedForm<frmDownload>().lst_Instruments->item(0)->text(), QString("Halvex 3 on COM4"));
+    EXPECT_FALSE(LoadedForm<frmMain>().isVisible());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(LoadedForm<frmDownload>().QcConfigureStarted);
+    EXPECT_FALSE(LoadedForm<frmDownload>().CBDownload->isEnabled());  // the station's buttons stay off
+    ASSERT_FALSE(boxes.calls().isEmpty());
+    EXPECT_TRUE(boxes.calls().last().prompt.contains("Halvex 3"));
+    LoadedForm<frmDownload>().close();  // closing the station ends the program
+    EXPECT_TRUE(ProgramEnded);
 
     Reset();
+    QcEdition = false;
     Main("ZEBRAKITEMOONGLOW");
+    QCoreApplication::processEvents();
     EXPECT_EQ(FoundInstruments[1].InstrumentType, 4);
     EXPECT_EQ(FoundInstruments[1].ComPort, 2);
     EXPECT_EQ(FoundInstruments[1].PortSettings, "9600,N,8,1");
