@@ -324,3 +324,69 @@ INSTANTIATE_TEST_SUITE_P(Profiles, SocketPathTest,
                          ::testing::Values(Profile{1, sim::WireProfile::Unframed, "Vexa Lite"},
                                            Profile{12, sim::WireProfile::FramedChecksum, "Dorrun"}),
                          [](const auto& info) { return std::to_string(info.param.model); });
+
+namespace {
+class LinkCommandsTest : public LinkEndToEndTest {};
+}  // namespace
+
+TEST_P(LinkCommandsTest, StandbyReportsOnlyAnAcknowledgedMode) {
+    ASSERT_EQ(Connect(), 0);
+    EXPECT_TRUE(window->IR_DEVICE_PutToSleep("KiroLtd", StrToHex("SHP")));
+    EXPECT_EQ(window->lbl_Inprogress->text(), QString(" KiroLtd is in SHIP Mode"));
+    EXPECT_EQ(instrument->commandLetters().last(), "SHP");
+    EXPECT_FALSE(LinkConnected);
+    // A link that is down: nothing is sent, no message.
+    const int boxesBefore = int(boxes.calls().size());
+    EXPECT_FALSE(window->IR_DEVICE_PutToSleep("KiroLtd", StrToHex("STB")));
+    EXPECT_EQ(boxes.calls().size(), boxesBefore);
+
+    // A silent instrument is no success, whatever the countdown says.
+    ASSERT_EQ(Connect(), 0);
+    instrument->setHandler("OFF", [](const QByteArray&) { return QByteArray(); });
+    EXPECT_FALSE(window->IR_DEVICE_PutToSleep("KiroLtd", StrToHex("OFF")));
+    EXPECT_EQ(window->lbl_Inprogress->text(), QString("  No Communication ..."));
+    EXPECT_EQ(boxes.calls().last().prompt, QString(" No Response"));
+}
+
+TEST_P(LinkCommandsTest, ConfirmedDownloadModeSendsNoStandby) {
+    ASSERT_EQ(Connect(), 0);
+    BeginOperation();
+    OperationInProgress = false;
+    DownloadModeConfirmed = true;
+    EXPECT_TRUE(window->IR_DEVICE_PutToSleep("KiroLtd", StrToHex("STB")));
+    DownloadModeConfirmed = false;
+    EXPECT_FALSE(instrument->commandLetters().contains("STB"));
+    EXPECT_FALSE(LinkConnected);
+}
+
+TEST_P(LinkCommandsTest, JumpToTheFlashApplication) {
+    ASSERT_EQ(Connect(), 0);
+    BeginOperation();
+    boxes.queueAnswers({Mb::No});
+    window->IR_DEVICE_JumpApplication("KiroLtd");
+    EXPECT_FALSE(instrument->commandLetters().contains("JMP"));
+    window->IR_DEVICE_JumpApplication("KiroLtd");  // answered Yes
+    OperationInProgress = false;
+    EXPECT_EQ(instrument->commandLetters().last(), "JMP");
+    EXPECT_FALSE(LinkConnected);
+}
+
+INSTANTIATE_TEST_SUITE_P(KiroLtd, LinkCommandsTest, ::testing::Values(Profile{10, sim::WireProfile::Framed, "KiroLtd"}));
+
+namespace {
+class RealTimingTest : public LinkEndToEndTest {};
+}  // namespace
+
+// One connect at the program's own timings: 50 ms ticks and the 2 s settle.
+TEST_P(RealTimingTest, ConnectAndCommandAtFullTimings) {
+    LinkTimeScale = 1.0;
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(Connect(), 0);
+    EXPECT_GE(clock.elapsed(), 2000);
+    instrument->setHandler("VER", [](const QByteArray&) { return QByteArray("ACK2.10"); });
+    EXPECT_EQ(Exchange("VER").status, CommandExchange::Replied);
+    window->IR_DEVICE_Disconnect();
+}
+
+INSTANTIATE_TEST_SUITE_P(KiroPro, RealTimingTest, ::testing::Values(Profile{9, sim::WireProfile::Framed, "KiroPro"}));
