@@ -82,6 +82,9 @@ private:
     bool unloaded_ = false;
 };
 
+// The filter of the open dialogs: all data files, then one entry per model.
+QString DataFileFilter();
+
 // The data-file endings that start-up opens from the command line.
 const QStringList& CommandLineDataFileEndings();
 

@@ -222,6 +222,9 @@ private:
     void ConnectSocketEvents();
     void ReceiveFrameBytes(const QByteArray& bytes, bool fromSocket);
     void FinishFrame(bool fromSocket);
+    void TakeUnframedReply(const QByteArray& bytes);
+    QTimer* socketQuiet_ = nullptr;
+    QByteArray socketReply_;
     int ConnectError(int number, const QString& description, const QString& instrumentName);
     quint32 connectionLamp_ = 255;
     std::array<quint32, 2> comLamps_{0xFF00, 0xFF00};

@@ -335,13 +335,20 @@ void frmDownload::Apax1_DataReceived(const QByteArray& bytes) {
     if (IsFramedModel(SelectedModel())) {
         ReceiveFrameBytes(bytes, false);
     } else {
-        const QString chunk = CharsOfBytes(bytes);
-        LinkReplyText = InfraredTransferMode ? RawReplyToHex(chunk) : chunk;
-        LinkReplyReady = true;
-        TraceLine("Processed Rcv Message: " + LinkReplyText, "<>");
-        TraceLine("Processed Rcv Message Length: " + QString::number(LinkReplyText.size()), "<>");
+        TakeUnframedReply(bytes);
     }
     UpdateCOMLights(1);
+}
+
+// One whole unframed reply: the same characters on both carriers, so the
+// reply tests ("ACK", "NAK", "BYE") work on either.
+void frmDownload::TakeUnframedReply(const QByteArray& bytes) {
+    LinkReplyHex = HexOfBytes(bytes);
+    const QString chunk = CharsOfBytes(bytes);
+    LinkReplyText = InfraredTransferMode ? RawReplyToHex(chunk) : chunk;
+    LinkReplyReady = true;
+    TraceLine("Processed Rcv Message: " + LinkReplyText, "<>");
+    TraceLine("Processed Rcv Message Length: " + QString::number(LinkReplyText.size()), "<>");
 }
 
 void frmDownload::IrDASocket_DataAvailable(int byteCount) {
@@ -360,14 +367,9 @@ void frmDownload::IrDASocket_DataAvailable(int byteCount) {
     if (IsFramedModel(SelectedModel())) {
         ReceiveFrameBytes(bytes, true);
     } else {
-        // The same characters as the COM-port path gives, so the reply tests
-        // ("ACK", "NAK", "BYE") work on both paths.
-        LinkReplyHex = hex;
-        const QString chunk = CharsOfBytes(bytes);
-        LinkReplyText = InfraredTransferMode ? RawReplyToHex(chunk) : chunk;
-        LinkReplyReady = true;
-        TraceLine("Rcv Message: " + LinkReplyText, "<>");
-        TraceLine("Rcv Message Length: " + QString::number(LinkReplyText.size()), "<>");
+        // An unframed reply is whole once the line has been quiet a moment.
+        socketReply_ += bytes;
+        socketQuiet_->start(SerialPort::ReplySilenceMs);
     }
     UpdateCOMLights(1);
 }
@@ -389,6 +391,9 @@ void frmDownload::ConnectSerialEvents() {
 }
 
 void frmDownload::ConnectSocketEvents() {
+    socketQuiet_ = new QTimer(this);
+    socketQuiet_->setSingleShot(true);
+    connect(socketQuiet_, &QTimer::timeout, this, [this] { TakeUnframedReply(std::exchange(socketReply_, {})); });
     connect(IrDASocket, &IrDASocket::DataAvailable, this, [this](int n) { IrDASocket_DataAvailable(n); });
     connect(IrDASocket, &IrDASocket::DataSent, this, [this] {
         UpdateCOMLights(0);

@@ -399,11 +399,7 @@ void frmDownload::ToggleCommDetails(bool fromToolsMenu) {
 }
 
 void frmDownload::GetFileName() {
-    const QString filter = UITexts[247] + "Halvex 3" + UITexts[182] + "Dorrun" + " DL files (*.drr)|*.drr|" + "Sableon" +
-                           " DL files (*.sb1)|*.sb1|" + "Vexa 5" + UITexts[248] + "Vexa Lite" + UITexts[257] +
-                           "Vexa Ultra" + UITexts[249] + "KiroLtd" + " DL files (*.kxl)|*.kxl|" + "KiroPro" +
-                           " DL files (*.kxp)|*.kxp|" + "KiroVision EX" + " DL files (*.kvl)|*.kvl|" +
-                           "KiroVision IR" + " DL files (*.kir)|*.kir|" + "Kiro/Ozvi Ultra" + UITexts[250];
+    const QString filter = DataFileFilter();
     FileOpen(ShowFileDialog(this, LastDirectory, UITexts[246], "vx5", filter, 1, 6150, 1, QString()));
 }
 

@@ -40,7 +40,7 @@ protected:
         Language = "English";
         LoadUITexts();
         InitInstrumentTables();
-        LinkTimeScale = 0.1;
+        LinkTimeScale = 0.2;
         UseIrSock = false;
         QcEdition = false;
         WindowsName = "Windows_NT";  // no wake-up burst

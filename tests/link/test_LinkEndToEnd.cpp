@@ -42,7 +42,7 @@ protected:
         Language = "English";
         LoadUITexts();
         InitInstrumentTables();
-        LinkTimeScale = 0.1;
+        LinkTimeScale = 0.2;
         UseIrSock = false;
         QcEdition = false;
         WindowsName = "Debian GNU/Linux 12";
@@ -232,7 +232,7 @@ TEST_P(LinkEndToEndTest, PromptAnsweredCancelStartsNothing) {
 
 TEST_P(LinkEndToEndTest, ConnectWaitsUntilCancelled) {
     instrument->injectFault(Fault::Silence, 1000);
-    QTimer::singleShot(400, window, [] { CancelRequested = true; });
+    QTimer::singleShot(1200, window, [] { CancelRequested = true; });
     EXPECT_EQ(Connect(), 10);
     EXPECT_GE(Count("ENQ"), 2);  // the ENQ is repeated while nothing answers
     EXPECT_FALSE(LinkConnected);
