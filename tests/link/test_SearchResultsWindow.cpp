@@ -107,19 +107,24 @@ TEST_F(SearchResultsWindowTest, ActivationAppliesTheFunctionSwitches) {
     EXPECT_TRUE(window->CBDownload->isEnabled());
 }
 
-TEST_F(SearchResultsWindowTest, OpeningAFileLeavesTheFoundInstrumentAlone) {
+TEST_F(SearchResultsWindowTest, EachFileReachesItsReaderAndTheFoundInstrumentStays) {
     frmMain* main = &LoadedForm<frmMain>();
-    QString opened;
-    frmMain::RegisterDataFileReader(".VLT", [&](const QString& path) {
-        opened = path;
-        FoundInstruments[1].InstrumentType = 1;  // a reader that strays into the entry
-    });
-    window->FileOpen("/data/Site A.vlt");
+    const QStringList endings{".VX5", ".VLT", ".VXU", ".FNL", ".HX3", ".DRR", ".SB1", ".KXP", ".KXL", ".KVL", ".KIR"};
+    QStringList opened;
+    for (const QString& ending : endings)
+        frmMain::RegisterDataFileReader(ending, [&opened, ending](const QString& path) {
+            opened << ending + " " + path;
+            FoundInstruments[1].InstrumentType = 1;  // a reader that strays into the entry
+        });
+    for (const QString& ending : endings) window->FileOpen("/data/Site A" + ending.toLower());
+    window->FileOpen("/data/notes.txt");
     delete main;
-    EXPECT_EQ(opened, "/data/Site A.vlt");
+    ASSERT_EQ(opened.size(), endings.size());
+    for (int i = 0; i < endings.size(); ++i) EXPECT_EQ(opened[i], endings[i] + " /data/Site A" + endings[i].toLower());
     EXPECT_EQ(FoundInstruments[1].InstrumentType, 5);
     EXPECT_EQ(FoundInstruments[1].ComPort, 3);
     EXPECT_TRUE(window->CBDownload->isEnabled());
+    EXPECT_TRUE(window->mnuFile->isEnabled());
 }
 
 TEST_F(SearchResultsWindowTest, SearchWithoutDetectorsFindsNothing) {
