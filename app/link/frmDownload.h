@@ -220,8 +220,8 @@ private:
     void CountdownStep();
     void ConnectSerialEvents();
     void ConnectSocketEvents();
-    void ReceiveFrameBytes(const QByteArray& bytes, bool fromSocket);
-    void FinishFrame(bool fromSocket);
+    void ReceiveFrameBytes(const QByteArray& bytes);
+    void FinishFrame();
     void TakeUnframedReply(const QByteArray& bytes);
     QTimer* socketQuiet_ = nullptr;
     QByteArray socketReply_;

@@ -260,7 +260,7 @@ void frmDownload::ProcessLinkReply() {
 // ---- Receiving --------------------------------------------------------------------
 
 // Scans bytes for an E6 ... E7 frame that may span deliveries.
-void frmDownload::ReceiveFrameBytes(const QByteArray& bytes, bool fromSocket) {
+void frmDownload::ReceiveFrameBytes(const QByteArray& bytes) {
     TraceLine("*** Looking for Start and End Bytes *** ", "<>");
     for (char b : bytes) {
         if (EndByteFound) break;
@@ -286,10 +286,10 @@ void frmDownload::ReceiveFrameBytes(const QByteArray& bytes, bool fromSocket) {
             RxFrameHex += QStringLiteral("%1").arg(byte, 2, 16, QChar('0')).toUpper();
         }
     }
-    if (StartByteFound && EndByteFound) FinishFrame(fromSocket);
+    if (StartByteFound && EndByteFound) FinishFrame();
 }
 
-void frmDownload::FinishFrame(bool fromSocket) {
+void frmDownload::FinishFrame() {
     TraceLine("Final Rcv Message (Before Decode): " + RxFrameText, "{}");
     TraceLine("Final Rcv Message HEX(Before Decode): " + RxFrameHex, "{}");
     LinkReplyHex = UnstuffHex(RxFrameHex);
@@ -316,7 +316,6 @@ void frmDownload::FinishFrame(bool fromSocket) {
             TraceLine("CHECKSUM Test: Passed", "{}");
         }
     }
-    Q_UNUSED(fromSocket);
     TraceLine("Final Rcv Message (After Decode): " + LinkReplyText, "{}");
     TraceLine("Final Rcv Message HEX(After Decode): " + LinkReplyHex, "{}");
     LinkReplyReady = true;
@@ -333,7 +332,7 @@ void frmDownload::Apax1_DataReceived(const QByteArray& bytes) {
     }
     TraceLine("*** Processing Received Message *** ", "<>");
     if (IsFramedModel(SelectedModel())) {
-        ReceiveFrameBytes(bytes, false);
+        ReceiveFrameBytes(bytes);
     } else {
         TakeUnframedReply(bytes);
     }
@@ -365,7 +364,7 @@ void frmDownload::IrDASocket_DataAvailable(int byteCount) {
     }
     const QByteArray bytes = BytesOfHex(hex);
     if (IsFramedModel(SelectedModel())) {
-        ReceiveFrameBytes(bytes, true);
+        ReceiveFrameBytes(bytes);
     } else {
         // An unframed reply is whole once the line has been quiet a moment.
         socketReply_ += bytes;
