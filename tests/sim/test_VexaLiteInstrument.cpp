@@ -308,3 +308,18 @@ TEST(VexaLiteInstrumentTest, SessionReportedMissingInTheListAndTheRecords) {
     EXPECT_EQ(rig.program.ask("DSD" + Hex("01000166")), VexaLiteHalvexInstrument::SessionMissing);
     EXPECT_EQ(rig.program.ask("DSD" + Hex("02000166")), Hex("41434B02") + Record(1, 10) + Record(2, 10));
 }
+
+TEST(VexaLiteInstrumentTest, SessionNumbersPastTwoHundredFiftyFiveTakeTwoBytes) {
+    // The program writes the session number with as many hex digits as it
+    // needs, so session 300 arrives as 012C ahead of the first record and count.
+    VexaLiteImage image = VexaLite();
+    VexaLiteImage::Session last;
+    last.header = QByteArray(120, char(0x7E));
+    last.records = {Record(9, 10)};
+    image.sessions = QList<VexaLiteImage::Session>(299, VexaLiteImage::Session{}) << last;
+    Rig rig(image);
+    EXPECT_EQ(rig.program.ask("CKD"), Hex("41434B012C"));
+    EXPECT_EQ(rig.program.ask("RSS" + Hex("012C")), "ACK" + last.header);
+    EXPECT_EQ(rig.program.ask("DSD" + Hex("012C000166")), Hex("41434B01") + Record(9, 10));
+    EXPECT_EQ(rig.program.ask("RSS" + Hex("012D")), VexaLiteHalvexInstrument::SessionMissing);
+}
