@@ -1,0 +1,89 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <optional>
+
+#include "sim/lib/InfraredInstrument.h"
+
+namespace fenlor::sim {
+
+// What a Vexa Lite or Halvex 3 holds, as raw bytes the test writes itself
+// (from hand-counted offsets or literal hex), so that the decoders under
+// test never check themselves against their own encoders.
+struct VexaLiteImage {
+    struct Session {
+        QByteArray header;          // the session header as read with RSS
+        QList<QByteArray> records;  // one entry per datalogger record
+        bool found = true;          // false: the instrument reports it missing
+    };
+
+    int model = 1;                // 1 Vexa Lite, 3 Halvex 3
+    QByteArray otpVersion;        // VER reply data
+    QByteArray flashVersion;      // VFL reply data
+    QMap<int, QByteArray> blocks; // EEPROM blocks by number; 1 is the unit block
+    QByteArray lists;             // user and location names as read with RUL
+    QByteArray clock;             // seven clock bytes in the model's field order
+    bool dataloggerBoard = true;  // false: CKD says "Not a Datalogger Instrument"
+    QByteArray boardTail;         // bytes after that phrase (a blackbox number)
+    // CKD count as sent (two bytes, high first); unset: the number of sessions.
+    std::optional<quint16> sessionCountWord;
+    QList<Session> sessions;
+    bool bimEchoes = false;       // BIM answered "ACKBIM" rather than "ACK"
+};
+
+// A Vexa Lite or Halvex 3 at the far end of a pseudo-terminal: answers the
+// identity, version, board, clock, memory-block, name-list, session and
+// record commands from an image, and keeps what the program writes back.
+class VexaLiteHalvexInstrument {
+public:
+    // Misbehaviour of the record and write commands, taken in order.
+    enum class Fault {
+        ShortBlock,       // a DSD block that ends inside its last record
+        ZeroRecords,      // a DSD block announcing no records
+        TooManyRecords,   // a DSD block announcing one record more than asked
+        SessionNotFound,  // a DSD request answered "ACKSession not found"
+        EepromWriteError, // a write (STC, WAE, WUL) refused, nothing stored
+    };
+
+    // The reply texts the family uses for refusals.
+    static constexpr const char* NotDatalogger = "Not a Datalogger Instrument";
+    static constexpr const char* SessionMissing = "ACKSession not found";
+    static constexpr const char* DataMissing = "ACKData not found";
+    static constexpr const char* EepromError = "ACKERROR WRITING TO EEPROM";
+
+    explicit VexaLiteHalvexInstrument(VexaLiteImage image);
+
+    InfraredInstrument& line() { return line_; }
+    QString devicePath() const { return line_.devicePath(); }
+    VexaLiteImage& image() { return image_; }
+    const VexaLiteImage& image() const { return image_; }
+
+    void injectFault(Fault fault, int commands = 1);
+
+    // What the program wrote, in order of arrival.
+    struct BlockWrite {
+        int block = 0;
+        QByteArray bytes;
+    };
+    const QList<QByteArray>& clockWrites() const { return clockWrites_; }
+    const QList<BlockWrite>& blockWrites() const { return blockWrites_; }
+    const QList<QByteArray>& listWrites() const { return listWrites_; }
+
+private:
+    std::optional<Fault> takeFault(std::initializer_list<Fault> wanted);
+    QByteArray checkDatalogger() const;
+    QByteArray readSession(const QByteArray& arguments) const;
+    QByteArray readRecords(const QByteArray& arguments);
+    QByteArray writeBlock(const QByteArray& arguments);
+
+    InfraredInstrument line_;
+    VexaLiteImage image_;
+    QList<QPair<Fault, int>> faults_;
+    QList<QByteArray> clockWrites_;
+    QList<BlockWrite> blockWrites_;
+    QList<QByteArray> listWrites_;
+};
+
+}  // namespace fenlor::sim
