@@ -262,6 +262,8 @@ TEST(VexaLiteInstrumentTest, SessionCountsTheBoardReports) {
              i.boardTail = "00012";
          },
          "ACKNot a Datalogger Instrument00012"},
+        {"board answer as set time reads it",
+         [](VexaLiteImage& i) { i.boardAnswer = Hex("00020001"); }, Hex("41434B00020001")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -70,6 +70,7 @@ std::optional<VexaLiteHalvexInstrument::Fault> VexaLiteHalvexInstrument::takeFau
 
 QByteArray VexaLiteHalvexInstrument::checkDatalogger() const {
     if (!image_.dataloggerBoard) return "ACK" + QByteArray(NotDatalogger) + image_.boardTail;
+    if (image_.boardAnswer) return "ACK" + *image_.boardAnswer;
     const quint16 word = image_.sessionCountWord.value_or(quint16(image_.sessions.size()));
     QByteArray reply("ACK");
     reply.append(char(word >> 8)).append(char(word & 0xFF));

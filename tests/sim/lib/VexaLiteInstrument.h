@@ -29,6 +29,9 @@ struct VexaLiteImage {
     QByteArray boardTail;         // bytes after that phrase (a blackbox number)
     // CKD count as sent (two bytes, high first); unset: the number of sessions.
     std::optional<quint16> sessionCountWord;
+    // When set, CKD answers "ACK" and exactly these bytes (the longer board
+    // answer that set time reads, for example).
+    std::optional<QByteArray> boardAnswer;
     QList<Session> sessions;
     bool bimEchoes = false;       // BIM answered "ACKBIM" rather than "ACK"
 };
