@@ -52,10 +52,9 @@ void ScanSerialPortsForInstruments() {
     window.DisplayStatusLine(true, 0x8000, UITexts[918]);
     window.setWindowTitle(UITexts[936]);
     window.FileMenuEnabled();
-    QPalette palette = window.lst_Instruments->palette();
     if (FoundInstrumentCount >= 1) {
         window.lst_Instruments->setCurrentRow(0);
-        palette.setColor(QPalette::Text, BgrToColor(0x8000));
+        window.SetListColour(0x8000);
         window.CommandBtnEnable();
         window.mnuFileItem[4]->setEnabled(true);
     } else {
@@ -64,11 +63,10 @@ void ScanSerialPortsForInstruments() {
         for (QPushButton* b : {window.CBClearInstrument, window.CBSetTime, window.CBDownload, window.CBConfigure})
             b->setEnabled(false);
         window.mnuFileItem[4]->setEnabled(false);
-        palette.setColor(QPalette::Text, BgrToColor(255));
+        window.SetListColour(255);
         window.lst_Instruments->clear();
         window.lst_Instruments->addItem(UITexts[919]);
     }
-    window.lst_Instruments->setPalette(palette);
 }
 
 }  // namespace fenlor

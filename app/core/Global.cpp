@@ -127,9 +127,7 @@ bool RunQcStation() {
     results.lst_Instruments->clear();
     results.lst_Instruments->addItem(docked ? name + " on COM" + QString::number(entry.ComPort) + ":"
                                             : name + " on " + InfraredPortName);
-    QPalette palette = results.lst_Instruments->palette();
-    palette.setColor(QPalette::Text, BgrToColor(0x8000));
-    results.lst_Instruments->setPalette(palette);
+    results.SetListColour(0x8000);
     results.lst_Instruments->setCurrentRow(0);
     // The window starts the configuration download of its one instrument by itself.
     results.show();

@@ -302,6 +302,11 @@ void frmMain::Form_Load() {
     }
 }
 
+// File, Instruments and Computer: the menus that start work of their own.
+void frmMain::SetWorkMenusEnabled(bool enabled) {
+    for (QMenu* menu : {mnuFile, mnuInstrument, mnuComputer}) menu->setEnabled(enabled);
+}
+
 void frmMain::MenusDisabled() {
     for (QMenu* menu : {mnuFile, mnuInstrument, mnuComputer, mnuHelp}) menu->setEnabled(false);
 }
@@ -311,15 +316,15 @@ void frmMain::MenusEnabled() {
 }
 
 void frmMain::AutoDetect() {
-    for (QMenu* menu : {mnuFile, mnuInstrument, mnuComputer}) menu->setEnabled(false);
+    SetWorkMenusEnabled(false);
     SearchRequested = true;
     ShowSearchResults(*this);
 }
 
 void frmMain::ComputerSetup() {
-    for (QMenu* menu : {mnuFile, mnuInstrument, mnuComputer}) menu->setEnabled(false);
+    SetWorkMenusEnabled(false);
     ShowComputerSetupDialog();
-    for (QMenu* menu : {mnuFile, mnuInstrument, mnuComputer}) menu->setEnabled(true);
+    SetWorkMenusEnabled(true);
     CommPort = MhComm1;
 }
 
@@ -425,11 +430,9 @@ void frmMain::OpenModelEntry(int modelCode) {
     frmDownload& results = LoadedForm<frmDownload>();
     results.lst_Instruments->clear();
     results.lst_Instruments->addItem(line);
-    QPalette palette = results.lst_Instruments->palette();
-    palette.setColor(QPalette::Text, BgrToColor(0x8000));
-    results.lst_Instruments->setPalette(palette);
+    results.SetListColour(0x8000);
     results.lst_Instruments->setCurrentRow(0);
-    for (QMenu* menu : {mnuFile, mnuInstrument, mnuComputer}) menu->setEnabled(false);
+    SetWorkMenusEnabled(false);
     results.CommandBtnEnable();
     ShowSearchResults(*this);
 }

@@ -76,6 +76,7 @@ private:
     void Form_Unload();
     void PlaceLogo();
     void PopupContextMenu(const QPoint& globalPos);
+    void SetWorkMenusEnabled(bool enabled);
     void MhComm1_OnComm(int event);
 
     fenlor::IrDASocket* irDASocket_ = nullptr;

@@ -18,6 +18,7 @@
 #include "platform/Forms.h"
 #include "platform/IrDASocket.h"
 #include "platform/SerialPort.h"
+#include "platform/WidgetColours.h"
 
 namespace fenlor {
 
@@ -162,12 +163,7 @@ void frmDownload::SetLamp(QLabel* lamp, quint32 colour) {
 }
 
 void frmDownload::DisplayStatusLine(bool visible, quint32 colour, const QString& text) {
-    lbl_Inprogress->setVisible(visible);
-    QPalette palette = lbl_Inprogress->palette();
-    palette.setColor(QPalette::WindowText, BgrToColor(colour));
-    lbl_Inprogress->setPalette(palette);
-    lbl_Inprogress->setText(text);
-    QCoreApplication::processEvents();
+    ShowStatusText(lbl_Inprogress, visible, colour, text);
 }
 
 void frmDownload::ShowDownloadProgressBar(const QString& instrumentName, int action) {

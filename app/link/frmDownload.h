@@ -132,6 +132,10 @@ public:
     void StateTimer_Timer();  // one step of the 50 ms state machine
     void CommandBtnEnable();
     void CommandBtnDisable();
+    // The colour of the instrument list's lines (&HBBGGRR).
+    void SetListColour(quint32 bgr);
+    // Reads "FAF.ABC" again and applies its switches.
+    void ReapplyFunctionSwitches();
     void LoadFormTranslation();
     void FileMenuVisible();
     void FileMenuInvisible();
@@ -216,6 +220,8 @@ private:
     void BuildButtonsAndMenus(QVBoxLayout* layout);
     void Form_Activate();
     void ToggleCommDetails(bool fromToolsMenu);
+    void SetCommandButtons(bool enabled);
+    void ShowSearchAndSetupKeys();
     void SetLamp(QLabel* lamp, quint32 colour);
     void CountdownStep();
     void ConnectSerialEvents();

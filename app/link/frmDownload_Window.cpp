@@ -33,6 +33,7 @@
 #include "platform/Forms.h"
 #include "platform/IrDASocket.h"
 #include "platform/SerialPort.h"
+#include "platform/WidgetColours.h"
 
 namespace fenlor {
 
@@ -177,20 +178,29 @@ QAction* frmDownload::ToolbarButton(const QString& key) const {
     return nullptr;
 }
 
-void frmDownload::CommandBtnDisable() {
+// The six buttons and the toolbar keys from the third on; Cancel shows only
+// while they are off.
+void frmDownload::SetCommandButtons(bool enabled) {
     for (QPushButton* b : {CBDownload, CBConfigure, CBSetTime, CBClearInstrument, CBDetectAgain, CBComputerSetup})
-        b->setEnabled(false);
-    CB_Cancel->setVisible(true);
+        b->setEnabled(enabled);
+    CB_Cancel->setVisible(!enabled);
     for (const ToolbarKey& key : kToolbarKeys)
-        if (key.position >= 3) ToolbarButton(key.key)->setEnabled(false);
+        if (key.position >= 3) ToolbarButton(key.key)->setEnabled(enabled);
 }
 
-void frmDownload::CommandBtnEnable() {
-    for (QPushButton* b : {CBDownload, CBConfigure, CBSetTime, CBClearInstrument, CBDetectAgain, CBComputerSetup})
-        b->setEnabled(true);
-    CB_Cancel->setVisible(false);
-    for (const ToolbarKey& key : kToolbarKeys)
-        if (key.position >= 3) ToolbarButton(key.key)->setEnabled(true);
+void frmDownload::CommandBtnDisable() { SetCommandButtons(false); }
+void frmDownload::CommandBtnEnable() { SetCommandButtons(true); }
+
+void frmDownload::SetListColour(quint32 bgr) { SetForeColour(lst_Instruments, QPalette::Text, bgr); }
+
+void frmDownload::ReapplyFunctionSwitches() {
+    ReadFunctionAvailabilityFile(ApplicationPath() + "/FAF.ABC");
+    CheckFunctionAvailablity();
+}
+
+void frmDownload::ShowSearchAndSetupKeys() {
+    SetToolbarButtonAvailablity("Search", true);
+    SetToolbarButtonAvailablity("Setup", true);
 }
 
 void frmDownload::FileMenuVisible() { mnuFile->menuAction()->setVisible(true); }
@@ -253,8 +263,7 @@ void frmDownload::Form_Activate() {
         QcConfigureStarted = true;
         RunOperation(Operation::Configure);
     }
-    ReadFunctionAvailabilityFile(ApplicationPath() + "/FAF.ABC");
-    CheckFunctionAvailablity();
+    ReapplyFunctionSwitches();
     QApplication::restoreOverrideCursor();
 }
 
@@ -289,8 +298,7 @@ void frmDownload::RunOperation(Operation operation) {
     if (!(operation == Operation::Configure && QcConfigureStarted)) CommandBtnEnable();
     FileMenuVisible();
     DisableCOMLights();
-    ReadFunctionAvailabilityFile(ApplicationPath() + "/FAF.ABC");
-    CheckFunctionAvailablity();
+    ReapplyFunctionSwitches();
     DownloadModeConfirmed = false;
     WindowBusy = false;
     if (operation == Operation::Download) activateWindow();
@@ -342,9 +350,7 @@ void frmDownload::ClearInstrument(int model) {
 void frmDownload::Search() {
     WindowBusy = true;
     lst_Instruments->clear();
-    QPalette palette = lst_Instruments->palette();
-    palette.setColor(QPalette::Text, BgrToColor(255));
-    lst_Instruments->setPalette(palette);
+    SetListColour(255);
     CommandBtnDisable();
     FileMenuInvisible();
     EnableCOMLights();
@@ -353,17 +359,13 @@ void frmDownload::Search() {
     FileMenuVisible();
     DisableCOMLights();
     WindowBusy = false;
-    SetToolbarButtonAvailablity("Search", true);
-    SetToolbarButtonAvailablity("Setup", true);
-    ReadFunctionAvailabilityFile(ApplicationPath() + "/FAF.ABC");
-    CheckFunctionAvailablity();
+    ShowSearchAndSetupKeys();
+    ReapplyFunctionSwitches();
 }
 
 void frmDownload::ComputerSetupClick() {
     lst_Instruments->clear();
-    QPalette palette = lst_Instruments->palette();
-    palette.setColor(QPalette::Text, BgrToColor(0));
-    lst_Instruments->setPalette(palette);
+    SetListColour(0);
     FoundInstrumentCount = 0;
     WindowBusy = true;
     CommandBtnDisable();
@@ -376,10 +378,8 @@ void frmDownload::ComputerSetupClick() {
     FileMenuVisible();
     WindowBusy = false;
     DisableCOMLights();
-    SetToolbarButtonAvailablity("Search", true);
-    SetToolbarButtonAvailablity("Setup", true);
-    ReadFunctionAvailabilityFile(ApplicationPath() + "/FAF.ABC");
-    CheckFunctionAvailablity();
+    ShowSearchAndSetupKeys();
+    ReapplyFunctionSwitches();
     activateWindow();
 }
 

@@ -16,6 +16,7 @@
 #include "core/Utilities.h"
 #include "platform/Format.h"
 #include "platform/Forms.h"
+#include "platform/WidgetColours.h"
 
 namespace fenlor {
 
@@ -127,12 +128,7 @@ void frmFileSaveStatus::Form_Activate() {
 }
 
 void frmFileSaveStatus::DisplayStatusLine(bool visible, quint32 colour, const QString& text) {
-    lbl_Status->setVisible(visible);
-    QPalette palette = lbl_Status->palette();
-    palette.setColor(QPalette::WindowText, BgrToColor(colour));
-    lbl_Status->setPalette(palette);
-    lbl_Status->setText(text);
-    QCoreApplication::processEvents();
+    ShowStatusText(lbl_Status, visible, colour, text);
 }
 
 void frmFileSaveStatus::cmd_Cancel_Click() {

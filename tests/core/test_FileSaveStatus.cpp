@@ -9,6 +9,7 @@
 #include "core/UITexts.h"
 #include "link/frmFileSaveStatus.h"
 #include "platform/Forms.h"
+#include "support/Responders.h"
 
 using namespace fenlor;
 
@@ -17,9 +18,7 @@ namespace {
 class AutoDownloadWaitTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Language = "English";
-        LoadUITexts();
-        InitInstrumentTables();
+        test::LoadEnglishTables();
         AutoDLHours = 7;
         AutoDLMinutes = 30;
         AutoDLAMPM = 1;

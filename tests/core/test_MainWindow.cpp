@@ -21,9 +21,7 @@ namespace {
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Language = "English";
-        LoadUITexts();
-        InitInstrumentTables();
+        test::LoadEnglishTables();
         SelectedComPorts = {0, 2};
         UseIrSock = false;
         InfraredInstalled = false;

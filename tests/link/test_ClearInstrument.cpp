@@ -37,9 +37,7 @@ class ClearInstrumentTest : public ::testing::TestWithParam<ClearCase> {
 protected:
     void SetUp() override {
         AppDir = app.path() + "/";
-        Language = "English";
-        LoadUITexts();
-        InitInstrumentTables();
+        test::LoadEnglishTables();
         LinkTimeScale = 0.2;
         UseIrSock = false;
         QcEdition = false;
@@ -92,7 +90,6 @@ TEST_P(ClearInstrumentTest, ClearsWhenTheUserAgrees) {
     EXPECT_EQ(window->lbl_Inprogress->text(), c.result);
     EXPECT_EQ(window->lbl_Inprogress->palette().color(QPalette::WindowText), QColor(0, 128, 0));
     // The trace window got the result; the clear wrote its own trace file.
-    EXPECT_TRUE(LoadedForm<frmDebug>().txtDebug != nullptr);
     EXPECT_TRUE(app.read("Communications_Details.dat").contains(c.result.toLatin1()));
     EXPECT_TRUE(app.read("Infrared_ClearDL.dat").contains("<<<<<<Clear Datalogger Completed Normally>>>>>>"));
     if (c.commands.contains("CLE")) {

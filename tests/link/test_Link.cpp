@@ -26,7 +26,7 @@ TEST(WireEncodingTest, UnstuffingDropsUnknownEscapes) {
     EXPECT_EQ(UnstuffHex("41E8C742"), "41E742");
     EXPECT_EQ(UnstuffHex("E8C6E8C8"), "E6E8");
     EXPECT_EQ(UnstuffHex("41E8C942"), "4142");  // E8 C9 is dropped with its E8
-    EXPECT_EQ(UnstuffHex(UnstuffHex("") + EncodeCHRs2("E6E7E8FF", false)), "E6E7E8FF");
+    EXPECT_EQ(UnstuffHex(EncodeCHRs2("E6E7E8FF", false)), "E6E7E8FF");
 }
 
 TEST(WireEncodingTest, DorrunChecksumWithEndAroundCarry) {

@@ -39,9 +39,7 @@ class LinkEndToEndTest : public ::testing::TestWithParam<Profile> {
 protected:
     void SetUp() override {
         AppDir = app.path() + "/";
-        Language = "English";
-        LoadUITexts();
-        InitInstrumentTables();
+        test::LoadEnglishTables();
         LinkTimeScale = 0.2;
         UseIrSock = false;
         QcEdition = false;

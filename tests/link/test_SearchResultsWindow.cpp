@@ -22,9 +22,7 @@ class SearchResultsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         AppDir = app.path() + "/";
-        Language = "English";
-        LoadUITexts();
-        InitInstrumentTables();
+        test::LoadEnglishTables();
         FunctionAvailability = {};
         window = &LoadedForm<frmDownload>();
         FoundInstrumentCount = 1;

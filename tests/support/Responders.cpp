@@ -2,6 +2,10 @@
 
 #include "platform/RuntimeError.h"
 
+#include "core/InstrumentTables.h"
+#include "core/Settings.h"
+#include "core/UITexts.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -59,6 +63,12 @@ void TempAppDir::write(const QString& name, const QByteArray& bytes) const {
 QByteArray TempAppDir::read(const QString& name) const {
     QFile in(file(name));
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+void LoadEnglishTables() {
+    Language = "English";
+    LoadUITexts();
+    InitInstrumentTables();
 }
 
 QByteArray Fixture(const QString& name) {

@@ -65,6 +65,9 @@ private:
     QByteArray oldAppDir_, oldQcDir_, oldRegistry_;
 };
 
+// English texts and the fixed model and gas tables, as start-up loads them.
+void LoadEnglishTables();
+
 // The bytes of a file in tests/fixtures.
 QByteArray Fixture(const QString& name);
 
