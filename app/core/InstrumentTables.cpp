@@ -128,7 +128,7 @@ void InitInstrumentTables() {
     InitKiroUltraTables();
     InitCombustibleGasTable();
     StatusWindowOpen = false;
-    SummaryWindowLoaded = false;
+    SummaryWindowOpen = false;
     SearchRequested = false;
 }
 

@@ -161,6 +161,12 @@ public:
     bool IR_DEVICE_ClearEventlogger(int model, const QString& instrumentName, bool dataloggerCleared);
     void ShowMessageBox(const QString& text, const QString& caption = QString());
 
+    // The Vexa Lite and Halvex 3 operations (their family's files implement them).
+    void VL_DataloggerDownload();
+    void HVX3_DataloggerDownload();
+    // The model is normalised to 1 (Vexa Lite) or 3 (Halvex 3).
+    void HVX3_VL_SetTime(int& model);
+
     // The selected found-instruments entry (1-based); 0 when none.
     int SelectedEntry() const;
     int SelectedModel() const;

@@ -1,8 +1,2 @@
 #pragma once
-
-namespace fenlor {
-
-// The session summary window is loaded.
-inline bool SummaryWindowLoaded = false;
-
-}  // namespace fenlor
+#include "views/SessionViews.h"

@@ -109,11 +109,11 @@ TEST_F(InstrumentTablesTest, KiroUltraDefaultsOfBothLists) {
 
 TEST(InitInstrumentTables, ClearsTheStartUpWindowFlags) {
     StatusWindowOpen = true;
-    SummaryWindowLoaded = true;
+    SummaryWindowOpen = true;
     SearchRequested = true;
     InitInstrumentTables();
     EXPECT_FALSE(StatusWindowOpen);
-    EXPECT_FALSE(SummaryWindowLoaded);
+    EXPECT_FALSE(SummaryWindowOpen);
     EXPECT_FALSE(SearchRequested);
 }
 
