@@ -1,0 +1,94 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "families/vexalite_halvex/VexaLite_HVX3.h"
+
+namespace fenlor {
+
+// The ".vlt" (Vexa Lite) and ".hx3" (Halvex 3) data files: comma-separated
+// items, numbers as plain decimal text, texts between double quotes, lines
+// ended by CR LF, Windows-1252. Readers go item by item and do not care where
+// the lines end. Only the Halvex 3 file starts with a format number (2; files
+// of format 1 lack the HC items).
+
+constexpr int HVX3DataFileFormat = 2;
+
+// Writes items in the files' syntax.
+class DataFileWriter {
+public:
+    void Number(qint64 value);
+    void Text(const QString& text);
+    void Bytes(const Bytes4& bytes);
+    void EndLine();
+    QByteArray Result() const { return bytes_; }
+
+private:
+    void Separate();
+    QByteArray bytes_;
+    bool lineStarted_ = false;
+};
+
+// Reads items in the files' syntax. A failed read remembers the first error
+// (its number and description, as the file-read message shows them); later
+// reads then give zeros and empty texts.
+class DataFileReader {
+public:
+    explicit DataFileReader(const QByteArray& bytes) : bytes_(bytes) {}
+
+    // Nothing but blanks and line ends is left.
+    bool AtEnd();
+    qint64 Number(qint64 minimum, qint64 maximum);
+    QString Text();
+    Bytes4 Bytes();
+
+    bool Failed() const { return errorNumber_ != 0; }
+    int ErrorNumber() const { return errorNumber_; }
+    QString ErrorDescription() const { return errorDescription_; }
+    void Fail(int number, const QString& description);
+
+private:
+    std::optional<QByteArray> Item();
+    QByteArray bytes_;
+    qsizetype position_ = 0;
+    int errorNumber_ = 0;
+    QString errorDescription_;
+};
+
+void VL_WriteSessionHeader(DataFileWriter& file, const HVX3VLSessionHeader& header);
+void HVX3_WriteSessionHeader(DataFileWriter& file, const HVX3VLSessionHeader& header);
+void VL_WriteDataloggerRecord(DataFileWriter& file, const HVX3VLDataloggerRecord& record);
+void HVX3_WriteDataloggerRecord(DataFileWriter& file, const HVX3VLDataloggerRecord& record);
+
+void VL_ReadSessionHeader(DataFileReader& file, HVX3VLSessionHeader& header);
+void HVX3_ReadSessionHeader(DataFileReader& file, int formatNumber, HVX3VLSessionHeader& header);
+void VL_ReadDataloggerRecord(DataFileReader& file, HVX3VLDataloggerRecord& record);
+void HVX3_ReadDataloggerRecord(DataFileReader& file, int formatNumber, HVX3VLDataloggerRecord& record);
+
+// The whole file of `data` for model 1 or 3.
+QByteArray HVX3_VL_EncodeDataFile(int model, const HVX3VLDatalogger& data);
+
+// What reading a whole file gave.
+struct HVX3VLDataFileContent {
+    enum Outcome {
+        Read,          // every session and record
+        SessionsEnded, // the file ended before all sessions
+        RecordsEnded,  // the file ended before all records
+        Error,         // an item could not be read (ErrorNumber, ErrorDescription)
+    };
+    Outcome outcome = Error;
+    HVX3VLDatalogger data;
+    int formatNumber = 0;
+    int errorNumber = 0;
+    QString errorDescription;
+};
+
+// Reads a whole file of model 1 or 3. `progress` (may be empty) receives the
+// reader's progress texts. Nothing global is touched.
+HVX3VLDataFileContent HVX3_VL_DecodeDataFile(int model, const QByteArray& bytes,
+                                             const std::function<void(const QString&)>& progress = {});
+
+}  // namespace fenlor
