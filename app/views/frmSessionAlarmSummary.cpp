@@ -77,8 +77,9 @@ void frmSessionAlarmSummary::closeEvent(QCloseEvent* event) {
 }
 
 void frmSessionAlarmSummary::CB_Click() {
-    accept();
-    close();
+    done(Accepted);
+    ReleaseFormSlot(this);
+    deleteLater();
 }
 
 void frmSessionAlarmSummary::DisplayData(const QString& text, quint32 colour) {
@@ -89,7 +90,11 @@ void frmSessionAlarmSummary::DisplayData(const QString& text, quint32 colour) {
     cursor.insertText(text + QLatin1Char('\n'), format);
 
     const QString all = rtb_Session_Alarms->toPlainText();
-    if (all.size() > MaxTextLength) rtb_Session_Alarms->setPlainText(all.right(KeptTextLength));
+    if (all.size() > MaxTextLength) {
+        // The kept part is written without the colours of its lines.
+        rtb_Session_Alarms->setCurrentCharFormat(QTextCharFormat());
+        rtb_Session_Alarms->setPlainText(all.right(KeptTextLength));
+    }
     rtb_Session_Alarms->moveCursor(QTextCursor::End);
 }
 

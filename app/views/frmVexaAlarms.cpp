@@ -160,8 +160,9 @@ void frmVexaAlarms::closeEvent(QCloseEvent* event) {
 }
 
 void frmVexaAlarms::CB_Click() {
-    accept();
-    close();
+    done(Accepted);
+    ReleaseFormSlot(this);
+    deleteLater();
 }
 
 }  // namespace fenlor
