@@ -5,6 +5,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include "core/Global.h"
 #include "core/UITexts.h"
 #include "core/Utilities.h"
 #include "platform/Format.h"
@@ -52,6 +53,7 @@ void frmSessionAlarmSummary::Form_Load() {
         CB->move(CB->x(), TwipsToPixels(1300));
     }
     LoadFormTranslation();
+    if (HelpFileExists) HelpContextID = 1038;
 }
 
 void frmSessionAlarmSummary::LoadFormTranslation() {

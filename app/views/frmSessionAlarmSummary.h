@@ -28,6 +28,8 @@ public:
 
     QTextEdit* rtb_Session_Alarms = nullptr;
     QPushButton* CB = nullptr;
+    // The help topic of the window, set when the help file exists.
+    int HelpContextID = 0;
 
 protected:
     void showEvent(QShowEvent* event) override;

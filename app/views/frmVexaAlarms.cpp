@@ -134,6 +134,7 @@ void frmVexaAlarms::LoadFormTranslation() { CB->setText(OkCaption); }
 
 void frmVexaAlarms::Form_Load() {
     LoadFormTranslation();
+    if (HelpFileExists) HelpContextID = 1039;
     // The model of the data in memory, not of the instrument selected in the
     // search results: the two differ once another instrument is found.
     const int model = CurrentInstrumentType;

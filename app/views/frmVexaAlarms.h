@@ -64,6 +64,8 @@ public:
     QLineEdit* txt_TOX3_Twa = nullptr;
 
     QPushButton* CB = nullptr;
+    // The help topic of the window, set when the help file exists.
+    int HelpContextID = 0;
 
 protected:
     void showEvent(QShowEvent* event) override;
