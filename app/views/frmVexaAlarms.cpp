@@ -1,17 +1,169 @@
 #include "views/frmVexaAlarms.h"
 
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
+
+#include "core/Global.h"
+#include "core/UITexts.h"
+#include "core/Utilities.h"
+#include "families/vexalite_halvex/VexaLite_HVX3.h"
+#include "families/vexalite_halvex/VexaLite_HVX3_AlarmViews.h"
+#include "link/Instrument_IO_Codec.h"
+#include "platform/Forms.h"
+#include "platform/Twips.h"
 
 namespace fenlor {
 
-frmVexaAlarms::frmVexaAlarms(QWidget* parent) : QDialog(parent) {
+namespace {
+
+// Frames stacked in one column, each with two columns of label-over-box pairs.
+constexpr int FrameLeft = 60;
+constexpr int FrameWidth = 4572;
+constexpr int FrameHeight = 1572;
+constexpr int ColumnLeft[2] = {240, 2520};
+constexpr int RowTop[3] = {180, 630, 1080};  // label tops; the box sits under its label
+constexpr int LabelHeight = 195;
+constexpr int BoxWidth = 1212;
+constexpr int BoxHeight = 288;
+
+QGroupBox* AddFrame(QWidget* parent, const char* name, int top) {
+    auto* frame = new QGroupBox(parent);
+    frame->setObjectName(name);
+    frame->setGeometry(TwipsToPixels(FrameLeft), TwipsToPixels(top), TwipsToPixels(FrameWidth),
+                       TwipsToPixels(FrameHeight));
+    return frame;
+}
+
+// One label-over-box pair at (column, row) of its frame; the box is locked.
+void AddPair(QGroupBox* frame, int column, int row, const char* labelName, const QString& caption,
+             QLabel*& label, const char* boxName, QLineEdit*& box) {
+    label = new QLabel(caption, frame);
+    label->setObjectName(labelName);
+    label->setGeometry(TwipsToPixels(ColumnLeft[column]), TwipsToPixels(RowTop[row]), TwipsToPixels(BoxWidth),
+                       TwipsToPixels(LabelHeight));
+    box = new QLineEdit(frame);
+    box->setObjectName(boxName);
+    box->setReadOnly(true);
+    box->setGeometry(TwipsToPixels(ColumnLeft[column]), TwipsToPixels(RowTop[row] + LabelHeight),
+                     TwipsToPixels(BoxWidth), TwipsToPixels(BoxHeight));
+}
+
+struct ToxControls {
+    QLabel*& ceilingLabel;
+    QLineEdit*& ceiling;
+    QLabel*& warningLabel;
+    QLineEdit*& warning;
+    QLabel*& stelLabel;
+    QLineEdit*& stel;
+    QLabel*& twaLabel;
+    QLineEdit*& twa;
+};
+
+QGroupBox* AddToxFrame(QWidget* parent, int number, int top, ToxControls c) {
+    const QString channel = QStringLiteral("TOX%1").arg(number);
+    auto name = [&](const char* pattern) { return QString::fromLatin1(pattern).arg(channel).toLatin1(); };
+    QGroupBox* frame = AddFrame(parent, name("fra_%1Alarms").constData(), top);
+    AddPair(frame, 0, 0, name("lbl_%1Ceiling").constData(), channel + " Ceiling", c.ceilingLabel,
+            name("txt_%1_Ceiling").constData(), c.ceiling);
+    AddPair(frame, 0, 1, name("lbl_%1Warning").constData(), channel + " Warning", c.warningLabel,
+            name("txt_%1_Warning").constData(), c.warning);
+    AddPair(frame, 1, 0, name("lbl_%1Stel").constData(), channel + " STEL", c.stelLabel,
+            name("txt_%1_Stel").constData(), c.stel);
+    AddPair(frame, 1, 1, name("lbl_%1Twa").constData(), channel + " TWA", c.twaLabel,
+            name("txt_%1_Twa").constData(), c.twa);
+    return frame;
+}
+
+// The family fillers by model code. A family that is not listed leaves the
+// window as designed.
+struct AlarmSettingsFiller {
+    int modelCode;
+    void (*fill)(frmVexaAlarms& form);
+};
+
+constexpr AlarmSettingsFiller kFillers[] = {
+    {VexaLiteModel, [](frmVexaAlarms& form) { HVX3_VL_ReadAlarmSettings(form, QStringLiteral("Vexa Lite")); }},
+    {Halvex3Model, [](frmVexaAlarms& form) { HVX3_VL_ReadAlarmSettings(form, QStringLiteral("Halvex 3")); }},
+};
+
+}  // namespace
+
+frmVexaAlarms::frmVexaAlarms(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName("frmVexaAlarms");
-    auto* layout = new QVBoxLayout(this);
-    CB = new QPushButton("&OK", this);
+    setWindowTitle("Vexa Session Alarms");
+    QFont bold(QStringLiteral("MS Sans Serif"));
+    bold.setPointSizeF(7.8);
+    bold.setBold(true);
+    setFont(bold);
+    setFixedSize(TwipsToPixels(4788), TwipsToPixels(6876));
+
+    fra_O2LELAlarms = AddFrame(this, "fra_O2LELAlarms", 120);
+    AddPair(fra_O2LELAlarms, 0, 0, "lbl_O2High", "O2 High", lbl_O2High, "txt_O2_High", txt_O2_High);
+    AddPair(fra_O2LELAlarms, 0, 1, "lbl_LELCeiling", "LEL Ceiling", lbl_LELCeiling, "txt_LEL_Ceiling",
+            txt_LEL_Ceiling);
+    AddPair(fra_O2LELAlarms, 0, 2, "lbl_HC_STEL", "HC STEL", lbl_HC_STEL, "txt_HC_Stel", txt_HC_Stel);
+    AddPair(fra_O2LELAlarms, 1, 0, "lbl_O2Low", "O2 Low", lbl_O2Low, "txt_O2_Low", txt_O2_Low);
+    AddPair(fra_O2LELAlarms, 1, 1, "lbl_HC_Ceiling", "HC Ceiling", lbl_HC_Ceiling, "txt_HC_Ceiling",
+            txt_HC_Ceiling);
+    AddPair(fra_O2LELAlarms, 1, 2, "lbl_HC_Twa", "HC TWA", lbl_HC_Twa, "txt_HC_Twa", txt_HC_Twa);
+    for (QWidget* hidden : std::initializer_list<QWidget*>{lbl_HC_STEL, txt_HC_Stel, lbl_HC_Twa, txt_HC_Twa})
+        hidden->setVisible(false);
+
+    fra_TOX1Alarms = AddToxFrame(this, 1, 1685,
+                                 {lbl_TOX1Ceiling, txt_TOX1_Ceiling, lbl_TOX1Warning, txt_TOX1_Warning,
+                                  lbl_TOX1Stel, txt_TOX1_Stel, lbl_TOX1Twa, txt_TOX1_Twa});
+    fra_TOX2Alarms = AddToxFrame(this, 2, 3245,
+                                 {lbl_TOX2Ceiling, txt_TOX2_Ceiling, lbl_TOX2Warning, txt_TOX2_Warning,
+                                  lbl_TOX2Stel, txt_TOX2_Stel, lbl_TOX2Twa, txt_TOX2_Twa});
+    fra_TOX3Alarms = AddToxFrame(this, 3, 4805,
+                                 {lbl_TOX3Ceiling, txt_TOX3_Ceiling, lbl_TOX3Warning, txt_TOX3_Warning,
+                                  lbl_TOX3Stel, txt_TOX3_Stel, lbl_TOX3Twa, txt_TOX3_Twa});
+    fra_TOX3Alarms->setVisible(false);
+
+    CB = new QPushButton(this);
     CB->setObjectName("CB");
-    layout->addWidget(CB);
-    connect(CB, &QPushButton::clicked, this, &QDialog::accept);
+    CB->setGeometry(TwipsToPixels(3480), TwipsToPixels(6480), TwipsToPixels(1200), TwipsToPixels(372));
+    connect(CB, &QPushButton::clicked, this, [this] { CB_Click(); });
+}
+
+void frmVexaAlarms::LoadFormTranslation() { CB->setText(OkCaption); }
+
+void frmVexaAlarms::Form_Load() {
+    LoadFormTranslation();
+    if (HelpFileExists) HelpContextID = 1039;
+    // The model of the data in memory, not of the instrument selected in the
+    // search results: the two differ once another instrument is found.
+    const int model = CurrentInstrumentType;
+    for (const AlarmSettingsFiller& filler : kFillers)
+        if (filler.modelCode == model) filler.fill(*this);
+    setWindowTitle(" " + GetInstrumentName(model) + UIText(650));
+}
+
+void frmVexaAlarms::showEvent(QShowEvent* event) {
+    if (!loaded_) {
+        loaded_ = true;
+        Form_Load();
+        if (QWidget* owner = parentWidget())
+            move(owner->frameGeometry().center() - rect().center());
+        else
+            CenterForm(this);
+    }
+    QDialog::showEvent(event);
+}
+
+void frmVexaAlarms::closeEvent(QCloseEvent* event) {
+    QDialog::closeEvent(event);
+    if (event->isAccepted()) ReleaseFormSlot(this);
+}
+
+void frmVexaAlarms::CB_Click() {
+    done(Accepted);
+    ReleaseFormSlot(this);
+    deleteLater();
 }
 
 }  // namespace fenlor

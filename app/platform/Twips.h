@@ -1,0 +1,11 @@
+#pragma once
+
+namespace fenlor {
+
+// Window layouts are given in twips; this platform draws 15 twips to a pixel.
+constexpr int TwipsPerScreenPixel = 15;
+
+// The nearest whole pixel of a length in twips.
+constexpr int TwipsToPixels(int twips) { return (twips + TwipsPerScreenPixel / 2) / TwipsPerScreenPixel; }
+
+}  // namespace fenlor
