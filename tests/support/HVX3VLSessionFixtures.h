@@ -5,8 +5,11 @@
 #include <QLineEdit>
 #include <QPalette>
 
+#include "core/Global.h"
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
 #include "link/Instrument_IO_Codec.h"
+#include "support/Responders.h"
+#include "views/SessionViews.h"
 
 namespace fenlor::test {
 
@@ -86,6 +89,19 @@ inline void LoadSessions(const std::vector<HVX3VLSessionHeader>& sessions) {
     for (std::size_t i = 0; i < sessions.size(); ++i) HVX3VLSessions[i + 1] = sessions[i];
     SessionCount = qint16(sessions.size());
     TotalRecordCount = 0;
+}
+
+// The texts and tables, the family's reference date and a flash version that
+// knows every session option; the data counts as saved with no comment typed.
+inline void ResetSummaryState() {
+    LoadEnglishTables();
+    VLHVX3RefDate = QDate(1998, 9, 17);
+    FirmwareVersion = 1.40f;
+    SessionDataSaved = true;
+    SessionCommentsModified = false;
+    DataFileAvailable = false;
+    CurrentDataFilePath.clear();
+    AutoDownloadMode = false;
 }
 
 // Colours as the fill writes them (&HBBGGRR).

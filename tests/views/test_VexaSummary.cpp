@@ -60,20 +60,9 @@ void TypeComment(frmVexaSummary& form, const QString& text) {
 
 class VexaSummary : public ::testing::Test {
 protected:
-    void SetUp() override {
-        LoadEnglishTables();
-        VLHVX3RefDate = QDate(1998, 9, 17);
-        FirmwareVersion = 1.40f;
-        SessionDataSaved = true;
-        SessionCommentsModified = false;
-        DataFileAvailable = false;
-        CurrentDataFilePath.clear();
-        AutoDownloadMode = false;
-    }
+    void SetUp() override { ResetSummaryState(); }
     void TearDown() override {
-        AutoDownloadMode = false;
-        SessionDataSaved = true;
-        SessionCommentsModified = false;
+        ResetSummaryState();
         UnloadForm<frmVexaSummary>();
         UnloadForm<frmSessionAlarmSummary>();
         UnloadForm<frmVexaAlarms>();

@@ -47,16 +47,9 @@ QString ModelName(int model) { return model == VexaLiteModel ? "Vexa Lite" : "Ha
 
 class SessionSummary : public ::testing::Test {
 protected:
-    void SetUp() override {
-        LoadEnglishTables();
-        VLHVX3RefDate = QDate(1998, 9, 17);
-        FirmwareVersion = 1.40f;
-        SessionDataSaved = true;
-        SessionCommentsModified = false;
-    }
+    void SetUp() override { ResetSummaryState(); }
     void TearDown() override {
-        SessionDataSaved = true;
-        SessionCommentsModified = false;
+        ResetSummaryState();
         UnloadForm<frmVexaSummary>();
     }
 
