@@ -698,19 +698,17 @@ void frmVexaSummary::SaveComments(const QString& modelName) {
     family->StoreComment(PadPrintable(txt_Comments->text(), 80).left(80));
 }
 
+// Entering the box counts as changing the comment, whether or not it is then edited.
 void frmVexaSummary::txt_Comments_GotFocus() {
-    SelectAllText(txt_Comments);
     SessionCommentsModified = true;
+    // Selected once the box has placed its cursor for the click that entered it.
+    QTimer::singleShot(0, this, [this] {
+        if (txt_Comments->hasFocus()) SelectAllText(txt_Comments);
+    });
 }
 
 bool frmVexaSummary::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txt_Comments && event->type() == QEvent::FocusIn) {
-        // Select after the line edit has placed its cursor for the click.
-        QTimer::singleShot(0, this, [this] {
-            if (txt_Comments->hasFocus()) SelectAllText(txt_Comments);
-        });
-        SessionCommentsModified = true;
-    }
+    if (watched == txt_Comments && event->type() == QEvent::FocusIn) txt_Comments_GotFocus();
     return QDialog::eventFilter(watched, event);
 }
 

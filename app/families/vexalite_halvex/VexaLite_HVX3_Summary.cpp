@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <limits>
 
 #include "core/File_IO.h"
 #include "core/Global.h"
@@ -206,7 +208,10 @@ void ShowSessionFields(frmVexaSummary& f, const HVX3VLSessionHeader& h, const QS
     f.txt_User_ID->setText(" " + h.UserIDText.text().trimmed());
     f.txt_Location->setText(" " + h.LocationText.text().trimmed());
     f.txt_SW_Version->setText(" " + h.FirmwareText.text().trimmed());
-    f.txt_Duration->setText(FormatDurationTranslated(h.PointCount * h.DataloggerInterval));
+    // A damaged header must not overflow the product.
+    const qint64 seconds = std::clamp<qint64>(qint64(h.PointCount) * h.DataloggerInterval, 0,
+                                              std::numeric_limits<qint32>::max());
+    f.txt_Duration->setText(FormatDurationTranslated(qint32(seconds)));
     f.txt_DL_Interval->setText(FormatMinutes(h.DataloggerInterval));
     f.txt_Session_Data_Points->setText(Format(h.PointCount, " ###0"));
     f.txt_Peak_Temp->setText(FormatTemperatureCF(WordToSignedLimit(h.PeakTemperature)));
@@ -252,7 +257,12 @@ void ShowChannelRows(frmVexaSummary& f, int model, const HVX3VLSessionHeader& h,
                        symbols);
     else
         f.RemoveTOX2Controls();
-    if (!halvex) return;
+    if (!halvex) {
+        // Rows only the Halvex 3 has; a window that showed one before shows none now.
+        f.RemoveHCControls();
+        f.RemoveTOX3Controls();
+        return;
+    }
     if (TOX3Installed) {
         // The TOX3 gas is the second gas of a dual sensor: its row sits under that sensor's.
         const bool onTOX1 = HVX3_IsSessionTOX3OnTOX1Sensor();
@@ -322,7 +332,8 @@ void HVX3_VL_LoadSessionList(const QString& modelName) {
 namespace {
 void ShowDownloadedSessions(const QString& modelName) {
     HVX3_VL_LoadSessionList(modelName);
-    if (SessionListReady) ShowModal(LoadedForm<frmVexaSummary>());
+    // A window already up shows the new list; it is not shown a second time.
+    if (SessionListReady && !LoadedForm<frmVexaSummary>().isVisible()) ShowModal(LoadedForm<frmVexaSummary>());
 }
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <limits>
 
 #include "core/File_IO.h"
 #include "core/Global.h"
@@ -452,6 +453,41 @@ TEST_F(SessionSummary, TOX3SitsUnderTheSensorItShares) {
     EXPECT_EQ(form.txt_TOX2_Peak->y(), tox2Top);
     EXPECT_TRUE(form.txt_TOX3_Peak->isHidden());
     EXPECT_FALSE(TOX3Installed);
+}
+
+TEST_F(SessionSummary, AVexaLiteListAfterAHalvexOneHidesTheHalvexRows) {
+    Show(Halvex3Model, MakeSession(Halvex3Model));
+    frmVexaSummary& form = Show(VexaLiteModel, MakeSession(VexaLiteModel));
+    for (QLineEdit* box : {form.txt_HC_Peak, form.txt_TOX3_Peak, form.txt_TOX3_Name})
+        EXPECT_TRUE(box->isHidden()) << box->objectName().toStdString();
+    EXPECT_TRUE(form.lbl_HC_Cal_Gas_Type->isHidden());
+    EXPECT_FALSE(HCInstalled || TOX3Installed);
+}
+
+TEST_F(SessionSummary, ADamagedHeaderFillsWithoutOverflow) {
+    HVX3VLSessionHeader h = MakeSession(VexaLiteModel);
+    h.PointCount = 2'000'000'000;
+    h.DataloggerInterval = 3600;
+    frmVexaSummary& form = Show(VexaLiteModel, h);
+    EXPECT_EQ(form.txt_Duration->text(), FormatDurationTranslated(std::numeric_limits<qint32>::max()));
+    EXPECT_TRUE(boxes.calls().isEmpty());
+}
+
+TEST_F(SessionSummary, ANewListWhileTheWindowIsUpRefreshesIt) {
+    LoadSessions({MakeSession(VexaLiteModel, 1)});
+    int shown = 0;
+    ModalResponderScope modal([&](QDialog& dialog) {
+        ++shown;
+        LoadSessions({MakeSession(VexaLiteModel, 7), MakeSession(VexaLiteModel, 8)});
+        VL_ShowDownloadedSessions();
+        frmVexaSummary& form = static_cast<frmVexaSummary&>(dialog);
+        EXPECT_EQ(form.cbo_DL_Sessions->count(), 2);
+        EXPECT_EQ(form.txt_User_ID->text(), " USER7");
+        form.close();
+        return 0;
+    });
+    VL_ShowDownloadedSessions();
+    EXPECT_EQ(shown, 1);
 }
 
 // ---- Peak-reset button -------------------------------------------------------------------------------
