@@ -13,6 +13,7 @@
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
@@ -116,10 +117,9 @@ void NotAvailable(const QString& what) {
 }
 
 // Runs a family command, or says that this version has none.
-template <class F, class... Args>
-void RunOrSayPending(const F& command, const QString& what, Args&&... args) {
+void RunOrSayPending(const std::function<void()>& command, const QString& what) {
     if (command)
-        command(std::forward<Args>(args)...);
+        command();
     else
         NotAvailable(what);
 }
@@ -138,6 +138,10 @@ frmVexaSummary::frmVexaSummary(QWidget* parent)
                           Qt::WindowCloseButtonHint) {
     setObjectName("frmVexaSummary");
     setWindowTitle("Vexa Session Data");
+    // The layout was drawn for a small dialog font.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     BuildControls();
     Form_Load();
 }
@@ -232,8 +236,8 @@ void frmVexaSummary::BuildControls() {
                                    {"lbl_Data_Points", "txt_Session_Data_Points"}};
     for (int i = 0; i < 5; ++i) {
         const int top = 240 + i * 270;
-        *times[i].first = label(fra_Session_Time, timeNames[i][0], QString(), Twips(90, top, 1250, BoxHeight));
-        *times[i].second = NewBox(fra_Session_Time, timeNames[i][1], 1350, top, 2100);
+        *times[i].first = label(fra_Session_Time, timeNames[i][0], QString(), Twips(90, top, 1440, BoxHeight));
+        *times[i].second = NewBox(fra_Session_Time, timeNames[i][1], 1530, top, 1920);
     }
 
     // The sensor grid.
@@ -750,12 +754,8 @@ void frmVexaSummary::StepSession(int step) {
     if (index > last) index = first;
     if (index < first) index = last;
     CurrentSessionIndex = qint16(index);
-    ShowSessionIndex(family);
-}
-
-void frmVexaSummary::ShowSessionIndex(SummaryFamily* family) {
     if (family->ShowSession) family->ShowSession();
-    cbo_DL_Sessions->setCurrentIndex(family->ZeroBasedSessions ? CurrentSessionIndex : CurrentSessionIndex - 1);
+    cbo_DL_Sessions->setCurrentIndex(index - first);
 }
 
 // ---- Commands ------------------------------------------------------------------------------------------
@@ -773,7 +773,6 @@ void frmVexaSummary::CB_Click(int index) {
     case 0:
         UpdateACTIONPanel(10, "Displaying Alarm Summary...");
         if (family && family->PrepareAlarmSummary) family->PrepareAlarmSummary(modelName);
-        AlarmSummaryMode = 10;
         ShowModal(LoadedForm<frmSessionAlarmSummary>());
         UpdateACTIONPanel(20, " ");
         break;

@@ -18,8 +18,6 @@ class QStatusBar;
 
 namespace fenlor {
 
-struct SummaryFamily;
-
 // The session list: tells the window when it is dropped down, so that only a
 // pick from the open list loads a session.
 class SessionComboBox : public QComboBox {
@@ -171,7 +169,6 @@ private:
     void UpdateCaption(const QString& modelName);
     // Moves to another session of a 1-based or 0-based family (+1 or -1).
     void StepSession(int step);
-    void ShowSessionIndex(SummaryFamily* family);
 
     QLineEdit* NewBox(QWidget* parent, const QString& name, int left, int top, int width);
     std::vector<QLineEdit*> RowBoxes(const QString& row) const;
