@@ -480,6 +480,7 @@ void frmVexaSummary::ApplyModelLayout(const QString& modelName) {
     if (kiro || modelName == "Dorrun" || modelName == "Sableon")
         for (QWidget* hidden : std::initializer_list<QWidget*>{lbl_Location, txt_Location, lbl_UserID, txt_User_ID})
             hidden->hide();
+    if (kiro) KP_KVL_SetAvailableControls();
     if (modelName == "Kiro/Ozvi Ultra") {
         for (QWidget* hidden : std::initializer_list<QWidget*>{lbl_Location, txt_Location, lbl_Maximum, txt_Peak_Temp,
                                                                lbl_Min, txt_Low_Temp, lbl_SW_Version, txt_SW_Version,
@@ -688,6 +689,8 @@ void frmVexaSummary::RemoveTOX3Controls() {
 void frmVexaSummary::SetRowTop(const QString& row, int top) {
     for (QLineEdit* box : RowBoxes(row)) box->move(box->x(), Px(top));
 }
+
+void frmVexaSummary::KP_KVL_SetAvailableControls() { SetRowTop("TOX1", GridRows[0].top); }
 
 void frmVexaSummary::SwapTOX2AndTOX3FormPosition(bool swap) {
     SetRowTop("TOX2", swap ? TOX3Top : TOX2Top);

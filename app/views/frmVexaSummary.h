@@ -55,6 +55,8 @@ public:
     void RemoveTOX3Controls();
     // True shows TOX3 directly under TOX1 (the second gas of that sensor).
     void SwapTOX2AndTOX3FormPosition(bool swap);
+    // Single-sensor models: the TOX1 row moves up into the O2 row's place.
+    void KP_KVL_SetAvailableControls();
     // Stores the comment box into the session shown of the named model's family.
     void SaveComments(const QString& modelName);
     void LoadFormTranslation();

@@ -461,6 +461,29 @@ TEST_F(VexaSummary, UnknownModelLeavesTheDesignLayout) {
     EXPECT_FALSE(TableDataReady);
 }
 
+TEST_F(VexaSummary, LayoutOfTheOtherFamilies) {
+    struct Case {
+        int code;
+        QString caption;
+        bool version, user, tox3, tox1OnO2;
+    };
+    for (const Case& c : {Case{5, "Vexa 5 Session Summary", true, true, true, false},
+                          Case{4, "Vexa Ultra Session Summary", false, true, false, false},
+                          Case{9, "KiroPro/Ltd Session Summary", true, false, false, true},
+                          Case{14, "KiroVision IR Session Summary", true, false, false, true},
+                          Case{12, "Dorrun Session Summary", true, false, false, false}}) {
+        CurrentInstrumentType = c.code;
+        frmVexaSummary& form = LoadedForm<frmVexaSummary>();
+        EXPECT_EQ(form.windowTitle(), c.caption);
+        EXPECT_EQ(!form.txt_SW_Version->isHidden(), c.version) << c.code;
+        EXPECT_EQ(!form.txt_User_ID->isHidden(), c.user) << c.code;
+        EXPECT_EQ(!form.txt_TOX3_Peak->isHidden(), c.tox3) << c.code;
+        EXPECT_TRUE(form.txt_TOX3_Min->isHidden());
+        EXPECT_EQ(form.txt_TOX1_Last_Span_Cal->y() == form.pnl_Sensor[9]->y(), c.tox1OnO2) << c.code;
+        UnloadForm<frmVexaSummary>();
+    }
+}
+
 TEST_F(VexaSummary, RemoveAndSwapMembers) {
     LoadSessions({MakeSession(Halvex3Model, 1)});
     HVX3_VL_LoadSessionList("Halvex 3");
