@@ -484,6 +484,25 @@ TEST_F(VexaSummary, LayoutOfTheOtherFamilies) {
     }
 }
 
+TEST_F(VexaSummary, ZeroBasedFamiliesWrapFromTheLastSessionToSessionZero) {
+    std::vector<int> shown;
+    SummaryFamily family;
+    family.ZeroBasedSessions = true;
+    family.ShowSession = [&] { shown.push_back(CurrentSessionIndex); };
+    RegisterSummaryFamily("Vexa Ultra", family);
+    CurrentInstrumentType = 4;
+    SessionCount = 3;
+    CurrentSessionIndex = 0;
+    frmVexaSummary& form = LoadedForm<frmVexaSummary>();
+    form.cbo_DL_Sessions->addItems({"a", "b", "c"});
+    for (int button : {1, 1, 1, 2}) form.CB[button]->click();
+    EXPECT_EQ(shown, std::vector<int>({1, 2, 0, 2}));
+    EXPECT_EQ(form.cbo_DL_Sessions->currentIndex(), 2);
+    PickFromList(form, 0);
+    EXPECT_EQ(CurrentSessionIndex, 0);
+    RegisterSummaryFamily("Vexa Ultra", {});
+}
+
 TEST_F(VexaSummary, RemoveAndSwapMembers) {
     LoadSessions({MakeSession(Halvex3Model, 1)});
     HVX3_VL_LoadSessionList("Halvex 3");
