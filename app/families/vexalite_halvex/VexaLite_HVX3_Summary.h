@@ -25,4 +25,24 @@ void HVX3_VL_InitSessionSummaryForm(int model);
 // True when the fill ran to its end.
 bool HVX3_VL_FillSessionSummaryForm(int model, const HVX3VLSessionHeader& header);
 
+// One line of the session list: " 01  start  stop", "*" at the end when the
+// session has alarms.
+QString HVX3_VL_SessionListLine(int model, int sessionNumber, const HVX3VLSessionHeader& header);
+
+// Stores the summary window's comment (printable, 80 characters) into the
+// session shown and its working copy.
+void HVX3_VL_StoreSessionComment(const QString& comment);
+
+// The text with a trailing "X" replaced by one blank (a hundredths sensor's
+// serial shown without its mark).
+QString BlankTrailingX(const QString& text);
+
+// The TOX3 channel of the session shown is the second gas of the TOX1 sensor
+// (else of the TOX2 sensor).
+bool HVX3_IsSessionTOX3OnTOX1Sensor();
+
+// The session shown carries peak-reset information: Vexa Lite sessions that
+// say so from flash 1.31 on; never the Halvex 3.
+bool HVX3_VL_IsPeakResetInfoAvailable(int model);
+
 }  // namespace fenlor

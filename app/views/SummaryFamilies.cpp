@@ -1,0 +1,44 @@
+#include "views/SummaryFamilies.h"
+
+#include <map>
+
+#include "families/vexalite_halvex/VexaLite_HVX3.h"
+#include "families/vexalite_halvex/VexaLite_HVX3_AlarmViews.h"
+#include "families/vexalite_halvex/VexaLite_HVX3_Summary.h"
+
+namespace fenlor {
+
+namespace {
+
+SummaryFamily VexaLiteHalvex3(int model) {
+    SummaryFamily family;
+    family.ShowSession = [model] { HVX3_VL_InitSessionSummaryForm(model); };
+    family.StoreComment = HVX3_VL_StoreSessionComment;
+    family.PrepareAlarmSummary = [](const QString& modelName) {
+        HVX3VLAlarmTexts texts;
+        HVX3_VL_ShowSessionAlarmSummary(modelName, texts);
+    };
+    return family;
+}
+
+std::map<QString, SummaryFamily>& Families() {
+    static std::map<QString, SummaryFamily> families{
+        {QStringLiteral("Vexa Lite"), VexaLiteHalvex3(VexaLiteModel)},
+        {QStringLiteral("Halvex 3"), VexaLiteHalvex3(Halvex3Model)},
+    };
+    return families;
+}
+
+}  // namespace
+
+SummaryFamily* FindSummaryFamily(const QString& modelName) {
+    auto& families = Families();
+    const auto found = families.find(modelName);
+    return found == families.end() ? nullptr : &found->second;
+}
+
+void RegisterSummaryFamily(const QString& modelName, SummaryFamily family) {
+    Families()[modelName] = std::move(family);
+}
+
+}  // namespace fenlor

@@ -1,0 +1,45 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+namespace fenlor {
+
+// What the session summary window asks of the family whose data it shows.
+// The window looks the family up by the model's display name and calls these;
+// an empty slot means the family offers no such command yet, and the window
+// tells the user so instead of doing nothing.
+struct SummaryFamily {
+    // Sessions are numbered from 0 (else from 1) in CurrentSessionIndex.
+    bool ZeroBasedSessions = false;
+    // Fills the window with session CurrentSessionIndex.
+    std::function<void()> ShowSession;
+    // Stores the comment box's text (already made printable and 80 long) into
+    // the session shown.
+    std::function<void(const QString& comment)> StoreComment;
+    // Writes the alarm summary of the session shown into frmSessionAlarmSummary.
+    std::function<void(const QString& modelName)> PrepareAlarmSummary;
+    // Builds and shows the session's data table.
+    std::function<void()> ShowDataTable;
+    std::function<void()> ShowGraphs;
+    std::function<void()> PrintSummary;
+    // Prepares frmSessionAlarmSummary with the peak-reset information.
+    std::function<void()> PreparePeakResetInfo;
+    // Open dialog: reads the chosen file, fills the session list and the window.
+    std::function<void()> OpenDataFile;
+    // Writes the loaded sessions to CurrentDataFilePath; true when written.
+    std::function<bool()> SaveDataFile;
+    // Save dialog: empties CurrentDataFilePath, and sets it when a file was written.
+    std::function<void()> SaveDataFileAs;
+};
+
+// The family of a model's display name, or nullptr when no family answers
+// for that name. The entry may be changed in place to add a command.
+SummaryFamily* FindSummaryFamily(const QString& modelName);
+
+// Adds or replaces the family of a model name.
+void RegisterSummaryFamily(const QString& modelName, SummaryFamily family);
+
+// The graph options dialog; empty until the graphs provide it.
+inline std::function<void()> ShowGraphOptionsDialog;
+
+}  // namespace fenlor

@@ -1,0 +1,917 @@
+#include "views/frmVexaSummary.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTime>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <functional>
+
+#include "core/Global.h"
+#include "core/InstrumentTables.h"
+#include "core/PendingFeatures.h"
+#include "core/Settings.h"
+#include "core/UITexts.h"
+#include "core/Utilities.h"
+#include "families/vexalite_halvex/VexaLite_HVX3.h"
+#include "link/frmDownload.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "platform/RuntimeError.h"
+#include "platform/WidgetColours.h"
+#include "views/SummaryFamilies.h"
+#include "views/frmSessionAlarmSummary.h"
+#include "views/frmVexaAlarms.h"
+#include "views/frmVexaLiteDtable.h"
+
+namespace fenlor {
+
+namespace {
+
+constexpr quint32 Green = 0x8000;
+constexpr quint32 Grey = 0xC0C0C0;
+
+// Places are kept in twips, as the layout was drawn; 15 twips make a pixel.
+constexpr int Px(int twips) { return twips / 15; }
+QRect Twips(int left, int top, int width, int height) { return {Px(left), Px(top), Px(width), Px(height)}; }
+
+constexpr int BoxHeight = 288;
+
+// Rows of the sensor grid and their design tops.
+struct GridRow {
+    const char* name;
+    int top;
+};
+constexpr GridRow GridRows[] = {{"O2", 480}, {"LEL", 780}, {"HC", 1080}, {"TOX1", 1380}, {"TOX2", 1680}, {"TOX3", 1980}};
+constexpr int TOX2Top = 1680;
+constexpr int TOX3Top = 1980;
+
+// Columns of the sensor grid: name, left, width.
+struct GridColumn {
+    const char* name;
+    int left;
+    int width;
+};
+constexpr GridColumn GridColumns[] = {
+    {"Name", 120, 900},         {"Serial_Num", 1080, 900}, {"Peak", 2040, 900},
+    {"Min", 3000, 900},         {"Peak_Stel", 3960, 900},  {"Twa", 4920, 900},
+    {"Ave", 5880, 900},         {"Last_Zero_Cal", 6840, 1120}, {"Last_Span_Cal", 8020, 1380},
+};
+
+const GridColumn& Column(const QString& name) {
+    for (const auto& column : GridColumns)
+        if (name == QLatin1String(column.name)) return column;
+    return GridColumns[0];
+}
+
+// The boxes each row has, by column; the O2 row's "Min" place holds txt_O2_Low.
+QStringList RowColumns(const QString& row) {
+    if (row == "O2") return {"Name", "Serial_Num", "Peak", "Low", "Ave", "Last_Zero_Cal"};
+    if (row == "LEL") return {"Name", "Serial_Num", "Peak", "Ave", "Last_Zero_Cal", "Last_Span_Cal"};
+    return {"Name", "Serial_Num", "Peak", "Min", "Peak_Stel", "Twa", "Ave", "Last_Zero_Cal", "Last_Span_Cal"};
+}
+
+bool IsDateColumn(const QString& column) { return column.startsWith("Last_"); }
+
+// The hourglass while a command runs; the previous pointer comes back at the end.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// Sets a flag for the life of the scope.
+class BusyScope {
+public:
+    explicit BusyScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~BusyScope() { flag_ = false; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
+// A window that may not exist in this version: unloaded by its name.
+void UnloadFormNamed(const QString& name) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == name) {
+            window->close();
+            window->deleteLater();
+        }
+}
+
+void NotAvailable(const QString& what) {
+    MsgBox(QStringLiteral("%1 is not available in this version of %2.").arg(what, ProgramTitle), Mb::Information,
+           ProgramTitle);
+}
+
+// Runs a family command, or says that this version has none.
+void RunOrSayPending(const std::function<void()>& command, const QString& what) {
+    if (command)
+        command();
+    else
+        NotAvailable(what);
+}
+
+}  // namespace
+
+void SessionComboBox::showPopup() {
+    emit droppedDown();
+    QComboBox::showPopup();
+}
+
+// ---- Construction -------------------------------------------------------------------
+
+frmVexaSummary::frmVexaSummary(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint) {
+    setObjectName("frmVexaSummary");
+    setWindowTitle("Vexa Session Data");
+    // The layout was drawn for a small dialog font.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
+    BuildControls();
+    Form_Load();
+}
+
+QLineEdit* frmVexaSummary::NewBox(QWidget* parent, const QString& name, int left, int top, int width) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setText(" N/A");
+    box->setGeometry(Twips(left, top, width, BoxHeight));
+    return box;
+}
+
+void frmVexaSummary::BuildControls() {
+    auto label = [](QWidget* parent, const QString& name, const QString& text, QRect place) {
+        auto* l = new QLabel(text, parent);
+        l->setObjectName(name);
+        l->setGeometry(place);
+        return l;
+    };
+
+    // Menus: File, and the alarm display menu that nothing shows.
+    mnuBar = new QMenuBar(this);
+    mnuBar->setObjectName("mnuBar");
+    mnuFile = mnuBar->addMenu("&File");
+    mnuFile->setObjectName("mnuFile");
+    for (int i = 0; i < int(mnuFileItem.size()); ++i) {
+        QAction* item = mnuFile->addAction(QString());
+        item->setObjectName(QStringLiteral("mnuFileItem(%1)").arg(i));
+        if (i == 1 || i == 4 || i == 6 || i == 8) item->setSeparator(true);
+        connect(item, &QAction::triggered, this, [this, i] { mnuFileItem_Click(i); });
+        mnuFileItem[i] = item;
+    }
+    mnuFileItem[2]->setEnabled(false);
+    mnuAlarmDisplay = mnuBar->addMenu("&Alarm Display");
+    mnuAlarmDisplay->setObjectName("mnuAlarmDisplay");
+    mnuAlarmDisplay->menuAction()->setVisible(false);
+
+    canvas = new QWidget(this);
+    canvas->setObjectName("canvas");
+    canvas->setFixedSize(Px(9660), Px(6285));
+
+    fra_Session_Summary = new QGroupBox(canvas);
+    fra_Session_Summary->setObjectName("fra_Session_Summary");
+    fra_Session_Summary->setGeometry(Twips(0, 0, 9660, 6285));
+
+    // The selected session: list and identity.
+    fra_Selected_Session = new QGroupBox(fra_Session_Summary);
+    fra_Selected_Session->setObjectName("fra_Selected_Session");
+    fra_Selected_Session->setGeometry(Twips(120, 240, 5760, 1640));
+    cbo_DL_Sessions = new SessionComboBox(fra_Selected_Session);
+    cbo_DL_Sessions->setObjectName("cbo_DL_Sessions");
+    cbo_DL_Sessions->setToolTip("Available Sessions displayed in a list format");
+    cbo_DL_Sessions->setGeometry(Twips(120, 300, 5520, 330));
+    connect(cbo_DL_Sessions, &SessionComboBox::droppedDown, this, &frmVexaSummary::cbo_DL_Sessions_DropDown);
+    // Every change of the list's selection is a Click; only one after a
+    // drop-down loads a session.
+    connect(cbo_DL_Sessions, &QComboBox::currentIndexChanged, this, &frmVexaSummary::cbo_DL_Sessions_Click);
+    connect(cbo_DL_Sessions, &QComboBox::activated, this, &frmVexaSummary::cbo_DL_Sessions_Click);
+
+    lbl_Serial_Num = label(fra_Selected_Session, "lbl_Serial_Num", QString(), Twips(120, 720, 1200, BoxHeight));
+    lbl_Serial_Num_Value = label(fra_Selected_Session, "lbl_Serial_Num_Value", " N/A", Twips(1320, 720, 1500, BoxHeight));
+    lbl_Serial_Num_Value->setFrameShape(QFrame::Box);
+    lbl_Serial_Num_Value->setAutoFillBackground(true);
+    SetForeColour(lbl_Serial_Num_Value, QPalette::Window, 0xFFFFFF);
+    lbl_UserID = label(fra_Selected_Session, "lbl_UserID", QString(), Twips(120, 1020, 1200, BoxHeight));
+    txt_User_ID = NewBox(fra_Selected_Session, "txt_User_ID", 1320, 1020, 1500);
+    lbl_Location = label(fra_Selected_Session, "lbl_Location", QString(), Twips(120, 1320, 1200, BoxHeight));
+    txt_Location = NewBox(fra_Selected_Session, "txt_Location", 1320, 1320, 1500);
+    lbl_Maximum = label(fra_Selected_Session, "lbl_Maximum", QString(), Twips(2940, 720, 1100, BoxHeight));
+    txt_Peak_Temp = NewBox(fra_Selected_Session, "txt_Peak_Temp", 4040, 720, 1600);
+    lbl_Min = label(fra_Selected_Session, "lbl_Min", QString(), Twips(2940, 1020, 1100, BoxHeight));
+    txt_Low_Temp = NewBox(fra_Selected_Session, "txt_Low_Temp", 4040, 1020, 1600);
+    lbl_SW_Version = label(fra_Selected_Session, "lbl_SW_Version", QString(), Twips(2940, 1320, 1100, BoxHeight));
+    txt_SW_Version = NewBox(fra_Selected_Session, "txt_SW_Version", 4040, 1320, 1600);
+    lbl_SW_Version->setVisible(false);
+    txt_SW_Version->setVisible(false);
+
+    // Session times.
+    fra_Session_Time = new QGroupBox(fra_Session_Summary);
+    fra_Session_Time->setObjectName("fra_Session_Time");
+    fra_Session_Time->setGeometry(Twips(6000, 240, 3540, 1640));
+    const std::array<std::pair<QLabel**, QLineEdit**>, 5> times{{{&lbl_Started, &txt_Started},
+                                                                 {&lbl_Completed, &txt_Completed},
+                                                                 {&lbl_Interval, &txt_DL_Interval},
+                                                                 {&lbl_Duration, &txt_Duration},
+                                                                 {&lbl_Data_Points, &txt_Session_Data_Points}}};
+    const char* timeNames[5][2] = {{"lbl_Started", "txt_Started"},
+                                   {"lbl_Completed", "txt_Completed"},
+                                   {"lbl_Interval", "txt_DL_Interval"},
+                                   {"lbl_Duration", "txt_Duration"},
+                                   {"lbl_Data_Points", "txt_Session_Data_Points"}};
+    for (int i = 0; i < 5; ++i) {
+        const int top = 240 + i * 270;
+        *times[i].first = label(fra_Session_Time, timeNames[i][0], QString(), Twips(90, top, 1440, BoxHeight));
+        *times[i].second = NewBox(fra_Session_Time, timeNames[i][1], 1530, top, 1920);
+    }
+
+    // The sensor grid.
+    fra_Sensor_Information = new QGroupBox(fra_Session_Summary);
+    fra_Sensor_Information->setObjectName("fra_Sensor_Information");
+    fra_Sensor_Information->setGeometry(Twips(120, 1920, 9495, 3090));
+    const char* headings[9][2] = {{"lbl_Sensor", "Name"},     {"lbl_SerialNum", "Serial_Num"},
+                                  {"lbl_PEAK", "Peak"},       {"lbl_LOW", "Min"},
+                                  {"lbl_PeakStel", "Peak_Stel"}, {"lbl_TWA", "Twa"},
+                                  {"lbl_Average", "Ave"},     {"lbl_LastZero", "Last_Zero_Cal"},
+                                  {"lbl_LastSpan", "Last_Span_Cal"}};
+    std::array<QLabel**, 9> headingMembers{&lbl_Sensor, &lbl_SerialNum, &lbl_PEAK,    &lbl_LOW,     &lbl_PeakStel,
+                                           &lbl_TWA,    &lbl_Average,   &lbl_LastZero, &lbl_LastSpan};
+    for (int i = 0; i < 9; ++i) {
+        const GridColumn& column = Column(headings[i][1]);
+        *headingMembers[i] = label(fra_Sensor_Information, headings[i][0], QString(),
+                                   Twips(column.left, 220, column.width, 240));
+        (*headingMembers[i])->setAlignment(Qt::AlignCenter);
+    }
+    for (const GridRow& row : GridRows) {
+        for (const QString& columnName : RowColumns(row.name)) {
+            const GridColumn& column = Column(columnName == "Low" ? QStringLiteral("Min") : columnName);
+            QLineEdit* box = NewBox(fra_Sensor_Information, QStringLiteral("txt_%1_%2").arg(row.name, columnName),
+                                    column.left, row.top, column.width);
+            box->setAlignment(columnName == "Name"       ? Qt::AlignLeft
+                              : IsDateColumn(columnName) ? Qt::AlignCenter
+                                                         : Qt::AlignRight);
+        }
+        const QString name = QStringLiteral(" %1").arg(row.name);
+        QLineEdit* nameBox = fra_Sensor_Information->findChild<QLineEdit*>(QStringLiteral("txt_%1_Name").arg(row.name));
+        nameBox->setText(name);
+        QFont bold = nameBox->font();
+        bold.setBold(true);
+        nameBox->setFont(bold);
+    }
+    for (const char* name : {"txt_LEL_PPM_Min", "txt_LEL_PPM_Max", "txt_LEL_PPM_Ave"}) {
+        const GridColumn& column = Column(QString(name) == "txt_LEL_PPM_Min"   ? "Min"
+                                          : QString(name) == "txt_LEL_PPM_Max" ? "Peak_Stel"
+                                                                               : "Twa");
+        QLineEdit* box = NewBox(fra_Sensor_Information, name, column.left, 780, column.width);
+        box->setAlignment(Qt::AlignRight);
+        box->setAutoFillBackground(true);
+        SetForeColour(box, QPalette::Base, Grey);
+    }
+    for (int index : {3, 5, 9}) {
+        auto* panel = new QFrame(fra_Sensor_Information);
+        panel->setObjectName(QStringLiteral("pnl_Sensor(%1)").arg(index));
+        const GridColumn& column = Column(index == 3 ? "Peak_Stel" : index == 5 ? "Twa" : "Last_Span_Cal");
+        panel->setGeometry(Twips(column.left, 480, column.width, BoxHeight));
+        panel->setAutoFillBackground(true);
+        SetForeColour(panel, QPalette::Window, Grey);
+        panel->setFrameShape(QFrame::Panel);
+        pnl_Sensor[index] = panel;
+    }
+    auto box = [this](const char* name) { return fra_Sensor_Information->findChild<QLineEdit*>(name); };
+    txt_O2_Name = box("txt_O2_Name");
+    txt_O2_Serial_Num = box("txt_O2_Serial_Num");
+    txt_O2_Peak = box("txt_O2_Peak");
+    txt_O2_Low = box("txt_O2_Low");
+    txt_O2_Ave = box("txt_O2_Ave");
+    txt_O2_Last_Zero_Cal = box("txt_O2_Last_Zero_Cal");
+    txt_LEL_Name = box("txt_LEL_Name");
+    txt_LEL_Serial_Num = box("txt_LEL_Serial_Num");
+    txt_LEL_Peak = box("txt_LEL_Peak");
+    txt_LEL_Ave = box("txt_LEL_Ave");
+    txt_LEL_Last_Zero_Cal = box("txt_LEL_Last_Zero_Cal");
+    txt_LEL_Last_Span_Cal = box("txt_LEL_Last_Span_Cal");
+    txt_LEL_PPM_Min = box("txt_LEL_PPM_Min");
+    txt_LEL_PPM_Max = box("txt_LEL_PPM_Max");
+    txt_LEL_PPM_Ave = box("txt_LEL_PPM_Ave");
+    const std::array<std::pair<const char*, std::array<QLineEdit**, 9>>, 4> toxRows{{
+        {"HC",
+         {&txt_HC_Name, &txt_HC_Serial_Num, &txt_HC_Peak, &txt_HC_Min, &txt_HC_Peak_Stel, &txt_HC_Twa, &txt_HC_Ave,
+          &txt_HC_Last_Zero_Cal, &txt_HC_Last_Span_Cal}},
+        {"TOX1",
+         {&txt_TOX1_Name, &txt_TOX1_Serial_Num, &txt_TOX1_Peak, &txt_TOX1_Min, &txt_TOX1_Peak_Stel, &txt_TOX1_Twa,
+          &txt_TOX1_Ave, &txt_TOX1_Last_Zero_Cal, &txt_TOX1_Last_Span_Cal}},
+        {"TOX2",
+         {&txt_TOX2_Name, &txt_TOX2_Serial_Num, &txt_TOX2_Peak, &txt_TOX2_Min, &txt_TOX2_Peak_Stel, &txt_TOX2_Twa,
+          &txt_TOX2_Ave, &txt_TOX2_Last_Zero_Cal, &txt_TOX2_Last_Span_Cal}},
+        {"TOX3",
+         {&txt_TOX3_Name, &txt_TOX3_Serial_Num, &txt_TOX3_Peak, &txt_TOX3_Min, &txt_TOX3_Peak_Stel, &txt_TOX3_Twa,
+          &txt_TOX3_Ave, &txt_TOX3_Last_Zero_Cal, &txt_TOX3_Last_Span_Cal}},
+    }};
+    for (const auto& [row, members] : toxRows) {
+        const QStringList columns = RowColumns(row);
+        for (int i = 0; i < columns.size(); ++i)
+            *members[i] = fra_Sensor_Information->findChild<QLineEdit*>(QStringLiteral("txt_%1_%2").arg(row, columns[i]));
+    }
+    // Design greys: the O2 and LEL averages and the HC STEL, TWA and average.
+    for (QLineEdit* grey : {txt_O2_Ave, txt_LEL_Ave, txt_HC_Peak_Stel, txt_HC_Twa, txt_HC_Ave}) {
+        SetForeColour(grey, QPalette::Base, Grey);
+        SetForeColour(grey, QPalette::Text, Grey);
+    }
+    // The HC and TOX3 rows appear only for the models that have them.
+    for (QLineEdit* hidden : RowBoxes("HC")) hidden->setVisible(false);
+    for (QLineEdit* hidden : RowBoxes("TOX3")) hidden->setVisible(false);
+
+    lbl_HC_Cal_Gas_Type = label(fra_Sensor_Information, "lbl_HC_Cal_Gas_Type", QString(), Twips(120, 2400, 4500, 255));
+    lbl_HC_Cal_Gas_Ratio = label(fra_Sensor_Information, "lbl_HC_Cal_Gas_Ratio", QString(), Twips(4740, 2400, 4600, 255));
+    lbl_SessionInfo = label(fra_Sensor_Information, "lbl_SessionInfo", QString(), Twips(120, 2700, 9200, 255));
+    for (QLabel* hidden : {lbl_HC_Cal_Gas_Type, lbl_HC_Cal_Gas_Ratio, lbl_SessionInfo}) hidden->setVisible(false);
+
+    // Comment, wrap text, picture and commands.
+    lbl_Comments = label(fra_Session_Summary, "lbl_Comments", QString(), Twips(240, 5040, 1400, BoxHeight));
+    txt_Comments = new QLineEdit(fra_Session_Summary);
+    txt_Comments->setObjectName("txt_Comments");
+    txt_Comments->setGeometry(Twips(1680, 5040, 7920, BoxHeight));
+    txt_Comments->setToolTip("Enter comments about the session up to a maximum of 80 characters");
+    txt_Comments->setMaxLength(80);
+    txt_Comments->installEventFilter(this);
+
+    lblWrapInfo = label(fra_Session_Summary, "lblWrapInfo", "Datalogger Wrapping Info", Twips(960, 5400, 2820, 600));
+    lblWrapInfo->setAlignment(Qt::AlignCenter);
+    lblWrapInfo->setWordWrap(true);
+    SetForeColour(lblWrapInfo, QPalette::WindowText, 255);
+    QFont boldWrap = lblWrapInfo->font();
+    boldWrap.setBold(true);
+    lblWrapInfo->setFont(boldWrap);
+
+    img_Instrument = label(fra_Session_Summary, "img_Instrument", QString(), Twips(240, 5520, 615, 615));
+    img_Instrument->setScaledContents(true);
+
+    fra_Command_Buttons = new QGroupBox(fra_Session_Summary);
+    fra_Command_Buttons->setObjectName("fra_Command_Buttons");
+    fra_Command_Buttons->setGeometry(Twips(3840, 5280, 5760, 990));
+    const char* captions[9] = {"&Details...", "&Next >>", "<< P&revious", "&Table",        "&Graphs",
+                               "&Print",      "&Alarms",  nullptr,        "Peak Info..."};
+    const char* tips[9] = {"list special events(alarm, etc..) occurring during the session",
+                           "Next session",
+                           "Previous session",
+                           "Displays session data in table format",
+                           "Shows graphs for each installed sensor",
+                           "Print the current session",
+                           "Displays the alarm set points during the session",
+                           nullptr,
+                           ""};
+    int place = 0;
+    for (int i = 0; i < int(CB.size()); ++i) {
+        if (!captions[i]) continue;
+        auto* button = new QPushButton(captions[i], fra_Command_Buttons);
+        button->setObjectName(QStringLiteral("CB(%1)").arg(i));
+        button->setToolTip(tips[i]);
+        button->setGeometry(Twips(60 + (place % 4) * 1420, 180 + (place / 4) * 390, 1380, 360));
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, i] { CB_Click(i); });
+        CB[i] = button;
+        ++place;
+    }
+    CB[0]->setVisible(false);
+    CB[8]->setVisible(false);
+
+    // Status bar: action, alarm and clock panels.
+    stb_Main = new QStatusBar(this);
+    stb_Main->setObjectName("stb_Main");
+    stb_Main->setSizeGripEnabled(false);
+    for (int i = 1; i <= 3; ++i) {
+        stb_Panels[i] = new QLabel(stb_Main);
+        stb_Panels[i]->setObjectName(QStringLiteral("stb_Main.Panels(%1)").arg(i));
+        stb_Panels[i]->setFrameShape(QFrame::StyledPanel);
+    }
+    stb_Panels[1]->setToolTip("Current Action");
+    stb_Panels[2]->setToolTip("Alarm Condition");
+    stb_Main->addWidget(stb_Panels[1], 3);
+    stb_Main->addWidget(stb_Panels[2], 1);
+    stb_Main->addPermanentWidget(stb_Panels[3]);
+    SetForeColour(stb_Panels[2], QPalette::WindowText, 255);
+    auto* clock = new QTimer(this);
+    auto showTime = [this] { stb_Panels[3]->setText(QTime::currentTime().toString("h:mm AP")); };
+    connect(clock, &QTimer::timeout, this, showTime);
+    showTime();
+    clock->start(1000);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(mnuBar);
+    layout->addWidget(canvas);
+    layout->addWidget(stb_Main);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+// ---- Loading, activation and closing -------------------------------------------------
+
+QString frmVexaSummary::ModelName() {
+    if (CurrentInstrumentType < 1 || CurrentInstrumentType > InstrumentTypeCount) return QString();
+    return InstrumentTypeNames[CurrentInstrumentType];
+}
+
+void frmVexaSummary::Form_Load() {
+    WaitCursor wait;
+    const QString modelName = ModelName();
+    LoadFormTranslation();
+    lblWrapInfo->setText(QString());
+    if (HelpFileExists) {
+        setProperty("HelpContextID", 1038);
+        cbo_DL_Sessions->setProperty("HelpContextID", 1037);
+        const int contexts[9] = {1038, 1050, 1050, 1048, 1040, 1051, 1039, 0, 0};
+        for (int i = 0; i < int(CB.size()); ++i)
+            if (CB[i] && contexts[i]) CB[i]->setProperty("HelpContextID", contexts[i]);
+    }
+    UpdateACTIONPanel(20, " ");
+    SessionCommentsModified = false;
+    {
+        BusyScope busy(FormBusy);
+        SetFormIconForType(this, CurrentInstrumentType);
+        ApplyModelLayout(modelName);
+    }
+    SummaryWindowOpen = true;
+    GraphDataReady = false;
+    TableDataReady = false;
+}
+
+void frmVexaSummary::ApplyModelLayout(const QString& modelName) {
+    static const QStringList knownModels{"Halvex 3", "Vexa 5",       "Vexa Lite",     "Vexa Ultra",
+                                         "KiroPro",  "KiroLtd",      "KiroVision EX", "KiroVision IR",
+                                         "Dorrun",   "Sableon",      "Kiro/Ozvi Ultra"};
+    if (!knownModels.contains(modelName)) return;
+    UpdateCaption(modelName);
+    const QStringList shownColumns{"Name", "Serial_Num", "Peak", "Peak_Stel", "Twa", "Ave", "Last_Zero_Cal",
+                                   "Last_Span_Cal"};
+    auto showRow = [&](const QString& row) {
+        for (const QString& column : shownColumns) findChild<QLineEdit*>(QStringLiteral("txt_%1_%2").arg(row, column))->show();
+    };
+    auto showVersion = [&] {
+        lbl_SW_Version->show();
+        txt_SW_Version->show();
+    };
+    const bool kiro = modelName.startsWith("Kiro") && modelName != "Kiro/Ozvi Ultra";
+    if (modelName == "Halvex 3") {
+        showRow("TOX3");
+        showRow("HC");
+        showVersion();
+    } else if (modelName == "Vexa 5") {
+        showRow("TOX3");
+        showVersion();
+    } else if (modelName == "Vexa Lite" || kiro || modelName == "Dorrun" || modelName == "Sableon") {
+        showVersion();
+    }
+    if (kiro || modelName == "Dorrun" || modelName == "Sableon")
+        for (QWidget* hidden : std::initializer_list<QWidget*>{lbl_Location, txt_Location, lbl_UserID, txt_User_ID})
+            hidden->hide();
+    if (kiro) KP_KVL_SetAvailableControls();
+    if (modelName == "Kiro/Ozvi Ultra") {
+        for (QWidget* hidden : std::initializer_list<QWidget*>{lbl_Location, txt_Location, lbl_Maximum, txt_Peak_Temp,
+                                                               lbl_Min, txt_Low_Temp, lbl_SW_Version, txt_SW_Version,
+                                                               txt_LEL_PPM_Min, txt_LEL_PPM_Max, txt_LEL_PPM_Ave})
+            hidden->hide();
+        for (QLineEdit* hidden : RowBoxes("LEL")) hidden->hide();
+        for (QLineEdit* hidden : RowBoxes("TOX2")) hidden->hide();
+        for (QLineEdit* grey : {txt_O2_Serial_Num, txt_O2_Low, txt_O2_Ave, txt_TOX1_Serial_Num, txt_TOX1_Min})
+            SetForeColour(grey, QPalette::Base, Grey);
+    }
+    txt_TOX3_Min->hide();
+    txt_HC_Min->hide();
+    txt_Comments->setMaxLength(80);
+    mnuFileItem[2]->setEnabled(DataFileAvailable);
+}
+
+void frmVexaSummary::UpdateCaption(const QString& modelName) {
+    QString word = modelName;
+    if (modelName == "KiroPro" || modelName == "KiroLtd") word = "KiroPro/Ltd";
+    QString caption = word + UITexts[725];
+    if (!CurrentDataFilePath.isEmpty()) caption += " - " + FileNameFromPath(CurrentDataFilePath);
+    setWindowTitle(caption);
+}
+
+void frmVexaSummary::LoadFormTranslation() {
+    const QString modelName = ModelName();
+    mnuFile->setTitle(UITexts[18]);
+    const std::array<std::pair<int, int>, 6> items{{{0, 19}, {2, 775}, {3, 302}, {5, 21}, {7, 776}, {9, 23}}};
+    for (const auto& [item, text] : items) mnuFileItem[item]->setText(UITexts[text]);
+    if (modelName == "Vexa Ultra" || modelName == "Vexa 5") {
+        const int shown = modelName == "Vexa Ultra" ? CurrentSessionIndex + 1 : CurrentSessionIndex;
+        fra_Selected_Session->setTitle(" " + UITexts[943] + " " + QString::number(shown) + UITexts[574] +
+                                       QString::number(SessionCount));
+        UpdateCaption(modelName);
+    }
+    fra_Session_Summary->setTitle(UITexts[777]);
+    lbl_Location->setText(UITexts[732]);
+    lbl_Maximum->setText(UITexts[733]);
+    lbl_Min->setText(UITexts[734]);
+    lbl_SW_Version->setText(UITexts[728]);
+    fra_Session_Time->setTitle(UITexts[735]);
+    lbl_Started->setText(UITexts[736]);
+    lbl_Completed->setText(UITexts[737]);
+    lbl_Duration->setText(UITexts[1334]);
+    lbl_Interval->setText(UITexts[739]);
+    lbl_Data_Points->setText(UITexts[740]);
+    fra_Sensor_Information->setTitle(UITexts[741]);
+    const std::array<QLabel*, 9> headings{lbl_Sensor, lbl_SerialNum, lbl_PEAK,    lbl_LOW,     lbl_PeakStel,
+                                          lbl_TWA,    lbl_Average,   lbl_LastZero, lbl_LastSpan};
+    for (int i = 0; i < 9; ++i) headings[i]->setText(UITexts[742 + i]);
+    lbl_Comments->setText(UITexts[751]);
+    for (int i = 0; i <= 6; ++i) CB[i]->setText(UITexts[778 + i]);
+    txt_LEL_Name->setText(" " + UITexts[360]);
+
+    if (modelName == "KiroPro" || modelName == "KiroLtd") {
+        lbl_Serial_Num->setText(UITexts[743]);
+    } else if (modelName == "Dorrun" || modelName == "Sableon") {
+        lbl_UserID->setText(UITexts[863]);
+        lbl_Serial_Num->setText(UITexts[743]);
+    } else if (modelName == "Kiro/Ozvi Ultra") {
+        lbl_UserID->setText(UITexts[863]);
+        lbl_Serial_Num->setText(UITexts[892]);
+    } else {
+        lbl_UserID->setText(UITexts[731]);
+        lbl_Serial_Num->setText(UITexts[892]);
+    }
+}
+
+void frmVexaSummary::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Activation work runs once the window is up, from the event loop.
+    QTimer::singleShot(0, this, &frmVexaSummary::Form_Activate);
+}
+
+void frmVexaSummary::Form_Activate() {
+    if (!AutoDownloadMode || !isVisible()) return;
+    try {
+        CurrentDataFilePath = BuildDownloadFileName(WriteDirectory, AutoDLPrefix, CurrentInstrumentType);
+        UpdateACTIONPanel(10, UITexts[721] + CurrentDataFilePath);
+        mnuFileItem_Click(2);
+        close();
+        SessionListFilled = false;
+    } catch (const RuntimeError& error) {
+        MsgBox("Error: " + QString::number(error.Number) + "\r\n\r\nDescription: " + error.Description, Mb::Critical,
+               "Error in Session Sumary Activate Event");
+    }
+}
+
+bool frmVexaSummary::Form_Unload() {
+    if (FormBusy) return false;
+    if (!SessionDataSaved) {
+        if (MsgBox(UITexts[790], Mb::YesNo | Mb::Question, UITexts[791]) == Mb::No) return false;
+    } else if (SessionCommentsModified) {
+        if (MsgBox(UITexts[792], Mb::YesNo | Mb::Question, UITexts[793]) == Mb::No) return false;
+    }
+    CurrentDataFilePath.clear();
+    SummaryWindowOpen = false;
+    if (IsLoaded<frmDownload>()) LoadedForm<frmDownload>().DisplayStatusLine(true, 0, " ");
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == "frmMain") window->update();
+    UnloadFormNamed("frmVexaLiteDtable");
+    UnloadFormNamed("frmKIRODtable");
+    return true;
+}
+
+void frmVexaSummary::closeEvent(QCloseEvent* event) {
+    if (!Form_Unload()) {
+        event->ignore();
+        return;
+    }
+    Unloading = true;
+    QDialog::closeEvent(event);
+    Unloading = false;
+    if (!event->isAccepted()) return;
+    ReleaseFormSlot(this);
+}
+
+// Escape closes the window like its close box, with the same questions.
+void frmVexaSummary::reject() {
+    if (Unloading)
+        QDialog::reject();
+    else
+        close();
+}
+
+// ---- Status panels and buttons ------------------------------------------------------------
+
+void frmVexaSummary::UpdateACTIONPanel(int action, const QString& text) {
+    if (action == 10)
+        stb_Panels[1]->setText(text);
+    else if (action == 20)
+        stb_Panels[1]->setText(QString());
+}
+
+void frmVexaSummary::UpdateALARMPanel(int action, const QString& text) {
+    if (action == 10) {
+        stb_Panels[2]->setText(text);
+        stb_Panels[2]->setVisible(true);
+    } else if (action == 20) {
+        stb_Panels[2]->setText(QString());
+        stb_Panels[2]->setVisible(false);
+    }
+}
+
+void frmVexaSummary::CommandBtnDisable() {
+    for (QPushButton* button : CB)
+        if (button) button->setEnabled(false);
+    mnuFile->setEnabled(false);
+}
+
+void frmVexaSummary::CommandBtnEnable() {
+    for (QPushButton* button : CB)
+        if (button) button->setEnabled(true);
+    mnuFile->setEnabled(true);
+}
+
+// ---- Sensor rows -----------------------------------------------------------------------------
+
+std::vector<QLineEdit*> frmVexaSummary::RowBoxes(const QString& row) const {
+    std::vector<QLineEdit*> boxes;
+    for (const QString& column : RowColumns(row))
+        boxes.push_back(findChild<QLineEdit*>(QStringLiteral("txt_%1_%2").arg(row, column)));
+    return boxes;
+}
+
+void frmVexaSummary::RemoveRow(const QString& row) {
+    for (QLineEdit* box : RowBoxes(row)) {
+        box->setVisible(false);
+        SetForeColour(box, QPalette::Text, Green);
+        box->setText(" ");
+        if (box->objectName().contains("_Last_")) box->setToolTip(QString());
+    }
+}
+
+void frmVexaSummary::RemoveO2Controls() {
+    RemoveRow("O2");
+    for (int index : {3, 5, 9}) pnl_Sensor[index]->setVisible(false);
+}
+
+void frmVexaSummary::RemoveLELControls() {
+    RemoveRow("LEL");
+    for (QLineEdit* box : {txt_LEL_PPM_Min, txt_LEL_PPM_Max, txt_LEL_PPM_Ave}) box->setVisible(false);
+}
+
+void frmVexaSummary::RemoveHCControls() {
+    RemoveRow("HC");
+    lbl_HC_Cal_Gas_Type->setVisible(false);
+    lbl_HC_Cal_Gas_Ratio->setVisible(false);
+}
+
+void frmVexaSummary::RemoveTOX1Controls() {
+    RemoveRow("TOX1");
+    txt_TOX1_Peak_Stel->setToolTip(QString());
+}
+
+void frmVexaSummary::RemoveTOX2Controls() {
+    RemoveRow("TOX2");
+    txt_TOX2_Peak_Stel->setToolTip(QString());
+}
+
+void frmVexaSummary::RemoveTOX3Controls() {
+    RemoveRow("TOX3");
+    txt_TOX3_Peak_Stel->setToolTip(QString());
+}
+
+void frmVexaSummary::SetRowTop(const QString& row, int top) {
+    for (QLineEdit* box : RowBoxes(row)) box->move(box->x(), Px(top));
+}
+
+void frmVexaSummary::KP_KVL_SetAvailableControls() { SetRowTop("TOX1", GridRows[0].top); }
+
+void frmVexaSummary::SwapTOX2AndTOX3FormPosition(bool swap) {
+    SetRowTop("TOX2", swap ? TOX3Top : TOX2Top);
+    SetRowTop("TOX3", swap ? TOX2Top : TOX3Top);
+}
+
+// ---- Comment --------------------------------------------------------------------------------------
+
+void frmVexaSummary::SaveComments(const QString& modelName) {
+    SummaryFamily* family = FindSummaryFamily(modelName);
+    if (!family || !family->StoreComment) return;
+    family->StoreComment(PadPrintable(txt_Comments->text(), 80).left(80));
+}
+
+// Entering the box counts as changing the comment, whether or not it is then edited.
+void frmVexaSummary::txt_Comments_GotFocus() {
+    SessionCommentsModified = true;
+    // Selected once the box has placed its cursor for the click that entered it.
+    QTimer::singleShot(0, this, [this] {
+        if (txt_Comments->hasFocus()) SelectAllText(txt_Comments);
+    });
+}
+
+bool frmVexaSummary::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txt_Comments && event->type() == QEvent::FocusIn) txt_Comments_GotFocus();
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---- Choosing the session shown ---------------------------------------------------------------------
+
+void frmVexaSummary::cbo_DL_Sessions_DropDown() { ListDroppedDown = true; }
+
+void frmVexaSummary::cbo_DL_Sessions_Click() {
+    if (!ListDroppedDown) return;
+    ListDroppedDown = false;
+    const int listIndex = cbo_DL_Sessions->currentIndex();
+    const QString modelName = ModelName();
+    SummaryFamily* family = FindSummaryFamily(modelName);
+    TableDataReady = false;
+    GraphDataReady = false;
+    if (!family || listIndex < 0) return;
+    WaitCursor wait;
+    // The comment typed for the session being left is kept with it.
+    SaveComments(modelName);
+    CurrentSessionIndex = qint16(family->ZeroBasedSessions ? listIndex : listIndex + 1);
+    if (family->ShowSession) family->ShowSession();
+    UnloadFormNamed("frmVexaLiteDtable");
+}
+
+void frmVexaSummary::StepSession(int step) {
+    WaitCursor wait;
+    ListDroppedDown = false;
+    TableDataReady = false;
+    GraphDataReady = false;
+    const QString modelName = ModelName();
+    SaveComments(modelName);
+    SummaryFamily* family = FindSummaryFamily(modelName);
+    if (!family || SessionCount < 1) return;
+    UnloadFormNamed("frmVexaLiteDtable");
+    // Both directions wrap around; with one session they show it again.
+    const int first = family->ZeroBasedSessions ? 0 : 1;
+    const int last = first + SessionCount - 1;
+    int index = CurrentSessionIndex + step;
+    if (index > last) index = first;
+    if (index < first) index = last;
+    CurrentSessionIndex = qint16(index);
+    if (family->ShowSession) family->ShowSession();
+    cbo_DL_Sessions->setCurrentIndex(index - first);
+}
+
+// ---- Commands ------------------------------------------------------------------------------------------
+
+void frmVexaSummary::CB_Click(int index) {
+    if (index == 1 || index == 2) {
+        StepSession(index == 1 ? 1 : -1);
+        return;
+    }
+    BusyScope busy(FormBusy);
+    AlarmSummaryMode = 10;
+    const QString modelName = ModelName();
+    SummaryFamily* family = FindSummaryFamily(modelName);
+    switch (index) {
+    case 0:
+        UpdateACTIONPanel(10, "Displaying Alarm Summary...");
+        if (family && family->PrepareAlarmSummary) family->PrepareAlarmSummary(modelName);
+        ShowModal(LoadedForm<frmSessionAlarmSummary>());
+        UpdateACTIONPanel(20, " ");
+        break;
+    case 3: {
+        WaitCursor wait;
+        CommandBtnDisable();
+        UpdateACTIONPanel(20, " ");
+        if (SessionPointCount < 1) {
+            MsgBox("A minimum of 1 data point is required before showing the data table", Mb::Exclamation,
+                   "Data Table Error");
+        } else if (family) {
+            TableFirstRecord = 0;
+            UnloadFormNamed("frmVexaLiteDtable");
+            RunOrSayPending(family->ShowDataTable, "The session data table");
+        }
+        UpdateACTIONPanel(20, " ");
+        CommandBtnEnable();
+        break;
+    }
+    case 4:
+        CommandBtnDisable();
+        SaveComments(modelName);
+        if (SessionPointCount < 2)
+            MsgBox(UITexts[786], Mb::Exclamation, UITexts[582]);
+        else if (family)
+            RunOrSayPending(family->ShowGraphs, "The session graphs");
+        UpdateACTIONPanel(20, " ");
+        CommandBtnEnable();
+        break;
+    case 5:
+        UpdateACTIONPanel(10, "Printing Session Summary, Please Wait...");
+        CommandBtnDisable();
+        SaveComments(modelName);
+        if (family) RunOrSayPending(family->PrintSummary, "The printed session summary");
+        UpdateACTIONPanel(20, " ");
+        CommandBtnEnable();
+        break;
+    case 6:
+        CommandBtnDisable();
+        UpdateACTIONPanel(10, UITexts[787] + modelName + UITexts[788]);
+        ShowModal(LoadedForm<frmVexaAlarms>());
+        UpdateACTIONPanel(20, " ");
+        CommandBtnEnable();
+        break;
+    case 8:
+        UpdateACTIONPanel(10, UITexts[181]);
+        if (family && family->PreparePeakResetInfo) {
+            family->PreparePeakResetInfo();
+            ShowModal(LoadedForm<frmSessionAlarmSummary>());
+        } else {
+            NotAvailable("The peak information");
+        }
+        UpdateACTIONPanel(20, " ");
+        break;
+    default:
+        break;
+    }
+}
+
+void frmVexaSummary::mnuFileItem_Click(int index) {
+    if (index == 1 || index == 4 || index == 6 || index == 8) return;
+    const QString modelName = ModelName();
+    SummaryFamily* family = FindSummaryFamily(modelName);
+    if (index == 9) {
+        // A refused exit keeps the session shown.
+        const qint16 shown = CurrentSessionIndex;
+        CurrentSessionIndex = 0;
+        FormBusy = false;
+        if (!close()) CurrentSessionIndex = shown;
+        return;
+    }
+    BusyScope busy(FormBusy);
+    SaveComments(modelName);
+    switch (index) {
+    case 0: {
+        WaitCursor wait;
+        GraphDataReady = false;
+        TableDataReady = false;
+        CommandBtnDisable();
+        if (family && family->OpenDataFile) {
+            family->OpenDataFile();
+            UpdateCaption(ModelName());
+            UnloadFormNamed("frmVexaLiteDtable");
+        } else {
+            NotAvailable("Opening a data file here");
+        }
+        CommandBtnEnable();
+        break;
+    }
+    case 2: {
+        WaitCursor wait;
+        CommandBtnDisable();
+        if (CurrentDataFilePath.isEmpty()) {
+            MsgBox(UITexts[789]);
+            mnuFileItem[2]->setEnabled(false);
+        } else if (family && family->SaveDataFile) {
+            // Only a written file counts as saved.
+            if (family->SaveDataFile()) {
+                DataFileAvailable = true;
+                mnuFileItem[2]->setEnabled(true);
+                SessionDataSaved = true;
+                SessionCommentsModified = false;
+                UpdateCaption(modelName);
+            }
+        } else if (!AutoDownloadMode) {
+            NotAvailable("Saving a data file");
+        }
+        CommandBtnEnable();
+        break;
+    }
+    case 3: {
+        WaitCursor wait;
+        CommandBtnDisable();
+        if (family && family->SaveDataFileAs) {
+            family->SaveDataFileAs();
+            if (!CurrentDataFilePath.isEmpty()) {
+                UpdateCaption(modelName);
+                SessionDataSaved = true;
+                mnuFileItem[2]->setEnabled(true);
+                SessionCommentsModified = false;
+            }
+        } else {
+            NotAvailable("Saving a data file");
+        }
+        CommandBtnEnable();
+        break;
+    }
+    case 5:
+        ShowOptionsDialog();
+        break;
+    case 7:
+        RunOrSayPending(ShowGraphOptionsDialog, "The graph options dialog");
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace fenlor
