@@ -435,6 +435,7 @@ void HVX3_VL_LoadDataTable(const QString& modelName, const HVX3VLSessionHeader& 
     HVX3_VL_FillDataTablePage(model, 0, rows);
     TableFirstRecord = 0;
     GridFillInProgress = false;
+    window.HighlightRecord(1, 1);  // writing the page moved the current cell
 
     DelayMs(100);
     QApplication::restoreOverrideCursor();
