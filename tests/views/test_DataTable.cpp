@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -374,6 +376,19 @@ TEST_F(DataTableWindowTest, BackClosesTheWindow) {
     WithTable([](frmVexaLiteDtable& w) {
         Click(w, 2);
         EXPECT_FALSE(w.isVisible());
+    });
+}
+
+TEST_F(DataTableWindowTest, ThePositionPanelHidesOnActionTwentyAndIgnoresOthers) {
+    LoadSession(5);
+    WithTable([](frmVexaLiteDtable& w) {
+        EXPECT_EQ(w.PanelText(1), "Displaying Record 1 to 5 (out of 5)");
+        w.UpdateNumOfPointsPanel(30, "ignored");
+        EXPECT_EQ(w.PanelText(1), "Displaying Record 1 to 5 (out of 5)");
+        w.UpdateNumOfPointsPanel(20, "ignored");
+        EXPECT_EQ(w.PanelText(1), "");
+        EXPECT_FALSE(w.findChild<QLabel*>("stb_Main.Panel(1)")->isVisibleTo(&w));
+        EXPECT_TRUE(w.PanelText(2).contains(QRegularExpression("^\\d{1,2}:\\d{2} (AM|PM)$")));
     });
 }
 
