@@ -17,6 +17,7 @@
 #include "platform/Format.h"
 #include "platform/Forms.h"
 #include "platform/MSFlexGrid.h"
+#include "platform/RuntimeError.h"
 #include "views/AlarmSymbols.h"
 #include "views/SessionViews.h"
 #include "views/frmVexaLiteDtable.h"
@@ -412,34 +413,44 @@ void HVX3_VL_LoadDataTable(const QString& modelName, const HVX3VLSessionHeader& 
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    // A new table starts on its first page.
-    TableFirstRecord = 0;
-    frmVexaLiteDtable& window = TableWindow();
-    if (points > TablePageSize) window.CB[5]->setEnabled(true);
-    if (points < TablePageSize) {
-        window.CB[3]->setEnabled(false);
-        window.CB[4]->setEnabled(false);
+    try {
+        // A new table starts on its first page.
+        TableFirstRecord = 0;
+        frmVexaLiteDtable& window = TableWindow();
+        if (points > TablePageSize) window.CB[5]->setEnabled(true);
+        if (points < TablePageSize) {
+            window.CB[3]->setEnabled(false);
+            window.CB[4]->setEnabled(false);
+        }
+
+        // A model built for a session of another length cannot be the one shown.
+        const bool ready = TableDataReady && TableRuntimes.size() == std::size_t(points) + 1;
+        if (!ready) HVX3_VL_BuildTableModel(model, header, records, sessionIndex);
+
+        if (model == Halvex3Model)
+            HVX3_SetupDataTableGrid();
+        else
+            VL_SetupDataTableGrid();
+        const int rows = std::min(points, TablePageSize);
+        TableGridRows = rows + 1;
+        window.grd_Sessions->SetRows(TableGridRows);
+        HVX3_VL_FillDataTablePage(model, 0, rows);
+        TableFirstRecord = 0;
+        GridFillInProgress = false;
+        window.HighlightRecord(1, 1);  // writing the page moved the current cell
+    } catch (const RuntimeError& error) {
+        // The table is not shown half built; the next request builds it anew.
+        TableDataReady = false;
+        GridFillInProgress = false;
+        UnloadForm<frmVexaLiteDtable>();
+        QApplication::restoreOverrideCursor();
+        MsgBox(ErrorReportText(error.Number, error.Description), Mb::Critical, modelName + UITexts[488]);
+        return;
     }
-
-    // A model built for a session of another length cannot be the one shown.
-    const bool ready = TableDataReady && TableRuntimes.size() == std::size_t(points) + 1;
-    if (!ready) HVX3_VL_BuildTableModel(model, header, records, sessionIndex);
-
-    if (model == Halvex3Model)
-        HVX3_SetupDataTableGrid();
-    else
-        VL_SetupDataTableGrid();
-    const int rows = std::min(points, TablePageSize);
-    TableGridRows = rows + 1;
-    window.grd_Sessions->SetRows(TableGridRows);
-    HVX3_VL_FillDataTablePage(model, 0, rows);
-    TableFirstRecord = 0;
-    GridFillInProgress = false;
-    window.HighlightRecord(1, 1);  // writing the page moved the current cell
 
     DelayMs(100);
     QApplication::restoreOverrideCursor();
-    ShowModal(window);
+    ShowModal(TableWindow());
     UnloadForm<frmVexaLiteDtable>();
 }
 
