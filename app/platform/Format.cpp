@@ -37,6 +37,10 @@ QString RoundedDigits(double value, int decimals) {
 }  // namespace
 
 QString Format(double value, const QString& pattern) {
+    // Compiled once: table builders format tens of thousands of values.
+    static const QRegularExpression notDigitPlace("[^0#]");
+    static const QRegularExpression leadingZeros("^0+");
+    static const QRegularExpression nonZeroDigit("[1-9]");
     // Find the numeric part of the picture: the run from the first to the last
     // "0", "#" or "." (literals before and after are copied unchanged).
     int first = -1, last = -1;
@@ -55,8 +59,8 @@ QString Format(double value, const QString& pattern) {
     int dot = picture.indexOf('.');
     QString intPicture = dot < 0 ? picture : picture.left(dot);
     QString fracPicture = dot < 0 ? QString() : picture.mid(dot + 1);
-    intPicture.remove(QRegularExpression("[^0#]"));
-    fracPicture.remove(QRegularExpression("[^0#]"));
+    intPicture.remove(notDigitPlace);
+    fracPicture.remove(notDigitPlace);
 
     const int decimals = fracPicture.size();
     QString rounded = RoundedDigits(value, decimals);
@@ -64,7 +68,7 @@ QString Format(double value, const QString& pattern) {
     QString fracDigits = decimals > 0 ? rounded.mid(rounded.indexOf('.') + 1) : QString();
 
     // Integer part: leading zeros are significant only where the picture has "0".
-    intDigits.remove(QRegularExpression("^0+"));
+    intDigits.remove(leadingZeros);
     int minDigits = intPicture.size() - intPicture.indexOf('0');
     if (intPicture.indexOf('0') < 0) minDigits = 0;
     if (intDigits.size() < minDigits) intDigits = intDigits.rightJustified(minDigits, '0');
@@ -75,7 +79,7 @@ QString Format(double value, const QString& pattern) {
 
     QString number = intDigits;
     if (dot >= 0 && (!fracDigits.isEmpty() || decimals == 0)) number += '.' + fracDigits;
-    const bool zero = !number.contains(QRegularExpression("[1-9]"));
+    const bool zero = !number.contains(nonZeroDigit);
     const bool negative = value < 0 && !zero;
     return prefix + (negative ? "-" : "") + number + suffix;
 }

@@ -1,8 +1,16 @@
 #pragma once
+#include <QDialog>
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <vector>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QStatusBar;
 
 namespace fenlor {
 
@@ -37,6 +45,9 @@ inline std::array<std::vector<TableCell>, TableSlotCount + 1> TableColumnCells; 
 inline std::vector<QString> TableRuntimes;
 inline std::vector<QString> TableTimes;
 inline std::vector<QString> TableDates;
+// Per point: the record's alarm letters, then the hex texts of its flags.
+// The table's own: the graphs work out their alarm codes for themselves.
+inline std::vector<QString> SessionAlarmCodes;
 
 inline int TableFirstRecord = 0;  // points before the page shown; grid row r shows point TableFirstRecord + r
 inline int TableGridRows = 0;     // grid rows of a full page, the heading row included
@@ -52,11 +63,73 @@ inline void ResetTableModel(int pointCount) {
     TableRuntimes.assign(size, {});
     TableTimes.assign(size, {});
     TableDates.assign(size, {});
+    SessionAlarmCodes.assign(size, {});
 }
 
 // The reading without its alarm mark: a text holding "*" loses its last character.
 inline QString BareCellText(const TableCell& cell) {
     return cell.Text.contains(QLatin1Char('*')) ? cell.Text.chopped(1) : cell.Text;
 }
+
+// The family page filler of a model: writes grid rows 1 to `count` of the
+// table window from the points first + 1 to first + count. Null for a model
+// whose family has no table of this window.
+using TablePageFiller = void (*)(int model, int first, int count);
+TablePageFiller TablePageFillerFor(int model);
+
+class MSFlexGrid;
+
+// The session data table: one grid row per point, 500 points a page. A family
+// builder fills the table model, lays out the grid, fills the first page and
+// shows the window; the window pages through the model with the family's
+// page filler.
+class frmVexaLiteDtable : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmVexaLiteDtable(QWidget* parent = nullptr);
+    ~frmVexaLiteDtable() override;
+
+    // Paging; `model` is the model code of the data shown.
+    void TableTop(int model);
+    void TableBottom(int model);
+    void TableNext(int model);
+    void TablePrevious(int model);
+
+    // Scrolls the start row to the top and selects it (column 1).
+    void HighlightRecord(int startRow, int endRow);
+    // Rows of the grid's body in view, less two when more than two are.
+    int RowsVisible(int totalRows) const;
+    // "Displaying Record 1 to 500 (out of 1200)" in the first status panel.
+    void UpdateRecordPosition(int firstRecord, int lastRecord, int total);
+    // 10 shows the text in the first status panel, 20 empties and hides it.
+    void UpdateNumOfPointsPanel(int action, const QString& text);
+    void Set_frmVexaLiteDtable_Captions(int model);
+
+    // The text of a status panel (1 point position, 2 time of day).
+    QString PanelText(int panel) const;
+
+    QGroupBox* fra_DataTable = nullptr;
+    QGroupBox* fra_CB_Buttons = nullptr;
+    MSFlexGrid* grd_Sessions = nullptr;
+    std::array<QPushButton*, 7> CB{};
+    QStatusBar* stb_Main = nullptr;
+    QMenu* mnu_File = nullptr;
+    std::array<QAction*, 5> mnu_FileItem{};
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CB_Click(int index);
+    void mnu_FileItem_Click(int index);
+    void grd_Sessions_KeyDown(int keyCode, bool& handled);
+    void grd_Sessions_KeyUp();
+    // Sets the grid's rows for a page of `count` points and has the family write it.
+    void FillPage(int model, int first, int count);
+    void ShowTime();
+
+    std::array<QLabel*, 3> panels_{};  // 1 and 2; 0 unused
+};
 
 }  // namespace fenlor

@@ -1,0 +1,504 @@
+#include "families/vexalite_halvex/VexaLite_HVX3_Table.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+#include "core/File_IO.h"
+#include "core/Global.h"
+#include "core/UITexts.h"
+#include "core/Utilities.h"
+#include "families/vexalite_halvex/VexaLite_HVX3_AlarmSymbols.h"
+#include "families/vexalite_halvex/VexaLite_HVX3_Codec.h"
+#include "link/Instrument_IO_Codec.h"
+#include "platform/Dialogs.h"
+#include "platform/Format.h"
+#include "platform/Forms.h"
+#include "platform/MSFlexGrid.h"
+#include "platform/RuntimeError.h"
+#include "views/AlarmSymbols.h"
+#include "views/SessionViews.h"
+#include "views/frmVexaLiteDtable.h"
+
+namespace fenlor {
+
+namespace {
+
+constexpr std::uint32_t Red = 255;
+constexpr int TimePivot = 90;
+constexpr int RightCenter = MSFlexGrid::RightCenter;
+
+using Mark = void (*)(TableCell&);
+
+int ModelOfName(const QString& modelName) { return modelName == QLatin1String("Vexa Lite") ? VexaLiteModel : Halvex3Model; }
+
+QString TrimmedFormat(double value, const char* pattern) { return Format(value, QString::fromLatin1(pattern)).trimmed(); }
+
+QString GasName(const QString& stored) { return DecodeSensorNameUpToNul(stored).trimmed(); }
+
+// ---- Value texts -------------------------------------------------------------------
+
+QString O2Text(qint32 value) { return TrimmedFormat(value / 10.0, "0.0"); }
+
+QString LELText(qint32 value, bool ch4) {
+    if (ch4) return TrimmedFormat(value / 200.0, "0.0");
+    return TrimmedFormat(value / 10, "0");  // whole per cent, the fraction dropped
+}
+
+QString HCText(qint32 value) {
+    const double ppm = value * 10.0;
+    if (ppm < 10000) return TrimmedFormat(ppm, "0");
+    return TrimmedFormat(ppm / 10000, "0.00") + "%";
+}
+
+QString CO2Text(qint32 value) { return TrimmedFormat(value, "0.0"); }
+
+// How one TOX channel shows its values: tenths, whole ppm for CO and H2S, or
+// hundredths for a sensor whose serial is marked with an "X".
+struct ToxFormat {
+    double divisor = 10;
+    const char* pattern = "0.0";
+
+    QString text(qint32 value) const { return TrimmedFormat(value / divisor, pattern); }
+};
+
+ToxFormat ToxFormatOf(const QString& gasName, const QString& serial) {
+    if (serial.contains(QLatin1Char('X'))) return {100, "0.00"};
+    if (gasName.contains(QLatin1String("CO")) || gasName.contains(QLatin1String("H2S"))) return {10, "0"};
+    return {};
+}
+
+// ---- Cells ---------------------------------------------------------------------------
+
+// The cells of one point, and the alarm letters of its record.
+class PointCells {
+public:
+    PointCells(int point, const QString& codes) : point_(point), codes_(codes) {}
+
+    TableCell& operator[](int slot) { return TableColumnCells[std::size_t(slot)][std::size_t(point_)]; }
+    bool has(char code) const { return codes_.contains(QLatin1Char(code)); }
+
+    // A reading: its text as a plain cell, or "N/A" when it holds none.
+    void write(int slot, qint32 value, const QString& text) {
+        TableCell& cell = (*this)[slot];
+        if (HVX3_VL_IsReadingAvailable(value)) {
+            cell.Text = text;
+            ClearCellMark(cell);
+        } else {
+            notAvailable(slot);
+        }
+    }
+    void writeText(int slot, const QString& text) {
+        TableCell& cell = (*this)[slot];
+        cell.Text = text;
+        ClearCellMark(cell);
+    }
+    void notAvailable(int slot) {
+        TableCell& cell = (*this)[slot];
+        cell.Text = QStringLiteral("N/A");
+        MarkCellNotAvailable(cell);
+    }
+
+    // When the record carries `code` and its switch is on, the cell gets
+    // `text` and the mark.
+    void rule(int slot, char code, bool shown, const QString& text, Mark mark) {
+        if (!shown || !has(code)) return;
+        TableCell& cell = (*this)[slot];
+        cell.Text = text;
+        mark(cell);
+    }
+    void rule(int slot, char code, const QString& text, Mark mark) { rule(slot, code, true, text, mark); }
+
+    // An alarm on a reading: the value with an asterisk. A cell without a
+    // reading never alarms.
+    void alarm(int slot, char code, bool shown, qint32 value, const QString& text, Mark mark) {
+        if (HVX3_VL_IsReadingAvailable(value)) rule(slot, code, shown, text + "*", mark);
+    }
+
+    int point() const { return point_; }
+
+private:
+    int point_;
+    const QString& codes_;
+};
+
+// The letters of one gas group of the TOX kind, in the order of its rules.
+struct ToxCodes {
+    char ceiling, stel, twa, alarmD, overrange, temperature, missing;
+};
+
+void WriteToxGroup(PointCells& cells, int base, const ToxCodes& codes, qint32 peak, qint32 min, qint32 average,
+                   qint32 stel, qint32 twa, const std::function<QString(qint32)>& text) {
+    const int peakSlot = base, minSlot = base + 1, stelSlot = base + 2, averageSlot = base + 3, twaSlot = base + 4;
+    cells.write(peakSlot, peak, text(peak));
+    cells.write(minSlot, min, text(min));
+    cells.write(averageSlot, average, text(average));
+    cells.write(stelSlot, stel, text(stel));
+    cells.write(twaSlot, twa, text(twa));
+    cells.alarm(peakSlot, codes.ceiling, ShowCeilingAlarm, peak, text(peak), MarkCellCeilingAlarm);
+    cells.alarm(minSlot, codes.ceiling, ShowCeilingAlarm, min, text(min), MarkCellCeilingAlarm);
+    cells.alarm(stelSlot, codes.stel, ShowSTELAlarm, stel, text(stel), MarkCellSTELAlarm);
+    cells.alarm(twaSlot, codes.twa, ShowTWAAlarm, twa, text(twa), MarkCellTWAAlarm);
+    for (const auto& [slot, value] : {std::pair{peakSlot, peak}, std::pair{minSlot, min}}) {
+        cells.rule(slot, codes.alarmD, QStringLiteral("D"), MarkCellAlarmD);
+        cells.rule(slot, codes.overrange, ShowReadingOverrangeAlarm, "R " + text(value), MarkCellOverrange);
+        cells.rule(slot, codes.temperature, ShowTempAlarm, QStringLiteral("T"), MarkCellTemperatureAlarm);
+        cells.rule(slot, codes.missing, ShowMissingSensorAlarm, QStringLiteral("MX"), MarkCellMissingSensor);
+    }
+}
+
+// The combustible conditions that mark the LEL peak and the HC peak alike.
+void CombustibleMarks(PointCells& cells, int slot) {
+    cells.rule(slot, 'G', QStringLiteral("D"), MarkCellAlarmD);
+    cells.rule(slot, 'I', ShowTempAlarm, QStringLiteral("T"), MarkCellTemperatureAlarm);
+    cells.rule(slot, 'M', ShowO2TooLowForLELAlarm, QStringLiteral("O2LX"), MarkCellO2TooLowForLEL);
+    cells.rule(slot, 'J', ShowMissingSensorAlarm, QStringLiteral("MX"), MarkCellMissingSensor);
+    cells.rule(slot, 'H', ShowLELFaultAlarm, QStringLiteral("LFX"), MarkCellLELFault);
+    cells.rule(slot, 'K', ShowLELOverrangeAlarm, QStringLiteral("ORX"), MarkCellLELOverrange);
+}
+
+void BatteryMarks(PointCells& cells, int slot) {
+    cells.rule(slot, 'a', ShowDeadBatteryAlarm, QStringLiteral("DB"), MarkCellDeadBattery);
+    cells.rule(slot, 'b', ShowDeadBatteryShutdownAlarm, QStringLiteral("DBS"), MarkCellDeadBatteryShutdown);
+}
+
+struct SessionFormats {
+    HVX3VLRecordLayout layout;
+    bool ch4 = false;
+    ToxFormat tox1, tox2, tox3;
+};
+
+void WritePointCells(PointCells& cells, const HVX3VLDataloggerRecord& r, const SessionFormats& f) {
+    const int j = cells.point();
+
+    cells.writeText(1, QString());
+    cells.rule(1, 'X', QStringLiteral("P"), MarkCellPumpAttached);
+    cells.rule(1, '^', QStringLiteral("DP"), MarkCellPumpAttached);
+    cells.rule(1, '&', QStringLiteral("DPLF"), MarkCellPumpLowFlow);
+    cells.rule(1, 'Y', QStringLiteral("PLF"), MarkCellPumpLowFlow);
+    cells.rule(1, '=', QStringLiteral("DPF"), MarkCellDilutionPumpFailure);
+    cells.rule(1, '-', QStringLiteral("PF"), MarkCellPumpFailure);
+
+    const qint32 fahrenheit = HVX3_VL_RecordTemperature(r.TempBatteryWord);
+    cells.writeText(33, TrimmedFormat(fahrenheit, "0"));
+    cells.writeText(34, TrimmedFormat(5.0 * (fahrenheit - 32) / 9, "0.0"));
+    const QString volts = TrimmedFormat(HVX3_VL_RecordBatteryTenths(r.TempBatteryWord) / 10.0, " 0.0");
+    cells.writeText(35, volts);
+    cells.rule(35, 'Z', ShowLowBatteryAlarm, "LB " + volts, MarkCellLowBattery);
+    cells.rule(35, 'a', ShowDeadBatteryAlarm, "DB " + volts, MarkCellDeadBattery);
+    cells.rule(35, 'b', ShowDeadBatteryShutdownAlarm, QStringLiteral("DBS"), MarkCellDeadBatteryShutdown);
+
+    if (f.layout.O2) {
+        // The maximum column takes the record's first O2 value, the minimum its second.
+        cells.write(3, r.O2Min, O2Text(r.O2Min));
+        cells.write(2, r.O2Max, O2Text(r.O2Max));
+        cells.write(4, r.O2Average, O2Text(r.O2Average));
+        cells.alarm(2, 'A', ShowCeilingAlarm, r.O2Max, O2Text(r.O2Max), MarkCellCeilingAlarm);
+        cells.alarm(3, 'A', ShowCeilingAlarm, r.O2Min, O2Text(r.O2Min), MarkCellCeilingAlarm);
+        for (int slot : {2, 3}) {
+            cells.rule(slot, 'B', QStringLiteral("D"), MarkCellAlarmD);
+            cells.rule(slot, 'D', ShowTempAlarm, QStringLiteral("T"), MarkCellTemperatureAlarm);
+            cells.rule(slot, ')', QStringLiteral("AO2L"), MarkCellAmbientO2TooLow);
+            cells.rule(slot, 'E', ShowMissingSensorAlarm, QStringLiteral("MX"), MarkCellMissingSensor);
+        }
+    } else {
+        for (int slot = 2; slot <= 4; ++slot) cells.notAvailable(slot);
+    }
+
+    if (f.layout.LEL) {
+        const QString peak = LELText(r.LELPeak, f.ch4);
+        cells.write(5, r.LELPeak, peak);
+        cells.write(7, r.LELAverage, LELText(r.LELAverage, f.ch4));
+        cells.alarm(5, 'F', ShowCeilingAlarm, r.LELPeak, peak, MarkCellCeilingAlarm);
+        CombustibleMarks(cells, 5);
+        cells.rule(5, 'L', ShowLELDetectionAlarm, "L " + peak + "%v", MarkCellLeakDetection);
+        BatteryMarks(cells, 5);
+        BatteryMarks(cells, 7);
+    } else {
+        cells.notAvailable(5);
+        cells.notAvailable(7);
+    }
+
+    if (f.layout.HC) {
+        // The HC group logs its peak first and its average third.
+        cells.write(8, r.HCPeak, HCText(r.HCPeak));
+        cells.write(12, r.HCAverage, HCText(r.HCAverage));
+        for (int slot : {9, 10, 11}) cells.writeText(slot, QString());
+        cells.alarm(8, '!', ShowCeilingAlarm, r.HCPeak, HCText(r.HCPeak), MarkCellCeilingAlarm);
+        // A value after a point without one: the peak was reset.
+        if (j > 1 && HVX3_VL_IsReadingAvailable(r.HCAverage) &&
+            TableColumnCells[12][std::size_t(j - 1)].Text == QLatin1String("N/A"))
+            MarkCellPeakReset(cells[12]);
+        CombustibleMarks(cells, 8);
+        BatteryMarks(cells, 8);
+        BatteryMarks(cells, 12);
+    } else {
+        for (int slot = 8; slot <= 12; ++slot) cells.notAvailable(slot);
+    }
+
+    const auto tox = [&](bool present, int base, const ToxCodes& codes, qint32 peak, qint32 min, qint32 average,
+                         qint32 stel, qint32 twa, const std::function<QString(qint32)>& text) {
+        if (present)
+            WriteToxGroup(cells, base, codes, peak, min, average, stel, twa, text);
+        else
+            for (int slot = base; slot < base + 5; ++slot) cells.notAvailable(slot);
+    };
+    tox(f.layout.TOX1, 13, {'N', 'C', 'd', 'O', 'P', 'Q', 'R'}, r.TOX1Peak, r.TOX1Min, r.TOX1Average, r.TOX1STEL,
+        r.TOX1TWA, [&](qint32 v) { return f.tox1.text(v); });
+    tox(f.layout.TOX2, 18, {'S', 'c', 'e', 'T', 'U', 'V', 'W'}, r.TOX2Peak, r.TOX2Min, r.TOX2Average, r.TOX2STEL,
+        r.TOX2TWA, [&](qint32 v) { return f.tox2.text(v); });
+    tox(f.layout.TOX3, 23, {'g', 'l', 'm', 'h', 'i', 'j', 'k'}, r.TOX3Peak, r.TOX3Min, r.TOX3Average, r.TOX3STEL,
+        r.TOX3TWA, [&](qint32 v) { return f.tox3.text(v); });
+    tox(f.layout.CO2, 28, {'s', '#', '$', 't', 'u', 'v', 'w'}, r.CO2Peak, r.CO2Min, r.CO2Average, r.CO2STEL,
+        r.CO2TWA, CO2Text);
+}
+
+QString ElapsedText(qint64 seconds) {
+    return Format(double(seconds / 3600), "00:") + Format(double(seconds / 60 % 60), "00:") +
+           Format(double(seconds % 60), "00");
+}
+
+// Sets the display names of the session's channels; an absent group's name
+// field reads as its place.
+void SetChannelNames(int model, const HVX3VLRecordLayout& layout) {
+    HVX3VLSessionHeader& s = HVX3VLCurrentSession;
+    if (!layout.HC) s.HCGasName = QStringLiteral("HC");
+    if (!layout.TOX1) s.TOX1GasName = QStringLiteral("TOX1");
+    if (!layout.TOX2) s.TOX2GasName = QStringLiteral("TOX2");
+    if (!layout.TOX3) s.TOX3GasName = QStringLiteral("TOX3");
+    if (!layout.CO2) s.CO2GasName = QStringLiteral("CO2");
+    if (layout.O2) GasNameO2 = GasName(s.O2GasName);
+    if (layout.HC) GasNameHC = QStringLiteral("HC");
+    if (layout.TOX1) GasNameTOX1 = GasName(s.TOX1GasName);
+    if (layout.TOX2) GasNameTOX2 = GasName(s.TOX2GasName);
+    if (model == Halvex3Model && layout.TOX3) GasNameTOX3 = GasName(s.TOX3GasName);
+    if (model == Halvex3Model && layout.CO2) GasNameCO2 = GasName(s.CO2GasName);
+}
+
+frmVexaLiteDtable& TableWindow() { return LoadedForm<frmVexaLiteDtable>(); }
+
+// ---- Grid layout ---------------------------------------------------------------------
+
+struct Column {
+    QString heading;
+    int width;
+};
+
+void LayOutGrid(int model) {
+    const bool hvx3 = model == Halvex3Model;
+    const HVX3VLSessionHeader& s = HVX3VLCurrentSession;
+    const HVX3VLRecordLayout layout = HVX3_VL_GetRecordLayout(model, s, false);
+    GasNameO2 = GasName(s.O2GasName);
+    GasNameHC = QStringLiteral("HC");
+    GasNameTOX1 = GasName(s.TOX1GasName);
+    GasNameTOX2 = GasName(s.TOX2GasName);
+    if (hvx3) GasNameTOX3 = GasName(s.TOX3GasName);
+    const QString lelName = HVX3_VL_IsCH4Enabled(model, s.SensorOptions) ? QStringLiteral("CH4") : UITexts[360];
+
+    const auto shown = [](bool present, int width) { return present ? width : 1; };
+    std::vector<Column> columns = {
+        {QString(), 500},
+        {UITexts[504], 800},
+        {UITexts[502], 800},
+        {UITexts[503], 600},
+        {GasNameO2 + " " + UITexts[572], shown(layout.O2, 800)},
+        {GasNameO2 + " " + UITexts[571], shown(layout.O2, 800)},
+        {GasNameO2 + " " + UITexts[573], shown(layout.O2, 800)},
+        {lelName + " " + UITexts[583], shown(layout.LEL, 900)},
+        {lelName + " " + UITexts[573], shown(layout.LEL, 900)},
+    };
+    if (hvx3) {
+        columns.push_back({"HC " + UITexts[583], shown(layout.HC, 900)});
+        columns.push_back({"HC  " + UITexts[571], 1});
+        columns.push_back({"HC " + UITexts[573], shown(layout.HC, 900)});
+        columns.push_back({"HC  " + UITexts[361], 1});
+        columns.push_back({"HC  " + UITexts[362], 1});
+    }
+    const auto toxColumns = [&](const QString& name, bool present) {
+        columns.push_back({name + " " + UITexts[583], shown(present, 900)});
+        columns.push_back({name + " " + UITexts[571], shown(present, 900)});
+        columns.push_back({name + " " + UITexts[573], shown(present, 900)});
+        columns.push_back({name + " " + UITexts[361], shown(present, 1000)});
+        columns.push_back({name + " " + UITexts[362], shown(present, 1000)});
+    };
+    toxColumns(GasNameTOX1, layout.TOX1);
+    toxColumns(GasNameTOX2, layout.TOX2);
+    if (hvx3) toxColumns(GasNameTOX3, layout.TOX3);
+    columns.push_back({QStringLiteral("°F"), 500});
+    columns.push_back({QStringLiteral("°C"), 500});
+    columns.push_back({UITexts[509], 800});
+    columns.push_back({UITexts[1093], 2});
+
+    MSFlexGrid& grid = *TableWindow().grd_Sessions;
+    GridFillInProgress = true;
+    grid.SetCols(int(columns.size()));
+    grid.SetRow(0);
+    SetupTableGrid(grid);
+    for (int c = 0; c < int(columns.size()); ++c) {
+        grid.SetFixedAlignment(c, MSFlexGrid::LeftTop);
+        grid.SetColAlignment(c, MSFlexGrid::LeftCenter);
+        grid.SetCol(c);
+        grid.SetCellFontBold(true);
+        grid.SetText(columns[std::size_t(c)].heading);
+        grid.SetColWidth(c, columns[std::size_t(c)].width);
+    }
+    GridFillInProgress = false;
+}
+
+}  // namespace
+
+void VL_SetupDataTableGrid() { LayOutGrid(VexaLiteModel); }
+void HVX3_SetupDataTableGrid() { LayOutGrid(Halvex3Model); }
+
+// ---- Building the model ----------------------------------------------------------------
+
+void HVX3_VL_BuildTableModel(int model, const HVX3VLSessionHeader& header, const HVX3VLRecordStore& records,
+                             int sessionIndex) {
+    const bool hvx3 = model == Halvex3Model;
+    const int points = std::max(SessionPointCount, 0);
+    GridFillInProgress = true;
+    HVX3VLCurrentSession = header;
+
+    SessionFormats formats;
+    formats.layout = HVX3_VL_GetRecordLayout(model, header, false);
+    formats.ch4 = HVX3_VL_IsCH4Enabled(model, header.SensorOptions);
+    SetChannelNames(model, formats.layout);
+    const HVX3VLSessionHeader& s = HVX3VLCurrentSession;
+    formats.tox1 = ToxFormatOf(GasName(s.TOX1GasName), s.TOX1SerialNumber);
+    formats.tox2 = ToxFormatOf(GasName(s.TOX2GasName), s.TOX2SerialNumber);
+    formats.tox3 = ToxFormatOf(GasName(s.TOX3GasName), s.TOX3SerialNumber);
+
+    TableDataReady = false;
+    ResetTableModel(points);
+    const std::optional<QDateTime> stop = TimestampToDate(header.StopStamp, true, TimePivot, VLHVX3RefDate);
+    const qint64 interval = header.DataloggerInterval;
+    const int last = std::clamp<int>(TotalRecordCount, 0, HVX3VLMaxRecords);
+
+    int j = 0;
+    for (int i = 1; i <= last && j < points; ++i) {
+        const HVX3VLDataloggerRecord& r = records[std::size_t(i)];
+        if (r.SessionNumber > sessionIndex) break;
+        if (r.SessionNumber != sessionIndex) continue;
+        ++j;
+        TableRuntimes[std::size_t(j)] = ElapsedText(j * interval);
+        const int k = points + 1 - j;
+        if (stop) {
+            const QDateTime at = stop->addSecs(-j * interval);
+            TableTimes[std::size_t(k)] = FormatDateTime(at, QStringLiteral("hh:mm:ss"));
+            TableDates[std::size_t(k)] = FormatDateTime(at, QStringLiteral("mm/dd/yy"));
+        } else {
+            TableTimes[std::size_t(k)] = QStringLiteral("N/A");
+            TableDates[std::size_t(k)] = QStringLiteral("N/A");
+        }
+        const QString codes = HVX3_VL_RecordAlarmSymbols(model, r);
+        QString& shownCodes = SessionAlarmCodes[std::size_t(j)];
+        shownCodes = codes + " " + r.AlarmFlagsText.toUpper();
+        if (hvx3) shownCodes += " " + r.AlarmFlags2Text.toUpper();
+        PointCells cells(j, codes);
+        WritePointCells(cells, r, formats);
+    }
+    TableDataReady = true;
+}
+
+// ---- The window -------------------------------------------------------------------------
+
+void HVX3_VL_LoadDataTable(const QString& modelName, const HVX3VLSessionHeader& header,
+                           const HVX3VLRecordStore& records, int sessionIndex) {
+    const int model = ModelOfName(modelName);
+    const int points = SessionPointCount;
+    if (points < 1) {
+        MsgBox(UITexts[1095], Mb::Critical, UITexts[1096]);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        // A new table starts on its first page.
+        TableFirstRecord = 0;
+        frmVexaLiteDtable& window = TableWindow();
+        if (points > TablePageSize) window.CB[5]->setEnabled(true);
+        if (points < TablePageSize) {
+            window.CB[3]->setEnabled(false);
+            window.CB[4]->setEnabled(false);
+        }
+
+        // A model built for a session of another length cannot be the one shown.
+        const bool ready = TableDataReady && TableRuntimes.size() == std::size_t(points) + 1;
+        if (!ready) HVX3_VL_BuildTableModel(model, header, records, sessionIndex);
+
+        if (model == Halvex3Model)
+            HVX3_SetupDataTableGrid();
+        else
+            VL_SetupDataTableGrid();
+        const int rows = std::min(points, TablePageSize);
+        TableGridRows = rows + 1;
+        window.grd_Sessions->SetRows(TableGridRows);
+        HVX3_VL_FillDataTablePage(model, 0, rows);
+        TableFirstRecord = 0;
+        GridFillInProgress = false;
+        window.HighlightRecord(1, 1);  // writing the page moved the current cell
+    } catch (const RuntimeError& error) {
+        // The table is not shown half built; the next request builds it anew.
+        TableDataReady = false;
+        GridFillInProgress = false;
+        UnloadForm<frmVexaLiteDtable>();
+        QApplication::restoreOverrideCursor();
+        MsgBox(ErrorReportText(error.Number, error.Description), Mb::Critical, modelName + UITexts[488]);
+        return;
+    }
+
+    DelayMs(100);
+    QApplication::restoreOverrideCursor();
+    ShowModal(TableWindow());
+    UnloadForm<frmVexaLiteDtable>();
+}
+
+void HVX3_VL_FillDataTablePage(int model, int first, int count) {
+    const bool hvx3 = model == Halvex3Model;
+    MSFlexGrid& grid = *TableWindow().grd_Sessions;
+    GridFillInProgress = true;
+    grid.SetRedraw(false);
+
+    std::vector<int> slotOrder = {1, 3, 2, 4, 5, 7};
+    if (hvx3) slotOrder.insert(slotOrder.end(), {8, 9, 12, 10, 11});
+    slotOrder.insert(slotOrder.end(), {13, 14, 16, 15, 17, 18, 19, 21, 20, 22});
+    if (hvx3) slotOrder.insert(slotOrder.end(), {23, 24, 26, 25, 27});
+
+    const int lastPoint = int(TableRuntimes.size()) - 1;
+    const int rows = std::min(count, grid.Rows() - 1);
+    for (int i = 1; i <= rows; ++i) {
+        const int n = first + i;
+        if (n > lastPoint) break;
+        const auto put = [&](int col, const QString& text, std::uint32_t colour, bool bold) {
+            grid.SetColAlignment(col, RightCenter);
+            grid.SetCol(col);
+            grid.SetText(text);
+            grid.SetCellForeColor(colour);
+            grid.SetCellFontBold(bold);
+        };
+        grid.SetRow(i);
+        put(0, QString::number(n), 0, true);
+        put(1, TableRuntimes[std::size_t(n)], 0, false);
+        put(2, TableTimes[std::size_t(n)], 0, false);
+        int col = 3;
+        for (int slot : slotOrder) {
+            const TableCell& cell = TableColumnCells[std::size_t(slot)][std::size_t(n)];
+            put(col++, cell.Text, cell.ForeColor, cell.Alarm);
+        }
+        for (int slot : {33, 34}) {
+            const TableCell& cell = TableColumnCells[std::size_t(slot)][std::size_t(n)];
+            put(col++, cell.Text + "°", cell.ForeColor, false);
+        }
+        const TableCell& battery = TableColumnCells[35][std::size_t(n)];
+        put(col++, battery.Text, battery.ForeColor, false);
+        put(col, SessionAlarmCodes[std::size_t(n)], Red, false);
+    }
+
+    grid.SetTopRow(1);
+    grid.SetRedraw(true);
+    grid.Refresh();
+    GridFillInProgress = false;
+}
+
+}  // namespace fenlor
