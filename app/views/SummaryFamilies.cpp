@@ -5,6 +5,7 @@
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_AlarmViews.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Summary.h"
+#include "families/vexalite_halvex/VexaLite_HVX3_Table.h"
 
 namespace fenlor {
 
@@ -17,6 +18,10 @@ SummaryFamily VexaLiteHalvex3(int model) {
     family.PrepareAlarmSummary = [](const QString& modelName) {
         HVX3VLAlarmTexts texts;
         HVX3_VL_ShowSessionAlarmSummary(modelName, texts);
+    };
+    family.ShowDataTable = [model] {
+        HVX3_VL_LoadDataTable(model == VexaLiteModel ? QStringLiteral("Vexa Lite") : QStringLiteral("Halvex 3"),
+                              HVX3VLSessions[CurrentSessionIndex], HVX3VLDataloggerRecords, CurrentSessionIndex);
     };
     return family;
 }

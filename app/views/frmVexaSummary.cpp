@@ -30,6 +30,7 @@
 #include "views/SummaryFamilies.h"
 #include "views/frmSessionAlarmSummary.h"
 #include "views/frmVexaAlarms.h"
+#include "views/frmShowAlarmSymbols.h"
 #include "views/frmVexaLiteDtable.h"
 
 namespace fenlor {
@@ -179,6 +180,8 @@ void frmVexaSummary::BuildControls() {
     mnuAlarmDisplay = mnuBar->addMenu("&Alarm Display");
     mnuAlarmDisplay->setObjectName("mnuAlarmDisplay");
     mnuAlarmDisplay->menuAction()->setVisible(false);
+    connect(mnuAlarmDisplay->menuAction(), &QAction::triggered, this,
+            [] { ShowModal(LoadedForm<frmShowAlarmSymbols>()); });
 
     canvas = new QWidget(this);
     canvas->setObjectName("canvas");
@@ -581,7 +584,7 @@ bool frmVexaSummary::Form_Unload() {
     if (IsLoaded<frmDownload>()) LoadedForm<frmDownload>().DisplayStatusLine(true, 0, " ");
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->objectName() == "frmMain") window->update();
-    UnloadFormNamed("frmVexaLiteDtable");
+    UnloadForm<frmVexaLiteDtable>();
     UnloadFormNamed("frmKIRODtable");
     return true;
 }
@@ -737,7 +740,7 @@ void frmVexaSummary::cbo_DL_Sessions_Click() {
     SaveComments(modelName);
     CurrentSessionIndex = qint16(family->ZeroBasedSessions ? listIndex : listIndex + 1);
     if (family->ShowSession) family->ShowSession();
-    UnloadFormNamed("frmVexaLiteDtable");
+    UnloadForm<frmVexaLiteDtable>();
 }
 
 void frmVexaSummary::StepSession(int step) {
@@ -749,7 +752,7 @@ void frmVexaSummary::StepSession(int step) {
     SaveComments(modelName);
     SummaryFamily* family = FindSummaryFamily(modelName);
     if (!family || SessionCount < 1) return;
-    UnloadFormNamed("frmVexaLiteDtable");
+    UnloadForm<frmVexaLiteDtable>();
     // Both directions wrap around; with one session they show it again.
     const int first = family->ZeroBasedSessions ? 0 : 1;
     const int last = first + SessionCount - 1;
@@ -788,7 +791,7 @@ void frmVexaSummary::CB_Click(int index) {
                    "Data Table Error");
         } else if (family) {
             TableFirstRecord = 0;
-            UnloadFormNamed("frmVexaLiteDtable");
+            UnloadForm<frmVexaLiteDtable>();
             RunOrSayPending(family->ShowDataTable, "The session data table");
         }
         UpdateACTIONPanel(20, " ");
@@ -858,7 +861,7 @@ void frmVexaSummary::mnuFileItem_Click(int index) {
         if (family && family->OpenDataFile) {
             family->OpenDataFile();
             UpdateCaption(ModelName());
-            UnloadFormNamed("frmVexaLiteDtable");
+            UnloadForm<frmVexaLiteDtable>();
         } else {
             NotAvailable("Opening a data file here");
         }

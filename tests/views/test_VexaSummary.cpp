@@ -380,11 +380,12 @@ TEST_F(VexaSummary, TableNeedsAPoint) {
         EXPECT_EQ(boxes.calls()[0].buttons, Mb::Exclamation);
         EXPECT_TRUE(form.CB[3]->isEnabled());
 
-        // With points, the table's builder runs (or this version says it has none).
+        // With points, the family's table builder builds the table and shows it.
         form.CB[1]->click();
+        TableDataReady = false;
         form.CB[3]->click();
-        ASSERT_EQ(boxes.calls().size(), 2);
-        EXPECT_EQ(boxes.calls()[1].buttons, Mb::Information);
+        EXPECT_EQ(boxes.calls().size(), 1);
+        EXPECT_TRUE(TableDataReady);
         Exit(form);
     });
 }
