@@ -1,11 +1,15 @@
 #include "views/SummaryFamilies.h"
 
+#include <QLabel>
 #include <map>
 
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_AlarmViews.h"
+#include "families/vexalite_halvex/VexaLite_HVX3_FileCommands.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Summary.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Table.h"
+#include "platform/Forms.h"
+#include "views/frmVexaSummary.h"
 
 namespace fenlor {
 
@@ -22,6 +26,12 @@ SummaryFamily VexaLiteHalvex3(int model) {
     family.ShowDataTable = [model] {
         HVX3_VL_LoadDataTable(model == VexaLiteModel ? QStringLiteral("Vexa Lite") : QStringLiteral("Halvex 3"),
                               HVX3VLSessions[CurrentSessionIndex], HVX3VLDataloggerRecords, CurrentSessionIndex);
+    };
+    const QString name = model == VexaLiteModel ? QStringLiteral("Vexa Lite") : QStringLiteral("Halvex 3");
+    family.OpenDataFile = [model] { model == VexaLiteModel ? VL_OpenDataFileDialog() : HVX3_OpenDataFileDialog(); };
+    family.SaveDataFile = [name] { return HVX3_VL_WriteDataFile(name, CurrentDataFilePath); };
+    family.SaveDataFileAs = [name, model] {
+        return HVX3_VL_SaveDataFileAs(name, model, LoadedForm<frmVexaSummary>().lbl_Serial_Num_Value->text());
     };
     return family;
 }

@@ -28,8 +28,9 @@ struct SummaryFamily {
     std::function<void()> OpenDataFile;
     // Writes the loaded sessions to CurrentDataFilePath; true when written.
     std::function<bool()> SaveDataFile;
-    // Save dialog: empties CurrentDataFilePath, and sets it when a file was written.
-    std::function<void()> SaveDataFileAs;
+    // Save dialog: true when a file was written (CurrentDataFilePath is then
+    // its path); a cancel or a failed write keeps the path as it was.
+    std::function<bool()> SaveDataFileAs;
 };
 
 // The family of a model's display name, or nullptr when no family answers

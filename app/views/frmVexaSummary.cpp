@@ -893,8 +893,7 @@ void frmVexaSummary::mnuFileItem_Click(int index) {
         WaitCursor wait;
         CommandBtnDisable();
         if (family && family->SaveDataFileAs) {
-            family->SaveDataFileAs();
-            if (!CurrentDataFilePath.isEmpty()) {
+            if (family->SaveDataFileAs()) {
                 UpdateCaption(modelName);
                 SessionDataSaved = true;
                 mnuFileItem[2]->setEnabled(true);

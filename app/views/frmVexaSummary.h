@@ -60,6 +60,8 @@ public:
     // Stores the comment box into the session shown of the named model's family.
     void SaveComments(const QString& modelName);
     void LoadFormTranslation();
+    // The caption: model word, " Session Summary" and the data file's name when there is one.
+    void UpdateCaption(const QString& modelName);
 
     // The display name of the model whose data is shown ("" when none).
     static QString ModelName();
@@ -168,7 +170,6 @@ private:
     // False when the window is to stay open.
     bool Form_Unload();
     void ApplyModelLayout(const QString& modelName);
-    void UpdateCaption(const QString& modelName);
     // Moves to another session of a 1-based or 0-based family (+1 or -1).
     void StepSession(int step);
 

@@ -33,18 +33,18 @@ bool VL_SessionWithoutAlarmByte(const QString& firmwareText) {
     return numeric && RoundHalfEven(value * 1000) <= 1170;
 }
 
-qint32 Long(DataFileReader& file) { return qint32(file.Number(LongMin, LongMax)); }
-qint16 Integer(DataFileReader& file) { return qint16(file.Number(IntegerMin, IntegerMax)); }
+qint32 Long(DataFileItemReader& file) { return qint32(file.Number(LongMin, LongMax)); }
+qint16 Integer(DataFileItemReader& file) { return qint16(file.Number(IntegerMin, IntegerMax)); }
 
 // The four statistics of a group in file order: peak, minimum, average, STEL, TWA.
 struct Group5 {
     qint32 *peak, *min, *average, *stel, *twa;
 };
 
-void WriteGroup(DataFileWriter& file, const Group5& g) {
+void WriteGroup(DataFileItemWriter& file, const Group5& g) {
     for (qint32* v : {g.peak, g.min, g.average, g.stel, g.twa}) file.Number(*v);
 }
-void ReadGroup(DataFileReader& file, const Group5& g) {
+void ReadGroup(DataFileItemReader& file, const Group5& g) {
     for (qint32* v : {g.peak, g.min, g.average, g.stel, g.twa}) *v = Long(file);
 }
 
@@ -61,7 +61,7 @@ Group5 TOX3Group(HVX3VLDataloggerRecord& r) {
 Group5 CO2Group(HVX3VLDataloggerRecord& r) { return {&r.CO2Peak, &r.CO2Min, &r.CO2Average, &r.CO2STEL, &r.CO2TWA}; }
 
 // The members both models' records start with, up to the first flag array.
-void WriteRecordStart(DataFileWriter& file, const HVX3VLDataloggerRecord& r) {
+void WriteRecordStart(DataFileItemWriter& file, const HVX3VLDataloggerRecord& r) {
     file.Number(r.SessionNumber);
     file.EndLine();
     file.Number(r.LeadWord);
@@ -70,12 +70,12 @@ void WriteRecordStart(DataFileWriter& file, const HVX3VLDataloggerRecord& r) {
 }
 
 // The trail word and the O2 and LEL readings, after the flags.
-void WriteRecordReadings(DataFileWriter& file, const HVX3VLDataloggerRecord& r) {
+void WriteRecordReadings(DataFileItemWriter& file, const HVX3VLDataloggerRecord& r) {
     for (qint32 v : {r.TrailWord, r.O2Min, r.O2Max, r.O2Average, r.LELPeak, r.LELAverage}) file.Number(v);
 }
 
 // The members both models' first header line starts with.
-void WriteHeaderStart(DataFileWriter& file, const HVX3VLSessionHeader& h) {
+void WriteHeaderStart(DataFileItemWriter& file, const HVX3VLSessionHeader& h) {
     for (qint32 v : {h.SpareLong1, h.SpareLong2, h.PointCount, h.UnitID, h.DataloggerInterval, h.SpareWord})
         file.Number(v);
     file.Text(CleanFixedText(h.LocationText));
@@ -85,7 +85,7 @@ void WriteHeaderStart(DataFileWriter& file, const HVX3VLSessionHeader& h) {
     file.Bytes(h.StopStamp);
 }
 
-void ReadHeaderStart(DataFileReader& file, HVX3VLSessionHeader& h) {
+void ReadHeaderStart(DataFileItemReader& file, HVX3VLSessionHeader& h) {
     for (qint32* v : {&h.SpareLong1, &h.SpareLong2, &h.PointCount, &h.UnitID, &h.DataloggerInterval, &h.SpareWord})
         *v = Long(file);
     h.LocationText = file.Text();
@@ -99,40 +99,40 @@ void ReadHeaderStart(DataFileReader& file, HVX3VLSessionHeader& h) {
 
 // ---- Writer -------------------------------------------------------------------
 
-void DataFileWriter::Separate() {
+void DataFileItemWriter::Separate() {
     if (lineStarted_) bytes_ += ',';
     lineStarted_ = true;
 }
 
-void DataFileWriter::Number(qint64 value) {
+void DataFileItemWriter::Number(qint64 value) {
     Separate();
     bytes_ += QByteArray::number(value);
 }
 
-void DataFileWriter::Text(const QString& text) {
+void DataFileItemWriter::Text(const QString& text) {
     Separate();
     bytes_ += '"' + ToAnsi(text) + '"';
 }
 
-void DataFileWriter::Bytes(const Bytes4& bytes) {
+void DataFileItemWriter::Bytes(const Bytes4& bytes) {
     for (quint8 b : bytes) Number(b);
 }
 
-void DataFileWriter::EndLine() {
+void DataFileItemWriter::EndLine() {
     bytes_ += "\r\n";
     lineStarted_ = false;
 }
 
 // ---- Reader -------------------------------------------------------------------
 
-void DataFileReader::Fail(int number, const QString& description) {
+void DataFileItemReader::Fail(int number, const QString& description) {
     if (errorNumber_ == 0) {
         errorNumber_ = number;
         errorDescription_ = description;
     }
 }
 
-bool DataFileReader::AtEnd() {
+bool DataFileItemReader::AtEnd() {
     qsizetype p = position_;
     while (p < bytes_.size() && (IsBlank(bytes_[p]) || IsLineEnd(bytes_[p]))) ++p;
     return p >= bytes_.size();
@@ -141,7 +141,7 @@ bool DataFileReader::AtEnd() {
 // The next item: a quoted text up to its closing quote, or everything up to
 // the next comma or line end, without surrounding blanks. The delimiter after
 // the item is consumed.
-std::optional<QByteArray> DataFileReader::Item() {
+std::optional<QByteArray> DataFileItemReader::Item() {
     if (Failed()) return std::nullopt;
     while (position_ < bytes_.size() && (IsBlank(bytes_[position_]) || IsLineEnd(bytes_[position_]))) ++position_;
     if (position_ >= bytes_.size()) {
@@ -171,7 +171,7 @@ std::optional<QByteArray> DataFileReader::Item() {
     return item;
 }
 
-qint64 DataFileReader::Number(qint64 minimum, qint64 maximum) {
+qint64 DataFileItemReader::Number(qint64 minimum, qint64 maximum) {
     const std::optional<QByteArray> item = Item();
     if (!item) return 0;
     if (item->isEmpty()) return 0;  // an empty item reads as zero
@@ -188,12 +188,12 @@ qint64 DataFileReader::Number(qint64 minimum, qint64 maximum) {
     return value;
 }
 
-QString DataFileReader::Text() {
+QString DataFileItemReader::Text() {
     const std::optional<QByteArray> item = Item();
     return item ? FromAnsi(*item) : QString();
 }
 
-Bytes4 DataFileReader::Bytes() {
+Bytes4 DataFileItemReader::Bytes() {
     Bytes4 bytes{};
     for (quint8& b : bytes) b = quint8(Number(0, 255));
     return bytes;
@@ -201,7 +201,7 @@ Bytes4 DataFileReader::Bytes() {
 
 // ---- Session headers ------------------------------------------------------------
 
-void VL_WriteSessionHeader(DataFileWriter& file, const HVX3VLSessionHeader& h) {
+void VL_WriteSessionHeader(DataFileItemWriter& file, const HVX3VLSessionHeader& h) {
     WriteHeaderStart(file, h);
     for (const QString& serial : {h.O2SerialNumber.text(), h.LELSerialNumber.text(), h.TOX1SerialNumber.text(),
                                   h.TOX2SerialNumber.text()})
@@ -229,7 +229,7 @@ void VL_WriteSessionHeader(DataFileWriter& file, const HVX3VLSessionHeader& h) {
     file.EndLine();
 }
 
-void VL_ReadSessionHeader(DataFileReader& file, HVX3VLSessionHeader& h) {
+void VL_ReadSessionHeader(DataFileItemReader& file, HVX3VLSessionHeader& h) {
     ReadHeaderStart(file, h);
     for (FixedText<6>* serial : {&h.O2SerialNumber, &h.LELSerialNumber, &h.TOX1SerialNumber, &h.TOX2SerialNumber})
         *serial = CleanFixedText(file.Text());
@@ -258,7 +258,7 @@ void VL_ReadSessionHeader(DataFileReader& file, HVX3VLSessionHeader& h) {
     h.Comment = file.Text();
 }
 
-void HVX3_WriteSessionHeader(DataFileWriter& file, const HVX3VLSessionHeader& h) {
+void HVX3_WriteSessionHeader(DataFileItemWriter& file, const HVX3VLSessionHeader& h) {
     WriteHeaderStart(file, h);
     for (const QString& serial : {h.O2SerialNumber.text(), h.LELSerialNumber.text(), h.TOX1SerialNumber.text(),
                                   h.TOX2SerialNumber.text(), h.TOX3SerialNumber.text(), h.CO2SerialNumber.text()})
@@ -293,7 +293,7 @@ void HVX3_WriteSessionHeader(DataFileWriter& file, const HVX3VLSessionHeader& h)
     file.EndLine();
 }
 
-void HVX3_ReadSessionHeader(DataFileReader& file, int formatNumber, HVX3VLSessionHeader& h) {
+void HVX3_ReadSessionHeader(DataFileItemReader& file, int formatNumber, HVX3VLSessionHeader& h) {
     const bool hasHC = formatNumber >= 2;
     ReadHeaderStart(file, h);
     for (FixedText<6>* serial : {&h.O2SerialNumber, &h.LELSerialNumber, &h.TOX1SerialNumber, &h.TOX2SerialNumber,
@@ -333,7 +333,7 @@ void HVX3_ReadSessionHeader(DataFileReader& file, int formatNumber, HVX3VLSessio
 
 // ---- Datalogger records ------------------------------------------------------------
 
-void VL_WriteDataloggerRecord(DataFileWriter& file, const HVX3VLDataloggerRecord& record) {
+void VL_WriteDataloggerRecord(DataFileItemWriter& file, const HVX3VLDataloggerRecord& record) {
     HVX3VLDataloggerRecord r = record;
     WriteRecordStart(file, r);
     file.Text(r.AlarmFlagsText);
@@ -343,7 +343,7 @@ void VL_WriteDataloggerRecord(DataFileWriter& file, const HVX3VLDataloggerRecord
     file.EndLine();
 }
 
-void VL_ReadDataloggerRecord(DataFileReader& file, HVX3VLDataloggerRecord& r) {
+void VL_ReadDataloggerRecord(DataFileItemReader& file, HVX3VLDataloggerRecord& r) {
     r.SessionNumber = Integer(file);
     r.LeadWord = Long(file);
     r.TempBatteryWord = Long(file);
@@ -354,7 +354,7 @@ void VL_ReadDataloggerRecord(DataFileReader& file, HVX3VLDataloggerRecord& r) {
     ReadGroup(file, TOX2Group(r));
 }
 
-void HVX3_WriteDataloggerRecord(DataFileWriter& file, const HVX3VLDataloggerRecord& record) {
+void HVX3_WriteDataloggerRecord(DataFileItemWriter& file, const HVX3VLDataloggerRecord& record) {
     HVX3VLDataloggerRecord r = record;
     WriteRecordStart(file, r);
     file.Bytes(r.AlarmFlags2);
@@ -371,7 +371,7 @@ void HVX3_WriteDataloggerRecord(DataFileWriter& file, const HVX3VLDataloggerReco
     file.EndLine();
 }
 
-void HVX3_ReadDataloggerRecord(DataFileReader& file, int formatNumber, HVX3VLDataloggerRecord& r) {
+void HVX3_ReadDataloggerRecord(DataFileItemReader& file, int formatNumber, HVX3VLDataloggerRecord& r) {
     r.SessionNumber = Integer(file);
     r.LeadWord = Long(file);
     r.TempBatteryWord = Long(file);
@@ -391,7 +391,7 @@ void HVX3_ReadDataloggerRecord(DataFileReader& file, int formatNumber, HVX3VLDat
 
 QByteArray HVX3_VL_EncodeDataFile(int model, const HVX3VLDatalogger& data) {
     const bool hvx3 = model != VexaLiteModel;
-    DataFileWriter file;
+    DataFileItemWriter file;
     if (hvx3) {
         file.Number(HVX3DataFileFormat);
         file.EndLine();
@@ -413,7 +413,7 @@ HVX3VLDataFileContent HVX3_VL_DecodeDataFile(int model, const QByteArray& bytes,
         if (progress) progress(text);
     };
     HVX3VLDataFileContent content;
-    DataFileReader file(bytes);
+    DataFileItemReader file(bytes);
     auto fail = [&]() {
         content.outcome = HVX3VLDataFileContent::Error;
         content.errorNumber = file.ErrorNumber();

@@ -18,7 +18,7 @@ namespace fenlor {
 constexpr int HVX3DataFileFormat = 2;
 
 // Writes items in the files' syntax.
-class DataFileWriter {
+class DataFileItemWriter {
 public:
     void Number(qint64 value);
     void Text(const QString& text);
@@ -35,9 +35,9 @@ private:
 // Reads items in the files' syntax. A failed read remembers the first error
 // (its number and description, as the file-read message shows them); later
 // reads then give zeros and empty texts.
-class DataFileReader {
+class DataFileItemReader {
 public:
-    explicit DataFileReader(const QByteArray& bytes) : bytes_(bytes) {}
+    explicit DataFileItemReader(const QByteArray& bytes) : bytes_(bytes) {}
 
     // Nothing but blanks and line ends is left.
     bool AtEnd();
@@ -58,15 +58,15 @@ private:
     QString errorDescription_;
 };
 
-void VL_WriteSessionHeader(DataFileWriter& file, const HVX3VLSessionHeader& header);
-void HVX3_WriteSessionHeader(DataFileWriter& file, const HVX3VLSessionHeader& header);
-void VL_WriteDataloggerRecord(DataFileWriter& file, const HVX3VLDataloggerRecord& record);
-void HVX3_WriteDataloggerRecord(DataFileWriter& file, const HVX3VLDataloggerRecord& record);
+void VL_WriteSessionHeader(DataFileItemWriter& file, const HVX3VLSessionHeader& header);
+void HVX3_WriteSessionHeader(DataFileItemWriter& file, const HVX3VLSessionHeader& header);
+void VL_WriteDataloggerRecord(DataFileItemWriter& file, const HVX3VLDataloggerRecord& record);
+void HVX3_WriteDataloggerRecord(DataFileItemWriter& file, const HVX3VLDataloggerRecord& record);
 
-void VL_ReadSessionHeader(DataFileReader& file, HVX3VLSessionHeader& header);
-void HVX3_ReadSessionHeader(DataFileReader& file, int formatNumber, HVX3VLSessionHeader& header);
-void VL_ReadDataloggerRecord(DataFileReader& file, HVX3VLDataloggerRecord& record);
-void HVX3_ReadDataloggerRecord(DataFileReader& file, int formatNumber, HVX3VLDataloggerRecord& record);
+void VL_ReadSessionHeader(DataFileItemReader& file, HVX3VLSessionHeader& header);
+void HVX3_ReadSessionHeader(DataFileItemReader& file, int formatNumber, HVX3VLSessionHeader& header);
+void VL_ReadDataloggerRecord(DataFileItemReader& file, HVX3VLDataloggerRecord& record);
+void HVX3_ReadDataloggerRecord(DataFileItemReader& file, int formatNumber, HVX3VLDataloggerRecord& record);
 
 // The whole file of `data` for model 1 or 3.
 QByteArray HVX3_VL_EncodeDataFile(int model, const HVX3VLDatalogger& data);
