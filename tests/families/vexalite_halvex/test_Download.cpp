@@ -1,0 +1,398 @@
+// The Vexa Lite and Halvex 3 datalogger download, started from the
+// search-results window as a user does it, against the simulated instrument
+// on a pseudo-terminal. Session headers and records are written here byte by
+// byte at the offsets the instruments use, so every value checked below is
+// one this file wrote, not one the decoders computed.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "core/Global.h"
+#include "core/UITexts.h"
+#include "families/vexalite_halvex/VexaLite_HVX3.h"
+#include "families/vexalite_halvex/VexaLite_HVX3_Summary.h"
+#include "link/Instrument_IO_Codec.h"
+#include "link/frmDownload.h"
+#include "platform/Forms.h"
+#include "sim/lib/VexaLiteInstrument.h"
+#include "support/Responders.h"
+#include "views/SessionViews.h"
+
+using namespace fenlor;
+using SimFault = sim::VexaLiteHalvexInstrument::Fault;
+using LineFault = sim::InfraredInstrument::Fault;
+
+namespace {
+
+constexpr int SimPort = 9;
+constexpr quint8 O2 = 1, LEL = 2, TOX1 = 4, TOX2 = 8;
+
+QByteArray Bytes(std::initializer_list<int> values) {
+    QByteArray bytes;
+    for (const int value : values) bytes.append(char(value & 0xFF));
+    return bytes;
+}
+
+QByteArray Word(int value) { return Bytes({value >> 8, value}); }
+
+void Put(QByteArray& bytes, int offset, const QByteArray& value) { bytes.replace(offset, value.size(), value); }
+
+// A packed stamp: years since 1990 in bits 26-31, month 22-25, day 17-21,
+// seconds of the day 0-16, most significant byte first.
+QByteArray Stamp(int year, int month, int day, int seconds) {
+    const quint32 packed = (quint32(year - 1990) << 26) | (quint32(month) << 22) | (quint32(day) << 17) | quint32(seconds);
+    return Bytes({int(packed >> 24), int(packed >> 16), int(packed >> 8), int(packed)});
+}
+
+// What a test chooses of a session header; the rest of the header is zero.
+struct HeaderSpec {
+    int points = 0;
+    quint8 logged = O2 | LEL;        // sensor options byte 4: the logged places
+    const char* firmware = "1.30";  // the session's firmware text
+    quint8 alarmFlags = 0;           // first alarm flag byte
+    quint8 alarmFlags1 = 0;          // second alarm flag byte (0x20: the HC group is logged)
+    quint8 structure = 0;            // Halvex 3 structure version
+    int unitId = 0;
+    const char* location = "";
+    int o2Low = 0;
+};
+
+// Byte offsets in the header after "ACK": the Vexa Lite header has 191
+// bytes; the Halvex 3 header 264, or 292 from flash 1.6 on (the HC members).
+QByteArray Header(int model, bool withHC, const HeaderSpec& spec) {
+    const bool hvx3 = model == 3;
+    QByteArray header(hvx3 ? (withHC ? 292 : 264) : 191, char(0));
+    Put(header, 8, Word(spec.points));
+    Put(header, 10, Word(spec.unitId));
+    Put(header, 12, Word(60));  // interval
+    Put(header, 16, QByteArray(spec.location).leftJustified(15, ' '));
+    header[49] = char(spec.logged);
+    Put(header, 50, Stamp(2026, 12, 13, 12 * 3600 + 30 * 60 + 45));
+    Put(header, 54, Stamp(2026, 12, 14, 6 * 3600));
+    Put(header, hvx3 ? 120 : 100, Word(spec.o2Low));
+    Put(header, hvx3 ? 250 : 182, spec.firmware);
+    header[hvx3 ? 254 : 186] = char(spec.alarmFlags);
+    header[hvx3 ? 255 : 187] = char(spec.alarmFlags1);
+    if (hvx3) header[263] = char(spec.structure);
+    return header;
+}
+
+// A record: lead word n, temperature 72 °F with 9.0 V, alarm flags, for the
+// Halvex 3 a second set of flags, a trail word, then `words` statistic words
+// (group after group in the instrument's order), word i = 0x1000 + 0x100 i + n.
+QByteArray Record(int model, int n, int words, quint8 alarm = 0) {
+    QByteArray record = Word(n) + Word(0x5A48) + Bytes({alarm, 0, 0, 0});
+    if (model == 3) record += QByteArray(4, char(0));
+    record += Word(0x0A0B);
+    for (int i = 0; i < words; ++i) record += Word(0x1000 + 0x100 * i + n);
+    return record;
+}
+
+sim::VexaLiteImage::Session Session(int model, bool withHC, const HeaderSpec& spec, int words,
+                                    int alarmEvery = 0) {
+    sim::VexaLiteImage::Session session;
+    session.header = Header(model, withHC, spec);
+    for (int n = 1; n <= spec.points; ++n)
+        session.records << Record(model, n, words, alarmEvery && n % alarmEvery == 0 ? 0x04 : 0);
+    return session;
+}
+
+QByteArray UnitBlock(int size, int unitId) {
+    QByteArray unit(size, char(0));
+    unit[0] = char(unitId & 0xFF);  // little-endian unit ID
+    unit[1] = char(unitId >> 8);
+    return unit;
+}
+
+// Vexa Lite, flash 1.30: session 1 of 120 O2/LEL records (three blocks of
+// at most 51), session 2 logged nothing, session 3 of 5 LEL/TOX2 records.
+sim::VexaLiteImage VexaLite() {
+    sim::VexaLiteImage image;
+    image.model = 1;
+    image.flashVersion = "1.30";
+    image.blocks[1] = UnitBlock(255, 417);
+    image.sessions << Session(1, false, {120, O2 | LEL, "1.30", 0x01, 0, 0, 417, "SHAFT 3", 195}, 5, 10)
+                   << Session(1, false, {0, O2 | LEL, "1.30", 0, 0, 0, 417, "YARD", 0}, 5)
+                   << Session(1, false, {5, LEL | TOX2, "1.30", 0, 0, 0, 417, "TANK 7", 0}, 7);
+    return image;
+}
+
+// Halvex 3 with flash 2.10 (long headers): session 1 of 50 O2/LEL/HC/TOX1
+// records (46 a block), session 2 of 3 O2 records with structure version 2.
+sim::VexaLiteImage Halvex3() {
+    sim::VexaLiteImage image;
+    image.model = 3;
+    image.flashVersion = "2.10";
+    image.blocks[1] = UnitBlock(511, 3003);
+    image.sessions << Session(3, true, {50, O2 | LEL | TOX1, "2.10", 0x02, 0x20, 2, 3003, "PIT", 180}, 15, 7)
+                   << Session(3, true, {3, O2, "2.10", 0, 0, 2, 3003, "DOCK", 0}, 3);
+    return image;
+}
+
+// Halvex 3 with flash 1.55 (short headers): session 1 of 10 O2/LEL/TOX1
+// records of firmware 1.45 (no HC group, 60 a block), session 2 empty.
+sim::VexaLiteImage Halvex3Short() {
+    sim::VexaLiteImage image;
+    image.model = 3;
+    image.flashVersion = "1.55";
+    image.blocks[1] = UnitBlock(511, 3004);
+    image.sessions << Session(3, false, {10, O2 | LEL | TOX1, "1.45", 0, 0x20, 0, 3004, "SILO", 170}, 10)
+                   << Session(3, false, {0, O2, "1.45", 0, 0, 0, 3004, "SILO", 0}, 3);
+    return image;
+}
+
+class DownloadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppDir = app.path() + "/";
+        test::LoadEnglishTables();
+        LinkTimeScale = 0.2;
+        UseIrSock = false;
+        QcEdition = false;
+        WindowsName = "Windows_NT";  // no wake-up burst
+        LoadPrevious();
+    }
+    void TearDown() override {
+        if (window) window->WindowBusy = false;
+        UnloadForm<frmDownload>();
+        instrument.reset();
+        LinkTimeScale = 1.0;
+        DebugMode = false;
+    }
+
+    // Sessions of an earlier download that a failed one must leave alone.
+    void LoadPrevious() {
+        HVX3VLDatalogger previous;
+        for (int s = 1; s <= 2; ++s) {
+            HVX3VLSessionHeader header;
+            header.PointCount = 2;
+            header.RecordCount = 2;
+            header.Comment = "earlier session " + QString::number(s);
+            previous.Sessions.push_back(header);
+            for (int r = 0; r < 2; ++r) {
+                HVX3VLDataloggerRecord record;
+                record.SessionNumber = qint16(s);
+                record.O2Min = 900 + r;
+                previous.Records.push_back(record);
+            }
+        }
+        ASSERT_TRUE(HVX3_VL_StoreDatalogger(previous));
+        HVX3VLUnit = {};
+        HVX3VLUnit.UnitID = 4242;
+        FirmwareVersion = 9.5f;
+        CurrentInstrumentType = 7;
+        SessionDataSaved = true;
+        DataFileAvailable = true;
+        SessionListReady = false;
+        DataloggerDownloadFlag = false;
+    }
+
+    void ExpectPreviousUntouched() const {
+        EXPECT_EQ(SessionCount, 2);
+        EXPECT_EQ(TotalRecordCount, 4);
+        EXPECT_EQ(HVX3VLSessions[1].Comment.text().trimmed(), "earlier session 1");
+        EXPECT_EQ(HVX3VLSessions[2].Comment.text().trimmed(), "earlier session 2");
+        EXPECT_EQ(HVX3VLDataloggerRecords[4].O2Min, 901);
+        EXPECT_EQ(HVX3VLUnit.UnitID, 4242);
+        EXPECT_FLOAT_EQ(FirmwareVersion, 9.5f);
+        EXPECT_EQ(CurrentInstrumentType, 7);
+        EXPECT_TRUE(SessionDataSaved);
+        EXPECT_TRUE(DataFileAvailable);
+        EXPECT_FALSE(SessionListReady);  // nothing handed to the summary
+    }
+
+    void Prepare(sim::VexaLiteImage image, int listedModel) {
+        instrument = std::make_unique<sim::VexaLiteHalvexInstrument>(std::move(image));
+        instrument->line().registerAsComPort(SimPort);
+        window = &LoadedForm<frmDownload>();
+        FoundInstrumentCount = 1;
+        FoundInstruments[1] = {listedModel, SimPort, "38400,N,8,1"};
+        window->lst_Instruments->clear();
+        window->lst_Instruments->addItem("instrument");
+        window->lst_Instruments->setCurrentRow(0);
+        window->CommandBtnEnable();
+    }
+
+    void Download() {
+        window->CBDownload->click();
+        // Every end gives the buttons back and leaves no operation running.
+        EXPECT_TRUE(window->CBDownload->isEnabled());
+        EXPECT_FALSE(window->WindowBusy);
+        EXPECT_FALSE(OperationInProgress);
+        EXPECT_FALSE(LinkConnected);
+        EXPECT_TRUE(window->prb_Total_Download->isHidden());
+    }
+
+    // What the instrument heard (keep-alives aside).
+    QList<QByteArray> Heard() const {
+        QList<QByteArray> heard = instrument->line().commandLetters();
+        heard.removeAll("ENQ");
+        return heard;
+    }
+    // The hex text of every command with the given letters.
+    QStringList HeardHex(const QByteArray& letters) const {
+        QStringList hex;
+        for (const QByteArray& body : instrument->line().commands())
+            if (body.startsWith(letters)) hex << QString::fromLatin1(body.toHex().toUpper());
+        return hex;
+    }
+    // The boxes of the operation, after the connect's instructions.
+    QList<MsgBoxCall> Boxes() const {
+        QList<MsgBoxCall> shown = boxes.calls();
+        if (!shown.isEmpty() && shown.front().prompt.startsWith("Use the following steps")) shown.removeFirst();
+        return shown;
+    }
+    QStringList Prompts() const {
+        QStringList prompts;
+        for (const MsgBoxCall& box : Boxes()) prompts << box.prompt;
+        return prompts;
+    }
+    const MsgBoxCall* BoxTitled(const QString& title) const {
+        for (const MsgBoxCall& box : boxes.calls())
+            if (box.title == title) return &box;
+        return nullptr;
+    }
+    QString Status() const { return window->lbl_Inprogress->text(); }
+    QColor StatusColour() const { return window->lbl_Inprogress->palette().color(QPalette::WindowText); }
+
+    // The critical box every failed download ends with, holding `problem`.
+    void ExpectFailureBox(const QString& problem) const {
+        const MsgBoxCall* box = BoxTitled("Datalogger Download Error");
+        ASSERT_TRUE(box) << Prompts().join("\n").toStdString();
+        EXPECT_EQ(box->prompt,
+                  "The instrument's datalogger was NOT downloaded successfully!.  The following is a description of the "
+                  "problem:\r\n\r\n" +
+                      problem);
+        EXPECT_EQ(box->buttons, Mb::Critical);
+    }
+
+    test::TempAppDir app;
+    test::MsgBoxRecorder boxes;
+    std::unique_ptr<sim::VexaLiteHalvexInstrument> instrument;
+    frmDownload* window = nullptr;
+};
+
+// ---- Whole downloads ------------------------------------------------------------------
+
+TEST_F(DownloadTest, VexaLiteDownloadsEverySessionInBlocks) {
+    Prepare(VexaLite(), 1);
+    Download();
+
+    EXPECT_EQ(Heard(), (QList<QByteArray>{"BIM", "WHO", "VFL", "RAE", "CKD", "RSS", "RSS", "RSS", "DSD", "DSD", "DSD",
+                                          "DSD", "DSD", "DSD", "DSD", "STB"}));
+    EXPECT_EQ(HeardHex("RSS"), QStringList({"52535301", "52535302", "52535303"}));
+    // 51 records of 40 hex digits a request; the session with no records is
+    // asked once; session 3 has 48-digit records, 42 a request.
+    EXPECT_EQ(HeardHex("DSD"), QStringList({"44534401000133", "44534401003433", "44534401006733", "44534401007933",
+                                            "44534402000133", "4453440300012A", "4453440300062A"}));
+    EXPECT_EQ(HeardHex("RAE"), QStringList({"5241450100"}));
+    EXPECT_TRUE(Boxes().isEmpty()) << Prompts().join("\n").toStdString();
+
+    ASSERT_EQ(SessionCount, 3);
+    EXPECT_EQ(TotalRecordCount, 125);
+    const HVX3VLSessionHeader& first = HVX3VLSessions[1];
+    EXPECT_EQ(first.PointCount, 120);
+    EXPECT_EQ(first.RecordCount, 120);
+    EXPECT_EQ(first.UnitID, 417);
+    EXPECT_EQ(first.LocationText.text().trimmed(), "SHAFT 3");
+    EXPECT_EQ(first.O2Low, 195);
+    EXPECT_EQ(first.AlarmFlags, (Bytes4{0x01, 0, 0, 0}));
+    EXPECT_EQ(first.FirmwareText.text(), "1.30");
+    EXPECT_EQ(first.StartStamp, (Bytes4{0x93, 0x1A, 0xAF, 0xF5}));  // 13 December 2026 12:30:45
+    const auto started = TimestampToDate(first.StartStamp, true, 90, QDate(1998, 9, 17));
+    ASSERT_TRUE(started);
+    EXPECT_EQ(*started, QDateTime(QDate(2026, 12, 13), QTime(12, 30, 45), Qt::UTC));
+    EXPECT_EQ(HVX3VLSessions[2].PointCount, 0);
+    EXPECT_EQ(HVX3VLSessions[2].RecordCount, 0);
+    EXPECT_EQ(HVX3VLSessions[2].LocationText.text().trimmed(), "YARD");
+    EXPECT_EQ(HVX3VLSessions[3].RecordCount, 5);
+
+    // Records of all sessions back to back, each tagged with its session.
+    const HVX3VLDataloggerRecord& r1 = HVX3VLDataloggerRecords[1];
+    EXPECT_EQ(r1.SessionNumber, 1);
+    EXPECT_EQ(r1.LeadWord, 1);
+    EXPECT_EQ(HVX3_VL_RecordTemperature(r1.TempBatteryWord), 72);
+    EXPECT_EQ(r1.O2Min, 0x1001);
+    EXPECT_EQ(r1.O2Average, 0x1201);
+    EXPECT_EQ(r1.LELAverage, 0x1401);
+    EXPECT_EQ(HVX3VLDataloggerRecords[10].AlarmFlags, (Bytes4{0x04, 0, 0, 0}));
+    EXPECT_EQ(HVX3VLDataloggerRecords[11].AlarmFlags, (Bytes4{0, 0, 0, 0}));
+    EXPECT_EQ(HVX3VLDataloggerRecords[52].LeadWord, 52);  // first record of the second block
+    EXPECT_EQ(HVX3VLDataloggerRecords[120].O2Max, 0x1100 + 120);
+    const HVX3VLDataloggerRecord& tank = HVX3VLDataloggerRecords[121];
+    EXPECT_EQ(tank.SessionNumber, 3);
+    EXPECT_EQ(tank.LELPeak, 0x1001);
+    EXPECT_EQ(tank.TOX2Peak, 0x1201);
+    EXPECT_EQ(tank.TOX2TWA, 0x1601);
+    EXPECT_EQ(tank.O2Min, 0);
+    EXPECT_EQ(HVX3VLDataloggerRecords[125].LeadWord, 5);
+
+    EXPECT_EQ(HVX3VLUnit.UnitID, 417);
+    EXPECT_FLOAT_EQ(FirmwareVersion, 1.3f);
+    EXPECT_EQ(CurrentInstrumentType, 1);
+    EXPECT_FALSE(SessionDataSaved);
+    EXPECT_FALSE(DataFileAvailable);
+    EXPECT_TRUE(DataloggerDownloadFlag);
+    EXPECT_TRUE(SessionListReady);
+
+    const QByteArray trace = app.read("Vexa_Lite_Datalogger.dat");
+    EXPECT_TRUE(trace.startsWith("BIM\r\n")) << trace.left(60).toStdString();
+    EXPECT_TRUE(trace.contains("Requesting 51 records from Session 1  Starting at Record: 0034\r\n"));
+    EXPECT_TRUE(trace.contains("DSD0300062A\r\n"));
+    EXPECT_TRUE(trace.contains("CKD\r\nLen= 10 MES=41434B0003\r\n"));
+}
+
+TEST_F(DownloadTest, HalvexDownloadsLongHeadersWithTheHCGroup) {
+    Prepare(Halvex3(), 3);
+    Download();
+
+    EXPECT_EQ(HeardHex("DSD"),
+              QStringList({"4453440100012E", "44534401002F2E", "4453440100332E", "44534402000166", "44534402000466"}));
+    EXPECT_EQ(Heard().last(), "STB");
+    EXPECT_TRUE(Boxes().isEmpty()) << Prompts().join("\n").toStdString();
+    ASSERT_EQ(SessionCount, 2);
+    EXPECT_EQ(TotalRecordCount, 53);
+    EXPECT_EQ(HVX3VLSessions[1].RecordCount, 50);
+    EXPECT_EQ(HVX3VLSessions[1].O2Low, 180);
+    EXPECT_EQ(HVX3VLSessions[1].StructureVersion, 2);
+    EXPECT_EQ(HVX3VLSessions[1].AlarmFlags, (Bytes4{0x02, 0x20, 0, 0}));
+    EXPECT_EQ(HVX3VLSessions[1].LocationText.text().trimmed(), "PIT");
+    EXPECT_EQ(HVX3VLSessions[2].RecordCount, 3);
+    // O2, LEL, HC, TOX1 in that order after the fixed part.
+    const HVX3VLDataloggerRecord& r7 = HVX3VLDataloggerRecords[7];
+    EXPECT_EQ(r7.AlarmFlags, (Bytes4{0x04, 0, 0, 0}));
+    EXPECT_EQ(r7.O2Min, 0x1007);
+    EXPECT_EQ(r7.LELPeak, 0x1307);
+    EXPECT_EQ(r7.HCPeak, 0x1507);
+    EXPECT_EQ(r7.HCTWA, 0x1907);
+    EXPECT_EQ(r7.TOX1Peak, 0x1A07);
+    EXPECT_EQ(r7.TOX1TWA, 0x1E07);
+    EXPECT_EQ(HVX3VLDataloggerRecords[51].SessionNumber, 2);
+    EXPECT_EQ(HVX3VLDataloggerRecords[53].O2Average, 0x1203);
+    EXPECT_EQ(HVX3VLUnit.UnitID, 3003);
+    EXPECT_FLOAT_EQ(FirmwareVersion, 2.1f);
+    EXPECT_EQ(CurrentInstrumentType, 3);
+    EXPECT_TRUE(SessionListReady);
+    EXPECT_TRUE(app.read("HVX3_Datalogger.dat").contains("Requesting 46 records from Session 1  Starting at Record: 002F"));
+}
+
+TEST_F(DownloadTest, HalvexBelowFlash16DownloadsShortHeaders) {
+    Prepare(Halvex3Short(), 3);
+    Download();
+    EXPECT_EQ(HeardHex("DSD"), QStringList({"4453440100013C", "44534401000B3C", "44534402000166"}));
+    ASSERT_EQ(SessionCount, 2);
+    EXPECT_EQ(HVX3VLSessions[1].RecordCount, 10);
+    EXPECT_EQ(HVX3VLSessions[1].O2Low, 170);
+    EXPECT_EQ(HVX3VLSessions[1].StructureVersion, 1);  // firmware below 2
+    EXPECT_EQ(HVX3VLSessions[1].HCPeak, -999);         // not in the short header
+    EXPECT_EQ(HVX3VLSessions[2].RecordCount, 0);
+    // No HC group in a firmware 1.45 session: TOX1 follows LEL.
+    EXPECT_EQ(HVX3VLDataloggerRecords[10].TOX1Peak, 0x150A);
+    EXPECT_EQ(HVX3VLDataloggerRecords[10].HCPeak, 0);
+    EXPECT_TRUE(SessionListReady);
+}
+
+}  // namespace
