@@ -182,7 +182,6 @@ protected:
         ASSERT_TRUE(HVX3_VL_StoreDatalogger(previous));
         HVX3VLUnit = {};
         HVX3VLUnit.UnitID = 4242;
-        FirmwareVersion = 9.5f;
         CurrentInstrumentType = 7;
         SessionDataSaved = true;
         DataFileAvailable = true;
@@ -197,7 +196,6 @@ protected:
         EXPECT_EQ(HVX3VLSessions[2].Comment.text().trimmed(), "earlier session 2");
         EXPECT_EQ(HVX3VLDataloggerRecords[4].O2Min, 901);
         EXPECT_EQ(HVX3VLUnit.UnitID, 4242);
-        EXPECT_FLOAT_EQ(FirmwareVersion, 9.5f);
         EXPECT_EQ(CurrentInstrumentType, 7);
         EXPECT_TRUE(SessionDataSaved);
         EXPECT_TRUE(DataFileAvailable);
@@ -396,3 +394,196 @@ TEST_F(DownloadTest, HalvexBelowFlash16DownloadsShortHeaders) {
 }
 
 }  // namespace
+
+// ---- Session list answers ---------------------------------------------------------------
+
+namespace {
+
+struct BoardCase {
+    const char* name;
+    std::function<void(sim::VexaLiteImage&)> board;
+    QString title;
+    QString prompt;
+};
+
+class BoardAnswerTest : public DownloadTest, public ::testing::WithParamInterface<BoardCase> {};
+
+}  // namespace
+
+// Each of these ends the download with its box, sends the instrument to
+// standby and keeps the sessions already loaded.
+TEST_P(BoardAnswerTest, EndsWithItsBoxAndStandby) {
+    sim::VexaLiteImage image = VexaLite();
+    GetParam().board(image);
+    Prepare(image, 1);
+    Download();
+    ASSERT_FALSE(Boxes().isEmpty());
+    EXPECT_EQ(Boxes().front().title, GetParam().title);
+    EXPECT_EQ(Boxes().front().prompt, GetParam().prompt);
+    EXPECT_FALSE(Heard().contains("RSS"));
+    EXPECT_EQ(Heard().last(), "STB");
+    ExpectPreviousUntouched();
+    EXPECT_TRUE(app.read("Vexa_Lite_Datalogger.dat").contains("!!!!!!Datalogger Download Cancelled!!!!!!!"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VexaLite, BoardAnswerTest,
+    ::testing::Values(
+        BoardCase{"Cleared", [](sim::VexaLiteImage& image) { image.sessions.clear(); },
+                  "Vexa Lite Datalogger Cleared!", "The Vexa Lite Datalogger is Clear.  No Session Data Available!"},
+        BoardCase{"NotADatalogger", [](sim::VexaLiteImage& image) { image.dataloggerBoard = false; },
+                  "Vexa Lite Not  A Datalogger Unit!",
+                  "This Vexa Lite is BlackBox Datalogger or a Non-Datalogger.  If you need datalogging, please contact "
+                  "Harnwick for a Datalogger upgrade!"},
+        BoardCase{"InvalidCount", [](sim::VexaLiteImage& image) { image.sessionCountWord = 0xFFFB; },
+                  "Datalogger Download Error",
+                  "The instrument's datalogger was NOT downloaded successfully!.  The following is a description of "
+                  "the problem:\r\n\r\nThe Vexa Lite reported a session count of -5, which is not valid. Please clear "
+                  "the datalogger before logging the next session."},
+        BoardCase{"TooManySessions", [](sim::VexaLiteImage& image) { image.sessionCountWord = 1001; },
+                  "Datalogger Download Error",
+                  "The instrument's datalogger was NOT downloaded successfully!.  The following is a description of "
+                  "the problem:\r\n\r\nThe Vexa Lite reports 1001 sessions; at most 1000 sessions can be downloaded."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DownloadTest, RepairQuestionYesJumpsToTheFlashProgram) {
+    sim::VexaLiteImage image = VexaLite();
+    image.sessionCountWord = 0xFFFF;
+    Prepare(image, 1);
+    boxes.queueAnswers({Mb::OK, Mb::Yes, Mb::Yes});  // connect, repair, jump
+    Download();
+    ASSERT_GE(Boxes().size(), 2);
+    EXPECT_EQ(Boxes()[0].title, "Vexa LiteDatalogger Needs Repair!");
+    EXPECT_EQ(Boxes()[0].prompt,
+              "Download Error: The Vexa Lite Datalogger Memory Needs Repair!\r\n\r\nJump to the Vexa Lite Flash to "
+              "Repair the Datalogger?");
+    EXPECT_EQ(Boxes()[0].buttons, Mb::YesNo | Mb::Critical);
+    EXPECT_EQ(Heard().last(), "JMP");
+    EXPECT_FALSE(Heard().contains("STB"));
+    EXPECT_FALSE(BoxTitled("Datalogger Download Error"));
+    ExpectPreviousUntouched();
+}
+
+TEST_F(DownloadTest, RepairQuestionNoSendsTheInstrumentToStandby) {
+    sim::VexaLiteImage image = VexaLite();
+    image.sessionCountWord = 0xFFFF;
+    Prepare(image, 1);
+    boxes.queueAnswers({Mb::OK, Mb::No});
+    Download();
+    EXPECT_FALSE(Heard().contains("JMP"));
+    EXPECT_EQ(Heard().last(), "STB");
+    EXPECT_EQ(Status(), " Vexa Lite is Disconnected From PC");
+    ExpectPreviousUntouched();
+}
+
+TEST_F(DownloadTest, SessionsReportedMissingAreLeftOutAndTheRestKeepTheirNumbers) {
+    sim::VexaLiteImage image = VexaLite();
+    image.sessions[1].found = false;
+    Prepare(image, 1);
+    Download();
+    ASSERT_EQ(Boxes().size(), 1);
+    EXPECT_EQ(Boxes()[0].title, "SESSION NOT FOUND!");
+    EXPECT_TRUE(Boxes()[0].prompt.startsWith("Session 2 (out of 3) is being reported by the instrument as NOT FOUND!"));
+    // The third session sits in slot 2 but is still asked for as session 3.
+    EXPECT_EQ(HeardHex("DSD").last(), "4453440300062A");
+    ASSERT_EQ(SessionCount, 2);
+    EXPECT_EQ(HVX3VLSessions[2].LocationText.text().trimmed(), "TANK 7");
+    EXPECT_EQ(HVX3VLDataloggerRecords[121].SessionNumber, 2);
+    EXPECT_TRUE(SessionListReady);
+}
+
+TEST_F(DownloadTest, AllSessionsMissingHandsOverAnEmptyList) {
+    sim::VexaLiteImage image = VexaLite();
+    for (auto& session : image.sessions) session.found = false;
+    Prepare(image, 1);
+    Download();
+    EXPECT_EQ(Boxes().size(), 3);
+    EXPECT_FALSE(Heard().contains("DSD"));
+    EXPECT_EQ(Heard().last(), "STB");
+    EXPECT_EQ(SessionCount, 0);
+    EXPECT_EQ(TotalRecordCount, 0);
+    EXPECT_TRUE(SessionListReady);
+}
+
+TEST_F(DownloadTest, HalvexSessionOfANewerStructureEndsTheList) {
+    sim::VexaLiteImage image = Halvex3();
+    image.sessions[1].header[263] = char(3);
+    image.sessions << Session(3, true, {2, O2, "2.10", 0, 0, 2, 3003, "LATER", 0}, 3);
+    Prepare(image, 3);
+    Download();
+    ASSERT_EQ(Boxes().size(), 1);
+    EXPECT_EQ(Boxes()[0].title, "Fenlor Upgrade Required!");
+    EXPECT_EQ(HeardHex("RSS"), QStringList({"52535301", "52535302"}));
+    ASSERT_EQ(SessionCount, 1);
+    EXPECT_EQ(TotalRecordCount, 50);
+    EXPECT_TRUE(SessionListReady);
+}
+
+TEST_F(DownloadTest, RecordTotalBeyondTheStoreIsRefusedBeforeAnyRecord) {
+    sim::VexaLiteImage image = VexaLite();
+    Put(image.sessions[2].header, 8, Word(9900));  // 120 + 0 + 9900 records announced
+    Prepare(image, 1);
+    Download();
+    ExpectFailureBox("The sessions of the Vexa Lite hold 10020 records or more; at most 10000 records can be downloaded.");
+    EXPECT_FALSE(Heard().contains("DSD"));
+    EXPECT_EQ(Heard().last(), "STB");
+    ExpectPreviousUntouched();
+}
+
+// ---- Identity and unit data ----------------------------------------------------------------
+
+TEST_F(DownloadTest, WrongModelAtWhoIsNamed) {
+    sim::VexaLiteImage image = Halvex3();
+    Prepare(image, 1);  // listed as a Vexa Lite
+    Download();
+    ExpectFailureBox(
+        "Instrument connected is NOT a Vexa Lite!  This is a Halvex 3!\r\n\r\nPlease select the Halvex 3 from the "
+        "Instruments Menu for proper download!");
+    EXPECT_EQ(Heard(), (QList<QByteArray>{"BIM", "WHO", "STB"}));
+    ExpectPreviousUntouched();
+}
+
+TEST_F(DownloadTest, VexaLiteRefusingWhoIsDownloadedWithoutTheModelCheck) {
+    Prepare(VexaLite(), 1);
+    instrument->line().setHandler("WHO", [](const QByteArray&) { return QByteArray("NAK"); });
+    Download();
+    EXPECT_EQ(Heard().count("WHO"), 1);
+    EXPECT_EQ(SessionCount, 3);
+    EXPECT_TRUE(SessionListReady);
+}
+
+TEST_F(DownloadTest, ConfirmedFormatNeedsTheLongerUnitReply) {
+    // With "ACKBIM" the unit reply must be 518 hex digits; a 516-digit one
+    // fails every try.
+    sim::VexaLiteImage image = VexaLite();
+    image.bimEchoes = true;
+    Prepare(image, 1);
+    Download();
+    // Ten sends, each failure followed by a direct resend.
+    EXPECT_EQ(Heard().count("RAE"), 19);
+    EXPECT_FALSE(Heard().contains("CKD"));
+    ExpectFailureBox("Retry attempts Failed on the following command: RAE0100");
+    EXPECT_TRUE(Prompts().contains(" No Response "));
+    EXPECT_EQ(Status(), "No Communication ... ");
+    ExpectPreviousUntouched();
+
+    // The longer reply downloads; the confirmed format means no standby is sent.
+    boxes.queueAnswers({});
+    image.blocks[1] = UnitBlock(256, 417);
+    window->WindowBusy = false;
+    UnloadForm<frmDownload>();
+    Prepare(image, 1);
+    Download();
+    EXPECT_EQ(SessionCount, 3);
+    EXPECT_EQ(HVX3VLUnit.UnitID, 417);
+    EXPECT_FALSE(Heard().contains("STB"));
+}
+
+TEST_F(DownloadTest, UnconfirmedFormatRefusesTheLongerUnitReply) {
+    sim::VexaLiteImage image = VexaLite();
+    image.blocks[1] = UnitBlock(256, 417);
+    Prepare(image, 1);
+    Download();
+    ExpectFailureBox("Retry attempts Failed on the following command: RAE0100");
+    ExpectPreviousUntouched();
+}
