@@ -15,6 +15,7 @@
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Summary.h"
 #include "link/Instrument_IO_Codec.h"
+#include "link/frmDebug.h"
 #include "link/frmDownload.h"
 #include "platform/Forms.h"
 #include "sim/lib/VexaLiteInstrument.h"
@@ -585,5 +586,168 @@ TEST_F(DownloadTest, UnconfirmedFormatRefusesTheLongerUnitReply) {
     Prepare(image, 1);
     Download();
     ExpectFailureBox("Retry attempts Failed on the following command: RAE0100");
+    ExpectPreviousUntouched();
+}
+
+// ---- Record blocks ------------------------------------------------------------------------
+
+namespace {
+
+// Injects a record-block fault when the instrument hears the first request
+// for a session (by its number), so earlier sessions arrive whole.
+void FaultAtSession(sim::VexaLiteHalvexInstrument& instrument, int session, SimFault fault, int commands) {
+    QObject::connect(&instrument.line(), &sim::InfraredInstrument::commandReceived, &instrument.line(),
+                     [&instrument, session, fault, commands, armed = true](const QByteArray& body) mutable {
+                         if (armed && body.startsWith("DSD") && quint8(body[3]) == session) {
+                             instrument.injectFault(fault, commands);
+                             armed = false;
+                         }
+                     });
+}
+
+}  // namespace
+
+namespace {
+class BadBlockOnceTest : public DownloadTest, public ::testing::WithParamInterface<SimFault> {};
+}  // namespace
+
+TEST_P(BadBlockOnceTest, IsAskedAgain) {
+    Prepare(VexaLite(), 1);
+    FaultAtSession(*instrument, 1, GetParam(), 1);
+    Download();
+    // The first request goes out again (after its direct resend); everything arrives.
+    EXPECT_EQ(HeardHex("DSD").mid(0, 4),
+              QStringList({"44534401000133", "44534401000133", "44534401000133", "44534401003433"}));
+    EXPECT_TRUE(Boxes().isEmpty()) << Prompts().join("\n").toStdString();
+    EXPECT_EQ(SessionCount, 3);
+    EXPECT_EQ(HVX3VLSessions[1].RecordCount, 120);
+    EXPECT_EQ(TotalRecordCount, 125);
+    EXPECT_EQ(HVX3VLDataloggerRecords[51].LeadWord, 51);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, BadBlockOnceTest, ::testing::Values(SimFault::ShortBlock, SimFault::TooManyRecords));
+
+TEST_F(DownloadTest, BlockOfNoRecordsEndsThatSession) {
+    Prepare(VexaLite(), 1);
+    FaultAtSession(*instrument, 1, SimFault::ZeroRecords, 1);
+    Download();
+    EXPECT_TRUE(Boxes().isEmpty()) << Prompts().join("\n").toStdString();
+    ASSERT_EQ(SessionCount, 3);
+    EXPECT_EQ(HVX3VLSessions[1].RecordCount, 0);
+    EXPECT_EQ(HVX3VLSessions[3].RecordCount, 5);
+    EXPECT_EQ(TotalRecordCount, 5);
+    EXPECT_EQ(HVX3VLDataloggerRecords[1].SessionNumber, 3);
+    EXPECT_EQ(HeardHex("DSD").mid(0, 2), QStringList({"44534401000133", "44534402000133"}));
+}
+
+TEST_F(DownloadTest, BadBlockInTheFirstSessionCorruptsEverything) {
+    Prepare(VexaLite(), 1);
+    FaultAtSession(*instrument, 1, SimFault::ShortBlock, 100);
+    Download();
+    ASSERT_EQ(Boxes().size(), 1) << Prompts().join("\n").toStdString();
+    EXPECT_EQ(Boxes()[0].title, "Datalogger Error");
+    EXPECT_EQ(Boxes()[0].buttons, Mb::Exclamation);
+    EXPECT_EQ(Boxes()[0].prompt, "All of the data in the instrument has been corrupted!\r\n\r\nPlease initialize the "
+                                 "datalogger before logging the next session.");
+    EXPECT_EQ(Heard().last(), "STB");
+    ExpectPreviousUntouched();
+}
+
+TEST_F(DownloadTest, BadBlockInALaterSessionKeepsOnlyTheSessionsBeforeIt) {
+    Prepare(VexaLite(), 1);
+    FaultAtSession(*instrument, 3, SimFault::TooManyRecords, 100);
+    Download();
+    ASSERT_EQ(Boxes().size(), 1) << Prompts().join("\n").toStdString();
+    EXPECT_EQ(Boxes()[0].prompt,
+              "Some of the data in the instrument has been corrupted!\r\n\r\nFenlor will attempt to display any valid "
+              "data.  Please initialize the datalogger before\r\nlogging the next session.");
+    ASSERT_EQ(SessionCount, 2);
+    EXPECT_EQ(HVX3VLSessions[1].RecordCount, 120);
+    EXPECT_EQ(HVX3VLSessions[2].LocationText.text().trimmed(), "YARD");
+    EXPECT_EQ(TotalRecordCount, 120);
+    EXPECT_EQ(Heard().last(), "STB");
+    EXPECT_TRUE(SessionListReady);
+}
+
+TEST_F(DownloadTest, HalvexCorruptionBoxCountsWhatArrived) {
+    CommDetailsEnabled = true;
+    Prepare(Halvex3(), 3);
+    FaultAtSession(*instrument, 2, SimFault::TooManyRecords, 100);
+    Download();
+    ASSERT_EQ(Boxes().size(), 1) << Prompts().join("\n").toStdString();
+    EXPECT_EQ(Boxes()[0].prompt,
+              "Some of the data in the instrument has been corrupted!\r\n\r\nFenlor will attempt to display any valid "
+              "data.  Please initialize the datalogger before\r\nlogging the next session.\r\n\r\nRequested Records:  "
+              "102\r\n\r\nHVX3 Records Reported:  103\r\n\r\nHVX3 Sessions Processed:  1\r\n\r\nTotal Records "
+              "Processed:  50");
+    EXPECT_EQ(SessionCount, 1);
+    EXPECT_EQ(TotalRecordCount, 50);
+    // The Halvex 3 resends show as "Sending: " in the trace.
+    const QByteArray details = app.read("Communications_Details.dat");
+    EXPECT_TRUE(details.contains("Sending: DSD02000166")) << details.right(400).toStdString();
+    EXPECT_FALSE(details.contains("Resending: "));
+    CommDetailsEnabled = false;
+    UnloadForm<frmDebug>();
+}
+
+TEST_F(DownloadTest, SessionMissingAtItsRecordsEndsTheDownloadWithoutStandby) {
+    Prepare(VexaLite(), 1);
+    FaultAtSession(*instrument, 1, SimFault::SessionNotFound, 1);
+    Download();
+    ExpectFailureBox("Session Data Not Found!");
+    EXPECT_FALSE(Heard().contains("STB"));
+    ExpectPreviousUntouched();
+}
+
+// ---- Cancel, link loss and silence ---------------------------------------------------------
+
+TEST_F(DownloadTest, CancelDuringTheRecordsSendsStandbyAndKeepsTheLoadedData) {
+    Prepare(VexaLite(), 1);
+    QObject::connect(&instrument->line(), &sim::InfraredInstrument::commandReceived, window,
+                     [this](const QByteArray& body) {
+                         if (body.startsWith("DSD") && HeardHex("DSD").size() == 2) window->CB_Cancel->click();
+                     });
+    Download();
+    EXPECT_EQ(HeardHex("DSD").size(), 2);
+    EXPECT_EQ(Heard().last(), "STB");
+    EXPECT_TRUE(Boxes().isEmpty()) << Prompts().join("\n").toStdString();
+    EXPECT_TRUE(app.read("Vexa_Lite_Datalogger.dat").contains("!!!!!!Datalogger Download Cancelled!!!!!!!"));
+    ExpectPreviousUntouched();
+}
+
+TEST_F(DownloadTest, ModePressDuringTheRecordsIsALostLink) {
+    Prepare(Halvex3(), 3);
+    QObject::connect(&instrument->line(), &sim::InfraredInstrument::commandReceived, window,
+                     [this](const QByteArray& body) {
+                         if (body.startsWith("DSD")) instrument->line().injectFault(LineFault::ModeButton);
+                     });
+    Download();
+    EXPECT_EQ(HeardHex("DSD").size(), 1);
+    EXPECT_FALSE(Heard().contains("STB"));
+    ExpectFailureBox("Instrument Connection was Terminated Unexpectedly, Please try again.");
+    const QByteArray trace = app.read("HVX3_Datalogger.dat");
+    EXPECT_TRUE(trace.contains("!!!!!!Infrared Connection Terminated!!!!!!\r\nDSD0100012E\r\n"));
+    ExpectPreviousUntouched();
+}
+
+TEST_F(DownloadTest, SilentInstrumentEndsAfterTenTriesWithoutStandby) {
+    Prepare(VexaLite(), 1);
+    instrument->line().setHandler("CKD", [](const QByteArray&) { return QByteArray(); });
+    Download();
+    EXPECT_EQ(Heard().count("CKD"), 10);
+    EXPECT_FALSE(Heard().contains("STB"));
+    EXPECT_TRUE(Prompts().contains(" No Response "));
+    ExpectFailureBox("Retry attempts Failed on the following command: CKD");
+    EXPECT_EQ(Status(), "No Communication ... ");
+    EXPECT_EQ(StatusColour(), QColor(255, 0, 0));
+    ExpectPreviousUntouched();
+}
+
+TEST_F(DownloadTest, HalvexRefusingWhoIsAFailedTry) {
+    Prepare(Halvex3(), 3);
+    instrument->line().setHandler("WHO", [](const QByteArray&) { return QByteArray("NAK"); });
+    Download();
+    EXPECT_FALSE(Heard().contains("VFL"));
+    ExpectFailureBox("Retry attempts Failed on the following command: WHO");
     ExpectPreviousUntouched();
 }
