@@ -42,6 +42,9 @@ QString BoardKind(const QString& replyHex) {
 // Any reply without the acknowledgement ends set time rather than being sent again.
 bool NotAcknowledged(const QString& replyText) { return !replyText.contains(QLatin1String("ACK")); }
 
+// The clock is refused too by an acknowledged EEPROM write error.
+bool ClockRefused(const QString& replyText) { return NotAcknowledged(replyText) || IsRefusalText(replyText); }
+
 }  // namespace
 
 void frmDownload::HVX3_VL_SetTime(int& model) {
@@ -64,9 +67,9 @@ void frmDownload::HVX3_VL_SetTime(int& model) {
     bool success = false;
 
     // Runs one command; returns the ending when the exchange ended set time.
-    auto run = [&](CommandExchange& through, const QString& command, int minimumHexDigits,
-                   CommandExchange::Reply& reply) -> std::optional<Ending> {
-        reply = through.Run(command, minimumHexDigits, NotAcknowledged);
+    auto run = [&](CommandExchange& through, const QString& command, int minimumHexDigits, CommandExchange::Reply& reply,
+                   bool (*refused)(const QString&) = NotAcknowledged) -> std::optional<Ending> {
+        reply = through.Run(command, minimumHexDigits, refused);
         switch (reply.status) {
             case CommandExchange::Replied:
             case CommandExchange::Refused: return std::nullopt;
@@ -129,7 +132,7 @@ void frmDownload::HVX3_VL_SetTime(int& model) {
         longDate = FormatDateTime(now, "dddd, mmmm d, yyyy");
         longTime = FormatDateTime(now, "h:mm:ss AM/PM");
         status(Black, UITexts[1069], "()");
-        if (auto end = run(clockExchange, StrToHex("STC") + *fields, 6, reply)) return *end;
+        if (auto end = run(clockExchange, StrToHex("STC") + *fields, 6, reply, ClockRefused)) return *end;
         if (reply.status == CommandExchange::Replied) {
             success = true;
             status(Green, " " + name + " " + UITexts[1072], "{}");

@@ -19,6 +19,7 @@
 #include "link/frmDownload.h"
 #include "platform/Forms.h"
 #include "sim/lib/VexaLiteInstrument.h"
+#include "families/vexalite_halvex/VexaLiteWindowTest.h"
 #include "support/Responders.h"
 #include "views/SessionViews.h"
 
@@ -28,7 +29,6 @@ using LineFault = sim::InfraredInstrument::Fault;
 
 namespace {
 
-constexpr int SimPort = 9;
 constexpr quint8 O2 = 1, LEL = 2, TOX1 = 4, TOX2 = 8;
 
 QByteArray Bytes(std::initializer_list<int> values) {
@@ -145,23 +145,11 @@ sim::VexaLiteImage Halvex3Short() {
     return image;
 }
 
-class DownloadTest : public ::testing::Test {
+class DownloadTest : public test::VexaLiteWindowTest {
 protected:
     void SetUp() override {
-        AppDir = app.path() + "/";
-        test::LoadEnglishTables();
-        LinkTimeScale = 0.2;
-        UseIrSock = false;
-        QcEdition = false;
-        WindowsName = "Windows_NT";  // no wake-up burst
+        VexaLiteWindowTest::SetUp();
         LoadPrevious();
-    }
-    void TearDown() override {
-        if (window) window->WindowBusy = false;
-        UnloadForm<frmDownload>();
-        instrument.reset();
-        LinkTimeScale = 1.0;
-        DebugMode = false;
     }
 
     // Sessions of an earlier download that a failed one must leave alone.
@@ -203,59 +191,11 @@ protected:
         EXPECT_FALSE(SessionListReady);  // nothing handed to the summary
     }
 
-    void Prepare(sim::VexaLiteImage image, int listedModel) {
-        instrument = std::make_unique<sim::VexaLiteHalvexInstrument>(std::move(image));
-        instrument->line().registerAsComPort(SimPort);
-        window = &LoadedForm<frmDownload>();
-        FoundInstrumentCount = 1;
-        FoundInstruments[1] = {listedModel, SimPort, "38400,N,8,1"};
-        window->lst_Instruments->clear();
-        window->lst_Instruments->addItem("instrument");
-        window->lst_Instruments->setCurrentRow(0);
-        window->CommandBtnEnable();
-    }
-
     void Download() {
         window->CBDownload->click();
-        // Every end gives the buttons back and leaves no operation running.
-        EXPECT_TRUE(window->CBDownload->isEnabled());
-        EXPECT_FALSE(window->WindowBusy);
-        EXPECT_FALSE(OperationInProgress);
-        EXPECT_FALSE(LinkConnected);
+        ExpectOperationEnded();
         EXPECT_TRUE(window->prb_Total_Download->isHidden());
     }
-
-    // What the instrument heard (keep-alives aside).
-    QList<QByteArray> Heard() const {
-        QList<QByteArray> heard = instrument->line().commandLetters();
-        heard.removeAll("ENQ");
-        return heard;
-    }
-    // The hex text of every command with the given letters.
-    QStringList HeardHex(const QByteArray& letters) const {
-        QStringList hex;
-        for (const QByteArray& body : instrument->line().commands())
-            if (body.startsWith(letters)) hex << QString::fromLatin1(body.toHex().toUpper());
-        return hex;
-    }
-    // The boxes of the operation, after the connect's instructions.
-    QList<MsgBoxCall> Boxes() const {
-        QList<MsgBoxCall> shown = boxes.calls();
-        if (!shown.isEmpty() && shown.front().prompt.startsWith("Use the following steps")) shown.removeFirst();
-        return shown;
-    }
-    QStringList Prompts() const {
-        QStringList prompts;
-        for (const MsgBoxCall& box : Boxes()) prompts << box.prompt;
-        return prompts;
-    }
-    const MsgBoxCall* BoxTitled(const QString& title) const {
-        for (const MsgBoxCall& box : boxes.calls())
-            if (box.title == title) return &box;
-        return nullptr;
-    }
-    QString Status() const { return window->lbl_Inprogress->text(); }
-    QColor StatusColour() const { return window->lbl_Inprogress->palette().color(QPalette::WindowText); }
 
     // The critical box every failed download ends with, holding `problem`.
     void ExpectFailureBox(const QString& problem) const {
@@ -268,10 +208,6 @@ protected:
         EXPECT_EQ(box->buttons, Mb::Critical);
     }
 
-    test::TempAppDir app;
-    test::MsgBoxRecorder boxes;
-    std::unique_ptr<sim::VexaLiteHalvexInstrument> instrument;
-    frmDownload* window = nullptr;
 };
 
 // ---- Whole downloads ------------------------------------------------------------------
