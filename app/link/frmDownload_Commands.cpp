@@ -1,7 +1,6 @@
 // Commands that act on any infrared instrument: standby and the other mode
 // commands, the jump to the flash application, and the two memory clears.
 #include <QApplication>
-#include <QFile>
 #include <QTextEdit>
 
 #include "core/Global.h"
@@ -11,7 +10,6 @@
 #include "link/Instrument_IO_Codec.h"
 #include "link/frmDebug.h"
 #include "link/frmDownload.h"
-#include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
 #include "platform/Format.h"
 
