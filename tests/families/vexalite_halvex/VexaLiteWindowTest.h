@@ -29,10 +29,15 @@ protected:
         WindowsName = "Windows_NT";  // no wake-up burst
     }
     void TearDown() override {
-        if (window) window->WindowBusy = false;
-        UnloadForm<frmDownload>();
+        UnloadWindow();
         instrument.reset();
         LinkTimeScale = 1.0;
+    }
+
+    void UnloadWindow() {
+        if (window) window->WindowBusy = false;
+        UnloadForm<frmDownload>();
+        window = nullptr;
     }
 
     // The instrument answers on a COM port that the window lists as `listedModel`.

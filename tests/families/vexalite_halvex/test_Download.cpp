@@ -151,6 +151,11 @@ protected:
         VexaLiteWindowTest::SetUp();
         LoadPrevious();
     }
+    void TearDown() override {
+        VexaLiteWindowTest::TearDown();
+        CommDetailsEnabled = false;
+        UnloadForm<frmDebug>();
+    }
 
     // Sessions of an earlier download that a failed one must leave alone.
     void LoadPrevious() {
@@ -507,8 +512,7 @@ TEST_F(DownloadTest, ConfirmedFormatNeedsTheLongerUnitReply) {
     // The longer reply downloads; the confirmed format means no standby is sent.
     boxes.queueAnswers({});
     image.blocks[1] = UnitBlock(256, 417);
-    window->WindowBusy = false;
-    UnloadForm<frmDownload>();
+    UnloadWindow();
     Prepare(image, 1);
     Download();
     EXPECT_EQ(SessionCount, 3);
@@ -622,8 +626,6 @@ TEST_F(DownloadTest, HalvexCorruptionBoxCountsWhatArrived) {
     const QByteArray details = app.read("Communications_Details.dat");
     EXPECT_TRUE(details.contains("Sending: DSD02000166")) << details.right(400).toStdString();
     EXPECT_FALSE(details.contains("Resending: "));
-    CommDetailsEnabled = false;
-    UnloadForm<frmDebug>();
 }
 
 TEST_F(DownloadTest, SessionMissingAtItsRecordsEndsTheDownloadWithoutStandby) {

@@ -181,8 +181,7 @@ TEST_F(SetTimeTest, RefusedClockGivesNoSuccess) {
         EXPECT_TRUE(instrument->clockWrites().isEmpty());
         EXPECT_EQ(boxes.calls().size(), before + 1);  // the connect's instructions only
         EXPECT_FALSE(BoxTitled("Halvex 3 (Datalogger)"));
-        window->WindowBusy = false;
-        UnloadForm<frmDownload>();
+        UnloadWindow();
     }
 }
 
