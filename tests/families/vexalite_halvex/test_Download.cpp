@@ -218,6 +218,7 @@ protected:
 // ---- Whole downloads ------------------------------------------------------------------
 
 TEST_F(DownloadTest, VexaLiteDownloadsEverySessionInBlocks) {
+    CommDetailsEnabled = true;
     Prepare(VexaLite(), 1);
     Download();
 
@@ -283,6 +284,13 @@ TEST_F(DownloadTest, VexaLiteDownloadsEverySessionInBlocks) {
     EXPECT_TRUE(trace.contains("Requesting 51 records from Session 1  Starting at Record: 0034\r\n"));
     EXPECT_TRUE(trace.contains("DSD0300062A\r\n"));
     EXPECT_TRUE(trace.contains("CKD\r\nLen= 10 MES=41434B0003\r\n"));
+    // The status lines went to the trace window as well.
+    const QByteArray details = app.read("Communications_Details.dat");
+    for (const char* status : {" Setting Vexa Lite Download Format ...", "Vexa Lite Found...",
+                               " Sending Vexa Lite FLASH Version Command ...", " Receiving UNIT Data from Vexa Lite ...",
+                               "  3 Valid Session(s) Found", " Receiving Record 102 out of 120 from Session 1 ...",
+                               " Receiving Record 5 out of 5 from Session 3 ...", "Download Complete!"})
+        EXPECT_TRUE(details.contains(status)) << status;
 }
 
 TEST_F(DownloadTest, HalvexDownloadsLongHeadersWithTheHCGroup) {
@@ -663,6 +671,8 @@ TEST_F(DownloadTest, ModePressDuringTheRecordsIsALostLink) {
     EXPECT_EQ(HeardHex("DSD").size(), 1);
     EXPECT_FALSE(Heard().contains("STB"));
     ExpectFailureBox("Instrument Connection was Terminated Unexpectedly, Please try again.");
+    EXPECT_EQ(Status(), " Halvex 3 Connection Terminated Unexpectedly!");
+    EXPECT_EQ(StatusColour(), QColor(128, 0, 0));
     const QByteArray trace = app.read("HVX3_Datalogger.dat");
     EXPECT_TRUE(trace.contains("!!!!!!Infrared Connection Terminated!!!!!!\r\nDSD0100012E\r\n"));
     ExpectPreviousUntouched();

@@ -8,7 +8,9 @@
 #include "core/Global.h"
 #include "families/vexalite_halvex/VexaLiteWindowTest.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Operations.h"
+#include "link/frmDebug.h"
 #include "link/frmDownload.h"
+#include "platform/Forms.h"
 #include "sim/lib/VexaLiteInstrument.h"
 
 using namespace fenlor;
@@ -38,6 +40,8 @@ protected:
     void TearDown() override {
         SetTimeClock = [] { return QDateTime::currentDateTime(); };
         VexaLiteWindowTest::TearDown();
+        CommDetailsEnabled = false;
+        UnloadForm<frmDebug>();
     }
 
     void SetTime() {
@@ -62,6 +66,7 @@ class SetTimeModelTest : public SetTimeTest, public ::testing::WithParamInterfac
 
 TEST_P(SetTimeModelTest, SendsOneClockReadingInTheModelsOrder) {
     const ClockCase& c = GetParam();
+    CommDetailsEnabled = true;
     Prepare(Instrument(c.model), c.model);
     SetTime();
     EXPECT_EQ(Heard(), (QList<QByteArray>{"BIM", "WHO", "CKD", "STC", "STB"}));
@@ -77,6 +82,12 @@ TEST_P(SetTimeModelTest, SendsOneClockReadingInTheModelsOrder) {
     EXPECT_TRUE(trace.startsWith("BIM\r\n"));
     EXPECT_FALSE(trace.contains("STC"));
     EXPECT_TRUE(trace.endsWith("CKD\r\nLen= 10 MES=41434B0000\r\nLen= 6 MES=41434B\r\n")) << trace.toStdString();
+    const QString model = c.model == 1 ? "Vexa Lite" : "Halvex 3";
+    const QString details = QString::fromLatin1(app.read("Communications_Details.dat"));
+    for (const QString& status : {" " + model + "  Time Set Successfully",
+                                  " " + model + " Time Set to Wednesday, December 25, 2024 @ 2:05:09 PM",
+                                  model + " (Datalogger)"})
+        EXPECT_TRUE(details.contains(status)) << status.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, SetTimeModelTest,
