@@ -3,6 +3,7 @@
 // listing it, for the tests that drive the family's operations as a user does.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -96,6 +97,14 @@ protected:
 
     TempAppDir app;
     MsgBoxRecorder boxes;
+    // A window the operation shows modally (the session summary after a
+    // download) is closed at once and its name kept.
+    QStringList modalWindows;
+    ModalResponderScope modals{[this](QDialog& dialog) {
+        modalWindows << dialog.objectName();
+        dialog.close();
+        return 0;
+    }};
     std::unique_ptr<sim::VexaLiteHalvexInstrument> instrument;
     frmDownload* window = nullptr;
 };
