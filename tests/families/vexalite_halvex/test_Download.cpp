@@ -154,6 +154,7 @@ protected:
     void TearDown() override {
         VexaLiteWindowTest::TearDown();
         CommDetailsEnabled = false;
+        DebugMode = false;
         UnloadForm<frmDebug>();
     }
 
@@ -328,8 +329,15 @@ TEST_F(DownloadTest, HalvexDownloadsLongHeadersWithTheHCGroup) {
 }
 
 TEST_F(DownloadTest, HalvexBelowFlash16DownloadsShortHeaders) {
+    DebugMode = true;
+    CommDetailsEnabled = true;
     Prepare(Halvex3Short(), 3);
     Download();
+    // In debug mode the trace shows each state by the Halvex 3's numbers.
+    const QByteArray details = app.read("Communications_Details.dat");
+    for (const char* state : {"Program State:  20", "Program State:  100", "Program State:  130", "Program State:  160"})
+        EXPECT_TRUE(details.contains(state)) << state;
+    EXPECT_FALSE(details.contains("Program State:  180"));
     EXPECT_EQ(HeardHex("DSD"), QStringList({"4453440100013C", "44534401000B3C", "44534402000166"}));
     ASSERT_EQ(SessionCount, 2);
     EXPECT_EQ(HVX3VLSessions[1].RecordCount, 10);
