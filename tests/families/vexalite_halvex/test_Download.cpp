@@ -49,7 +49,7 @@ QByteArray Stamp(int year, int month, int day, int seconds) {
 }
 
 // What a test chooses of a session header; the rest of the header is zero.
-struct HeaderSpec {
+struct HeaderFields {
     int points = 0;
     quint8 logged = O2 | LEL;        // sensor options byte 4: the logged places
     const char* firmware = "1.30";  // the session's firmware text
@@ -63,21 +63,21 @@ struct HeaderSpec {
 
 // Byte offsets in the header after "ACK": the Vexa Lite header has 191
 // bytes; the Halvex 3 header 264, or 292 from flash 1.6 on (the HC members).
-QByteArray Header(int model, bool withHC, const HeaderSpec& spec) {
+QByteArray Header(int model, bool withHC, const HeaderFields& fields) {
     const bool hvx3 = model == 3;
     QByteArray header(hvx3 ? (withHC ? 292 : 264) : 191, char(0));
-    Put(header, 8, Word(spec.points));
-    Put(header, 10, Word(spec.unitId));
+    Put(header, 8, Word(fields.points));
+    Put(header, 10, Word(fields.unitId));
     Put(header, 12, Word(60));  // interval
-    Put(header, 16, QByteArray(spec.location).leftJustified(15, ' '));
-    header[49] = char(spec.logged);
+    Put(header, 16, QByteArray(fields.location).leftJustified(15, ' '));
+    header[49] = char(fields.logged);
     Put(header, 50, Stamp(2026, 12, 13, 12 * 3600 + 30 * 60 + 45));
     Put(header, 54, Stamp(2026, 12, 14, 6 * 3600));
-    Put(header, hvx3 ? 120 : 100, Word(spec.o2Low));
-    Put(header, hvx3 ? 250 : 182, spec.firmware);
-    header[hvx3 ? 254 : 186] = char(spec.alarmFlags);
-    header[hvx3 ? 255 : 187] = char(spec.alarmFlags1);
-    if (hvx3) header[263] = char(spec.structure);
+    Put(header, hvx3 ? 120 : 100, Word(fields.o2Low));
+    Put(header, hvx3 ? 250 : 182, fields.firmware);
+    header[hvx3 ? 254 : 186] = char(fields.alarmFlags);
+    header[hvx3 ? 255 : 187] = char(fields.alarmFlags1);
+    if (hvx3) header[263] = char(fields.structure);
     return header;
 }
 
@@ -92,11 +92,11 @@ QByteArray Record(int model, int n, int words, quint8 alarm = 0) {
     return record;
 }
 
-sim::VexaLiteImage::Session Session(int model, bool withHC, const HeaderSpec& spec, int words,
+sim::VexaLiteImage::Session Session(int model, bool withHC, const HeaderFields& fields, int words,
                                     int alarmEvery = 0) {
     sim::VexaLiteImage::Session session;
-    session.header = Header(model, withHC, spec);
-    for (int n = 1; n <= spec.points; ++n)
+    session.header = Header(model, withHC, fields);
+    for (int n = 1; n <= fields.points; ++n)
         session.records << Record(model, n, words, alarmEvery && n % alarmEvery == 0 ? 0x04 : 0);
     return session;
 }
