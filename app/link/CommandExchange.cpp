@@ -1,12 +1,30 @@
 #include "link/CommandExchange.h"
 
+#include "core/Global.h"
 #include "core/UITexts.h"
 #include "link/Instrument_IO_Codec.h"
 #include "link/frmDebug.h"
 #include "link/frmDownload.h"
+#include "platform/AnsiText.h"
 #include "platform/Format.h"
 
 namespace fenlor {
+
+OperationTraceFile::OperationTraceFile(const QString& name) : file_(AppDir + name) {
+    file_.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+void OperationTraceFile::Line(const QString& text) {
+    if (file_.isOpen()) file_.write(ToAnsi(text + "\r\n"));
+}
+
+OperationScope::OperationScope() {
+    OperationInProgress = true;
+    TimedOut = false;
+    NoResponse = false;
+}
+
+OperationScope::~OperationScope() { OperationInProgress = false; }
 
 bool IsRefusalText(const QString& replyText) {
     const QString upper = replyText.toUpper();
@@ -48,10 +66,12 @@ bool CommandExchange::Stop(Reply& reply) const {
 }
 
 CommandExchange::Reply CommandExchange::Run(const QString& hexCommand, int minimumHexDigits,
-                                            const std::function<bool(const QString&)>& isRefusal) {
+                                            const std::function<bool(const QString&)>& isRefusal,
+                                            const std::function<bool(const QString&)>& isComplete) {
     Reply reply;
     lastCommand_ = hexCommand;
     failures_ = 0;
+    lastFailureIncomplete_ = false;
     // A keep-alive still waiting for its answer would take the command's
     // reply for its own: let it finish (or run out) first.
     PumpWhile([] {
@@ -64,15 +84,21 @@ CommandExchange::Reply CommandExchange::Run(const QString& hexCommand, int minim
         if (traceFile_) traceFile_(HexCommandToText(LinkCommand));
         window_.UpdateCOMLights(0);
         window_.QueueCommand(LinkCommand);
+        lastFailureIncomplete_ = false;
         if (WaitForReply()) {
             if (Stop(reply)) return reply;
             // Quiet ending without a reply (a disconnect cleared the command).
             if (!LinkReplyReady) NoResponse = true;
+            if (LinkReplyReady && replyObserver_) replyObserver_(LinkReplyHex);
             if (LinkReplyReady && isRefusal && isRefusal(LinkReplyText)) {
                 reply = {Refused, LinkReplyHex, LinkReplyText};
                 return reply;
             }
-            if (LinkReplyReady && LinkReplyHex.size() >= minimumHexDigits && LinkReplyHex.contains("41434B")) {
+            const bool acknowledged =
+                LinkReplyReady && LinkReplyHex.size() >= minimumHexDigits && LinkReplyHex.contains("41434B");
+            if (acknowledged && isComplete && !isComplete(LinkReplyHex)) {
+                lastFailureIncomplete_ = true;
+            } else if (acknowledged) {
                 failures_ = 0;
                 LinkRetryCount = 0;
                 LinkReply = LinkReplyText;
@@ -94,7 +120,7 @@ CommandExchange::Reply CommandExchange::Run(const QString& hexCommand, int minim
         const QString retry = " " + UITexts[1275] + " " + Str(failures_) + " ...";
         window_.DisplayStatusLine(true, 255, retry);
         TraceLine(retry, "()");
-        TraceLine("Resending: " + HexCommandToText(LinkCommand), "()");
+        TraceLine(resendLabel_ + HexCommandToText(LinkCommand), "()");
         if (traceFile_) {
             traceFile_(HexCommandToText(LinkCommand) + " - Retry#" + QString::number(failures_));
             traceFile_("ServerTimeout: " + QString::number(ServerTimeout));

@@ -1,4 +1,5 @@
 #pragma once
+#include <QFile>
 #include <QString>
 #include <functional>
 
@@ -33,9 +34,20 @@ public:
 
     // A reply counts only when it holds the acknowledgement "41434B" and at
     // least `minimumHexDigits` hex digits; `isRefusal` may end the exchange on
-    // a refusal text instead of retrying it.
+    // a refusal text instead of retrying it. `isComplete` may turn down an
+    // acknowledged reply whose content is unusable (wrong length, a block
+    // that does not add up): that is a failed try, resent like any other.
     Reply Run(const QString& hexCommand, int minimumHexDigits = 6,
-              const std::function<bool(const QString& replyText)>& isRefusal = {});
+              const std::function<bool(const QString& replyText)>& isRefusal = {},
+              const std::function<bool(const QString& replyHex)>& isComplete = {});
+
+    // The last failure of the running command was an acknowledged reply that
+    // `isComplete` turned down (rather than silence or a NAK).
+    bool LastFailureWasIncomplete() const { return lastFailureIncomplete_; }
+    // Trace window text written before each direct resend.
+    void SetResendTraceLabel(const QString& label) { resendLabel_ = label; }
+    // Called with every reply that arrives, accepted or not, before it is checked.
+    void SetReplyObserver(std::function<void(const QString& replyHex)> observer) { replyObserver_ = std::move(observer); }
 
     // The text an operation's closing error message names after ten failures.
     QString FailedCommandText() const;
@@ -48,7 +60,31 @@ private:
     frmDownload& window_;
     std::function<void(const QString&)> traceFile_;
     int failures_ = 0;
+    bool lastFailureIncomplete_ = false;
     QString lastCommand_;
+    QString resendLabel_ = QStringLiteral("Resending: ");
+    std::function<void(const QString&)> replyObserver_;
+};
+
+// An operation's own trace file in the application folder, made afresh.
+// Lines are skipped when the file could not be opened.
+class OperationTraceFile {
+public:
+    explicit OperationTraceFile(const QString& name);
+    void Line(const QString& text);
+    std::function<void(const QString&)> Sink() {
+        return [this](const QString& text) { Line(text); };
+    }
+    void Close() { file_.close(); }
+
+private:
+    QFile file_;
+};
+
+// The running operation's flags, cleared again however it ends.
+struct OperationScope {
+    OperationScope();
+    ~OperationScope();
 };
 
 // The refusal texts of the instruments, matched without regard to case and

@@ -1,7 +1,6 @@
 // Commands that act on any infrared instrument: standby and the other mode
 // commands, the jump to the flash application, and the two memory clears.
 #include <QApplication>
-#include <QFile>
 #include <QTextEdit>
 
 #include "core/Global.h"
@@ -11,40 +10,12 @@
 #include "link/Instrument_IO_Codec.h"
 #include "link/frmDebug.h"
 #include "link/frmDownload.h"
-#include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
 #include "platform/Format.h"
 
 namespace fenlor {
 
 namespace {
-
-// An operation's own trace file in the application folder, made afresh.
-class OperationTraceFile {
-public:
-    explicit OperationTraceFile(const QString& name) : file_(AppDir + name) {
-        file_.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    }
-    void Line(const QString& text) {
-        if (file_.isOpen()) file_.write(ToAnsi(text + "\r\n"));
-    }
-    std::function<void(const QString&)> Sink() {
-        return [this](const QString& text) { Line(text); };
-    }
-
-private:
-    QFile file_;
-};
-
-// The running operation's flags, cleared again however it ends.
-struct OperationScope {
-    OperationScope() {
-        OperationInProgress = true;
-        TimedOut = false;
-        NoResponse = false;
-    }
-    ~OperationScope() { OperationInProgress = false; }
-};
 
 // The model number in a WHO reply: one binary byte for the Vexa Lite and
 // Halvex 3, two ASCII digits for the other families.
