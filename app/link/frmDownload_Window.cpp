@@ -274,6 +274,11 @@ void frmDownload::RunOperation(Operation operation) {
     CommandBtnDisable();
     FileMenuInvisible();
     EnableCOMLights();
+    // The versions also describe the data shown (the Vexa Lite's methane
+    // display reads them): an operation that does not read new ones leaves
+    // them as they were, so a failed download changes nothing shown.
+    const float firmwareShown = FirmwareVersion;
+    const float otpShown = OTPVersion;
     InitVarables();
 
     const int model = SelectedModel();
@@ -295,6 +300,8 @@ void frmDownload::RunOperation(Operation operation) {
                            .arg(ProgramTitle, GetInstrumentName(model)));
     }
 
+    if (FirmwareVersion == 0) FirmwareVersion = firmwareShown;
+    if (OTPVersion == 0) OTPVersion = otpShown;
     if (!(operation == Operation::Configure && QcConfigureStarted)) CommandBtnEnable();
     FileMenuVisible();
     DisableCOMLights();

@@ -36,6 +36,20 @@ public:
     ~ModalResponderScope() { SetModalResponder({}); }
 };
 
+// Answers every file dialog while it lives: the path the function gives
+// (empty: the user cancelled). Each request is kept.
+class FileDialogScope {
+public:
+    explicit FileDialogScope(std::function<QString(const FileDialogRequest&)> answer = {}) {
+        SetFileDialogResponder([this, answer = std::move(answer)](const FileDialogRequest& request) {
+            requests << request;
+            return answer ? answer(request) : QString();
+        });
+    }
+    ~FileDialogScope() { SetFileDialogResponder({}); }
+    QList<FileDialogRequest> requests;
+};
+
 // Points AppDir at a folder while it lives.
 class AppDirScope {
 public:

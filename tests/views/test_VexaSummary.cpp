@@ -433,17 +433,23 @@ TEST_F(VexaSummary, GraphsNeedTwoPointsAndUnwiredCommandsSaySo) {
         ASSERT_EQ(boxes.calls().size(), 1);
         EXPECT_EQ(boxes.calls()[0].prompt, UITexts[786]);
         EXPECT_EQ(boxes.calls()[0].title, UITexts[582]);
-        // A failed or missing save changes no flag.
+        // A failed save, a cancelled Save As or Open changes no flag.
+        FileDialogScope cancelled;
         SessionDataSaved = false;
-        CurrentDataFilePath = "/data/a.vlt";
+        CurrentDataFilePath = "/no such folder/a.vlt";
         form.mnuFileItem[2]->setEnabled(true);
         form.mnuFileItem[2]->trigger();
+        ASSERT_EQ(boxes.calls().size(), 2);
+        EXPECT_EQ(boxes.calls()[1].buttons, Mb::Critical);
         form.mnuFileItem[3]->trigger();
         form.mnuFileItem[0]->trigger();
-        form.mnuFileItem[7]->trigger();
+        EXPECT_EQ(cancelled.requests.size(), 2);
         EXPECT_FALSE(SessionDataSaved);
-        EXPECT_EQ(boxes.calls().size(), 5);
-        for (int i = 1; i < 5; ++i) EXPECT_EQ(boxes.calls()[i].buttons, Mb::Information);
+        EXPECT_EQ(CurrentDataFilePath, "/no such folder/a.vlt");
+        // The graph options are not in this version yet.
+        form.mnuFileItem[7]->trigger();
+        EXPECT_EQ(boxes.calls().size(), 3);
+        EXPECT_EQ(boxes.calls()[2].buttons, Mb::Information);
         boxes.queueAnswers({Mb::Yes});
         Exit(form);
     });

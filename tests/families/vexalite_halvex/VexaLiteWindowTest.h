@@ -13,6 +13,7 @@
 #include "link/frmDownload.h"
 #include "platform/Forms.h"
 #include "sim/lib/VexaLiteInstrument.h"
+#include "views/frmVexaSummary.h"
 #include "support/Responders.h"
 
 namespace fenlor::test {
@@ -36,6 +37,10 @@ protected:
     }
 
     void UnloadWindow() {
+        // The summary a download left loaded goes without its unsaved-data question.
+        SessionDataSaved = true;
+        SessionCommentsModified = false;
+        UnloadForm<frmVexaSummary>();
         if (window) window->WindowBusy = false;
         UnloadForm<frmDownload>();
         window = nullptr;
@@ -98,11 +103,12 @@ protected:
     TempAppDir app;
     MsgBoxRecorder boxes;
     // A window the operation shows modally (the session summary after a
-    // download) is closed at once and its name kept.
+    // download) is put away at once, as if its modal loop had ended, and its
+    // name kept; the test then reads what it showed.
     QStringList modalWindows;
     ModalResponderScope modals{[this](QDialog& dialog) {
         modalWindows << dialog.objectName();
-        dialog.close();
+        dialog.hide();
         return 0;
     }};
     std::unique_ptr<sim::VexaLiteHalvexInstrument> instrument;

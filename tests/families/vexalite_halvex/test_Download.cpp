@@ -450,7 +450,7 @@ TEST_F(DownloadTest, SessionsReportedMissingAreLeftOutAndTheRestKeepTheirNumbers
     EXPECT_TRUE(SessionListReady);
 }
 
-TEST_F(DownloadTest, AllSessionsMissingHandsOverAnEmptyList) {
+TEST_F(DownloadTest, AllSessionsMissingLeaveAnEmptyListAndNoWindow) {
     sim::VexaLiteImage image = VexaLite();
     for (auto& session : image.sessions) session.found = false;
     Prepare(image, 1);
@@ -460,7 +460,9 @@ TEST_F(DownloadTest, AllSessionsMissingHandsOverAnEmptyList) {
     EXPECT_EQ(Heard().last(), "STB");
     EXPECT_EQ(SessionCount, 0);
     EXPECT_EQ(TotalRecordCount, 0);
-    EXPECT_TRUE(SessionListReady);
+    // An empty list opens no summary window.
+    EXPECT_FALSE(SessionListReady);
+    EXPECT_TRUE(modalWindows.isEmpty());
 }
 
 TEST_F(DownloadTest, HalvexSessionOfANewerStructureEndsTheList) {
