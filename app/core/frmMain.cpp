@@ -1,4 +1,5 @@
 #include "core/frmMain.h"
+#include "families/vexalite_halvex/VexaLite_HVX3_FileCommands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -73,6 +74,7 @@ const QStringList& CommandLineDataFileEndings() {
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName("frmMain");
+    RegisterVexaLiteHalvexDataFiles();
     irDASocket_ = new fenlor::IrDASocket(this);
     MhComm1 = new SerialPort(this);
     MhComm1->setObjectName("MhComm1");

@@ -1,0 +1,169 @@
+// From the instrument to the screen and back: a Vexa Lite or Halvex 3 is
+// downloaded through the search-results window, its sessions are browsed in
+// the summary window as a user does it, saved, and opened again from the main
+// window in a fresh state.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/frmMain.h"
+#include "families/vexalite_halvex/VexaLite_HVX3.h"
+#include "families/vexalite_halvex/VexaLiteImages.h"
+#include "families/vexalite_halvex/VexaLiteWindowTest.h"
+#include "views/frmVexaSummary.h"
+
+using namespace fenlor;
+using namespace fenlor::test;
+
+namespace {
+
+// What the summary shows of the session selected.
+struct Shown {
+    QString heading, location, points, o2Low, started, comment;
+    bool o2Row = false, tox2Row = false;
+};
+
+Shown Read(const frmVexaSummary& form) {
+    return {form.fra_Selected_Session->title(), form.txt_Location->text(),  form.txt_Session_Data_Points->text(),
+            form.txt_O2_Low->text(),            form.txt_Started->text(),   form.txt_Comments->text().trimmed(),
+            form.txt_O2_Peak->isVisibleTo(&form), form.txt_TOX2_Peak->isVisibleTo(&form)};
+}
+
+void Type(QLineEdit* box, const QString& text) {
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+class EndToEndTest : public VexaLiteWindowTest {
+protected:
+    void TearDown() override {
+        VexaLiteWindowTest::TearDown();
+        SetFileDialogResponder({});
+        UnloadForm<frmMain>();
+    }
+
+    // The sessions and records in memory, as a file keeps them.
+    static HVX3VLDatalogger Loaded() {
+        HVX3VLDatalogger data;
+        for (int s = 1; s <= SessionCount; ++s) data.Sessions.push_back(HVX3VLSessions[s]);
+        for (int r = 1; r <= TotalRecordCount; ++r) data.Records.push_back(HVX3VLDataloggerRecords[r]);
+        return data;
+    }
+};
+
+}  // namespace
+
+TEST_F(EndToEndTest, VexaLiteDownloadIsBrowsedSavedAndOpenedAgain) {
+    Prepare(VexaLite(), 1);
+    const QString path = app.path() + "/shaft.vlt";
+    QList<Shown> browsed;
+    bool driven = false;
+    {
+        ModalResponderScope user([&](QDialog& dialog) {
+            if (dialog.objectName() != "frmVexaSummary") return 0;
+            driven = true;
+            auto& form = static_cast<frmVexaSummary&>(dialog);
+            EXPECT_EQ(form.windowTitle(), "Vexa Lite Session Summary");
+            EXPECT_EQ(form.cbo_DL_Sessions->count(), 3);
+            EXPECT_EQ(form.cbo_DL_Sessions->itemText(1), " 02  12/13/2026 12:30:45 PM  12/14/2026 6:00:00 AM");
+            browsed << Read(form);
+            Type(form.txt_Comments, "gas test at shaft 3");
+            form.CB[1]->click();  // Next
+            browsed << Read(form);
+            Type(form.txt_Comments, "yard check");
+            form.CB[1]->click();
+            browsed << Read(form);
+            form.CB[1]->click();  // wraps to the first
+            browsed << Read(form);
+            form.CB[2]->click();  // Previous wraps to the last
+            browsed << Read(form);
+            form.cbo_DL_Sessions_DropDown();
+            form.cbo_DL_Sessions->setCurrentIndex(1);
+            form.cbo_DL_Sessions_Click();
+            browsed << Read(form);
+
+            FileDialogScope saveAs([&](const FileDialogRequest&) { return path; });
+            form.mnuFileItem[3]->trigger();
+            EXPECT_TRUE(SessionDataSaved);
+            EXPECT_EQ(form.windowTitle(), "Vexa Lite Session Summary - shaft.vlt");
+            EXPECT_TRUE(form.mnuFileItem[2]->isEnabled());
+            form.mnuFileItem[9]->trigger();  // Exit
+            EXPECT_FALSE(SummaryWindowOpen);
+            return 0;
+        });
+        window->CBDownload->click();
+    }
+    ASSERT_TRUE(driven);
+    EXPECT_TRUE(Boxes().isEmpty()) << Prompts().join("\n").toStdString();  // no question on exit: saved
+    ASSERT_EQ(browsed.size(), 6);
+    EXPECT_EQ(browsed[0].heading, "Session 1 of 3");
+    EXPECT_EQ(browsed[0].location, " SHAFT 3");
+    EXPECT_EQ(browsed[0].points, " 120");
+    EXPECT_EQ(browsed[0].o2Low, " 19.5 %");
+    EXPECT_EQ(browsed[0].started, "12/13/2026 12:30:45 PM");
+    EXPECT_TRUE(browsed[0].o2Row);
+    EXPECT_EQ(browsed[1].heading, "Session 2 of 3");
+    EXPECT_EQ(browsed[1].location, " YARD");
+    EXPECT_EQ(browsed[1].points, " 0");
+    EXPECT_EQ(browsed[2].heading, "Session 3 of 3");
+    EXPECT_EQ(browsed[2].location, " TANK 7");
+    EXPECT_FALSE(browsed[2].o2Row);
+    EXPECT_TRUE(browsed[2].tox2Row);
+    EXPECT_EQ(browsed[3].heading, "Session 1 of 3");
+    EXPECT_EQ(browsed[3].comment, "gas test at shaft 3");  // kept by Next
+    EXPECT_EQ(browsed[4].heading, "Session 3 of 3");
+    EXPECT_EQ(browsed[5].heading, "Session 2 of 3");
+    EXPECT_EQ(browsed[5].comment, "yard check");
+
+    // A fresh state opens the file from the main window and sees the same data.
+    const HVX3VLDatalogger downloaded = Loaded();
+    ASSERT_EQ(downloaded.Sessions.size(), 3u);
+    ASSERT_EQ(downloaded.Records.size(), 125u);
+    ASSERT_TRUE(QFileInfo::exists(path));
+    ASSERT_TRUE(HVX3_VL_StoreDatalogger({}));
+    CurrentDataFilePath.clear();
+    DataFileAvailable = false;
+    Shown reopened;
+    {
+        ModalResponderScope user([&](QDialog& dialog) {
+            if (auto* form = qobject_cast<frmVexaSummary*>(&dialog)) {
+                reopened = Read(*form);
+                EXPECT_EQ(form->windowTitle(), "Vexa Lite Session Summary - shaft.vlt");
+                EXPECT_TRUE(form->mnuFileItem[2]->isEnabled());
+                EXPECT_EQ(CurrentDataFilePath, path);
+                form->mnuFileItem[9]->trigger();
+            }
+            return 0;
+        });
+        LoadedForm<frmMain>().FileOpen(path);
+    }
+    EXPECT_EQ(reopened.heading, "Session 1 of 3");
+    EXPECT_EQ(reopened.comment, "gas test at shaft 3");
+    EXPECT_EQ(reopened.o2Low, " 19.5 %");
+    const HVX3VLDatalogger opened = Loaded();
+    ASSERT_EQ(opened.Sessions.size(), downloaded.Sessions.size());
+    EXPECT_EQ(opened.Records, downloaded.Records);
+    for (std::size_t s = 0; s < opened.Sessions.size(); ++s) {
+        const HVX3VLSessionHeader& a = opened.Sessions[s];
+        const HVX3VLSessionHeader& b = downloaded.Sessions[s];
+        EXPECT_EQ(a.PointCount, b.PointCount);
+        EXPECT_EQ(a.RecordCount, b.RecordCount);
+        EXPECT_EQ(a.LocationText, b.LocationText);
+        EXPECT_EQ(a.StartStamp, b.StartStamp);
+        EXPECT_EQ(a.StopStamp, b.StopStamp);
+        EXPECT_EQ(a.SensorOptions, b.SensorOptions);
+        EXPECT_EQ(a.O2Low, b.O2Low);
+        EXPECT_EQ(a.AlarmFlags, b.AlarmFlags);
+        EXPECT_EQ(a.SessionAlarmByte, b.SessionAlarmByte);
+        EXPECT_EQ(a.FirmwareText, b.FirmwareText);
+        EXPECT_EQ(a.Comment, b.Comment);
+    }
+    EXPECT_TRUE(SessionDataSaved);
+    EXPECT_TRUE(CurrentDataFilePath.isEmpty());  // closing the summary lets go of the file
+}
