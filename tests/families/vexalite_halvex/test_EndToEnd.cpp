@@ -167,3 +167,40 @@ TEST_F(EndToEndTest, VexaLiteDownloadIsBrowsedSavedAndOpenedAgain) {
     EXPECT_TRUE(SessionDataSaved);
     EXPECT_TRUE(CurrentDataFilePath.isEmpty());  // closing the summary lets go of the file
 }
+
+TEST_F(EndToEndTest, HalvexDownloadShowsItsHCRowAndOpensTheDataTable) {
+    Prepare(Halvex3(), 3);
+    bool driven = false;
+    QStringList shownOver;
+    {
+        ModalResponderScope user([&](QDialog& dialog) {
+            if (dialog.objectName() != "frmVexaSummary") {
+                shownOver << dialog.objectName();  // windows opened from the summary
+                dialog.hide();
+                return 0;
+            }
+            driven = true;
+            auto& form = static_cast<frmVexaSummary&>(dialog);
+            EXPECT_EQ(form.windowTitle(), "Halvex 3 Session Summary");
+            EXPECT_EQ(form.cbo_DL_Sessions->count(), 2);
+            EXPECT_EQ(form.fra_Selected_Session->title(), "Session 1 of 2");
+            EXPECT_EQ(form.txt_Location->text(), " PIT");
+            EXPECT_EQ(form.txt_Session_Data_Points->text(), " 50");
+            EXPECT_EQ(form.txt_O2_Low->text(), " 18.0 %");
+            EXPECT_TRUE(form.txt_HC_Peak->isVisibleTo(&form));   // the session logged the HC group
+            EXPECT_FALSE(form.txt_TOX3_Peak->isVisibleTo(&form));
+            form.CB[3]->click();  // Table
+            form.CB[6]->click();  // Alarms
+            form.CB[1]->click();
+            EXPECT_EQ(form.txt_Location->text(), " DOCK");
+            EXPECT_FALSE(form.txt_HC_Peak->isVisibleTo(&form));
+            SessionDataSaved = true;  // leave without the unsaved-data question
+            form.mnuFileItem[9]->trigger();
+            return 0;
+        });
+        window->CBDownload->click();
+    }
+    ASSERT_TRUE(driven);
+    EXPECT_EQ(shownOver, QStringList({"frmVexaLiteDtable", "frmVexaAlarms"}));
+    EXPECT_EQ(SessionPointCount, 3);
+}
