@@ -377,6 +377,8 @@ void frmMain::RegisterDataFileReader(const QString& ending, DataFileReader reade
 
 void frmMain::ClearDataFileReaders() { readers().clear(); }
 
+bool frmMain::HasDataFileReader(const QString& ending) { return readers().contains(ending.toUpper()); }
+
 void frmMain::OpenModelEntry(int modelCode) {
     DataloggerDownloadFlag = false;
     if (modelCode == 3) InfraredTransferMode = false;

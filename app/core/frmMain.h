@@ -35,6 +35,7 @@ public:
     // Families make their data files openable here, by upper-case ending.
     static void RegisterDataFileReader(const QString& ending, DataFileReader reader);
     static void ClearDataFileReaders();
+    static bool HasDataFileReader(const QString& ending);
 
     // A model entry of the Instruments menu (or the context menu): fills the
     // found-instruments list with that model and opens the search results.

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
@@ -7,5 +9,18 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Fenlor");
     ::testing::InitGoogleTest(&argc, argv);
+
+    // A dialog that reached a real modal loop (no test answered it) would
+    // wait for a user forever: fail the test and close the dialog instead.
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        ADD_FAILURE() << "a modal window was left for a user to answer: " << modal->objectName().toStdString() << " \""
+                      << modal->windowTitle().toStdString() << "\"";
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        else modal->close();
+    });
+    watchdog.start(2000);
     return RUN_ALL_TESTS();
 }

@@ -487,6 +487,7 @@ private:
         CurrentInstrumentType = model_.code;
         SessionDataSaved = false;
         DataFileAvailable = false;
+        CurrentDataFilePath.clear();  // the sessions now belong to no file
         return true;
     }
 

@@ -175,8 +175,11 @@ bool HVX3_VL_SaveDataFileAs(const QString& modelName, int model, QString serialN
 }
 
 void RegisterVexaLiteHalvexDataFiles() {
-    frmMain::RegisterDataFileReader(".VLT", [](const QString& path) { OpenAndShow("Vexa Lite", path); });
-    frmMain::RegisterDataFileReader(".HX3", [](const QString& path) { OpenAndShow("Halvex 3", path); });
+    // A reader put in place before (a test's stand-in) is kept.
+    if (!frmMain::HasDataFileReader(".VLT"))
+        frmMain::RegisterDataFileReader(".VLT", [](const QString& path) { OpenAndShow("Vexa Lite", path); });
+    if (!frmMain::HasDataFileReader(".HX3"))
+        frmMain::RegisterDataFileReader(".HX3", [](const QString& path) { OpenAndShow("Halvex 3", path); });
 }
 
 }  // namespace fenlor
