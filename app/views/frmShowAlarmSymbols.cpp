@@ -70,10 +70,10 @@ frmShowAlarmSymbols::frmShowAlarmSymbols(QWidget* parent) : QDialog(parent) {
     fra_Show_Alarm_Symbols->setObjectName("fra_Show_Alarm_Symbols");
     fra_Show_Alarm_Symbols->setGeometry(Twips(60, 0, 6000, 2700));
     for (int i = 0; i < SwitchCount; ++i) {
-        const SwitchBox& spec = kBoxes[i];
-        auto* box = new QCheckBox(QString::fromUtf8(spec.caption), fra_Show_Alarm_Symbols);
-        box->setObjectName(QString::fromLatin1(spec.name));
-        box->setGeometry(Twips(spec.left, spec.top, 3300, 255));
+        const SwitchBox& entry = kBoxes[i];
+        auto* box = new QCheckBox(QString::fromUtf8(entry.caption), fra_Show_Alarm_Symbols);
+        box->setObjectName(QString::fromLatin1(entry.name));
+        box->setGeometry(Twips(entry.left, entry.top, 3300, 255));
         bool* const on = AlarmSymbolSwitches[i];
         connect(box, &QCheckBox::toggled, this, [on](bool checked) { *on = checked; });
         Boxes[std::size_t(i)] = box;

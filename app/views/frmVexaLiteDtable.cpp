@@ -82,6 +82,10 @@ TablePageFiller TablePageFillerFor(int model) {
 frmVexaLiteDtable::frmVexaLiteDtable(QWidget* parent) : QDialog(parent) {
     setObjectName("frmVexaLiteDtable");
     setWindowTitle(QStringLiteral("Session Data Table"));
+    // The column widths were drawn for a small dialog font.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
     auto* menuBar = new QMenuBar(this);

@@ -6,13 +6,17 @@
 #include <QDir>
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 
 #include "core/Global.h"
 #include "core/frmMain.h"
 #include "link/frmFileSaveStatus.h"
 #include "platform/Forms.h"
 #include "platform/SingleInstance.h"
+#include "families/vexalite_halvex/VexaLite_HVX3_Summary.h"
+#include "support/HVX3VLSessionFixtures.h"
 #include "support/Responders.h"
+#include "views/frmVexaSummary.h"
 
 using namespace fenlor;
 
@@ -48,4 +52,48 @@ TEST(Screens, MainAndStatusWindows) {
     main.hide();
     UnloadForm<frmMain>();
     ReleaseSingleInstance();
+}
+
+// The session windows of a Halvex 3 session with alarms: summary, alarm
+// summary, alarm settings and the data table.
+TEST(Screens, SessionWindows) {
+    test::TempAppDir app;
+    test::MsgBoxRecorder boxes;
+    test::ResetSummaryState();
+    HVX3VLDatalogger data;
+    HVX3VLSessionHeader session = test::MakeSession(Halvex3Model, 1);
+    session.AlarmFlags2 = {0, 0, 0, 0x41};  // an alarm, TOX1 ceiling
+    session.SessionAlarmByte = 0x04;        // TOX1 needs calibration
+    session.PointCount = 30;
+    session.RecordCount = 30;
+    data.Sessions = {session, test::MakeSession(Halvex3Model, 2)};
+    data.Sessions[1].PointCount = 0;
+    for (int n = 1; n <= 30; ++n) {
+        HVX3VLDataloggerRecord record;
+        record.SessionNumber = 1;
+        record.TempBatteryWord = 0x5A48;
+        record.O2Min = 209 - n % 3;
+        record.O2Max = 209;
+        record.O2Average = 208;
+        record.TOX1Peak = n * 3;
+        if (n > 20) record.AlarmFlags2 = {0, 0, 0, 0x41};
+        data.Records.push_back(record);
+    }
+    ASSERT_TRUE(HVX3_VL_StoreDatalogger(data));
+    QStringList grabbed;
+    test::ModalResponderScope modal([&](QDialog& dialog) {
+        Save(dialog, dialog.objectName());
+        grabbed << dialog.objectName();
+        if (auto* summary = qobject_cast<frmVexaSummary*>(&dialog)) {
+            summary->CB[0]->click();
+            summary->CB[6]->click();
+            summary->CB[3]->click();
+            summary->mnuFileItem[9]->trigger();
+        } else {
+            dialog.hide();
+        }
+        return 0;
+    });
+    HVX3_ShowDownloadedSessions();
+    EXPECT_EQ(grabbed, QStringList({"frmVexaSummary", "frmSessionAlarmSummary", "frmVexaAlarms", "frmVexaLiteDtable"}));
 }
