@@ -23,6 +23,7 @@ SummaryFamily VexaLiteHalvex3(int model) {
         HVX3VLAlarmTexts texts;
         HVX3_VL_ShowSessionAlarmSummary(modelName, texts);
     };
+    family.PreparePeakResetInfo = [] { LoadedForm<frmVexaSummary>().LoadPEAKRESETInfo(); };
     family.ShowDataTable = [model] {
         HVX3_VL_LoadDataTable(model == VexaLiteModel ? QStringLiteral("Vexa Lite") : QStringLiteral("Halvex 3"),
                               HVX3VLSessions[CurrentSessionIndex], HVX3VLDataloggerRecords, CurrentSessionIndex);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTime>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
@@ -558,6 +559,13 @@ void frmVexaSummary::showEvent(QShowEvent* event) {
     QTimer::singleShot(0, this, &frmVexaSummary::Form_Activate);
 }
 
+void frmVexaSummary::LoadPEAKRESETInfo() {
+    AlarmSummaryMode = 20;
+    frmSessionAlarmSummary& note = LoadedForm<frmSessionAlarmSummary>();
+    note.rtb_Session_Alarms->clear();
+    note.DisplayData(UITexts[1269], 255);
+}
+
 void frmVexaSummary::Form_Activate() {
     if (!AutoDownloadMode || !isVisible()) return;
     try {
@@ -777,6 +785,7 @@ void frmVexaSummary::CB_Click(int index) {
     SummaryFamily* family = FindSummaryFamily(modelName);
     switch (index) {
     case 0:
+        AlarmSummaryMode = 10;
         UpdateACTIONPanel(10, "Displaying Alarm Summary...");
         if (family && family->PrepareAlarmSummary) family->PrepareAlarmSummary(modelName);
         ShowModal(LoadedForm<frmSessionAlarmSummary>());

@@ -59,6 +59,9 @@ public:
     void KP_KVL_SetAvailableControls();
     // Stores the comment box into the session shown of the named model's family.
     void SaveComments(const QString& modelName);
+    // Prepares the alarm summary window with the note that the peak shown was
+    // reset in the instrument during the session.
+    void LoadPEAKRESETInfo();
     void LoadFormTranslation();
     // The caption: model word, " Session Summary" and the data file's name when there is one.
     void UpdateCaption(const QString& modelName);

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 
 #include "core/Global.h"
 #include "core/Settings.h"
@@ -549,3 +550,31 @@ TEST_F(VexaSummary, AutomaticDownloadClosesTheWindowByItself) {
 }
 
 }  // namespace
+
+TEST_F(VexaSummary, PeakResetNoteAndThenTheAlarmSummary) {
+    std::vector<HVX3VLSessionHeader> sessions{MakeSession(VexaLiteModel, 1)};
+    sessions[0].SensorOptions[1] |= 0x10;  // the peak was reset during the session
+    sessions[0].AlarmFlags = {0, 0, 0, 0x03};
+    LoadSessions(sessions);
+    QStringList captions, texts;
+    ModalResponderScope modal([&](QDialog& dialog) {
+        if (auto* note = qobject_cast<frmSessionAlarmSummary*>(&dialog)) {
+            captions << note->windowTitle();
+            texts << note->rtb_Session_Alarms->toPlainText();
+            note->CB->click();
+            return 0;
+        }
+        auto& form = Summary(dialog);
+        EXPECT_TRUE(form.CB[8]->isVisibleTo(&form));
+        form.CB[8]->click();
+        form.CB[0]->click();
+        Exit(form);
+        return 0;
+    });
+    VL_ShowDownloadedSessions();
+    ASSERT_EQ(captions.size(), 2);
+    EXPECT_EQ(captions[0], "Peak Reset Information");
+    EXPECT_EQ(texts[0].trimmed(), UITexts[1269].trimmed());
+    EXPECT_EQ(captions[1], "Session Alarm Summary");
+    EXPECT_NE(texts[1], texts[0]);
+}
