@@ -329,6 +329,10 @@ void HVX3_ReadSessionHeader(DataFileItemReader& file, int formatNumber, HVX3VLSe
     h.HCCalGasRatio = hasHC ? Long(file) : 0;
     h.RecordCount = Integer(file);
     h.Comment = file.Text();
+    // The file keeps no structure version, yet it decides whether the session's
+    // HC group is shown: take the one a download gives a session of this
+    // firmware (1 below 2.00, else 2), so no logged HC reading is hidden.
+    h.StructureVersion = Val(h.FirmwareText) < 2 ? 1 : 2;
 }
 
 // ---- Datalogger records ------------------------------------------------------------

@@ -99,6 +99,7 @@ HVX3VLDatalogger HalvexSample() {
     h.TOX3ZeroCalStamp = {3, 3, 3, 3};
     h.CO2ZeroCalStamp = {4, 4, 4, 4};
     h.FirmwareText = "3.10";
+    h.StructureVersion = 2;  // as a download of this firmware gives it
     h.AlarmFlags2 = {0, 0, 0, 1};
     h.HCCalGasIndex = 12;
     h.HCCalGasRatio = 500;
@@ -186,6 +187,7 @@ TEST_F(DataFileTest, HalvexFileOfFormat1HasNoHCItems) {
     EXPECT_EQ(h.TOX1SpanCalStamp, (PackedTimestamp{21, 22, 23, 24}));
     EXPECT_EQ(h.TOX1ZeroCalStamp, (PackedTimestamp{61, 62, 63, 64}));
     EXPECT_EQ(h.RecordCount, 1);
+    EXPECT_EQ(h.StructureVersion, 2);
     const HVX3VLDataloggerRecord& r = read.data.Records.at(0);
     EXPECT_EQ(r.HCPeak, 0);
     EXPECT_EQ(r.TOX1Peak, 3);
