@@ -15,6 +15,7 @@
 #include "link/IrSock.h"
 #include "link/frmDebug.h"
 #include "link/frmDownload.h"
+#include "platform/WaitCursor.h"
 #include "platform/Dialogs.h"
 #include "platform/Format.h"
 #include "platform/IrDASocket.h"
@@ -49,10 +50,7 @@ void FindIrDADevice(frmDownload& form, const QString&) {
 }
 
 int frmDownload::IR_DEVICE_Connect(const QString& instrumentName, int suppressPrompt) {
-    QApplication::setOverrideCursor(Qt::BusyCursor);
-    struct CursorGuard {
-        ~CursorGuard() { QApplication::restoreOverrideCursor(); }
-    } cursorGuard;
+    const WaitCursor busy(Qt::BusyCursor);
     CancelRequested = false;
     ByeSeen = false;
     LinkConnected = false;

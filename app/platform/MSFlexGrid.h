@@ -3,6 +3,8 @@
 #include <QTableWidget>
 #include <cstdint>
 #include <memory>
+
+#include "platform/Twips.h"
 #include <vector>
 
 namespace fenlor {
@@ -17,7 +19,7 @@ class MSFlexGrid : public QTableWidget {
     Q_OBJECT
 public:
     static constexpr int InvalidIndexError = 381;
-    static constexpr int TwipsPerPixel = 15;
+    static constexpr int TwipsPerPixel = TwipsPerScreenPixel;
 
     // Cell alignments: horizontal (left, centre, right) by vertical (top,
     // centre, bottom), then General: text to the left, numbers to the right.

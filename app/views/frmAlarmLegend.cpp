@@ -7,21 +7,17 @@
 #include "core/Global.h"
 #include "core/UITexts.h"
 #include "platform/Forms.h"
-#include "platform/MSFlexGrid.h"
+#include "platform/Twips.h"
 #include "core/Utilities.h"
 
 namespace fenlor {
 
 namespace {
 
-constexpr int TwipsPerPixel = MSFlexGrid::TwipsPerPixel;
 constexpr int SymbolWidth = 612;
 constexpr int DefinitionWidth = 3732;
 constexpr int LabelHeight = 300;
 
-QRect Twips(int left, int top, int width, int height) {
-    return {left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel, height / TwipsPerPixel};
-}
 
 // One line of the legend: its index in the label arrays and its place.
 struct Entry {
@@ -44,13 +40,13 @@ void AddEntry(QGroupBox* frame, const QString& symbolArray, const QString& defin
     auto* symbol = new QLabel(frame);
     symbol->setObjectName(QStringLiteral("%1(%2)").arg(symbolArray).arg(entry.index));
     symbol->setFont(bold);
-    symbol->setGeometry(Twips(entry.symbolLeft, entry.top, SymbolWidth, LabelHeight));
+    symbol->setGeometry(TwipsRect(entry.symbolLeft, entry.top, SymbolWidth, LabelHeight));
     auto* definition = new QLabel(frame);
     definition->setObjectName(QStringLiteral("%1(%2)").arg(definitionArray).arg(entry.index));
     definition->setFont(bold);
     definition->setAutoFillBackground(true);
     definition->setStyleSheet(QStringLiteral("QLabel { background: white; border: 1px solid black; }"));
-    definition->setGeometry(Twips(entry.symbolLeft + SymbolWidth, entry.top, DefinitionWidth, LabelHeight));
+    definition->setGeometry(TwipsRect(entry.symbolLeft + SymbolWidth, entry.top, DefinitionWidth, LabelHeight));
 }
 
 void AddColumn(QGroupBox* frame, const QString& symbolArray, const QString& definitionArray,
@@ -85,14 +81,14 @@ frmAlarmLegend::frmAlarmLegend(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Alarm Legend"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-    setFixedSize(9468 / TwipsPerPixel, 5040 / TwipsPerPixel);
+    setFixedSize(TwipsToPixels(9468), TwipsToPixels(5040));
 
-    fra_O2_Alarm_Legend = Frame(this, "fra_O2_Alarm_Legend", Twips(120, 0, 4560, 2700));
-    fra_LEL_Alarm_Legend = Frame(this, "fra_LEL_Alarm_Legend", Twips(120, 2760, 4560, 1620));
-    fra_Main_Pump_Alarms = Frame(this, "fra_Main_Pump_Alarms", Twips(4800, 0, 4572, 1380));
-    fra_Dilution_Pump_Alarms = Frame(this, "fra_Dilution_Pump_Alarms", Twips(4800, 1430, 4572, 1290));
-    fra_Battery_Alarms = Frame(this, "fra_Battery_Alarms", Twips(4800, 2760, 4572, 1620));
-    fra_MISC_Alarm_Legend = Frame(this, "fra_MISC_Alarm_Legend", Twips(120, 4440, 9252, 600));
+    fra_O2_Alarm_Legend = Frame(this, "fra_O2_Alarm_Legend", TwipsRect(120, 0, 4560, 2700));
+    fra_LEL_Alarm_Legend = Frame(this, "fra_LEL_Alarm_Legend", TwipsRect(120, 2760, 4560, 1620));
+    fra_Main_Pump_Alarms = Frame(this, "fra_Main_Pump_Alarms", TwipsRect(4800, 0, 4572, 1380));
+    fra_Dilution_Pump_Alarms = Frame(this, "fra_Dilution_Pump_Alarms", TwipsRect(4800, 1430, 4572, 1290));
+    fra_Battery_Alarms = Frame(this, "fra_Battery_Alarms", TwipsRect(4800, 2760, 4572, 1620));
+    fra_MISC_Alarm_Legend = Frame(this, "fra_MISC_Alarm_Legend", TwipsRect(120, 4440, 9252, 600));
     fra_Battery_Alarms->setTitle(QStringLiteral("Battery Alarms"));
 
     // The general alarms stand in the order 0, 6, 2, 3, 4, 1, 5 from the top.

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "platform/Forms.h"
-#include "platform/MSFlexGrid.h"
+#include "platform/Twips.h"
 #include "views/AlarmSymbols.h"
 #include "views/frmVexaLiteDtable.h"
 
@@ -15,11 +15,7 @@ namespace fenlor {
 
 namespace {
 
-constexpr int TwipsPerPixel = MSFlexGrid::TwipsPerPixel;
 
-QRect Twips(int left, int top, int width, int height) {
-    return {left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel, height / TwipsPerPixel};
-}
 
 // The boxes in the order of AlarmSymbolSwitches, with their captions and places.
 struct SwitchBox {
@@ -64,16 +60,16 @@ frmShowAlarmSymbols::frmShowAlarmSymbols(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Displayed Alarm Symbols"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-    setFixedSize(6228 / TwipsPerPixel, 2760 / TwipsPerPixel + 30);
+    setFixedSize(TwipsToPixels(6228), TwipsToPixels(2760) + 30);
 
     fra_Show_Alarm_Symbols = new QGroupBox(QStringLiteral("Alarm Symbols to Display"), this);
     fra_Show_Alarm_Symbols->setObjectName("fra_Show_Alarm_Symbols");
-    fra_Show_Alarm_Symbols->setGeometry(Twips(60, 0, 6000, 2700));
+    fra_Show_Alarm_Symbols->setGeometry(TwipsRect(60, 0, 6000, 2700));
     for (int i = 0; i < SwitchCount; ++i) {
         const SwitchBox& entry = kBoxes[i];
         auto* box = new QCheckBox(QString::fromUtf8(entry.caption), fra_Show_Alarm_Symbols);
         box->setObjectName(QString::fromLatin1(entry.name));
-        box->setGeometry(Twips(entry.left, entry.top, 3300, 255));
+        box->setGeometry(TwipsRect(entry.left, entry.top, 3300, 255));
         bool* const on = AlarmSymbolSwitches[i];
         connect(box, &QCheckBox::toggled, this, [on](bool checked) { *on = checked; });
         Boxes[std::size_t(i)] = box;
@@ -86,12 +82,12 @@ frmShowAlarmSymbols::frmShowAlarmSymbols(QWidget* parent) : QDialog(parent) {
     for (int i = 0; i < int(CB.size()); ++i) {
         auto* button = new QPushButton(QString::fromLatin1(buttons[i].caption), this);
         button->setObjectName(QStringLiteral("CB(%1)").arg(i));
-        button->setGeometry(Twips(buttons[i].left, 2760, 1100, 375));
+        button->setGeometry(TwipsRect(buttons[i].left, 2760, 1100, 375));
         connect(button, &QPushButton::clicked, this, [this, i] { CB_Click(i); });
         CB[std::size_t(i)] = button;
     }
 
-    if (QWidget* options = GraphOptionsWindow()) move(options->pos() + QPoint(50, 50) / TwipsPerPixel);
+    if (QWidget* options = GraphOptionsWindow()) move(options->pos() + QPoint(TwipsToPixels(50), TwipsToPixels(50)));
     SetControls();
 }
 

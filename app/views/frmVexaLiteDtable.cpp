@@ -27,6 +27,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Format.h"
 #include "platform/Forms.h"
+#include "platform/WaitCursor.h"
 #include "platform/MSFlexGrid.h"
 #include "platform/RuntimeError.h"
 #include "views/SessionViews.h"
@@ -36,21 +37,11 @@ namespace fenlor {
 
 namespace {
 
-constexpr int TwipsPerPixel = MSFlexGrid::TwipsPerPixel;
 constexpr int MinimumWidthTwips = 10000;
 constexpr int MinimumHeightTwips = 5300;
 
 // Indices of the command buttons.
 enum Button : int { Export, Print, Back, Top, Bottom, Next, Previous };
-
-// The hourglass while a page changes; the arrow again at the end.
-class WaitPointer {
-public:
-    WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitPointer() { QApplication::restoreOverrideCursor(); }
-    WaitPointer(const WaitPointer&) = delete;
-    WaitPointer& operator=(const WaitPointer&) = delete;
-};
 
 QString ModelText(int model) {
     if (model == 9 || model == 10) return QStringLiteral("KiroPro/Ltd");
@@ -86,7 +77,7 @@ frmVexaLiteDtable::frmVexaLiteDtable(QWidget* parent) : QDialog(parent) {
     QFont small = font();
     small.setPointSize(8);
     setFont(small);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const WaitCursor wait;
 
     auto* menuBar = new QMenuBar(this);
     mnu_File = menuBar->addMenu(QString());
@@ -143,14 +134,13 @@ frmVexaLiteDtable::frmVexaLiteDtable(QWidget* parent) : QDialog(parent) {
     layout->addWidget(fra_DataTable, 1);
     layout->addWidget(stb_Main);
 
-    setMinimumSize(MinimumWidthTwips / TwipsPerPixel, MinimumHeightTwips / TwipsPerPixel);
+    setMinimumSize(TwipsToPixels(MinimumWidthTwips), TwipsToPixels(MinimumHeightTwips));
     if (QWidget* summary = SummaryWindow())
         resize(summary->size());
     else
         resize(800, 560);
     SetFormIconForType(this, CurrentInstrumentType);
     Set_frmVexaLiteDtable_Captions(CurrentInstrumentType);
-    QApplication::restoreOverrideCursor();
 }
 
 frmVexaLiteDtable::~frmVexaLiteDtable() { ReleaseFormSlot(this); }
@@ -178,7 +168,7 @@ void frmVexaLiteDtable::FillPage(int model, int first, int count) {
 }
 
 void frmVexaLiteDtable::TableTop(int model) {
-    WaitPointer pointer;
+    WaitCursor pointer;
     const int n = std::min(SessionPointCount, TablePageSize);
     TableFirstRecord = 0;
     FillPage(model, TableFirstRecord, n);
@@ -191,7 +181,7 @@ void frmVexaLiteDtable::TableTop(int model) {
 }
 
 void frmVexaLiteDtable::TablePrevious(int model) {
-    WaitPointer pointer;
+    WaitCursor pointer;
     const int total = SessionPointCount;
     TableFirstRecord = std::max(TableFirstRecord - TablePageSize, 0);
     const int last = std::min(TableFirstRecord + TablePageSize, total);
@@ -208,7 +198,7 @@ void frmVexaLiteDtable::TablePrevious(int model) {
 }
 
 void frmVexaLiteDtable::TableNext(int model) {
-    WaitPointer pointer;
+    WaitCursor pointer;
     const int total = SessionPointCount;
     const int old = TableFirstRecord;
     TableFirstRecord = old + TablePageSize;
@@ -232,7 +222,7 @@ void frmVexaLiteDtable::TableNext(int model) {
 }
 
 void frmVexaLiteDtable::TableBottom(int model) {
-    WaitPointer pointer;
+    WaitCursor pointer;
     const int total = SessionPointCount;
     TableFirstRecord = std::max(total - TablePageSize, 0);
     const int n = total - TableFirstRecord;

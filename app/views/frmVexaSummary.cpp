@@ -27,6 +27,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/RuntimeError.h"
+#include "platform/Twips.h"
+#include "platform/WaitCursor.h"
 #include "platform/WidgetColours.h"
 #include "views/SummaryFamilies.h"
 #include "views/frmSessionAlarmSummary.h"
@@ -42,8 +44,6 @@ constexpr quint32 Green = 0x8000;
 constexpr quint32 Grey = 0xC0C0C0;
 
 // Places are kept in twips, as the layout was drawn; 15 twips make a pixel.
-constexpr int Px(int twips) { return twips / 15; }
-QRect Twips(int left, int top, int width, int height) { return {Px(left), Px(top), Px(width), Px(height)}; }
 
 constexpr int BoxHeight = 288;
 
@@ -82,15 +82,6 @@ QStringList RowColumns(const QString& row) {
 }
 
 bool IsDateColumn(const QString& column) { return column.startsWith("Last_"); }
-
-// The hourglass while a command runs; the previous pointer comes back at the end.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // Sets a flag for the life of the scope.
 class BusyScope {
@@ -153,7 +144,7 @@ QLineEdit* frmVexaSummary::NewBox(QWidget* parent, const QString& name, int left
     box->setObjectName(name);
     box->setReadOnly(true);
     box->setText(" N/A");
-    box->setGeometry(Twips(left, top, width, BoxHeight));
+    box->setGeometry(TwipsRect(left, top, width, BoxHeight));
     return box;
 }
 
@@ -186,40 +177,40 @@ void frmVexaSummary::BuildControls() {
 
     canvas = new QWidget(this);
     canvas->setObjectName("canvas");
-    canvas->setFixedSize(Px(9660), Px(6285));
+    canvas->setFixedSize(TwipsToPixels(9660), TwipsToPixels(6285));
 
     fra_Session_Summary = new QGroupBox(canvas);
     fra_Session_Summary->setObjectName("fra_Session_Summary");
-    fra_Session_Summary->setGeometry(Twips(0, 0, 9660, 6285));
+    fra_Session_Summary->setGeometry(TwipsRect(0, 0, 9660, 6285));
 
     // The selected session: list and identity.
     fra_Selected_Session = new QGroupBox(fra_Session_Summary);
     fra_Selected_Session->setObjectName("fra_Selected_Session");
-    fra_Selected_Session->setGeometry(Twips(120, 240, 5760, 1640));
+    fra_Selected_Session->setGeometry(TwipsRect(120, 240, 5760, 1640));
     cbo_DL_Sessions = new SessionComboBox(fra_Selected_Session);
     cbo_DL_Sessions->setObjectName("cbo_DL_Sessions");
     cbo_DL_Sessions->setToolTip("Available Sessions displayed in a list format");
-    cbo_DL_Sessions->setGeometry(Twips(120, 300, 5520, 330));
+    cbo_DL_Sessions->setGeometry(TwipsRect(120, 300, 5520, 330));
     connect(cbo_DL_Sessions, &SessionComboBox::droppedDown, this, &frmVexaSummary::cbo_DL_Sessions_DropDown);
     // Every change of the list's selection is a Click; only one after a
     // drop-down loads a session.
     connect(cbo_DL_Sessions, &QComboBox::currentIndexChanged, this, &frmVexaSummary::cbo_DL_Sessions_Click);
     connect(cbo_DL_Sessions, &QComboBox::activated, this, &frmVexaSummary::cbo_DL_Sessions_Click);
 
-    lbl_Serial_Num = label(fra_Selected_Session, "lbl_Serial_Num", QString(), Twips(120, 720, 1200, BoxHeight));
-    lbl_Serial_Num_Value = label(fra_Selected_Session, "lbl_Serial_Num_Value", " N/A", Twips(1320, 720, 1500, BoxHeight));
+    lbl_Serial_Num = label(fra_Selected_Session, "lbl_Serial_Num", QString(), TwipsRect(120, 720, 1200, BoxHeight));
+    lbl_Serial_Num_Value = label(fra_Selected_Session, "lbl_Serial_Num_Value", " N/A", TwipsRect(1320, 720, 1500, BoxHeight));
     lbl_Serial_Num_Value->setFrameShape(QFrame::Box);
     lbl_Serial_Num_Value->setAutoFillBackground(true);
     SetForeColour(lbl_Serial_Num_Value, QPalette::Window, 0xFFFFFF);
-    lbl_UserID = label(fra_Selected_Session, "lbl_UserID", QString(), Twips(120, 1020, 1200, BoxHeight));
+    lbl_UserID = label(fra_Selected_Session, "lbl_UserID", QString(), TwipsRect(120, 1020, 1200, BoxHeight));
     txt_User_ID = NewBox(fra_Selected_Session, "txt_User_ID", 1320, 1020, 1500);
-    lbl_Location = label(fra_Selected_Session, "lbl_Location", QString(), Twips(120, 1320, 1200, BoxHeight));
+    lbl_Location = label(fra_Selected_Session, "lbl_Location", QString(), TwipsRect(120, 1320, 1200, BoxHeight));
     txt_Location = NewBox(fra_Selected_Session, "txt_Location", 1320, 1320, 1500);
-    lbl_Maximum = label(fra_Selected_Session, "lbl_Maximum", QString(), Twips(2940, 720, 1100, BoxHeight));
+    lbl_Maximum = label(fra_Selected_Session, "lbl_Maximum", QString(), TwipsRect(2940, 720, 1100, BoxHeight));
     txt_Peak_Temp = NewBox(fra_Selected_Session, "txt_Peak_Temp", 4040, 720, 1600);
-    lbl_Min = label(fra_Selected_Session, "lbl_Min", QString(), Twips(2940, 1020, 1100, BoxHeight));
+    lbl_Min = label(fra_Selected_Session, "lbl_Min", QString(), TwipsRect(2940, 1020, 1100, BoxHeight));
     txt_Low_Temp = NewBox(fra_Selected_Session, "txt_Low_Temp", 4040, 1020, 1600);
-    lbl_SW_Version = label(fra_Selected_Session, "lbl_SW_Version", QString(), Twips(2940, 1320, 1100, BoxHeight));
+    lbl_SW_Version = label(fra_Selected_Session, "lbl_SW_Version", QString(), TwipsRect(2940, 1320, 1100, BoxHeight));
     txt_SW_Version = NewBox(fra_Selected_Session, "txt_SW_Version", 4040, 1320, 1600);
     lbl_SW_Version->setVisible(false);
     txt_SW_Version->setVisible(false);
@@ -227,7 +218,7 @@ void frmVexaSummary::BuildControls() {
     // Session times.
     fra_Session_Time = new QGroupBox(fra_Session_Summary);
     fra_Session_Time->setObjectName("fra_Session_Time");
-    fra_Session_Time->setGeometry(Twips(6000, 240, 3540, 1640));
+    fra_Session_Time->setGeometry(TwipsRect(6000, 240, 3540, 1640));
     const std::array<std::pair<QLabel**, QLineEdit**>, 5> times{{{&lbl_Started, &txt_Started},
                                                                  {&lbl_Completed, &txt_Completed},
                                                                  {&lbl_Interval, &txt_DL_Interval},
@@ -240,14 +231,14 @@ void frmVexaSummary::BuildControls() {
                                    {"lbl_Data_Points", "txt_Session_Data_Points"}};
     for (int i = 0; i < 5; ++i) {
         const int top = 240 + i * 270;
-        *times[i].first = label(fra_Session_Time, timeNames[i][0], QString(), Twips(90, top, 1440, BoxHeight));
+        *times[i].first = label(fra_Session_Time, timeNames[i][0], QString(), TwipsRect(90, top, 1440, BoxHeight));
         *times[i].second = NewBox(fra_Session_Time, timeNames[i][1], 1530, top, 1920);
     }
 
     // The sensor grid.
     fra_Sensor_Information = new QGroupBox(fra_Session_Summary);
     fra_Sensor_Information->setObjectName("fra_Sensor_Information");
-    fra_Sensor_Information->setGeometry(Twips(120, 1920, 9495, 3090));
+    fra_Sensor_Information->setGeometry(TwipsRect(120, 1920, 9495, 3090));
     const char* headings[9][2] = {{"lbl_Sensor", "Name"},     {"lbl_SerialNum", "Serial_Num"},
                                   {"lbl_PEAK", "Peak"},       {"lbl_LOW", "Min"},
                                   {"lbl_PeakStel", "Peak_Stel"}, {"lbl_TWA", "Twa"},
@@ -258,7 +249,7 @@ void frmVexaSummary::BuildControls() {
     for (int i = 0; i < 9; ++i) {
         const GridColumn& column = Column(headings[i][1]);
         *headingMembers[i] = label(fra_Sensor_Information, headings[i][0], QString(),
-                                   Twips(column.left, 220, column.width, 240));
+                                   TwipsRect(column.left, 220, column.width, 240));
         (*headingMembers[i])->setAlignment(Qt::AlignCenter);
     }
     for (const GridRow& row : GridRows) {
@@ -290,7 +281,7 @@ void frmVexaSummary::BuildControls() {
         auto* panel = new QFrame(fra_Sensor_Information);
         panel->setObjectName(QStringLiteral("pnl_Sensor(%1)").arg(index));
         const GridColumn& column = Column(index == 3 ? "Peak_Stel" : index == 5 ? "Twa" : "Last_Span_Cal");
-        panel->setGeometry(Twips(column.left, 480, column.width, BoxHeight));
+        panel->setGeometry(TwipsRect(column.left, 480, column.width, BoxHeight));
         panel->setAutoFillBackground(true);
         SetForeColour(panel, QPalette::Window, Grey);
         panel->setFrameShape(QFrame::Panel);
@@ -340,21 +331,21 @@ void frmVexaSummary::BuildControls() {
     for (QLineEdit* hidden : RowBoxes("HC")) hidden->setVisible(false);
     for (QLineEdit* hidden : RowBoxes("TOX3")) hidden->setVisible(false);
 
-    lbl_HC_Cal_Gas_Type = label(fra_Sensor_Information, "lbl_HC_Cal_Gas_Type", QString(), Twips(120, 2400, 4500, 255));
-    lbl_HC_Cal_Gas_Ratio = label(fra_Sensor_Information, "lbl_HC_Cal_Gas_Ratio", QString(), Twips(4740, 2400, 4600, 255));
-    lbl_SessionInfo = label(fra_Sensor_Information, "lbl_SessionInfo", QString(), Twips(120, 2700, 9200, 255));
+    lbl_HC_Cal_Gas_Type = label(fra_Sensor_Information, "lbl_HC_Cal_Gas_Type", QString(), TwipsRect(120, 2400, 4500, 255));
+    lbl_HC_Cal_Gas_Ratio = label(fra_Sensor_Information, "lbl_HC_Cal_Gas_Ratio", QString(), TwipsRect(4740, 2400, 4600, 255));
+    lbl_SessionInfo = label(fra_Sensor_Information, "lbl_SessionInfo", QString(), TwipsRect(120, 2700, 9200, 255));
     for (QLabel* hidden : {lbl_HC_Cal_Gas_Type, lbl_HC_Cal_Gas_Ratio, lbl_SessionInfo}) hidden->setVisible(false);
 
     // Comment, wrap text, picture and commands.
-    lbl_Comments = label(fra_Session_Summary, "lbl_Comments", QString(), Twips(240, 5040, 1400, BoxHeight));
+    lbl_Comments = label(fra_Session_Summary, "lbl_Comments", QString(), TwipsRect(240, 5040, 1400, BoxHeight));
     txt_Comments = new QLineEdit(fra_Session_Summary);
     txt_Comments->setObjectName("txt_Comments");
-    txt_Comments->setGeometry(Twips(1680, 5040, 7920, BoxHeight));
+    txt_Comments->setGeometry(TwipsRect(1680, 5040, 7920, BoxHeight));
     txt_Comments->setToolTip("Enter comments about the session up to a maximum of 80 characters");
     txt_Comments->setMaxLength(80);
     txt_Comments->installEventFilter(this);
 
-    lblWrapInfo = label(fra_Session_Summary, "lblWrapInfo", "Datalogger Wrapping Info", Twips(960, 5400, 2820, 600));
+    lblWrapInfo = label(fra_Session_Summary, "lblWrapInfo", "Datalogger Wrapping Info", TwipsRect(960, 5400, 2820, 600));
     lblWrapInfo->setAlignment(Qt::AlignCenter);
     lblWrapInfo->setWordWrap(true);
     SetForeColour(lblWrapInfo, QPalette::WindowText, 255);
@@ -362,12 +353,12 @@ void frmVexaSummary::BuildControls() {
     boldWrap.setBold(true);
     lblWrapInfo->setFont(boldWrap);
 
-    img_Instrument = label(fra_Session_Summary, "img_Instrument", QString(), Twips(240, 5520, 615, 615));
+    img_Instrument = label(fra_Session_Summary, "img_Instrument", QString(), TwipsRect(240, 5520, 615, 615));
     img_Instrument->setScaledContents(true);
 
     fra_Command_Buttons = new QGroupBox(fra_Session_Summary);
     fra_Command_Buttons->setObjectName("fra_Command_Buttons");
-    fra_Command_Buttons->setGeometry(Twips(3840, 5280, 5760, 990));
+    fra_Command_Buttons->setGeometry(TwipsRect(3840, 5280, 5760, 990));
     const char* captions[9] = {"&Details...", "&Next >>", "<< P&revious", "&Table",        "&Graphs",
                                "&Print",      "&Alarms",  nullptr,        "Peak Info..."};
     const char* tips[9] = {"list special events(alarm, etc..) occurring during the session",
@@ -385,7 +376,7 @@ void frmVexaSummary::BuildControls() {
         auto* button = new QPushButton(captions[i], fra_Command_Buttons);
         button->setObjectName(QStringLiteral("CB(%1)").arg(i));
         button->setToolTip(tips[i]);
-        button->setGeometry(Twips(60 + (place % 4) * 1420, 180 + (place / 4) * 390, 1380, 360));
+        button->setGeometry(TwipsRect(60 + (place % 4) * 1420, 180 + (place / 4) * 390, 1380, 360));
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, i] { CB_Click(i); });
         CB[i] = button;
@@ -698,7 +689,7 @@ void frmVexaSummary::RemoveTOX3Controls() {
 }
 
 void frmVexaSummary::SetRowTop(const QString& row, int top) {
-    for (QLineEdit* box : RowBoxes(row)) box->move(box->x(), Px(top));
+    for (QLineEdit* box : RowBoxes(row)) box->move(box->x(), TwipsToPixels(top));
 }
 
 void frmVexaSummary::KP_KVL_SetAvailableControls() { SetRowTop("TOX1", GridRows[0].top); }

@@ -19,6 +19,7 @@
 #include "platform/Folders.h"
 #include "platform/Format.h"
 #include "platform/Forms.h"
+#include "platform/WaitCursor.h"
 #include "views/frmVexaLiteDtable.h"
 #include "views/frmVexaSummary.h"
 
@@ -29,12 +30,6 @@ namespace {
 constexpr int OpenDialogFlags = 2054;
 
 int ModelOf(const QString& modelName) { return modelName == "Vexa Lite" ? VexaLiteModel : Halvex3Model; }
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // Progress of a file read, on every window that is up to show it.
 void ShowReadProgress(const QString& text) {
