@@ -16,6 +16,7 @@ namespace fenlor {
 namespace {
 
 SummaryFamily VexaLiteHalvex3(int model) {
+    const QString name = HVX3_VL_ModelName(model);
     SummaryFamily family;
     family.ShowSession = [model] { HVX3_VL_InitSessionSummaryForm(model); };
     family.StoreComment = HVX3_VL_StoreSessionComment;
@@ -24,11 +25,10 @@ SummaryFamily VexaLiteHalvex3(int model) {
         HVX3_VL_ShowSessionAlarmSummary(modelName, texts);
     };
     family.PreparePeakResetInfo = [] { LoadedForm<frmVexaSummary>().LoadPEAKRESETInfo(); };
-    family.ShowDataTable = [model] {
-        HVX3_VL_LoadDataTable(model == VexaLiteModel ? QStringLiteral("Vexa Lite") : QStringLiteral("Halvex 3"),
-                              HVX3VLSessions[CurrentSessionIndex], HVX3VLDataloggerRecords, CurrentSessionIndex);
+    family.ShowDataTable = [name] {
+        HVX3_VL_LoadDataTable(name, HVX3VLSessions[CurrentSessionIndex], HVX3VLDataloggerRecords,
+                              CurrentSessionIndex);
     };
-    const QString name = model == VexaLiteModel ? QStringLiteral("Vexa Lite") : QStringLiteral("Halvex 3");
     family.OpenDataFile = [model] { model == VexaLiteModel ? VL_OpenDataFileDialog() : HVX3_OpenDataFileDialog(); };
     family.SaveDataFile = [name] { return HVX3_VL_WriteDataFile(name, CurrentDataFilePath); };
     family.SaveDataFileAs = [name, model] {

@@ -40,8 +40,7 @@ namespace fenlor {
 
 namespace {
 
-constexpr quint32 Green = 0x8000;
-constexpr quint32 Grey = 0xC0C0C0;
+using namespace Bgr;
 
 // Places are kept in twips, as the layout was drawn; 15 twips make a pixel.
 
@@ -275,7 +274,7 @@ void frmVexaSummary::BuildControls() {
         QLineEdit* box = NewBox(fra_Sensor_Information, name, column.left, 780, column.width);
         box->setAlignment(Qt::AlignRight);
         box->setAutoFillBackground(true);
-        SetForeColour(box, QPalette::Base, Grey);
+        SetForeColour(box, QPalette::Base, LightGrey);
     }
     for (int index : {3, 5, 9}) {
         auto* panel = new QFrame(fra_Sensor_Information);
@@ -283,7 +282,7 @@ void frmVexaSummary::BuildControls() {
         const GridColumn& column = Column(index == 3 ? "Peak_Stel" : index == 5 ? "Twa" : "Last_Span_Cal");
         panel->setGeometry(TwipsRect(column.left, 480, column.width, BoxHeight));
         panel->setAutoFillBackground(true);
-        SetForeColour(panel, QPalette::Window, Grey);
+        SetForeColour(panel, QPalette::Window, LightGrey);
         panel->setFrameShape(QFrame::Panel);
         pnl_Sensor[index] = panel;
     }
@@ -324,8 +323,8 @@ void frmVexaSummary::BuildControls() {
     }
     // Design greys: the O2 and LEL averages and the HC STEL, TWA and average.
     for (QLineEdit* grey : {txt_O2_Ave, txt_LEL_Ave, txt_HC_Peak_Stel, txt_HC_Twa, txt_HC_Ave}) {
-        SetForeColour(grey, QPalette::Base, Grey);
-        SetForeColour(grey, QPalette::Text, Grey);
+        SetForeColour(grey, QPalette::Base, LightGrey);
+        SetForeColour(grey, QPalette::Text, LightGrey);
     }
     // The HC and TOX3 rows appear only for the models that have them.
     for (QLineEdit* hidden : RowBoxes("HC")) hidden->setVisible(false);
@@ -484,7 +483,7 @@ void frmVexaSummary::ApplyModelLayout(const QString& modelName) {
         for (QLineEdit* hidden : RowBoxes("LEL")) hidden->hide();
         for (QLineEdit* hidden : RowBoxes("TOX2")) hidden->hide();
         for (QLineEdit* grey : {txt_O2_Serial_Num, txt_O2_Low, txt_O2_Ave, txt_TOX1_Serial_Num, txt_TOX1_Min})
-            SetForeColour(grey, QPalette::Base, Grey);
+            SetForeColour(grey, QPalette::Base, LightGrey);
     }
     txt_TOX3_Min->hide();
     txt_HC_Min->hide();

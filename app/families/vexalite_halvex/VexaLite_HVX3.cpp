@@ -39,6 +39,14 @@ qint32 HVX3_VL_RecordTemperature(qint32 tempBatteryWord) {
 
 qint32 HVX3_VL_RecordBatteryTenths(qint32 tempBatteryWord) { return (tempBatteryWord >> 8) & 0x7F; }
 
+QString HVX3_VL_ModelName(int model) {
+    return model == VexaLiteModel ? QStringLiteral("Vexa Lite") : QStringLiteral("Halvex 3");
+}
+
+int HVX3_VL_ModelOfName(const QString& modelName) {
+    return modelName == QLatin1String("Vexa Lite") ? VexaLiteModel : Halvex3Model;
+}
+
 bool FirmwareAtLeast(double version, qint64 thousandths) { return VersionThousandths(version) >= thousandths; }
 
 // ---- Flag tests ------------------------------------------------------------------

@@ -15,6 +15,11 @@ namespace fenlor {
 constexpr int VexaLiteModel = 1;
 constexpr int Halvex3Model = 3;
 
+// "Vexa Lite" for model 1, "Halvex 3" for any other code; and back: "Vexa
+// Lite" is model 1, any other name the Halvex 3.
+QString HVX3_VL_ModelName(int model);
+int HVX3_VL_ModelOfName(const QString& modelName);
+
 // ---- Fixed-length texts -----------------------------------------------------
 
 // A text of exactly N characters: a shorter value is padded with blanks on

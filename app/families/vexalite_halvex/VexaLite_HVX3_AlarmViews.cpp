@@ -24,17 +24,7 @@ namespace fenlor {
 
 namespace {
 
-// Colours, &HBBGGRR.
-constexpr quint32 Black = 0;
-constexpr quint32 Red = 255;
-constexpr quint32 Green = 0x8000;
-constexpr quint32 DarkRed = 0x80;
-constexpr quint32 Blue = 0xFF0000;
-constexpr quint32 Magenta = 0xFF00FF;
-constexpr quint32 DarkBlue = 0x800000;
-constexpr quint32 Grey = 0x808080;
-
-int ModelCodeOf(const QString& modelName) { return modelName == u"Vexa Lite" ? VexaLiteModel : Halvex3Model; }
+using namespace Bgr;
 
 // The pump codes of the Halvex 3 and its TOX3 block follow the exact name.
 bool IsNamedHalvex3(const QString& modelName) { return modelName == u"Halvex 3"; }
@@ -314,7 +304,7 @@ void FillO2LELFrame(frmVexaAlarms& form, int model, const HVX3VLRecordLayout& la
 }  // namespace
 
 void HVX3_VL_ShowSessionAlarmSummary(const QString& modelName, HVX3VLAlarmTexts& texts) {
-    const int model = ModelCodeOf(modelName);
+    const int model = HVX3_VL_ModelOfName(modelName);
     const HVX3VLRecordLayout layout = HVX3_VL_GetRecordLayout(model, HVX3VLCurrentSession, false);
     auto& form = LoadedForm<frmSessionAlarmSummary>();
     form.rtb_Session_Alarms->clear();
@@ -340,7 +330,7 @@ void HVX3_VL_ReadAlarmSettings(const QString& modelName) {
 }
 
 void HVX3_VL_ReadAlarmSettings(frmVexaAlarms& form, const QString& modelName) {
-    const int model = ModelCodeOf(modelName);
+    const int model = HVX3_VL_ModelOfName(modelName);
     const HVX3VLSessionHeader& s = HVX3VLCurrentSession;
 
     // These models have no warning level.

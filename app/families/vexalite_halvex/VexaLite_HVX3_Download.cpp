@@ -25,6 +25,7 @@
 #include "link/frmDownload.h"
 #include "platform/Dialogs.h"
 #include "platform/Format.h"
+#include "platform/WidgetColours.h"
 #include "platform/RuntimeError.h"
 #include "views/SessionViews.h"
 
@@ -32,7 +33,7 @@ namespace fenlor {
 
 namespace {
 
-using namespace StatusColour;
+using namespace Bgr;
 const QString CRLF = QStringLiteral("\r\n");
 
 // A block request asks for as many records as fit in this much reply data.

@@ -29,8 +29,6 @@ namespace {
 
 constexpr int OpenDialogFlags = 2054;
 
-int ModelOf(const QString& modelName) { return modelName == "Vexa Lite" ? VexaLiteModel : Halvex3Model; }
-
 // Progress of a file read, on every window that is up to show it.
 void ShowReadProgress(const QString& text) {
     if (IsLoaded<frmFileSaveStatus>()) LoadedForm<frmFileSaveStatus>().DisplayStatusLine(true, 0, text);
@@ -51,7 +49,7 @@ void ShowReadError(const QString& modelName, int number, const QString& descript
 QString Extension(int model) { return model == VexaLiteModel ? QStringLiteral("vlt") : QStringLiteral("hx3"); }
 
 bool OpenDataFileDialog(const QString& modelName) {
-    const int model = ModelOf(modelName);
+    const int model = HVX3_VL_ModelOfName(modelName);
     QWidget* owner = IsLoaded<frmVexaSummary>() ? &LoadedForm<frmVexaSummary>() : nullptr;
     const QString filter = modelName + UITexts[model == VexaLiteModel ? 258 : 183];
     const QString path = ShowFileDialog(owner, LastDirectory, UITexts[246], Extension(model), filter, 1,
@@ -73,7 +71,7 @@ void OpenAndShow(const QString& modelName, const QString& path) {
 
 bool HVX3_VL_OpenDataFile(const QString& modelName, const QString& path) {
     WaitCursor wait;
-    const int model = ModelOf(modelName);
+    const int model = HVX3_VL_ModelOfName(modelName);
     LastDirectory = DirectoryOfPath(path);
     ShowReadProgress(UITexts[1103] + modelName + UITexts[1119]);
 
@@ -130,7 +128,7 @@ bool VL_OpenDataFileDialog() { return OpenDataFileDialog(QStringLiteral("Vexa Li
 bool HVX3_OpenDataFileDialog() { return OpenDataFileDialog(QStringLiteral("Halvex 3")); }
 
 bool HVX3_VL_WriteDataFile(const QString& modelName, const QString& path) {
-    const int model = ModelOf(modelName);
+    const int model = HVX3_VL_ModelOfName(modelName);
     ShowSummaryAction(10, Str(0) + UITexts[1189] + modelName + UITexts[1190]);
     HVX3VLDatalogger data;
     const int sessions = std::clamp<int>(SessionCount, 0, HVX3VLMaxSessions);

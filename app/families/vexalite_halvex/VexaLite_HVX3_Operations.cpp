@@ -9,10 +9,6 @@
 
 namespace fenlor {
 
-QString HVX3_VL_ModelName(int model) {
-    return model == VexaLiteModel ? QStringLiteral("Vexa Lite") : QStringLiteral("Halvex 3");
-}
-
 QString HVX3_VL_WrongModelText(const QString& modelName, int foundModel) {
     const QString found = GetIrInstrumentName(foundModel);
     return UITexts[846] + modelName + "!" + UITexts[847] + found + "!" + "\r\n\r\n" + UITexts[848] + found + UITexts[849];

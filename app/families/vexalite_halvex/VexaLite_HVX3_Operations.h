@@ -9,19 +9,8 @@ namespace fenlor {
 // operations: Download and Set Time. Called whenever the window is built.
 void RegisterVexaLiteHalvexOperations();
 
-// Status line colours of the operations (&HBBGGRR).
-namespace StatusColour {
-constexpr quint32 Black = 0;
-constexpr quint32 Green = 0x8000;
-constexpr quint32 Red = 255;
-constexpr quint32 DarkRed = 128;
-}  // namespace StatusColour
-
 // The trace file line of a reply: its length and its hex text.
 QString HVX3_VL_ReplyTraceLine(const QString& replyHex);
-
-// "Vexa Lite" for model 1, "Halvex 3" for any other code.
-QString HVX3_VL_ModelName(int model);
 
 // The refusal of an instrument that WHO names as another model.
 QString HVX3_VL_WrongModelText(const QString& modelName, int foundModel);

@@ -15,12 +15,13 @@
 #include "link/frmDownload.h"
 #include "platform/Dialogs.h"
 #include "platform/Format.h"
+#include "platform/WidgetColours.h"
 
 namespace fenlor {
 
 namespace {
 
-using namespace StatusColour;
+using namespace Bgr;
 const QString CRLF = QStringLiteral("\r\n");
 
 // The board kind the CKD reply tells.

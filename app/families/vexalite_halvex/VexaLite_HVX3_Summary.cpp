@@ -29,14 +29,10 @@ namespace fenlor {
 
 namespace {
 
-constexpr quint32 Black = 0;
-constexpr quint32 Red = 255;
-constexpr quint32 Grey = 0xC0C0C0;
+using namespace Bgr;
 
 // Session dates are instrument wall-clock times; years below this are 20xx.
 constexpr int YearPivot = 90;
-
-QString ModelNameOf(int model) { return model == VexaLiteModel ? QStringLiteral("Vexa Lite") : QStringLiteral("Halvex 3"); }
 
 // A packed stamp as the general date text, "N/A" when it holds no date.
 QString StampText(const PackedTimestamp& stamp, bool withTime) {
@@ -132,7 +128,7 @@ void ShowO2Row(frmVexaSummary& f, const HVX3VLSessionHeader& h, const QString& s
     ShowValue(f.txt_O2_Peak, h.O2Peak, percent);
     ShowValue(f.txt_O2_Low, h.O2Low, percent);
     f.txt_O2_Ave->setText(QString());
-    SetFore(f.txt_O2_Ave, Grey);
+    SetFore(f.txt_O2_Ave, LightGrey);
     for (int index : {3, 5, 9}) f.pnl_Sensor[index]->setVisible(true);
     ShowCalDate(f.txt_O2_Last_Zero_Cal, h.O2ZeroCalStamp);
     const bool ceiling = symbols.contains('A');
@@ -153,11 +149,11 @@ void ShowLELRow(frmVexaSummary& f, int model, const HVX3VLSessionHeader& h, cons
         return percentLEL < 100 ? Format(percentLEL, " #0") + " %" : QStringLiteral("100+ %");
     });
     for (QLineEdit* ppm : {f.txt_LEL_PPM_Min, f.txt_LEL_PPM_Max, f.txt_LEL_PPM_Ave}) {
-        SetForeColour(ppm, QPalette::Base, Grey);
+        SetForeColour(ppm, QPalette::Base, LightGrey);
         ppm->setText(" ");
     }
     f.txt_LEL_Ave->setText(QString());
-    SetFore(f.txt_LEL_Ave, Grey);
+    SetFore(f.txt_LEL_Ave, LightGrey);
     ShowCalDate(f.txt_LEL_Last_Zero_Cal, h.LELZeroCalStamp);
     ShowCalDate(f.txt_LEL_Last_Span_Cal, h.LELSpanCalStamp);
     MarkAlarm(f.txt_LEL_Peak, h.LELPeak, symbols.contains('F'), HasAny(symbols, "oGIMJHKL"));
@@ -171,7 +167,7 @@ void ShowHCRow(frmVexaSummary& f, const HVX3VLSessionHeader& h, const QString& s
     f.txt_HC_Peak->setText(" " + FormatPpmOrPercent(h.HCPeak, 10));
     f.txt_HC_Min->setText(" " + FormatPpmOrPercent(h.HCMin, 10));
     for (QLineEdit* blank : {f.txt_HC_Peak_Stel, f.txt_HC_Twa, f.txt_HC_Ave}) blank->setText(QString());
-    SetFore(f.txt_HC_Ave, Grey);
+    SetFore(f.txt_HC_Ave, LightGrey);
     ShowCalDate(f.txt_HC_Last_Zero_Cal, h.HCZeroCalStamp);
     ShowCalDate(f.txt_HC_Last_Span_Cal, h.HCSpanCalStamp);
 
@@ -311,7 +307,7 @@ void HVX3_VL_StoreSessionComment(const QString& comment) {
 
 void HVX3_VL_LoadSessionList(const QString& modelName) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int model = modelName == "Vexa Lite" ? VexaLiteModel : Halvex3Model;
+    const int model = HVX3_VL_ModelOfName(modelName);
     // The window lays itself out for the model of the data it shows.
     CurrentInstrumentType = model;
     // Nothing to list: no window to show.
@@ -367,7 +363,7 @@ bool HVX3_VL_FillSessionSummaryForm(int model, const HVX3VLSessionHeader& header
             form.UpdateALARMPanel(10, UITexts[942]);
             form.CB[0]->setVisible(true);
             HVX3VLAlarmTexts texts;
-            HVX3_VL_ShowSessionAlarmSummary(ModelNameOf(model), texts);
+            HVX3_VL_ShowSessionAlarmSummary(HVX3_VL_ModelName(model), texts);
         } else {
             form.UpdateALARMPanel(20, " ");
             form.CB[0]->setVisible(false);

@@ -32,8 +32,6 @@ constexpr int RightCenter = MSFlexGrid::RightCenter;
 
 using Mark = void (*)(TableCell&);
 
-int ModelOfName(const QString& modelName) { return modelName == QLatin1String("Vexa Lite") ? VexaLiteModel : Halvex3Model; }
-
 QString TrimmedFormat(double value, const char* pattern) { return Format(value, QString::fromLatin1(pattern)).trimmed(); }
 
 QString GasName(const QString& stored) { return DecodeSensorNameUpToNul(stored).trimmed(); }
@@ -406,7 +404,7 @@ void HVX3_VL_BuildTableModel(int model, const HVX3VLSessionHeader& header, const
 
 void HVX3_VL_LoadDataTable(const QString& modelName, const HVX3VLSessionHeader& header,
                            const HVX3VLRecordStore& records, int sessionIndex) {
-    const int model = ModelOfName(modelName);
+    const int model = HVX3_VL_ModelOfName(modelName);
     const int points = SessionPointCount;
     if (points < 1) {
         MsgBox(UITexts[1095], Mb::Critical, UITexts[1096]);
