@@ -9,14 +9,10 @@
 #include "core/Global.h"
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Summary.h"
+#include "support/HVX3VLSessionFixtures.h"
 #include "views/SessionViews.h"
 
 namespace fenlor::test {
-
-// Channels a Vexa Lite or Halvex 3 session logged (bits of its sensor byte 3).
-namespace Logged {
-constexpr quint8 O2 = 0x01, LEL = 0x02, TOX1 = 0x04, TOX2 = 0x08, TOX3 = 0x10;
-}
 
 // A session header of firmware 2.00 and structure 2 (so a Halvex 3 session
 // with a combustible channel also carries HC) with the given channels.

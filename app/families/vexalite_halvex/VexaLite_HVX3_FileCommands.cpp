@@ -20,7 +20,6 @@
 #include "platform/Format.h"
 #include "platform/Forms.h"
 #include "platform/WaitCursor.h"
-#include "views/frmVexaLiteDtable.h"
 #include "views/frmVexaSummary.h"
 
 namespace fenlor {
@@ -98,26 +97,20 @@ bool HVX3_VL_OpenDataFile(const QString& modelName, const QString& path) {
         return false;
     }
 
-    UnloadForm<frmVexaLiteDtable>();
-    CurrentInstrumentType = model;
-    CurrentSessionIndex = 1;
+    // Set before the list is built: a summary window loaded by it takes its
+    // caption and File > Save from them (the list and the window clear the
+    // table, graphs and session shown themselves).
     CurrentDataFilePath = path;
     DataFileAvailable = true;
     SessionDataSaved = true;
     SessionCommentsModified = false;
-    TableDataReady = false;
-    GraphDataReady = false;
 
     ShowReadProgress(UITexts[1120] + modelName + UITexts[1121]);
     DelayMs(100);
     HVX3_VL_LoadSessionList(modelName);
     ShowReadProgress(UITexts[1120] + modelName + UITexts[1122]);
     DelayMs(150);
-    if (IsLoaded<frmVexaSummary>()) {
-        frmVexaSummary& summary = LoadedForm<frmVexaSummary>();
-        summary.UpdateCaption(modelName);
-        summary.mnuFileItem[2]->setEnabled(true);
-    }
+    if (IsLoaded<frmVexaSummary>()) LoadedForm<frmVexaSummary>().mnuFileItem[2]->setEnabled(true);
     DelayMs(100);
     ShowSummaryAction(20, " ");
     if (IsLoaded<frmDownload>()) LoadedForm<frmDownload>().DisplayStatusLine(true, 0, " ");
