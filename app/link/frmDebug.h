@@ -27,7 +27,6 @@ public:
     // The millisecond stamp: 0 at load, plus 50 at each tick of its timer.
     qint64 Stamp() const { return stamp_; }
     void Timer_Timer() { stamp_ += 50; }
-    bool TraceFileOpen() const { return traceFile_.isOpen(); }
 
     // Texts longer than this are cut to their last KeepChars characters.
     static constexpr int MaxChars = 16384;

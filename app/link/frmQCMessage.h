@@ -22,7 +22,6 @@ public:
     explicit frmQCMessage(QWidget* parent = nullptr);
 
     void tmr_Alert_Timer();
-    int AlertTicks() const { return ticks_; }
 
     QTextEdit* txt_Message = nullptr;
     std::array<QPushButton*, 3> CB{};
