@@ -13,9 +13,9 @@
 #include "core/UITexts.h"
 #include "core/Utilities.h"
 #include "core/frmMain.h"
-#include "link/IrSock.h"
-#include "link/frmDownload.h"
-#include "link/frmFileSaveStatus.h"
+#include "core/IrSock.h"
+#include "core/SearchResultsWindow.h"
+#include "core/frmFileSaveStatus.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "platform/Format.h"
@@ -123,14 +123,12 @@ bool RunQcStation() {
     const FoundInstrument& entry = FoundInstruments[1];
     const QString name = InstrumentTypeNames[entry.InstrumentType];
     const bool docked = entry.InstrumentType == 4 || entry.InstrumentType == 11;
-    frmDownload& results = LoadedForm<frmDownload>();
-    results.lst_Instruments->clear();
-    results.lst_Instruments->addItem(docked ? name + " on COM" + QString::number(entry.ComPort) + ":"
-                                            : name + " on " + InfraredPortName);
-    results.SetListColour(0x8000);
-    results.lst_Instruments->setCurrentRow(0);
+    if (SearchResultsWindow.ListOneInstrument)
+        SearchResultsWindow.ListOneInstrument(docked ? name + " on COM" + QString::number(entry.ComPort) + ":"
+                                                     : name + " on " + InfraredPortName,
+                                              false);
     // The window starts the configuration download of its one instrument by itself.
-    results.show();
+    if (SearchResultsWindow.Show) SearchResultsWindow.Show(nullptr);
     QApplication::restoreOverrideCursor();
     return true;
 }

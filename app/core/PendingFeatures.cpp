@@ -3,7 +3,6 @@
 #include "core/Global.h"
 #include "core/UITexts.h"
 #include "core/frmMain.h"
-#include "link/frmDownload.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 
@@ -23,13 +22,6 @@ void ShowComputerSetupDialog() { NotAvailable("The communication setup"); }
 void ShowAboutBox() {
     MsgBox(UITexts[0] + ProgramTitle + "\r\n\r\n" + ProgramTitle + " " + VersionString, Mb::Information,
            UITexts[0] + ProgramTitle);
-}
-
-void ShowSearchResults(frmMain& owner) {
-    frmDownload& results = LoadedForm<frmDownload>();
-    if (results.parentWidget() != &owner) results.setParent(&owner, results.windowFlags() | Qt::Window);
-    results.show();
-    results.raise();
 }
 
 }  // namespace fenlor

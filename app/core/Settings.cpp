@@ -9,14 +9,14 @@
 #include <utility>
 
 #include "core/Global.h"
-#include "graphs/GraphOptions.h"
+#include "core/GraphOptions.h"
 #include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "platform/Format.h"
 #include "platform/Registry.h"
 #include "platform/RuntimeError.h"
-#include "views/AlarmSymbols.h"
+#include "core/AlarmSymbols.h"
 
 namespace fenlor {
 

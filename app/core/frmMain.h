@@ -35,11 +35,13 @@ public:
     // Families make their data files openable here, by upper-case ending.
     static void RegisterDataFileReader(const QString& ending, DataFileReader reader);
     static void ClearDataFileReaders();
-    static bool HasDataFileReader(const QString& ending);
 
     // A model entry of the Instruments menu (or the context menu): fills the
     // found-instruments list with that model and opens the search results.
     void OpenModelEntry(int modelCode);
+    // Shows the search-results window owned by this window, first listing one
+    // instrument when a line is given.
+    void ShowSearchResults(const QString& oneInstrument = QString(), bool enableCommands = false);
 
     fenlor::IrDASocket& IrDASocket() { return *irDASocket_; }
 

@@ -2,7 +2,6 @@
 
 #include "core/Utilities.h"
 
-#include "config_editor/frmVexaConfig.h"
 #include "core/Global.h"
 #include "link/Instrument_IO_Codec.h"
 #include "platform/Dialogs.h"

@@ -8,6 +8,11 @@ namespace fenlor {
 // Field routines the families use when they fill the configuration dialog
 // from a downloaded configuration and when they take its edits back.
 
+// True when no empty user (location) slot is left; the dialog's "Define New
+// User" ("Define New Location") button is usable only while false.
+inline bool UserListFull = false;
+inline bool LocationListFull = false;
+
 // ---- Serial number ------------------------------------------------------------
 
 // Started with this command line, the program asks for the serial number of

@@ -94,6 +94,10 @@ struct FamilyOperations {
 void RegisterFamilyOperations(int modelCode, FamilyOperations operations);
 void ClearFamilyOperations();
 
+// Lets the main window and start-up, below this layer, open this window and
+// list an instrument in it (SearchResultsWindow). Called once at start-up.
+void InstallSearchResultsWindow();
+
 // ---- The search-results window ---------------------------------------------
 
 // Hosts the infrared link, its status line, progress bars and lamps, and the
@@ -160,12 +164,6 @@ public:
     bool IR_DEVICE_ClearDatalogger(int& model, const QString& instrumentName);
     bool IR_DEVICE_ClearEventlogger(int model, const QString& instrumentName, bool dataloggerCleared);
     void ShowMessageBox(const QString& text, const QString& caption = QString());
-
-    // The Vexa Lite and Halvex 3 operations (their family's files implement them).
-    void VL_DataloggerDownload();
-    void HVX3_DataloggerDownload();
-    // The model is normalised to 1 (Vexa Lite) or 3 (Halvex 3).
-    void HVX3_VL_SetTime(int& model);
 
     // The selected found-instruments entry (1-based); 0 when none.
     int SelectedEntry() const;

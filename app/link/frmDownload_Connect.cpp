@@ -12,7 +12,7 @@
 #include "core/Utilities.h"
 #include "link/Instrument_IO.h"
 #include "link/Instrument_IO_Codec.h"
-#include "link/IrSock.h"
+#include "core/IrSock.h"
 #include "link/frmDebug.h"
 #include "link/frmDownload.h"
 #include "platform/WaitCursor.h"

@@ -1,13 +1,13 @@
 #pragma once
 #include <QString>
 
+#include "core/Global.h"  // SummaryWindowOpen
+
 namespace fenlor {
 
 // State of the data the session views show, shared by every family's fill
 // and by the windows opened from the summary.
 
-// The session summary window is loaded.
-inline bool SummaryWindowOpen = false;
 // The loaded sessions were saved, saved as or exported since the last download.
 inline bool SessionDataSaved = true;
 // The data came from or went to a data file (enables File > Save), and its path.

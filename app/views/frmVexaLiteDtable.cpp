@@ -21,8 +21,6 @@
 #include "core/PendingFeatures.h"
 #include "core/UITexts.h"
 #include "core/Utilities.h"
-#include "families/vexalite_halvex/VexaLite_HVX3.h"
-#include "families/vexalite_halvex/VexaLite_HVX3_Table.h"
 #include "link/Instrument_IO_Codec.h"
 #include "platform/Dialogs.h"
 #include "platform/Format.h"
@@ -31,6 +29,7 @@
 #include "platform/MSFlexGrid.h"
 #include "platform/RuntimeError.h"
 #include "views/SessionViews.h"
+#include "views/SummaryFamilies.h"
 #include "views/frmAlarmLegend.h"
 
 namespace fenlor {
@@ -61,14 +60,6 @@ QWidget* SummaryWindow() {
 }
 
 }  // namespace
-
-TablePageFiller TablePageFillerFor(int model) {
-    switch (model) {
-    case VexaLiteModel:
-    case Halvex3Model: return &HVX3_VL_FillDataTablePage;
-    default: return nullptr;
-    }
-}
 
 frmVexaLiteDtable::frmVexaLiteDtable(QWidget* parent) : QDialog(parent) {
     setObjectName("frmVexaLiteDtable");
@@ -164,7 +155,8 @@ QString frmVexaLiteDtable::PanelText(int panel) const {
 void frmVexaLiteDtable::FillPage(int model, int first, int count) {
     // One row a point under the heading row, so no row of an earlier page is left over.
     grd_Sessions->SetRows(count + 1);
-    if (TablePageFiller filler = TablePageFillerFor(model)) filler(model, first, count);
+    if (const SummaryFamily* family = FindSummaryFamilyOfModel(model); family && family->FillTablePage)
+        family->FillTablePage(model, first, count);
 }
 
 void frmVexaLiteDtable::TableTop(int model) {
@@ -282,10 +274,8 @@ void frmVexaLiteDtable::Set_frmVexaLiteDtable_Captions(int model) {
     if (SessionCaption.isEmpty()) {
         setWindowTitle(modelText + " " + UITexts[475]);
     } else {
-        if (model == VexaLiteModel || model == Halvex3Model)
-            SessionCaption = UITexts[944] + " " + QString::number(HVX3VLCurrentSession.UnitID) + " " + UITexts[943] +
-                             " " + QString::number(CurrentSessionIndex) + UITexts[574] +
-                             QString::number(SessionCount);
+        if (const SummaryFamily* family = FindSummaryFamilyOfModel(model); family && family->TableSessionCaption)
+            SessionCaption = family->TableSessionCaption();
         setWindowTitle(modelText + " " + UITexts[475] + " - " + SessionCaption);
     }
 

@@ -71,12 +71,6 @@ inline QString BareCellText(const TableCell& cell) {
     return cell.Text.contains(QLatin1Char('*')) ? cell.Text.chopped(1) : cell.Text;
 }
 
-// The family page filler of a model: writes grid rows 1 to `count` of the
-// table window from the points first + 1 to first + count. Null for a model
-// whose family has no table of this window.
-using TablePageFiller = void (*)(int model, int first, int count);
-TablePageFiller TablePageFillerFor(int model);
-
 class MSFlexGrid;
 
 // The session data table: one grid row per point, 500 points a page. A family

@@ -22,7 +22,6 @@
 #include "core/Settings.h"
 #include "core/UITexts.h"
 #include "core/Utilities.h"
-#include "families/vexalite_halvex/VexaLite_HVX3.h"
 #include "link/frmDownload.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"

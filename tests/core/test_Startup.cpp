@@ -13,9 +13,9 @@
 #include "core/Settings.h"
 #include "core/UITexts.h"
 #include "core/frmMain.h"
-#include "link/IrSock.h"
+#include "core/IrSock.h"
 #include "link/frmDownload.h"
-#include "link/frmFileSaveStatus.h"
+#include "core/frmFileSaveStatus.h"
 #include "platform/Forms.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
@@ -57,7 +57,7 @@ protected:
         UnloadForm<frmFileSaveStatus>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QcEdition = false;
-        frmMain::ClearDataFileReaders();
+        test::RestoreFamilyRegistries();
         Language = "English";
         HelpFileExists = false;
         CommandLineText.clear();

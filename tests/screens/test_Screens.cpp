@@ -10,7 +10,7 @@
 
 #include "core/Global.h"
 #include "core/frmMain.h"
-#include "link/frmFileSaveStatus.h"
+#include "core/frmFileSaveStatus.h"
 #include "platform/Forms.h"
 #include "platform/SingleInstance.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Summary.h"

@@ -5,6 +5,9 @@
 #include "core/InstrumentTables.h"
 #include "core/Settings.h"
 #include "core/UITexts.h"
+#include "core/frmMain.h"
+#include "families/Families.h"
+#include "link/frmDownload.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,6 +72,12 @@ void LoadEnglishTables() {
     Language = "English";
     LoadUITexts();
     InitInstrumentTables();
+}
+
+void RestoreFamilyRegistries() {
+    ClearFamilyOperations();
+    frmMain::ClearDataFileReaders();
+    PlugInFamilies();
 }
 
 QByteArray Fixture(const QString& name) {

@@ -18,7 +18,7 @@
 #include "platform/Forms.h"
 #include "platform/MSFlexGrid.h"
 #include "platform/RuntimeError.h"
-#include "views/AlarmSymbols.h"
+#include "core/AlarmSymbols.h"
 #include "views/SessionViews.h"
 #include "views/frmVexaLiteDtable.h"
 

@@ -12,7 +12,7 @@
 #include "platform/Forms.h"
 #include "platform/MSFlexGrid.h"
 #include "support/Responders.h"
-#include "views/AlarmSymbols.h"
+#include "core/AlarmSymbols.h"
 #include "views/SessionViews.h"
 #include "views/frmVexaLiteDtable.h"
 
