@@ -82,8 +82,13 @@ QString UnstuffHex(const QString& hexBody);
 // The search-results window refuses to close while this is set.
 inline bool SearchInProgress = false;
 
-// What a family offers the search-results window for one of its models.
-// An operation left empty is refused with a message naming the model.
+// What a family offers the search-results window for one of its models,
+// registered by model code from the family's own folder. Each operation gets
+// the window (its link, status line and progress bars) and the model code of
+// the selected entry, connects and talks through the window's link, and shows
+// its own results. An operation left empty is refused with a message naming
+// the model. Clear is only the docked models' own: the infrared models are
+// cleared by the window's common link commands.
 class frmDownload;
 struct FamilyOperations {
     std::function<void(frmDownload&, int model)> Download;
