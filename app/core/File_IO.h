@@ -4,7 +4,7 @@
 #include <array>
 
 #include "core/UITexts.h"
-#include "views/frmVexaLiteDtable.h"
+#include "core/TableCell.h"
 
 class QLabel;
 

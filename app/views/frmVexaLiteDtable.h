@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/TableCell.h"
+
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -20,16 +22,6 @@ namespace fenlor {
 // data table window pages through them, and the exports and printed tables
 // read them. Most families put point k at index k; the Vexa Ultra and Kiro
 // Ultra put it at k - 1. Readers follow the base of the family whose table it is.
-
-// One cell of the table: the text shown and the marks the cell-mark routines set.
-struct TableCell {
-    QString Text;                 // a builder's marks ("*", "©") stay at its end
-    std::uint32_t ForeColor = 0;  // &HBBGGRR: 0 black, 255 red, &H8000 green, &HFF0000 blue
-    QString Symbol;               // the alarm symbol, as in the alarm legend
-    bool Alarm = false;           // the cell shows an alarm
-
-    friend bool operator==(const TableCell&, const TableCell&) = default;
-};
 
 // Slots: 1 pump; 2-4 O2 min, max, avg; 5-7 LEL peak, min, avg; then peak, min,
 // STEL, avg and TWA of HC 8-12, TOX1 13-17, TOX2 18-22, TOX3 23-27, CO2 28-32;

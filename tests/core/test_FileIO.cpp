@@ -18,6 +18,7 @@
 #include "platform/MSFlexGrid.h"
 #include "support/Responders.h"
 #include "core/AlarmSymbols.h"
+#include "views/frmVexaLiteDtable.h"  // the table model the marks fill
 
 using namespace fenlor;
 
