@@ -370,6 +370,20 @@ struct Column {
     int width;
 };
 
+// Column widths in twips wherever the design's, drawn for a narrower font,
+// cut a text at ours: each holds the longest text of its column, from the
+// point numbers and run times of 10 000 points a word's longest interval
+// apart to readings as large as a signed word with their marks, in bold where
+// they alarm, and headings with four-letter gas names.
+constexpr int PointWidth = 660;
+constexpr int RuntimeWidth = 1290;
+constexpr int TimeWidth = 870;
+constexpr int O2Width = 870;
+constexpr int LELWidth = 960;
+constexpr int ToxWidth = 1080;
+constexpr int FahrenheitWidth = 600;
+constexpr int CelsiusWidth = 750;
+
 void LayOutGrid(int model) {
     const bool hvx3 = model == Halvex3Model;
     const HVX3VLSessionHeader& s = HVX3VLCurrentSession;
@@ -383,15 +397,15 @@ void LayOutGrid(int model) {
 
     const auto shown = [](bool present, int width) { return present ? width : 1; };
     std::vector<Column> columns = {
-        {QString(), 500},
-        {UITexts[504], 800},
-        {UITexts[502], 800},
+        {QString(), PointWidth},
+        {UITexts[504], RuntimeWidth},
+        {UITexts[502], TimeWidth},
         {UITexts[503], 600},
-        {GasNameO2 + " " + UITexts[572], shown(layout.O2, 800)},
-        {GasNameO2 + " " + UITexts[571], shown(layout.O2, 800)},
-        {GasNameO2 + " " + UITexts[573], shown(layout.O2, 800)},
-        {lelName + " " + UITexts[583], shown(layout.LEL, 900)},
-        {lelName + " " + UITexts[573], shown(layout.LEL, 900)},
+        {GasNameO2 + " " + UITexts[572], shown(layout.O2, O2Width)},
+        {GasNameO2 + " " + UITexts[571], shown(layout.O2, O2Width)},
+        {GasNameO2 + " " + UITexts[573], shown(layout.O2, O2Width)},
+        {lelName + " " + UITexts[583], shown(layout.LEL, LELWidth)},
+        {lelName + " " + UITexts[573], shown(layout.LEL, LELWidth)},
     };
     if (hvx3) {
         columns.push_back({"HC " + UITexts[583], shown(layout.HC, 900)});
@@ -401,17 +415,14 @@ void LayOutGrid(int model) {
         columns.push_back({"HC  " + UITexts[362], 1});
     }
     const auto toxColumns = [&](const QString& name, bool present) {
-        columns.push_back({name + " " + UITexts[583], shown(present, 900)});
-        columns.push_back({name + " " + UITexts[571], shown(present, 900)});
-        columns.push_back({name + " " + UITexts[573], shown(present, 900)});
-        columns.push_back({name + " " + UITexts[361], shown(present, 1000)});
-        columns.push_back({name + " " + UITexts[362], shown(present, 1000)});
+        for (int text : {583, 571, 573, 361, 362})
+            columns.push_back({name + " " + UITexts[text], shown(present, ToxWidth)});
     };
     toxColumns(GasNameTOX1, layout.TOX1);
     toxColumns(GasNameTOX2, layout.TOX2);
     if (hvx3) toxColumns(GasNameTOX3, layout.TOX3);
-    columns.push_back({QStringLiteral("°F"), 500});
-    columns.push_back({QStringLiteral("°C"), 500});
+    columns.push_back({QStringLiteral("°F"), FahrenheitWidth});
+    columns.push_back({QStringLiteral("°C"), CelsiusWidth});
     columns.push_back({UITexts[509], 800});
     columns.push_back({UITexts[1093], 2});
 

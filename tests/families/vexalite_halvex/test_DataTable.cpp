@@ -2,8 +2,6 @@
 // builder makes of a session's records, and the grid the window shows.
 #include <gtest/gtest.h>
 
-#include <QMap>
-
 #include "core/File_IO.h"
 #include "core/Global.h"
 #include "core/Utilities.h"
@@ -13,12 +11,14 @@
 #include "platform/Format.h"
 #include "platform/Forms.h"
 #include "platform/MSFlexGrid.h"
+#include "support/HVX3VLRecordLetters.h"
 #include "support/Responders.h"
 #include "views/AlarmSymbols.h"
 #include "views/SessionViews.h"
 #include "views/frmVexaLiteDtable.h"
 
 using namespace fenlor;
+using test::SetLetters;
 
 namespace {
 
@@ -26,50 +26,6 @@ constexpr std::uint32_t Black = 0;
 constexpr std::uint32_t Red = 255;
 constexpr std::uint32_t Green = 0x8000;
 constexpr std::uint32_t Blue = 0xFF0000;
-
-// Where each record letter of a model lives: found by setting one flag bit at
-// a time and asking the model's own letter routine, so the fixture names
-// letters and never bit positions.
-struct FlagBit {
-    bool second;  // the Halvex 3's second flag array
-    int byte;
-    int bit;
-};
-
-QMap<QChar, FlagBit> LetterBits(int model) {
-    QMap<QChar, FlagBit> bits;
-    for (bool second : {false, true}) {
-        if (second && model == VexaLiteModel) break;
-        for (int byte = 0; byte < 4; ++byte)
-            for (int bit = 0; bit < 8; ++bit) {
-                HVX3VLDataloggerRecord r;
-                (second ? r.AlarmFlags2 : r.AlarmFlags)[std::size_t(byte)] = quint8(1u << bit);
-                const QString letters = HVX3_VL_RecordAlarmSymbols(model, r);
-                for (QChar letter : letters)
-                    if (letter != QLatin1Char('z') || letters.size() == 1) bits.insert(letter, {second, byte, bit});
-            }
-    }
-    return bits;
-}
-
-QString HexOf(const Bytes4& bytes) {
-    QString hex;
-    for (quint8 b : bytes) hex += QString("%1").arg(b, 2, 16, QChar('0')).toUpper();
-    return hex;
-}
-
-void SetLetters(int model, HVX3VLDataloggerRecord& r, const QString& letters) {
-    static const QMap<QChar, FlagBit> vexaLite = LetterBits(VexaLiteModel);
-    static const QMap<QChar, FlagBit> halvex = LetterBits(Halvex3Model);
-    const QMap<QChar, FlagBit>& bits = model == VexaLiteModel ? vexaLite : halvex;
-    for (QChar letter : letters) {
-        EXPECT_TRUE(bits.contains(letter)) << "no flag gives " << letter.toLatin1();
-        const FlagBit f = bits.value(letter);
-        (f.second ? r.AlarmFlags2 : r.AlarmFlags)[std::size_t(f.byte)] |= quint8(1u << f.bit);
-    }
-    r.AlarmFlagsText = HexOf(r.AlarmFlags).toLower();
-    r.AlarmFlags2Text = HexOf(r.AlarmFlags2).toLower();
-}
 
 PackedTimestamp Stamp(int year, int month, int day, int hour, int minute, int second) {
     UnpackedTimestamp parts{quint8(second), quint8(minute), quint8(hour), quint8(day), quint8(month), 0,
@@ -605,7 +561,7 @@ TEST_F(DataTableTest, TheHalvex3GridShowsItsColumnsAndTheCellsAsBuilt) {
     EXPECT_EQ(view.headings[29], "°F");
     EXPECT_EQ(view.headings[32], "Alarm Codes");
     EXPECT_EQ(view.widths[10], 1);     // HC Min hidden
-    EXPECT_EQ(view.widths[17], 1000);  // CO STEL
+    EXPECT_EQ(view.widths[17], 1080);  // CO STEL, wide enough for its longest text
     EXPECT_EQ(view.row1[0], "1");
     EXPECT_TRUE(view.bold[0]);
     EXPECT_EQ(view.row1[1], "00:01:00");
@@ -641,7 +597,7 @@ TEST_F(DataTableTest, TheVexaLiteGridHidesTheColumnsOfAbsentChannels) {
     EXPECT_EQ(view.headings[7], "CH4 Peak");
     EXPECT_EQ(view.headings[14], "TOX2 Peak");
     EXPECT_EQ(view.widths[14], 1);
-    EXPECT_EQ(view.widths[9], 900);
+    EXPECT_EQ(view.widths[9], 1080);
     EXPECT_EQ(view.row1[14], "N/A");
     EXPECT_EQ(view.colours[14], Blue);
     EXPECT_EQ(view.row1[19], "70°");
