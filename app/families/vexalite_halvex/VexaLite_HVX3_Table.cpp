@@ -185,7 +185,7 @@ struct ToxCodes {
     char ceiling, stel, twa, alarmD, overrange, temperature, missing;
 };
 
-// One gas group's values in the order its slots hold them.
+// One gas group's values, as the record logs them.
 struct ToxValues {
     qint32 peak, min, average, stel, twa;
 };
