@@ -22,6 +22,7 @@
 #include "core/UITexts.h"
 #include "core/Utilities.h"
 #include "link/Instrument_IO_Codec.h"
+#include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Format.h"
 #include "platform/Forms.h"
@@ -57,6 +58,13 @@ QWidget* SummaryWindow() {
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->objectName() == QLatin1String("frmVexaSummary")) return window;
     return nullptr;
+}
+
+// The points the window pages through: the session's, as far as the table
+// model holds them, so a damaged count never sizes a page.
+int TablePointsHeld() {
+    const qint64 held = qint64(TableRuntimes.size()) - 1;
+    return int(std::clamp<qint64>(SessionPointCount, 0, std::max<qint64>(held, 0)));
 }
 
 }  // namespace
@@ -161,20 +169,21 @@ void frmVexaLiteDtable::FillPage(int model, int first, int count) {
 
 void frmVexaLiteDtable::TableTop(int model) {
     WaitCursor pointer;
-    const int n = std::min(SessionPointCount, TablePageSize);
+    const int total = TablePointsHeld();
+    const int n = std::min(total, TablePageSize);
     TableFirstRecord = 0;
     FillPage(model, TableFirstRecord, n);
     HighlightRecord(1, 1);
     CB[Bottom]->setEnabled(true);
-    CB[Next]->setEnabled(SessionPointCount > TablePageSize);
+    CB[Next]->setEnabled(total > TablePageSize);
     CB[Top]->setEnabled(false);
     CB[Previous]->setEnabled(false);
-    UpdateRecordPosition(TableFirstRecord, n, SessionPointCount);
+    UpdateRecordPosition(TableFirstRecord, n, total);
 }
 
 void frmVexaLiteDtable::TablePrevious(int model) {
     WaitCursor pointer;
-    const int total = SessionPointCount;
+    const int total = TablePointsHeld();
     TableFirstRecord = std::max(TableFirstRecord - TablePageSize, 0);
     const int last = std::min(TableFirstRecord + TablePageSize, total);
     const int n = last - TableFirstRecord;
@@ -191,7 +200,7 @@ void frmVexaLiteDtable::TablePrevious(int model) {
 
 void frmVexaLiteDtable::TableNext(int model) {
     WaitCursor pointer;
-    const int total = SessionPointCount;
+    const int total = TablePointsHeld();
     const int old = TableFirstRecord;
     TableFirstRecord = old + TablePageSize;
     int last = 0;
@@ -215,7 +224,7 @@ void frmVexaLiteDtable::TableNext(int model) {
 
 void frmVexaLiteDtable::TableBottom(int model) {
     WaitCursor pointer;
-    const int total = SessionPointCount;
+    const int total = TablePointsHeld();
     TableFirstRecord = std::max(total - TablePageSize, 0);
     const int n = total - TableFirstRecord;
     try {
@@ -249,11 +258,10 @@ int frmVexaLiteDtable::RowsVisible(int totalRows) const {
     return visible > 2 ? visible - 2 : visible;
 }
 
-void frmVexaLiteDtable::UpdateRecordPosition(int firstRecord, int lastRecord, int) {
+void frmVexaLiteDtable::UpdateRecordPosition(int firstRecord, int lastRecord, int total) {
     const QString number = QStringLiteral("####0");
     UpdateNumOfPointsPanel(10, "Displaying Record " + Format(firstRecord + 1, number) + " to " +
-                                   Format(lastRecord, number) + " (out of " + Format(SessionPointCount, number) +
-                                   ")");
+                                   Format(lastRecord, number) + " (out of " + Format(total, number) + ")");
 }
 
 void frmVexaLiteDtable::UpdateNumOfPointsPanel(int action, const QString& text) {
@@ -284,7 +292,7 @@ void frmVexaLiteDtable::Set_frmVexaLiteDtable_Captions(int model) {
     mnu_FileItem[2]->setText(UITexts[478]);
     mnu_FileItem[4]->setText(UITexts[479]);
 
-    const int total = SessionPointCount;
+    const int total = TablePointsHeld();
     UpdateRecordPosition(TableFirstRecord, std::min(TableFirstRecord + TablePageSize, total), total);
 
     for (int i = 0; i < int(CB.size()); ++i) CB[std::size_t(i)]->setText(UITexts[480 + i]);
@@ -360,19 +368,18 @@ void frmVexaLiteDtable::grd_Sessions_KeyDown(int keyCode, bool& handled) {
         const int firstPoint = grd_Sessions->Text().trimmed().toInt();
         grd_Sessions->SetRow(savedRow);
         grd_Sessions->SetCol(savedCol);
-        if (savedRow != 1) break;
-        if (firstPoint != 1) {
+        if (savedRow == 1 && firstPoint != 1) {
             TablePrevious(model);
             grd_Sessions->SetRow(grd_Sessions->Rows() - 1);
             handled = true;  // the selection is placed; the grid must not move it again
         } else {
-            QApplication::beep();  // nothing before the first point
+            Beep();
         }
         break;
     }
     case Qt::Key_PageDown:
     case Qt::Key_Down:
-        if (grd_Sessions->Row() == lastRow && TableFirstRecord + lastRow != SessionPointCount) {
+        if (grd_Sessions->Row() == lastRow && TableFirstRecord + lastRow != TablePointsHeld()) {
             TableNext(model);
             grd_Sessions->SetRow(1);
             handled = true;

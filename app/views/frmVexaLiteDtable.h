@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -46,16 +47,30 @@ inline int TableGridRows = 0;     // grid rows of a full page, the heading row i
 inline bool GridFillInProgress = false;  // a page filler is writing the grid
 inline bool TableDataReady = false;      // the model holds the table of the session shown
 
+// No family's datalogger holds more points than this: a larger count comes
+// from damaged data and never sizes a table.
+constexpr int TableMaxPoints = 10000;
+
+// A point count a table model can be sized for: 0 up to the family's record
+// store (`capacity`), and never past TableMaxPoints.
+constexpr bool TablePointCountFits(qint64 pointCount, qint64 capacity) {
+    return pointCount >= 0 && pointCount <= std::min<qint64>(capacity, TableMaxPoints);
+}
+
 // Empties the model and sizes every slot and per-point text 0 to pointCount
-// (one spare cell, so both index bases fit).
-inline void ResetTableModel(int pointCount) {
-    const auto size = static_cast<std::size_t>(pointCount < 0 ? 1 : pointCount + 1);
+// (one spare cell, so both index bases fit). A count that does not fit
+// TableMaxPoints is refused: the model is left empty and nothing is asked of
+// memory.
+inline bool ResetTableModel(qint64 pointCount) {
+    const bool fits = TablePointCountFits(pointCount, TableMaxPoints);
+    const auto size = fits ? std::size_t(pointCount) + 1 : 0;
     TableColumnCells[0].clear();  // slot 0 is not used
     for (int slot = 1; slot <= TableSlotCount; ++slot) TableColumnCells[slot].assign(size, {});
     TableRuntimes.assign(size, {});
     TableTimes.assign(size, {});
     TableDates.assign(size, {});
     SessionAlarmCodes.assign(size, {});
+    return fits;
 }
 
 // The reading without its alarm mark: a text holding "*" loses its last character.

@@ -111,6 +111,23 @@ TEST(TableModel, ResetSizesEverySlotWithOneSpareCell) {
     EXPECT_EQ(TableDates.size(), 5u);
 }
 
+TEST(TableModel, ACountNoDataloggerHoldsSizesNothing) {
+    for (qint64 count : {qint64(-1), qint64(TableMaxPoints) + 1, qint64(2'000'000'000), qint64(2'147'483'647),
+                         qint64(2'147'483'648)}) {
+        ResetTableModel(4);
+        EXPECT_FALSE(ResetTableModel(count)) << count;
+        for (int slot = 1; slot <= TableSlotCount; ++slot) ASSERT_TRUE(TableColumnCells[slot].empty()) << count;
+        EXPECT_TRUE(TableRuntimes.empty()) << count;
+        EXPECT_TRUE(SessionAlarmCodes.empty()) << count;
+    }
+    EXPECT_TRUE(ResetTableModel(TableMaxPoints));
+    EXPECT_EQ(TableDates.size(), std::size_t(TableMaxPoints) + 1);
+    EXPECT_TRUE(TablePointCountFits(0, 3600));
+    EXPECT_FALSE(TablePointCountFits(3601, 3600));
+    EXPECT_FALSE(TablePointCountFits(TableMaxPoints + 1, 20000));
+    ResetTableModel(0);
+}
+
 TEST(TableModel, BareTextDropsTheAlarmMark) {
     EXPECT_EQ(BareCellText({"12.4*", 255, "*", true}), "12.4");
     EXPECT_EQ(BareCellText({"12.4" + Copyright + "*", 255, "*", true}), "12.4" + Copyright);
