@@ -24,7 +24,7 @@
 #include "support/AlarmSessions.h"
 #include "support/HVX3VLRecordLetters.h"
 #include "support/Responders.h"
-#include "views/AlarmSymbols.h"
+#include "core/AlarmSymbols.h"
 #include "views/frmVexaLiteDtable.h"
 #include "views/frmVexaSummary.h"
 
