@@ -8,16 +8,14 @@
 
 namespace fenlor {
 
-namespace {
-void NotAvailable(const QString& what) {
+void SayNotAvailable(const QString& what) {
     MsgBox(QStringLiteral("%1 is not available in this version of %2.").arg(what, ProgramTitle), Mb::Information,
            ProgramTitle);
 }
-}  // namespace
 
-void StartAutoDownloadWait() { NotAvailable("The scheduled automatic download"); }
-void ShowOptionsDialog() { NotAvailable("The options dialog"); }
-void ShowComputerSetupDialog() { NotAvailable("The communication setup"); }
+void StartAutoDownloadWait() { SayNotAvailable("The scheduled automatic download"); }
+void ShowOptionsDialog() { SayNotAvailable("The options dialog"); }
+void ShowComputerSetupDialog() { SayNotAvailable("The communication setup"); }
 
 void ShowAboutBox() {
     MsgBox(UITexts[0] + ProgramTitle + "\r\n\r\n" + ProgramTitle + " " + VersionString, Mb::Information,

@@ -2,6 +2,7 @@
 
 #include "platform/RuntimeError.h"
 
+#include "config_editor/ConfigFamilies.h"
 #include "core/InstrumentTables.h"
 #include "core/Settings.h"
 #include "core/UITexts.h"
@@ -77,6 +78,7 @@ void LoadEnglishTables() {
 void RestoreFamilyRegistries() {
     ClearFamilyOperations();
     frmMain::ClearDataFileReaders();
+    ClearConfigFamilies();
     PlugInFamilies();
 }
 
