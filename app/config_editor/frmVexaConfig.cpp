@@ -15,6 +15,7 @@
 #include <QTabWidget>
 
 #include "config_editor/ConfigFamilies.h"
+#include "core/Global.h"
 #include "core/InstrumentTables.h"
 #include "core/PendingFeatures.h"
 #include "core/Settings.h"
@@ -28,7 +29,6 @@
 #include "platform/SpinButton.h"
 #include "platform/WaitCursor.h"
 #include "platform/WidgetColours.h"
-#include "views/SessionViews.h"  // the gas names of the sensor slots
 
 namespace fenlor {
 

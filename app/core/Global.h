@@ -74,6 +74,16 @@ inline qint16 CurrentSessionIndex = 0;
 inline float FirmwareVersion = 0;
 inline float OTPVersion = 0;
 
+// The gas names of the sensor slots of the data shown, which the session
+// views and the configuration dialog label their channels with.
+inline QString GasNameO2;
+inline QString GasNameLEL;
+inline QString GasNameHC;
+inline QString GasNameTOX1;
+inline QString GasNameTOX2;
+inline QString GasNameTOX3;
+inline QString GasNameCO2;
+
 // ---- Found instruments ------------------------------------------------------
 
 struct FoundInstrument {

@@ -1,6 +1,5 @@
 #include "platform/Desktop.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -23,11 +22,6 @@ void ShowHelp(DesktopRequest::Kind kind, const QString& helpFile) {
     // The desktop's viewer has no separate index page nor a quit request.
     if (kind == DesktopRequest::HelpQuit) return;
     QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile));
-}
-
-void Beep() {
-    if (responder()) return responder()({DesktopRequest::Beep, QString()});
-    QApplication::beep();
 }
 
 void SetDesktopResponder(DesktopResponder r) { responder() = std::move(r); }

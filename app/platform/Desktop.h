@@ -4,17 +4,15 @@
 
 namespace fenlor {
 
-// Web pages and the help file open in the desktop's own viewers, and the
-// warning beep sounds through the desktop. Tests install a responder that
-// records the request instead.
+// Web pages and the help file open in the desktop's own viewers. Tests
+// install a responder that records the request instead.
 struct DesktopRequest {
-    enum Kind { WebPage, HelpContents, HelpIndex, HelpQuit, Beep } kind = WebPage;
+    enum Kind { WebPage, HelpContents, HelpIndex, HelpQuit } kind = WebPage;
     QString target;  // the address or the help file
 };
 
 void OpenWebLink(const QString& address);
 void ShowHelp(DesktopRequest::Kind kind, const QString& helpFile);
-void Beep();
 
 using DesktopResponder = std::function<void(const DesktopRequest&)>;
 void SetDesktopResponder(DesktopResponder responder);

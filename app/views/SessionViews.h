@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "core/Global.h"  // SummaryWindowOpen
+#include "core/Global.h"  // SummaryWindowOpen, the gas names
 
 namespace fenlor {
 
@@ -30,13 +30,6 @@ inline bool TOX1Installed = false;
 inline bool TOX2Installed = false;
 inline bool TOX3Installed = false;
 inline bool CO2Installed = false;
-inline QString GasNameO2;
-inline QString GasNameLEL;
-inline QString GasNameHC;
-inline QString GasNameTOX1;
-inline QString GasNameTOX2;
-inline QString GasNameTOX3;
-inline QString GasNameCO2;
 inline QString SessionCaption;
 inline QString SessionStartedText;
 inline QString SessionCompletedText;

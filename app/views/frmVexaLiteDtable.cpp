@@ -22,7 +22,7 @@
 #include "core/UITexts.h"
 #include "core/Utilities.h"
 #include "link/Instrument_IO_Codec.h"
-#include "platform/Desktop.h"
+#include "platform/Beep.h"
 #include "platform/Dialogs.h"
 #include "platform/Format.h"
 #include "platform/Forms.h"

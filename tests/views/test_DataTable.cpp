@@ -13,7 +13,7 @@
 #include "core/Global.h"
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Table.h"
-#include "platform/Desktop.h"
+#include "platform/Beep.h"
 #include "platform/Forms.h"
 #include "platform/MSFlexGrid.h"
 #include "support/Responders.h"
@@ -316,9 +316,7 @@ class UpKeyTest : public DataTableWindowTest, public ::testing::WithParamInterfa
 TEST_P(UpKeyTest, BeepsUnlessItPagesBack) {
     const UpKeyCase& c = GetParam();
     int beeps = 0;
-    SetDesktopResponder([&](const DesktopRequest& request) {
-        if (request.kind == DesktopRequest::Beep) ++beeps;
-    });
+    SetBeepListener([&] { ++beeps; });
     LoadSession(1200);
     WithTable([&](frmVexaLiteDtable& w) {
         if (c.secondPage) Click(w, Next);
@@ -326,7 +324,7 @@ TEST_P(UpKeyTest, BeepsUnlessItPagesBack) {
         QTest::keyClick(w.grd_Sessions, c.key);
         EXPECT_EQ(Look(w).first, c.firstPointAfter);
     });
-    SetDesktopResponder({});
+    SetBeepListener({});
     EXPECT_EQ(beeps, c.beeps ? 1 : 0);
 }
 
