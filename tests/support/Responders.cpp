@@ -8,6 +8,7 @@
 #include "core/frmMain.h"
 #include "families/Families.h"
 #include "link/frmDownload.h"
+#include "reports/SummaryPrint.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,6 +78,7 @@ void LoadEnglishTables() {
 void RestoreFamilyRegistries() {
     ClearFamilyOperations();
     frmMain::ClearDataFileReaders();
+    ClearSummaryReports();
     PlugInFamilies();
 }
 
