@@ -65,7 +65,8 @@ void Preview(const ReportDocument& document, const QString& title) {
 
 // One run per copy, each printing one copy.
 void PrintCopies(const ReportDocument& document, QPrinter& printer) {
-    if (printer.outputFormat() == QPrinter::NativeFormat && !PrinterInstalled())
+    // A printer dialog that chose printing to a file needs no printer.
+    if (printer.outputFileName().isEmpty() && !PrinterInstalled())
         throw RuntimeError(ReportError::NoPrinter, QStringLiteral("No printer is installed"));
     const int copies = printer.copyCount();
     for (int copy = 1; copy <= copies; ++copy) {

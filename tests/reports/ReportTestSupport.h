@@ -1,7 +1,9 @@
 #pragma once
 // Reading printed reports back: PDF files through poppler's tools, print
 // jobs sent to a stand-in printer, previews and printer dialogs answered.
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -38,6 +40,17 @@ inline int PdfImageCount(const QString& path) {
     tool.waitForFinished(60000);
     const QStringList lines = QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     return std::max(0, int(lines.size()) - 2);  // two heading lines
+}
+
+// A small picture file's bytes, as a company logo.
+inline QByteArray PngPicture(const QColor& colour) {
+    QImage image(60, 30, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 // A printer while it lives: every job goes to a PDF file of its own.

@@ -55,16 +55,6 @@ const char* ColourDesign = R"({
       "colors": [ { "if": { "field": "Title", "op": "contains", "value": "*" }, "color": "#FF0000" } ] } ] }
 })";
 
-QByteArray PngLogo() {
-    QImage image(40, 20, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 class ReportRendererTest : public ::testing::Test {
 protected:
     QString File(const QString& name) const { return dir_.filePath(name); }
@@ -139,7 +129,7 @@ TEST_F(ReportRendererTest, ConditionsHideBandsAndItems) {
 
 TEST_F(ReportRendererTest, ThePictureOfTheLogoFieldIsDrawnWhenThereIsOne) {
     WriteDesign(TableDesign);
-    MakeDatabase(1, PngLogo());
+    MakeDatabase(1, PngPicture(Qt::darkGreen));
     EXPECT_EQ(PdfImageCount(Print()), 1);
     MakeDatabase(1);
     EXPECT_EQ(PdfImageCount(Print()), 0);
