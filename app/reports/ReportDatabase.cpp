@@ -48,10 +48,22 @@ ReportDatabase::ReportDatabase(const QString& path, const std::vector<ReportTabl
             Fail(QStringLiteral("the old file %1 cannot be replaced (it is in use or read-only)")
                      .arg(QDir::toNativeSeparators(file)));
     }
+    try {
+        CreateTables(tables);
+    } catch (...) {
+        Close();  // a constructor that throws runs no destructor
+        throw;
+    }
+}
+
+void ReportDatabase::CreateTables(const std::vector<ReportTable>& tables) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-    db.setDatabaseName(path);
+    db.setDatabaseName(path_);
     if (!db.open()) Fail(db.lastError().text());
     QSqlDriver* driver = db.driver();
+    // A scratch file made anew for each print: nothing is gained by waiting
+    // for the disk on every commit.
+    Execute(QStringLiteral("PRAGMA synchronous = OFF"));
     Execute(QStringLiteral("BEGIN"));
     for (const ReportTable& table : tables) {
         QStringList columns;

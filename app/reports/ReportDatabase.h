@@ -58,6 +58,7 @@ public:
     const QString& Path() const { return path_; }
 
 private:
+    void CreateTables(const std::vector<ReportTable>& tables);
     [[noreturn]] void Fail(const QString& why) const;
     void Execute(const QString& statement);
 
