@@ -39,7 +39,8 @@ void ShowSummaryError(const RuntimeError& error, int instrumentType) {
 void PrintSessions(const SummaryReport& report, const ReportOutput& output) {
     const int first = report.ZeroBasedSessions ? 0 : 1;
     if (PrintSummaryType == 0) {
-        report.PrintSession(CurrentSessionIndex, output);
+        if (CurrentSessionIndex >= first && CurrentSessionIndex < first + SessionCount)
+            report.PrintSession(CurrentSessionIndex, output);
         return;
     }
     for (int session = first; session < first + SessionCount; ++session)
