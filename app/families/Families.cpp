@@ -9,7 +9,8 @@
 //   core/frmMain.h           RegisterDataFileReader     opening its data files, by ending
 //   views/SummaryFamilies.h  RegisterSummaryFamily      the session summary, its data table,
 //                                                       alarm windows, open and save dialogs
-// and likewise the configuration editor's, the graphs' and the reports'
+//   reports/SummaryPrint.h   RegisterSummaryReport      the printed session summary, by model code
+// and likewise the configuration editor's, the graphs' and the other reports'
 // registries, each declared beside the window that calls it. An empty slot
 // makes the window tell the user the command is not available for that model.
 // No file outside a family's folder includes its headers, but this one.

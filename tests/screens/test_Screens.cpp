@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <utility>
 
 #include "core/Global.h"
 #include "core/frmMain.h"
@@ -55,7 +56,7 @@ TEST(Screens, MainAndStatusWindows) {
 }
 
 // The session windows of a Halvex 3 session with alarms: summary, alarm
-// summary, alarm settings and the data table.
+// summary, alarm settings, the data table and the printed summary's preview.
 TEST(Screens, SessionWindows) {
     test::TempAppDir app;
     test::MsgBoxRecorder boxes;
@@ -80,6 +81,8 @@ TEST(Screens, SessionWindows) {
         data.Records.push_back(record);
     }
     ASSERT_TRUE(HVX3_VL_StoreDatalogger(data));
+    const QString dataDir = std::exchange(DataDir, app.path() + "/");
+    const QString reportsDir = std::exchange(ReportsDir, qEnvironmentVariable("FENLOR_BIN_DIR") + "/Reports/");
     QStringList grabbed;
     test::ModalResponderScope modal([&](QDialog& dialog) {
         Save(dialog, dialog.objectName());
@@ -88,6 +91,7 @@ TEST(Screens, SessionWindows) {
             summary->CB[0]->click();
             summary->CB[6]->click();
             summary->CB[3]->click();
+            summary->CB[5]->click();
             summary->mnuFileItem[9]->trigger();
         } else {
             dialog.hide();
@@ -95,5 +99,8 @@ TEST(Screens, SessionWindows) {
         return 0;
     });
     HVX3_ShowDownloadedSessions();
-    EXPECT_EQ(grabbed, QStringList({"frmVexaSummary", "frmSessionAlarmSummary", "frmVexaAlarms", "frmVexaLiteDtable"}));
+    DataDir = dataDir;
+    ReportsDir = reportsDir;
+    EXPECT_EQ(grabbed, QStringList({"frmVexaSummary", "frmSessionAlarmSummary", "frmVexaAlarms", "frmVexaLiteDtable",
+                                    "ReportPreview"}));
 }

@@ -9,6 +9,7 @@
 #include "core/frmMain.h"
 #include "families/Families.h"
 #include "link/frmDownload.h"
+#include "reports/SummaryPrint.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,6 +80,7 @@ void RestoreFamilyRegistries() {
     ClearFamilyOperations();
     frmMain::ClearDataFileReaders();
     ClearConfigFamilies();
+    ClearSummaryReports();
     PlugInFamilies();
 }
 

@@ -7,11 +7,13 @@
 #include "families/vexalite_halvex/VexaLite_HVX3_AlarmViews.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_FileCommands.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Operations.h"
+#include "families/vexalite_halvex/VexaLite_HVX3_Report.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Summary.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Table.h"
 #include "link/Instrument_IO_Codec.h"
 #include "link/frmDownload.h"
 #include "platform/Forms.h"
+#include "reports/SummaryPrint.h"
 #include "views/SummaryFamilies.h"
 #include "views/frmVexaSummary.h"
 
@@ -63,7 +65,14 @@ SummaryFamily SessionWindows(int model) {
                QString::number(CurrentSessionIndex) + UITexts[574] + QString::number(SessionCount);
     };
     family.FillAlarmSettings = [name](frmVexaAlarms& form) { HVX3_VL_ReadAlarmSettings(form, name); };
+    family.PrintSummary = [model] { InitSummaryPrint(model); };
     return family;
+}
+
+SummaryReport PrintedSummary(int model) {
+    return {HVX3_VL_SummaryDesign(model), false, [model](int session, const ReportOutput& output) {
+                return HVX3_VL_SessionSummaryPrint(model, HVX3VLSessions[session], session, output);
+            }};
 }
 
 }  // namespace
@@ -73,6 +82,7 @@ void RegisterVexaLiteHalvex() {
         const QString name = HVX3_VL_ModelName(model);
         RegisterFamilyOperations(model, Operations());
         RegisterSummaryFamily(name, SessionWindows(model));
+        RegisterSummaryReport(model, PrintedSummary(model));
     }
     frmMain::RegisterDataFileReader(".VLT", [](const QString& path) { HVX3_VL_OpenAndShowDataFile("Vexa Lite", path); });
     frmMain::RegisterDataFileReader(".HX3", [](const QString& path) { HVX3_VL_OpenAndShowDataFile("Halvex 3", path); });
