@@ -15,6 +15,8 @@ void NotAvailable(const QString& what) {
 }
 }  // namespace
 
+void NotAvailableInThisVersion(const QString& what) { NotAvailable(what); }
+
 void StartAutoDownloadWait() { NotAvailable("The scheduled automatic download"); }
 void ShowOptionsDialog() { NotAvailable("The options dialog"); }
 void ShowComputerSetupDialog() { NotAvailable("The communication setup"); }
