@@ -43,8 +43,14 @@ bool NeverExcluded(GraphGas gas, GraphSeries series) {
     return gas == GraphGas::KiroUltra && (series == GraphSeries::Peak || series == GraphSeries::Average);
 }
 
+// A Kiro Ultra STEL or TWA of exactly -99.9 is its "none"; its other
+// negative values are readings.
+constexpr double KiroUltraNone = -99.9;
+
 bool HasNoData(GraphGas gas, GraphSeries series, const PointToPlot& point) {
-    if (series == GraphSeries::Minimum) return !IsGraphReading(point.peakValue);
+    if (gas == GraphGas::KiroUltra) return point.value <= GraphNoReading || point.value == KiroUltraNone;
+    // A minimum goes with its sample's peak.
+    if (series == GraphSeries::Minimum && !IsGraphReading(point.peakValue)) return true;
     if (gas == GraphGas::O2 && series == GraphSeries::Peak && point.value >= 3000) return true;
     return !IsGraphReading(point.value);
 }

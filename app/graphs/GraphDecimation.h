@@ -102,7 +102,8 @@ struct PointToPlot {
 };
 
 // True when the point is left out of its line: no reading (an O2 peak also
-// at 3000 or more; a minimum by its sample's peak), no leak at a
+// at 3000 or more, a minimum also when its sample's peak is none, a Kiro
+// Ultra STEL or TWA only at exactly -99.9 or none), no leak at a
 // leak-detection point, or a sensor-fault letter of the gas whose switch is
 // on. The last letter of each gas's list does not count at the session's
 // last sample. Temperature, battery, the TWA alarm line and the Kiro Ultra's

@@ -94,7 +94,7 @@ QString LimitName(int gas, int limit) {
 // every box but the peak, except the LEL and HC minimum.
 bool CountsForForcing(int gas, int box) {
     if (box == Box::Peak) return false;
-    return box != Box::Second || gas >= GraphSlot::TOX1;
+    return box != Box::Second || (gas != GraphSlot::LEL && gas != GraphSlot::HC);
 }
 
 template <class W>
