@@ -120,11 +120,53 @@ void DrawMarker(QPainter& painter, const QPointF& at, int style) {
     }
 }
 
+// Collects a run of line points for drawing, keeping of the points that
+// fall into one pixel column only those that shape the line there: the
+// first, the lowest, the highest and the last. A long session then costs
+// about as much to draw as the width of the chart, and looks the same.
+class ColumnThinner {
+public:
+    explicit ColumnThinner(QPolygonF& run) : run_(run) {}
+
+    void add(const QPointF& p) {
+        const double column = std::floor(p.x());
+        if (count_ > 0 && column != column_) flush();
+        if (count_ == 0) {
+            column_ = column;
+            first_ = low_ = high_ = last_ = {p, 0};
+        } else {
+            if (p.y() < low_.point.y()) low_ = {p, count_};
+            if (p.y() > high_.point.y()) high_ = {p, count_};
+            last_ = {p, count_};
+        }
+        ++count_;
+    }
+
+    void flush() {
+        if (count_ == 0) return;
+        run_ << first_.point;
+        const bool lowFirst = low_.order <= high_.order;
+        for (const Kept& kept : {lowFirst ? low_ : high_, lowFirst ? high_ : low_, last_})
+            if (kept.order != 0 && run_.last() != kept.point) run_ << kept.point;
+        count_ = 0;
+    }
+
+private:
+    struct Kept {
+        QPointF point;
+        int order = 0;
+    };
+    QPolygonF& run_;
+    double column_ = 0;
+    int count_ = 0;
+    Kept first_, low_, high_, last_;
+};
+
 QPen SetPen(const ChartSet& set, int index, bool monochrome) {
     QPen pen(SetColour(set, monochrome), std::max(set.width, 1));
     pen.setStyle(monochrome ? MonochromeSetStyle(index) : Qt::SolidLine);
     pen.setCapStyle(Qt::FlatCap);
-    pen.setJoinStyle(Qt::MiterJoin);
+    pen.setJoinStyle(Qt::BevelJoin);
     return pen;
 }
 
@@ -139,7 +181,9 @@ void DrawSet(QPainter& painter, const ChartLayout& layout, const ChartSet& set, 
                        std::clamp(layout.deviceY(p.value), plot.top() - FarOff, plot.bottom() + FarOff));
     };
     QPolygonF run;
+    ColumnThinner thinner(run);
     const auto flush = [&] {
+        thinner.flush();
         if (run.size() == 1) painter.drawPoint(run.first());
         if (run.size() > 1) painter.drawPolyline(run);
         run.clear();
@@ -149,7 +193,7 @@ void DrawSet(QPainter& painter, const ChartLayout& layout, const ChartSet& set, 
             flush();
             continue;
         }
-        run << device(p);
+        thinner.add(device(p));
     }
     flush();
 
@@ -417,7 +461,7 @@ void SessionChart::setZoomArmed(bool armed) {
 }
 
 void SessionChart::setBand(const QRect& band) {
-    band_ = band.normalized();
+    band_ = band;
     update();
 }
 

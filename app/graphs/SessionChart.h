@@ -125,8 +125,8 @@ public:
 
     void setZoomArmed(bool armed);
     bool zoomArmed() const { return armed_; }
-    // The rubber band over the drawn chart, in widget pixels; an empty
-    // rectangle removes it.
+    // The rubber band drawn over the chart (not into its pictures), in widget
+    // pixels; an empty rectangle removes it.
     void setBand(const QRect& band);
     QRect band() const { return band_; }
 

@@ -177,11 +177,11 @@ frmGraphOptions::frmGraphOptions(QWidget* parent) : QDialog(parent) {
     setObjectName("frmGraphOptions");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
-    setFixedSize(676, 632);
+    setFixedSize(836, 632);
     WorkingGraphOptions = GraphOptions;
 
     sst_Graph_Options = Named(new QTabWidget(this), "sst_Graph_Options");
-    sst_Graph_Options->setGeometry(8, 8, 660, 576);
+    sst_Graph_Options->setGeometry(8, 8, 820, 576);
     BuildGraphDataTab();
     BuildScalingTab();
     BuildGridTab();
@@ -189,7 +189,7 @@ frmGraphOptions::frmGraphOptions(QWidget* parent) : QDialog(parent) {
     BuildColorTab();
     for (int i = 0; i < int(CB.size()); ++i) {
         CB[std::size_t(i)] = Named(new QPushButton(this), QStringLiteral("CB(%1)").arg(i));
-        CB[std::size_t(i)]->setGeometry(480 + i * 96, 592, 88, 30);
+        CB[std::size_t(i)]->setGeometry(640 + i * 96, 592, 88, 30);
         connect(CB[std::size_t(i)], &QPushButton::clicked, this, [this, i] { CB_Click(i); });
     }
     ConnectHandlers();
@@ -206,14 +206,14 @@ frmGraphOptions::~frmGraphOptions() { ReleaseFormSlot(this); }
 
 void frmGraphOptions::BuildGraphDataTab() {
     QWidget* page = NewTab(sst_Graph_Options);
-    fra_Graph_Data = Frame(page, "fra_Graph_Data", QRect(4, 4, 646, 536));
+    fra_Graph_Data = Frame(page, "fra_Graph_Data", QRect(4, 4, 806, 536));
     for (int gas = 0; gas < GraphSlot::Count; ++gas) {
         GasControls& c = Gases[std::size_t(gas)];
         const QString g = QString::fromLatin1(kGases[gas].gas);
         c.fra_Displayed_Data = Frame(fra_Graph_Data, "fra_" + g + "_Displayed_Data",
-                                     QRect(8 + gas % 2 * 318, 20 + gas / 2 * 152, 310, 146));
+                                     QRect(8 + gas % 2 * 398, 20 + gas / 2 * 152, 390, 146));
         c.fra_Displayed_Data->hide();
-        c.fra_Temperture = Frame(c.fra_Displayed_Data, "fra_" + g + "_Temperture", QRect(200, 12, 104, 62));
+        c.fra_Temperture = Frame(c.fra_Displayed_Data, "fra_" + g + "_Temperture", QRect(240, 12, 144, 62));
         // Peak, second extreme, average, voltage, STEL, TWA down the left side.
         static constexpr int rows[] = {0, 1, 2, 4, 5, -1, -1, 3};
         for (int box = 0; box < BoxCount; ++box) {
@@ -221,8 +221,8 @@ void frmGraphOptions::BuildGraphDataTab() {
             const bool temperature = box == Box::Fahrenheit || box == Box::Celsius;
             QWidget* parent = temperature ? static_cast<QWidget*>(c.fra_Temperture) : c.fra_Displayed_Data;
             auto* check = Named(new QCheckBox(parent), BoxName(gas, box));
-            check->setGeometry(temperature ? QRect(6, 18 + (box - Box::Fahrenheit) * Row, 96, Row)
-                                           : QRect(8, 18 + rows[box] * Row, 190, Row));
+            check->setGeometry(temperature ? QRect(6, 18 + (box - Box::Fahrenheit) * Row, 134, Row)
+                                           : QRect(8, 18 + rows[box] * Row, 230, Row));
             c.boxes[std::size_t(box)] = check;
         }
     }
@@ -231,25 +231,25 @@ void frmGraphOptions::BuildGraphDataTab() {
             Named(new QCheckBox(i == 0 ? QStringLiteral("% by volume") : QStringLiteral("PPM"),
                                 Gases[GraphSlot::HC].fra_Displayed_Data),
                   QStringLiteral("chk_HC_Graph_Percent_By_Volume(%1)").arg(i));
-        chk_HC_Graph_Percent_By_Volume[std::size_t(i)]->setGeometry(206, 84 + i * Row, 100, Row);
+        chk_HC_Graph_Percent_By_Volume[std::size_t(i)]->setGeometry(246, 84 + i * Row, 130, Row);
     }
-    fra_Commnets = Frame(fra_Graph_Data, "fra_Commnets", QRect(8, 478, 628, 50));
+    fra_Commnets = Frame(fra_Graph_Data, "fra_Commnets", QRect(8, 478, 788, 50));
     fra_Commnets->setTitle(QStringLiteral("Display Comments"));
     comments_ = OptionGroup(this, opt_Comments, fra_Commnets, "opt_Comments", 0,
-                            [](int i) { return QRect(12 + i * 200, 20, 190, Row + 2); });
+                            [](int i) { return QRect(12 + i * 260, 20, 250, Row + 2); });
     const char* const comments[] = {"No", "Right side of graph", "As Title"};
     for (int i = 0; i < 3; ++i) opt_Comments[std::size_t(i)]->setText(QString::fromLatin1(comments[i]));
 }
 
 void frmGraphOptions::BuildScalingTab() {
     QWidget* page = NewTab(sst_Graph_Options);
-    fra_Graph_Scaling = Frame(page, "fra_Graph_Scaling", QRect(4, 4, 646, 56));
+    fra_Graph_Scaling = Frame(page, "fra_Graph_Scaling", QRect(4, 4, 806, 56));
     scaling_ = OptionGroup(this, opt_Scaling, fra_Graph_Scaling, "opt_Scaling", 0,
-                           [](int i) { return QRect(12 + i * 210, 22, 200, Row + 2); });
+                           [](int i) { return QRect(12 + i * 260, 22, 250, Row + 2); });
     for (int gas = 0; gas < GraphSlot::Count; ++gas) {
         GasControls& c = Gases[std::size_t(gas)];
         c.fra_User_Defined = Frame(page, "fra_" + QString::fromLatin1(kGases[gas].gas) + "_User_Defined",
-                                   QRect(4 + gas % 3 * 216, 70 + gas / 3 * 120, 208, 112));
+                                   QRect(4 + gas % 3 * 270, 70 + gas / 3 * 120, 262, 112));
         c.fra_User_Defined->hide();
         for (int limit = 0; limit < LimitCount; ++limit) {
             auto* label = Named(new QLabel(c.fra_User_Defined),

@@ -247,6 +247,20 @@ TEST_F(ChartTest, MappingRoundTripsAndTheZoomHooksReportOnlyWhileArmed) {
     EXPECT_EQ(doubleClicked.count(), 1);
 }
 
+TEST_F(ChartTest, TheRubberBandShowsOnTheWindowButNotInThePicture) {
+    chart.scene().sets = {FlatSet(5, 5, Red)};
+    const QImage picture = drawn();
+    chart.setBand(QRect(200, 100, 101, 51));
+    const QImage shown = chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int changed = 0;
+    for (int x = 200; x <= 300; ++x) changed += shown.pixel(x, 100) != picture.pixel(x, 100);
+    EXPECT_GT(changed, 20);
+    EXPECT_EQ(shown.pixel(250, 125), picture.pixel(250, 125));  // inside the band, the chart as it was
+    EXPECT_EQ(chart.toImage(), picture);
+    chart.setBand(QRect());
+    EXPECT_EQ(chart.grab().toImage().convertToFormat(QImage::Format_RGB32), picture);
+}
+
 // ---- Output -------------------------------------------------------------------------------
 
 quint16 Word(const QByteArray& bytes, qsizetype at) { return qFromLittleEndian<quint16>(bytes.constData() + at); }
