@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
