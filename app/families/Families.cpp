@@ -17,12 +17,15 @@
 #include "families/Families.h"
 
 #include "families/vexalite_halvex/VexaLite_HVX3_Register.h"
+#include "graphs/frmGraphOptions.h"
 #include "link/frmDownload.h"
+#include "views/SummaryFamilies.h"
 
 namespace fenlor {
 
 void PlugInFamilies() {
     InstallSearchResultsWindow();
+    ShowGraphOptionsDialog = OpenGraphOptionsDialog;
 
     RegisterVexaLiteHalvex();
 }

@@ -6,6 +6,7 @@
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_AlarmViews.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_FileCommands.h"
+#include "families/vexalite_halvex/VexaLite_HVX3_Graphs.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Operations.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Report.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Summary.h"
@@ -59,6 +60,10 @@ SummaryFamily SessionWindows(int model) {
     family.SaveDataFileAs = [name, model] {
         return HVX3_VL_SaveDataFileAs(name, model, LoadedForm<frmVexaSummary>().lbl_Serial_Num_Value->text());
     };
+    family.ShowGraphs = [name] {
+        HVX3_VL_ShowSessionGraph(name, HVX3VLSessions[CurrentSessionIndex], HVX3VLDataloggerRecords,
+                                 CurrentSessionIndex);
+    };
     family.FillTablePage = HVX3_VL_FillDataTablePage;
     family.TableSessionCaption = [] {
         return UITexts[944] + " " + QString::number(HVX3VLCurrentSession.UnitID) + " " + UITexts[943] + " " +
@@ -83,6 +88,7 @@ void RegisterVexaLiteHalvex() {
         RegisterFamilyOperations(model, Operations());
         RegisterSummaryFamily(name, SessionWindows(model));
         RegisterSummaryReport(model, PrintedSummary(model));
+        RegisterGraphFamily(model, {[model] { return HVX3_VL_GraphOptionsLayout(model); }});
     }
     frmMain::RegisterDataFileReader(".VLT", [](const QString& path) { HVX3_VL_OpenAndShowDataFile("Vexa Lite", path); });
     frmMain::RegisterDataFileReader(".HX3", [](const QString& path) { HVX3_VL_OpenAndShowDataFile("Halvex 3", path); });
