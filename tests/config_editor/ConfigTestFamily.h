@@ -51,6 +51,7 @@ struct TestSensor {
     double DisplayIncrement = 0.1;
     qint16 DisplayDecimals = 1;
     QString DisplayUnit = " ppm";
+    qint32 DecimalPointOption = 0;
 
     bool operator==(const TestSensor&) const = default;
 };
@@ -67,6 +68,29 @@ struct TestRecords {
     // The methane display flag the family reads (the dialog sets it by bit).
     int CH4Byte = 1;
     quint8 CH4Mask = 0x08;
+    // The unit's option fields.
+    qint32 UnitID = 0;
+    qint32 DataloggerInterval = 0;
+    qint32 SecurityBeepInterval = 0;
+    std::array<quint8, 2> LockoutBytes{};
+    qint32 OptionWord = 0;
+    qint32 AlarmLatch = 0;
+    qint32 StelPeriod = 0;
+    qint32 AlarmTone = 0;
+    bool GasIndicator = true;
+    qint32 TOX1SensorType = 0;
+    qint32 TOX2SensorType = 0;
+    qint32 SensorChanged = 0;
+    std::array<bool, ConfigSlot::Count> Installed{};
+    QString CurrentUser;
+    QString CurrentLocation;
+    // The clock (hour, minute, second, day, month, year, AM/PM) and the
+    // service-due parts by place.
+    std::array<qint16, 7> Clock{};
+    std::array<qint16, 6> ServiceDueEnabled{};
+    std::array<qint16, 6> ServiceDueDay{};
+    std::array<qint16, 6> ServiceDueMonth{};
+    std::array<qint16, 6> ServiceDueYear{};
 
     bool operator==(const TestRecords&) const = default;
 };
@@ -98,6 +122,7 @@ inline ConfigSensor ViewOf(TestSensor& s) {
     view.DisplayIncrement = &s.DisplayIncrement;
     view.DisplayDecimals = &s.DisplayDecimals;
     view.DisplayUnit = &s.DisplayUnit;
+    view.DecimalPointOption = &s.DecimalPointOption;
     return view;
 }
 
@@ -129,6 +154,28 @@ inline ConfigFamily TestFamily(TestRecords& records, ContractLog& log, bool kiro
         family.Sensors[slot] = ViewOf(records.Sensors[kiro ? 0 : slot]);
     family.UserNames = records.UserNames;
     family.LocationNames = records.LocationNames;
+    family.StoreSerialNumber = [&records](qint64 serial) { records.SerialNumber = QString::number(serial); };
+    family.UnitID = &records.UnitID;
+    family.DataloggerInterval = &records.DataloggerInterval;
+    family.SecurityBeepInterval = &records.SecurityBeepInterval;
+    family.LockoutBytes = records.LockoutBytes;
+    family.OptionWord = &records.OptionWord;
+    family.AlarmLatch = &records.AlarmLatch;
+    family.StelPeriod = &records.StelPeriod;
+    family.AlarmTone = &records.AlarmTone;
+    family.HasGasIndicator = [&records] { return records.GasIndicator; };
+    family.TOX1SensorType = &records.TOX1SensorType;
+    family.TOX2SensorType = &records.TOX2SensorType;
+    family.SensorChanged = &records.SensorChanged;
+    family.SensorInstalled = [&records](int slot) { return records.Installed[slot]; };
+    family.CurrentUser = &records.CurrentUser;
+    family.CurrentLocation = &records.CurrentLocation;
+    qint16* clock = records.Clock.data();
+    family.Clock = {clock, clock + 1, clock + 2, clock + 3, clock + 4, clock + 5, clock + 6};
+    family.ServiceDueEnabled = records.ServiceDueEnabled;
+    family.ServiceDueDay = records.ServiceDueDay;
+    family.ServiceDueMonth = records.ServiceDueMonth;
+    family.ServiceDueYear = records.ServiceDueYear;
     family.ExportCalibrationHistory = [&log] { log.ExportRan = true; };
     family.TranslateLoadedValues = [&log](frmVexaConfig&) { log.TranslateRan = true; };
     return family;
