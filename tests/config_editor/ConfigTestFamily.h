@@ -13,7 +13,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QFocusEvent>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <array>
 #include <functional>
 
@@ -27,6 +30,7 @@
 #include "platform/Beep.h"
 #include "platform/Forms.h"
 #include "platform/NumericSpinner.h"
+#include "platform/SpinButton.h"
 #include "support/Responders.h"
 #include "views/SessionViews.h"
 
@@ -214,6 +218,30 @@ inline bool TypeAndLeave(NumericSpinner* spinner, const QString& text) {
     QTest::keyClicks(spinner, text);
     return spinner->CommitEdit();
 }
+
+// One press of an arrow of a spin button.
+inline void Press(SpinButton* arrows, bool up) { (up ? arrows->UpArrow() : arrows->DownArrow())->click(); }
+
+// The user leaves a box for another control.
+inline void Leave(QWidget* box) {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &out);
+}
+
+// The user types a text into a box (replacing what it held) and leaves it.
+inline void TypeInto(QLineEdit* box, const QString& text) {
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, text);
+    Leave(box);
+}
+
+// The status line says the user changed the configuration.
+inline bool ShowsModified(const frmVexaConfig& form) { return form.lbl_Upload_Status->text() == UIText(347); }
+
+// The display names of every model the configuration dialog serves.
+inline const QStringList ConfigFamilyNames = {"Vexa Lite", "Halvex 3", "Vexa 5",  "Vexa Ultra",    "Dorrun",
+                                              "Sableon",   "KiroPro",  "KiroLtd", "KiroVision EX", "KiroVision IR"};
 
 // A level as a family shows it in a spinner: limits first, then the value.
 inline void ShowLevel(NumericSpinner* spinner, const TestSensor& sensor, qint32 level, double min, double max,
