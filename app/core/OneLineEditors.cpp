@@ -28,6 +28,9 @@ OneLineEditor::OneLineEditor(const char* formName, const char* boxName, QString&
       edited_(edited),
       captionText_(captionText) {
     setObjectName(QString::fromLatin1(formName));
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSize(8);
+    setFont(font);
     setFixedSize(TwipsToPixels(3900), TwipsToPixels(1200));
     box_ = new QLineEdit(this);
     box_->setObjectName(QString::fromLatin1(boxName));

@@ -491,7 +491,7 @@ TEST_F(ConfigDialogTest, EveryTextFitsItsBoxInEnglishAndFrench) {
     for (const char* language : {"English", "Francais"}) {
         Language = language;
         LoadUITexts();
-        for (const char* family : {"Halvex 3", "Vexa Ultra", "KiroVision EX"}) {
+        for (const char* family : {"Halvex 3", "Vexa Ultra", "KiroVision EX", "Dorrun"}) {
             records.OptionBytes[records.CH4Byte] = records.CH4Mask;
             UseFamily(family, [](frmVexaConfig& form) {
                 // The widest values the spinners show.
@@ -504,11 +504,36 @@ TEST_F(ConfigDialogTest, EveryTextFitsItsBoxInEnglishAndFrench) {
                 form.Sspn_O2_Low_Alarm->SetValue(0);
                 form.txt_PPM_Per_LEL->setText("100% LEL = 15.00% by Vol.");
                 form.txt_Current_User->setText("WWWWWWWWWWWWWWW");
+                form.cbo_UserList->addItem("WWWWWWWWWWWWWWW");
                 form.lbl_perByVolDesc->setVisible(true);
+                // The widest identity, interval and list texts.
+                form.DisplayFirmwareVersion(10.25f, " B");
+                form.DisplayOTPVersion(10.25f);
+                form.DisplayRealSerialNum(999999999);
+                for (QLineEdit* serial : {form.txt_Serial_Number, form.txt_Real_Serial_Number, form.txt_SCV_SerNum}) {
+                    serial->setMaxLength(9);
+                    serial->setText("999999999");
+                }
+                form.DisplaySamplingInterval(3599, Bgr::Red);
+                form.DisplaySercurityBeepInterval(0, Bgr::Red);
+                form.DisplayTIMESetting(12, 59, 59, 1);
+                form.LoadAlarmToneList();
+                form.LoadSensSelectList(12, "", 0);
+                for (QLineEdit* serial : {form.txt_O2_Serial_Num, form.txt_TOX3_Serial_Num}) serial->setText("999999X");
             });
             Run([&](frmVexaConfig& form) {
-                const QStringList misfits = TextsThatDoNotFit(form);
-                EXPECT_TRUE(misfits.isEmpty()) << language << " " << family << ": " << misfits.join(", ").toStdString();
+                // Every month's name in the clock, service and warranty dates.
+                for (int month = 1; month <= 13; ++month) {
+                    form.DisplayDATESetting(28, month, 2053);
+                    for (QLineEdit* due : {form.txt_O2_SS_Date, form.txt_LEL_SS_Date, form.txt_TOX1_SS_Date,
+                                           form.txt_TOX2_SS_Date, form.txt_TOX3_SS_Date})
+                        due->setText(form.txt_Date->text());
+                    for (QLineEdit* expiry : {form.txt_O2_Sensor_Exp_Date, form.txt_TOX3_Sensor_Exp_Date})
+                        expiry->setText(MonthNames[month - 1] + " 2053");
+                    const QStringList misfits = TextsThatDoNotFit(form);
+                    EXPECT_TRUE(misfits.isEmpty())
+                        << language << " " << family << ": " << misfits.join(", ").toStdString();
+                }
                 form.CB[2]->click();
             });
             RestoreFamilyRegistries();

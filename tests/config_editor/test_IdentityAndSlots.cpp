@@ -31,6 +31,8 @@ struct EditorSeen {
     QString text;
     QString selected;
     int maxLength = 0;
+    // The widest name the instrument keeps fits the box.
+    bool widestFits = false;
 };
 
 // Types each character as a key press, letters outside ASCII included.
@@ -225,8 +227,9 @@ protected:
         ModalResponderScope responder([&](QDialog& dialog) {
             if (auto* editor = qobject_cast<OneLineEditor*>(&dialog)) {
                 auto* box = editor->findChild<QLineEdit*>();
+                const int widest = QFontMetrics(box->font()).horizontalAdvance(QString(15, 'W'));
                 seen << EditorSeen{editor->objectName(), editor->windowTitle(), box->text(), box->selectedText(),
-                                   box->maxLength()};
+                                   box->maxLength(), widest <= box->width() - 8};
                 const EditorAnswer answer = answers.isEmpty() ? EditorAnswer{{}, false} : answers.takeFirst();
                 if (answer.ok) {
                     box->clear();
@@ -269,6 +272,7 @@ TEST_F(NameListTest, EditReplacesTheChosenNameAndCancelLeavesIt) {
     EXPECT_EQ(seen[0].text, "Bob");
     EXPECT_EQ(seen[0].selected, "Bob");
     EXPECT_EQ(seen[0].maxLength, 15);
+    EXPECT_TRUE(seen[0].widestFits);
     EXPECT_EQ(records.UserNames[1], "Robert");
 }
 
