@@ -495,9 +495,7 @@ void frmVexaConfig::sst_Config_Tabs_Click(int index) {
 bool frmVexaConfig::CommitFocusedEntry() {
     QWidget* focused = focusWidget();
     if (auto* spinner = qobject_cast<NumericSpinner*>(focused)) return spinner->CommitEdit();
-    if (auto* box = qobject_cast<QLineEdit*>(focused); box && box->parentWidget() &&
-                                                      !qobject_cast<NumericSpinner*>(box->parentWidget()))
-        return LeaveIdentityBox(box);
+    if (auto* box = qobject_cast<QLineEdit*>(focused)) return LeaveIdentityBox(box);
     return true;
 }
 

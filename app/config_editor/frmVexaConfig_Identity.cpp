@@ -144,7 +144,7 @@ bool frmVexaConfig::LeaveIdentityBox(QLineEdit* box) {
         accepted = txt_Serial_Number_Validate();
     else if (box == txt_Real_Serial_Number || box == txt_SCV_SerNum)
         accepted = SerialCopy_LostFocus(box);
-    else
+    else if (box == txt_Current_User || box == txt_Current_Location)
         CurrentName_LostFocus(box);
     validatingIdentity_ = false;
     return accepted;

@@ -160,6 +160,25 @@ TEST_F(IdentityTest, SerialNumbersAreCheckedByModelAndARefusalRestoresTheStoredN
     }
 }
 
+TEST_F(IdentityTest, TheHiddenSerialCopiesCheckTheNumberAndShareIt) {
+    for (const char* family : {"Dorrun", "Vexa Lite"}) {
+        records.UnitID = 7;
+        UseFamily(family, [](frmVexaConfig& form) { form.txt_Serial_Number->setText("7"); });
+        Run([&](frmVexaConfig& form) {
+            TypeInto(form.txt_SCV_SerNum, "321");
+            EXPECT_EQ(form.txt_Real_Serial_Number->text(), "321");
+            // The Vexa models' box holds the Unit ID, which a serial number never replaces.
+            EXPECT_EQ(form.txt_Serial_Number->text(), QString(family) == "Dorrun" ? "321" : "7") << family;
+            TypeInto(form.txt_Real_Serial_Number, "0");
+            EXPECT_EQ(form.txt_Real_Serial_Number->text(), "321") << "refused: the stored number comes back";
+            form.CB[1]->click();
+        });
+        EXPECT_EQ(records.SerialNumber, "321") << family;
+        EXPECT_EQ(records.UnitID, 7) << family;
+        RestoreFamilyRegistries();
+    }
+}
+
 TEST_F(IdentityTest, FirmwareOTPAndSerialCaptions) {
     UseFamily("Vexa 5");
     frmVexaConfig& form = LoadedForm<frmVexaConfig>();
