@@ -249,8 +249,6 @@ void frmVexaConfig::Display_Init_Sensor_Due_Date(QLineEdit& dateBox, qint16& day
     dateBox.setText(DateText(day, month, year));
     ShowControl(&enabledBox, true);
     enabledBox.setChecked(enabled != 0);
-    for (int slot = ConfigSlot::O2; slot <= ConfigSlot::TOX3; ++slot)
-        if (ServiceDueRowOf(slot).enabled == &enabledBox) ServiceDueEnabled_Click(slot, enabled != 0);
 }
 
 // One press of a service-due arrow. The day wraps within its month, the

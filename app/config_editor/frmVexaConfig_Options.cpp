@@ -56,7 +56,7 @@ struct SwitchRule {
     quint32 clearsWhenOn = 0;
 };
 
-enum class Guard { None, FormLoading, ConfigLoading };
+enum class Guard { None, FormLoading };
 
 struct SwitchInfo {
     std::vector<SwitchRule> rules;
@@ -91,8 +91,7 @@ const SwitchInfo& InfoOf(int which) {
         // TOX1DecimalPoint
         {{{VexaUltra | Vexa5 | VexaLite, St::OptionByte, 3, 0x40, false, ConfigSlot::TOX1},
           {Halvex3, St::OptionByte, 2, 0x01, false, ConfigSlot::TOX1},
-          {KiroProLtd, St::OptionByte, 0, 0x80}},
-         Guard::ConfigLoading},
+          {KiroProLtd, St::OptionByte, 0, 0x80}}},
         // TOX2DecimalPoint
         {{{VexaUltra | Vexa5 | VexaLite, St::OptionByte, 3, 0x80, false, ConfigSlot::TOX2},
           {Halvex3, St::OptionByte, 2, 0x02, false, ConfigSlot::TOX2}},
@@ -212,15 +211,18 @@ bool frmVexaConfig::WriteSwitch(Switch which, bool on) {
 
 void frmVexaConfig::Switch_Click(Switch which, bool on) {
     const SwitchInfo& info = InfoOf(static_cast<int>(which));
-    if ((info.guard == Guard::FormLoading && FormIsLoading) || (info.guard == Guard::ConfigLoading && LoadingConfigForm))
-        return;
-    const bool changed = WriteSwitch(which, on);
-    if (info.marksModified) MarkIf(changed);
-    // On the Kiro the cal-due lockout and "cannot be turned off" exclude each other.
-    const SwitchRule* rule = RuleFor(info, SelectedModelCode, Family());
-    if (on && rule && rule->clearsWhenOn) {
-        if (which == Switch::CalDueLockout) SetSwitch(Switch::NoTurnOff, false);
-        if (which == Switch::NoTurnOff) SetSwitch(Switch::CalDueLockout, false);
+    if (info.guard == Guard::FormLoading && FormIsLoading) return;
+    // While the family fills the dialog the boxes show its settings and write
+    // nothing back, so a configuration nobody edited goes back as it was read.
+    if (!LoadingConfigForm) {
+        const bool changed = WriteSwitch(which, on);
+        if (info.marksModified) MarkIf(changed);
+        // On the Kiro the cal-due lockout and "cannot be turned off" exclude each other.
+        const SwitchRule* rule = RuleFor(info, SelectedModelCode, Family());
+        if (on && rule && rule->clearsWhenOn) {
+            if (which == Switch::CalDueLockout) SetSwitch(Switch::NoTurnOff, false);
+            if (which == Switch::NoTurnOff) SetSwitch(Switch::CalDueLockout, false);
+        }
     }
     if (which == Switch::StelAlarms || which == Switch::TwaAlarms) ShowStelTwaControls(which, on);
 }

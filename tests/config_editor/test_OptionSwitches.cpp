@@ -163,6 +163,36 @@ TEST_F(OptionTest, TheKiroLockoutAndCannotBeTurnedOffExcludeEachOther) {
     }
 }
 
+TEST_F(OptionTest, SettingsAFillShowsAreNeverWrittenBack) {
+    // Both exclusive Kiro bits set, and decimal points of sensors the fill hides.
+    records.OptionWord = 0x42;
+    records.OptionBytes = {0x80, 0, 0x23, 0xC0};
+    records.Sensors[ConfigSlot::TOX2].DecimalPointOption = 1;
+    const struct {
+        const char* family;
+        std::function<void(frmVexaConfig&)> fill;
+    } cases[] = {
+        {"KiroPro",
+         [](frmVexaConfig& f) {
+             f.DisplayCALDUELOCKOUTSetting(true);
+             f.DisplayNoShutOffSetting(true);
+         }},
+        {"Vexa 5",
+         [](frmVexaConfig& f) {
+             f.DisableTOX1SensorDisplay();
+             f.DisableTOX2SensorDisplay();
+             f.DisableTOX3SensorDisplay();
+         }},
+    };
+    for (const auto& c : cases) {
+        const TestRecords asRead = records;
+        UseFamily(c.family, c.fill);
+        Run([](frmVexaConfig& form) { form.CB[1]->click(); });
+        EXPECT_EQ(OptionChanges(asRead, records), QStringList()) << c.family;
+        RestoreFamilyRegistries();
+    }
+}
+
 TEST_F(OptionTest, TheFamilysSettingsRunThroughTheSwitchesAndChangeNothing) {
     records.OptionBytes = {0x24, 0xB8, 0x80, 0x00};
     records.OptionWord = 0x0C;
