@@ -331,7 +331,10 @@ TEST_F(ServiceDateTest, UntouchedServiceDatesGoBackAsTheInstrumentSentThem) {
     records.ServiceDueYear = {95, 24, 5, 40, 53, 0};
     records.ServiceDueEnabled = {1, 0, 1, 0, 1, 0};
     const TestRecords asRead = records;
-    UseFamily("Vexa 5", [this](frmVexaConfig& form) { ShowServiceDates(form, records, 5); });
+    UseFamily("Vexa 5", [this](frmVexaConfig& form) {
+        ShowServiceDates(form, records, 5);
+        ShowServiceDates(form, records, 5);  // a year already in four digits stays
+    });
     Run([&](frmVexaConfig& form) {
         EXPECT_EQ(form.txt_O2_SS_Date->text(), " 31 Dec 1995 ");
         EXPECT_EQ(form.txt_LEL_SS_Date->text(), " 29 Feb 2024 ");
