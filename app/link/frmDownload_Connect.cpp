@@ -123,7 +123,7 @@ int frmDownload::IR_DEVICE_Connect(const QString& instrumentName, int suppressPr
 
         DisplayStatusLine(true, 0, UITexts[963]);
         LinkState = LinkConnecting;
-        StateTimer->setInterval(ScaledMs(50));
+        StateTimer->setInterval(ScaledMs(LinkTickMs));
         StateTimer->start();
         TraceLine(UITexts[49], "{}");
         if (!UseIrSock) TraceLine("Com:" + QString::number(port), "{}");

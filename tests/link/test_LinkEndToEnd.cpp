@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 
 #include "core/Global.h"
@@ -134,6 +135,41 @@ TEST_P(LinkEndToEndTest, ConnectsExchangesAndDisconnects) {
     EXPECT_FALSE(window->Apax1->PortOpen());
 }
 
+// The idle link cycles through Connected, an unanswered query (Wait Query)
+// and a fresh keep-alive (Connecting sends "ENQ"); an operation may start at
+// any point of it. Wherever it starts, its command goes out once and only
+// the command's own reply answers it.
+TEST_P(LinkEndToEndTest, CommandStartedAnywhereInTheKeepAliveCycleGetsItsOwnReply) {
+    instrument->setHandler("VER", [](const QByteArray&) { return QByteArray("ACK1.29"); });
+    ASSERT_EQ(Connect(), 0);
+    const struct {
+        const char* name;
+        int state;
+        long countdown;  // as the idle link leaves it in that state
+    } cases[] = {
+        {"connected", LinkConnectedState, 50},
+        {"waiting on its query", LinkWaitQuery, 1},
+        {"about to send a keep-alive", LinkConnecting, 0},
+    };
+    for (const auto& c : cases) {
+        PumpWhile([] { return LinkState != LinkConnectedState; });
+        instrument->clearLog();
+        CommandExchange exchange(*window);
+        CommandExchange::Reply reply;
+        {
+            const OperationScope operation;
+            LinkState = c.state;
+            ServerTimeout = c.countdown;
+            LinkReplyReady = false;
+            reply = exchange.Run(StrToHex("VER"));
+        }
+        ASSERT_EQ(reply.status, CommandExchange::Replied) << c.name;
+        EXPECT_EQ(reply.hex, StrToHex("ACK1.29")) << c.name;
+        EXPECT_EQ(exchange.Failures(), 0) << c.name;
+        EXPECT_EQ(Count("VER"), 1) << c.name;
+    }
+}
+
 TEST_P(LinkEndToEndTest, ResendsAfterSilenceAndAfterNak) {
     ASSERT_EQ(Connect(), 0);
     BeginOperation();
@@ -183,6 +219,7 @@ TEST_P(LinkEndToEndTest, ModePressWhileSettlingFailsTheConnect) {
         if (!armed && window->lbl_Inprogress->text().contains(UITexts[1322])) {
             armed = true;
             instrument->injectFault(Fault::ModeButton, 1);
+            ServerTimeout = 1;  // the idle countdown runs out: the keep-alive follows at once
         }
     });
     watch.start(1);
@@ -198,16 +235,16 @@ TEST_P(LinkEndToEndTest, CancelDuringAResendWait) {
     ASSERT_EQ(Connect(), 0);
     BeginOperation();
     instrument->injectFault(Fault::Silence, 100);
-    QTimer::singleShot(300, window->CB_Cancel, [this] {
+    // Cancel is pressed once the instrument has heard the first resend.
+    QObject::connect(instrument.get(), &sim::InfraredInstrument::commandReceived, window, [this](const QByteArray& body) {
+        if (body != "DSD" || Count("DSD") != 2) return;
         window->CB_Cancel->setVisible(true);
         window->CB_Cancel->click();
     });
-    QElapsedTimer clock;
-    clock.start();
     const CommandExchange::Reply reply = Exchange("DSD");
     EXPECT_EQ(reply.status, CommandExchange::Cancelled);
-    EXPECT_LT(failures, 10);
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(Count("DSD"), 2);
 }
 
 TEST_P(LinkEndToEndTest, CutLineEndsTheOperation) {
@@ -230,9 +267,12 @@ TEST_P(LinkEndToEndTest, PromptAnsweredCancelStartsNothing) {
 
 TEST_P(LinkEndToEndTest, ConnectWaitsUntilCancelled) {
     instrument->injectFault(Fault::Silence, 1000);
-    QTimer::singleShot(1200, window, [] { CancelRequested = true; });
+    // The "ENQ" is repeated while nothing answers, until the user cancels.
+    QObject::connect(instrument.get(), &sim::InfraredInstrument::commandReceived, window, [this](const QByteArray&) {
+        if (Count("ENQ") == 3) CancelRequested = true;
+    });
     EXPECT_EQ(Connect(), 10);
-    EXPECT_GE(Count("ENQ"), 2);  // the ENQ is repeated while nothing answers
+    EXPECT_EQ(Count("ENQ"), 3);
     EXPECT_FALSE(LinkConnected);
 }
 
@@ -318,6 +358,27 @@ TEST_P(SocketPathTest, ConnectAndCommandOverTheSocket) {
     EXPECT_FALSE(LinkConnected);
 }
 
+// The quiet that ends an unframed reply is judged by what the line holds,
+// not only by a timer that a busy event loop may run late.
+TEST_P(SocketPathTest, QuietTimerRunLateDoesNotCutAReply) {
+    if (GetParam().wire != sim::WireProfile::Unframed) GTEST_SKIP() << "framed replies end at their end byte";
+    ASSERT_EQ(Connect(), 0);
+    instrument->setHandler("VER", [](const QByteArray&) { return QByteArray(); });
+    QObject::connect(instrument.get(), &sim::InfraredInstrument::commandReceived, window, [this](const QByteArray& body) {
+        if (body != "VER") return;
+        instrument->sendRaw("ACK");
+        // Once the first bytes are in, the event loop is held up and the rest
+        // goes out in the same turn as the quiet timer comes due.
+        QTimer::singleShot(5, window, [this] {
+            QTimer::singleShot(1, window, [this] { instrument->sendRaw("1.29"); });
+            QThread::msleep(SerialPort::ReplySilenceMs * 2);
+        });
+    });
+    const CommandExchange::Reply reply = Exchange("VER");
+    ASSERT_EQ(reply.status, CommandExchange::Replied);
+    EXPECT_EQ(reply.hex, StrToHex("ACK1.29"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, SocketPathTest,
                          ::testing::Values(Profile{1, sim::WireProfile::Unframed, "Vexa Lite"},
                                            Profile{12, sim::WireProfile::FramedChecksum, "Dorrun"}),
@@ -338,10 +399,16 @@ TEST_P(LinkCommandsTest, StandbyReportsOnlyAnAcknowledgedMode) {
     EXPECT_FALSE(window->IR_DEVICE_PutToSleep("KiroLtd", StrToHex("STB")));
     EXPECT_EQ(boxes.calls().size(), boxesBefore);
 
-    // A silent instrument is no success, whatever the countdown says.
+    // A silent instrument is no success, even when the link's countdown runs
+    // out during the wait and its next keep-alive is answered.
     ASSERT_EQ(Connect(), 0);
     instrument->setHandler("OFF", [](const QByteArray&) { return QByteArray(); });
+    QObject::connect(instrument.get(), &sim::InfraredInstrument::commandReceived, window, [](const QByteArray& body) {
+        if (body == "OFF") ServerTimeout = 1;
+    });
     EXPECT_FALSE(window->IR_DEVICE_PutToSleep("KiroLtd", StrToHex("OFF")));
+    const QList<QByteArray> heard = instrument->commandLetters();
+    EXPECT_EQ(heard.mid(heard.lastIndexOf("OFF")), (QList<QByteArray>{"OFF", "ENQ"}));
     EXPECT_EQ(window->lbl_Inprogress->text(), QString("  No Communication ..."));
     EXPECT_EQ(boxes.calls().last().prompt, QString(" No Response"));
 }
