@@ -40,7 +40,7 @@ CommandExchange::CommandExchange(frmDownload& window, std::function<void(const Q
     : window_(window), traceFile_(std::move(traceFile)) {}
 
 QString CommandExchange::FailedCommandText() const {
-    return "Retry attempts Failed on the following command: " + HexCommandToText(lastCommand_);
+    return "Retry attempts Failed on the following command: " + lastCommand_;
 }
 
 // Pumps until the reply came, the countdown ran out or the user cancelled.
