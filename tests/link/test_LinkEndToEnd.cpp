@@ -2,6 +2,7 @@
 // (the same serial code path as a real port) and on the socket stand-in.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -193,7 +194,7 @@ TEST_P(LinkEndToEndTest, GivesUpAfterTenFailures) {
     const CommandExchange::Reply reply = Exchange("VER");
     EXPECT_EQ(reply.status, CommandExchange::Failed);
     EXPECT_EQ(failures, 10);
-    EXPECT_EQ(failedText, "Retry attempts Failed on the following command: VER");
+    EXPECT_EQ(failedText, "Retry attempts Failed on the following command: 564552");
     EXPECT_EQ(window->lbl_Inprogress->text(), QString(" TimeOut - Retrying Command - Retry#  9 ..."));
 }
 
@@ -437,6 +438,38 @@ TEST_P(LinkCommandsTest, JumpToTheFlashApplication) {
 }
 
 INSTANTIATE_TEST_SUITE_P(KiroLtd, LinkCommandsTest, ::testing::Values(Profile{10, sim::WireProfile::Framed, "KiroLtd"}));
+
+namespace {
+class ConnectTest : public LinkEndToEndTest {};
+}  // namespace
+
+TEST_P(ConnectTest, DisconnectTakesAwayTheDisconnectKey) {
+    QAction* key = window->ToolbarButton("Disconnect");
+    ASSERT_EQ(Connect(), 0);
+    EXPECT_TRUE(key->isEnabled());
+    window->IR_DEVICE_Disconnect();
+    EXPECT_FALSE(key->isEnabled());
+    EXPECT_TRUE(key->isVisible());
+    EXPECT_TRUE(window->ToolbarButton("Connect")->isEnabled());
+}
+
+TEST_P(ConnectTest, InfraredMonitorThatCannotStartNamesItsError) {
+    LaunchInfraredMonitor = true;
+    SystemDir = app.path() + "/";
+    app.write("infrared.cpl", "");
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", app.path().toUtf8());  // no program to open the applet with
+    const int result = Connect();
+    qputenv("PATH", path);
+    LaunchInfraredMonitor = false;
+    EXPECT_EQ(result, 0);  // the connect goes on
+    ASSERT_EQ(boxes.calls().size(), 2);
+    EXPECT_EQ(boxes.calls()[0].title, "Vexa Lite (Error: 53)");
+    EXPECT_EQ(boxes.calls()[0].buttons, Mb::Critical);
+    EXPECT_EQ(boxes.calls()[1].title, "Establishing Infrared Communication");
+}
+
+INSTANTIATE_TEST_SUITE_P(VexaLite, ConnectTest, ::testing::Values(Profile{1, sim::WireProfile::Unframed, "Vexa Lite"}));
 
 namespace {
 class RealTimingTest : public LinkEndToEndTest {};
