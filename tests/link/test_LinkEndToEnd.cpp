@@ -76,11 +76,14 @@ protected:
 
     int Connect() { return window->IR_DEVICE_Connect(GetParam().name, 0); }
 
-    // Starts an operation: no more keep-alives, and the last one answered,
-    // so the faults a test arms meet the operation's own commands.
+    // Starts an operation: no more keep-alives, and the last one answered (a
+    // keep-alive about to go out goes first), so the faults a test arms next
+    // meet the operation's own commands.
     void BeginOperation() {
         OperationInProgress = true;
-        PumpWhile([] { return LinkConnected && LinkState != LinkConnectedState && ServerTimeout >= 1; });
+        QElapsedTimer clock;  // only so that a broken link cannot hang the test
+        clock.start();
+        PumpWhile([&] { return LinkConnected && LinkState != LinkConnectedState && clock.elapsed() < 10000; });
         instrument->clearLog();
     }
 
@@ -250,6 +253,7 @@ TEST_P(LinkEndToEndTest, CancelDuringAResendWait) {
 
 TEST_P(LinkEndToEndTest, CutLineEndsTheOperation) {
     ASSERT_EQ(Connect(), 0);
+    BeginOperation();
     instrument->setHandler("RAE", [](const QByteArray&) { return QByteArray("ACK") + QByteArray(40, 'x'); });
     instrument->setDropAfterBytes(5);
     instrument->injectFault(Fault::DropLine, 1);
@@ -306,6 +310,7 @@ class NoisyLineTest : public LinkEndToEndTest {};
 
 TEST_P(NoisyLineTest, ChunkedAndNoisyRepliesArriveWhole) {
     ASSERT_EQ(Connect(), 0);
+    BeginOperation();
     const QByteArray data(3000, '\x5A');
     instrument->setHandler("DSD", [data](const QByteArray&) { return QByteArray("ACK") + data; });
     instrument->setSplit(64, 2);
@@ -316,6 +321,7 @@ TEST_P(NoisyLineTest, ChunkedAndNoisyRepliesArriveWhole) {
     EXPECT_EQ(reply.hex.size(), 6 + 2 * data.size());
     if (GetParam().wire == sim::WireProfile::Unframed) return;  // no frame to find noise around
     // A framed reply is found behind the noise.
+    BeginOperation();
     instrument->injectFault(Fault::NoiseBeforeFrame, 1);
     reply = Exchange("DSD");
     ASSERT_EQ(reply.status, CommandExchange::Replied);
