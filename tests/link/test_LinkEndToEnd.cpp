@@ -373,13 +373,11 @@ TEST_P(SocketPathTest, QuietTimerRunLateDoesNotCutAReply) {
     instrument->setHandler("VER", [](const QByteArray&) { return QByteArray(); });
     QObject::connect(instrument.get(), &sim::InfraredInstrument::commandReceived, window, [this](const QByteArray& body) {
         if (body != "VER") return;
+        // The rest of the reply is due long before the quiet timer, but the
+        // event loop is held up first, so both come due in the same turn.
         instrument->sendRaw("ACK");
-        // Once the first bytes are in, the event loop is held up and the rest
-        // goes out in the same turn as the quiet timer comes due.
-        QTimer::singleShot(5, window, [this] {
-            QTimer::singleShot(1, window, [this] { instrument->sendRaw("1.29"); });
-            QThread::msleep(SerialPort::ReplySilenceMs * 2);
-        });
+        QTimer::singleShot(1, window, [] { QThread::msleep(SerialPort::ReplySilenceMs * 2); });
+        QTimer::singleShot(SerialPort::ReplySilenceMs / 2, window, [this] { instrument->sendRaw("1.29"); });
     });
     const CommandExchange::Reply reply = Exchange("VER");
     ASSERT_EQ(reply.status, CommandExchange::Replied);

@@ -154,10 +154,11 @@ TEST_F(SerialPortTest, QuietTimerRunLateDoesNotCutAReply) {
     port.SetDeliverySilenceMs(SerialPort::ReplySilenceMs);
     open();
     QSignalSpy deliveries(&port, &SerialPort::DataReceived);
+    // The rest of the reply is due long before the quiet timer, but the event
+    // loop is held up first, so both come due in the same turn.
     instrument.sendRaw("ACK");
-    QTest::qWait(5);  // the port has the first bytes and waits for quiet
-    QTimer::singleShot(1, &instrument, [this] { instrument.sendRaw("1.29"); });
-    QThread::msleep(SerialPort::ReplySilenceMs * 2);  // the event loop is held up
+    QTimer::singleShot(1, &instrument, [] { QThread::msleep(SerialPort::ReplySilenceMs * 2); });
+    QTimer::singleShot(SerialPort::ReplySilenceMs / 2, &instrument, [this] { instrument.sendRaw("1.29"); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !deliveries.isEmpty(); }, 2000));
     QTest::qWait(SerialPort::ReplySilenceMs * 2);
     ASSERT_EQ(deliveries.size(), 1);
