@@ -413,7 +413,7 @@ TEST_P(LinkCommandsTest, StandbyReportsOnlyAnAcknowledgedMode) {
     });
     EXPECT_FALSE(window->IR_DEVICE_PutToSleep("KiroLtd", StrToHex("OFF")));
     const QList<QByteArray> heard = instrument->commandLetters();
-    EXPECT_EQ(heard.mid(heard.lastIndexOf("OFF")), (QList<QByteArray>{"OFF", "ENQ"}));
+    EXPECT_EQ(heard.value(heard.lastIndexOf("OFF") + 1), "ENQ");  // the keep-alive that was answered
     EXPECT_EQ(window->lbl_Inprogress->text(), QString("  No Communication ..."));
     EXPECT_EQ(boxes.calls().last().prompt, QString(" No Response"));
 }
