@@ -30,11 +30,6 @@ namespace {
 constexpr int AllGraphs = 6;
 constexpr int KiroProModel = 9, KiroLtdModel = 10, KiroVisionEXModel = 13, KiroVisionIRModel = 14;
 
-// The KiroPro and KiroVision show their one sensor as the TOX1 graph alone.
-bool IsSingleGraphModel(int model) {
-    return model == KiroProModel || model == KiroVisionEXModel || model == KiroVisionIRModel;
-}
-
 // The menu rows a model's sessions can have a graph for.
 std::array<bool, GraphSlot::Count> ModelGraphRows(int model) {
     switch (model) {
@@ -58,6 +53,10 @@ int NearestInt(double value) {
 const char* const SlotNames[GraphSlot::Count] = {"O2", "LEL", "HC", "TOX1", "TOX2", "TOX3"};
 
 }  // namespace
+
+bool IsSingleGraphModel(int model) {
+    return model == KiroProModel || model == KiroVisionEXModel || model == KiroVisionIRModel;
+}
 
 QString GraphGasName(int slot, bool lelIsCH4) {
     switch (slot) {
@@ -155,7 +154,9 @@ void frmVexaLiteGraphs::BuildCharts() {
         auto* chart = new SessionChart(pic_Graphs);
         chart->setObjectName(QStringLiteral("gra_%1").arg(SlotNames[slot]));
         // The charts keep their own plain font, not the window's bold one.
-        chart->setFont(QApplication::font());
+        QFont plain = QApplication::font();
+        plain.setBold(false);
+        chart->setFont(plain);
         chart->hide();
         connect(chart, &SessionChart::pressed, this,
                 [this, slot](int x, int y, int point, double value) { Band_Press(slot, {x, y}, point, value); });

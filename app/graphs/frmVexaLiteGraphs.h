@@ -148,4 +148,7 @@ void ShowSessionGraphWindow();
 // The gas name of a graph slot for the session shown (the LEL slot's is "LEL" or "CH4").
 QString GraphGasName(int slot, bool lelIsCH4);
 
+// The KiroPro and KiroVision show their one sensor as the TOX1 graph alone.
+bool IsSingleGraphModel(int model);
+
 }  // namespace fenlor

@@ -275,7 +275,7 @@ void frmVexaLiteGraphs::DrawGasSeries(int slot) {
 
     // The model's own switch-offs and a forced peak act on this drawing only.
     drawOptions_ = GraphOptions;
-    if (CurrentInstrumentType == 9 || CurrentInstrumentType == 13 || CurrentInstrumentType == 14)
+    if (IsSingleGraphModel(CurrentInstrumentType))
         for (bool R::*off : {&R::ShowTOX1STEL, &R::ShowTOX1TWA, &R::ShowTOX1Voltage, &R::ShowTOX1FahrenheitTemperature,
                              &R::ShowTOX1CelsiusTemperature})
             drawOptions_.*off = false;
