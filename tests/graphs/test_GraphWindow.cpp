@@ -212,6 +212,41 @@ TEST_F(GraphWindow, TheSeriesOfTheOptionsInTheirOrderAndTheTWALevelOnlyWhereTher
     EXPECT_EQ(Legends(Chart(window, "TOX2")), (QStringList{"Peak", "TWA"}));
 }
 
+// Methane, HC by volume and a hundredths sensor: series, axis and lines
+// share each gas's units.
+TEST_F(GraphWindow, EachGasShowsItsSeriesAxisAndLinesInItsOwnUnits) {
+    header = test::MakeSession(Halvex3Model);
+    header.SensorOptions[1] |= 0x20;  // the combustible channel reads methane
+    header.LELCeilingAlarm = 500;     // 2.5 % by volume
+    header.HCCeilingAlarm = 500;      // 5000 ppm
+    header.TOX1SerialNumber = "T1X001";
+    header.TOX1CeilingAlarm = 350;  // 3.50 ppm
+    SaveOptions([](GraphOptionsRecord& o) { o.ViewHCDataByVolume = true; });
+    std::vector<HVX3VLDataloggerRecord> records = test::RampRecords(20);
+    for (HVX3VLDataloggerRecord& r : records) r.LELPeak = 300, r.HCPeak = 100, r.TOX1Peak = 125;
+    LoadSession(Halvex3Model, Logged::Halvex3All, records);
+    frmVexaLiteGraphs& window = Open();
+
+    const ChartScene& lel = Chart(window, "LEL")->drawnScene();
+    EXPECT_EQ(lel.title.section('\n', 0, 0), "CH4");
+    EXPECT_EQ(lel.leftTitle, "%CH4 by Volume");
+    EXPECT_EQ(lel.sets[0].points[0].value, 1.5f);
+    EXPECT_EQ(lel.limits[0].label, "Ceiling Alarm (2.5)");
+    EXPECT_EQ(Item(window, "mnuZoomItem(1)")->text(), "&CH4 Graph");
+
+    const ChartScene& hc = Chart(window, "HC")->drawnScene();
+    EXPECT_EQ(hc.leftTitle, "% by Volume");
+    EXPECT_EQ(hc.sets[0].points[0].value, 0.1f);
+    EXPECT_EQ(hc.limits[0].label, "Ceiling Alarm (0.5)");
+    EXPECT_LE(hc.yMax, 1);
+
+    const ChartScene& tox1 = Chart(window, "TOX1")->drawnScene();
+    EXPECT_EQ(tox1.sets[0].points[0].value, 1.25f);
+    EXPECT_EQ(tox1.limits[0].label, "Ceiling Alarm (3.5)");
+    EXPECT_EQ(tox1.yMin, 1);  // 1.25 padded by 5 % and 0.1
+    EXPECT_FALSE(tox1.limits[1].shown);  // the STEL line waits for the STEL series
+}
+
 // A session too long for its series is drawn from one point per three
 // samples, each keeping its window's peak.
 TEST_F(GraphWindow, ALongSessionIsThinnedWithoutLosingAPeak) {

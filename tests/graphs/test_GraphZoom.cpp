@@ -118,6 +118,22 @@ TEST_F(GraphZoom, AZoomInsideAZoomLabelsItsOwnPoints) {
     EXPECT_EQ(scene.xLabels[5], TimeOfSample(160));
 }
 
+// The O2 graph zooms its values as the others do but keeps its ticks.
+TEST_F(GraphZoom, TheO2GraphKeepsItsTicks) {
+    std::vector<HVX3VLDataloggerRecord> records = test::RampRecords(100);
+    for (std::size_t i = 0; i < records.size(); ++i) records[i].O2Max = qint32(i % 2 ? 0 : 400);  // 0 and 40 %
+    LoadSession(VexaLiteModel, Logged::O2, records);
+    frmVexaLiteGraphs& window = Open();
+    SessionChart* o2 = Chart(window, "O2");
+    const int ticks = o2->drawnScene().yTicks;
+    ASSERT_NE(ticks, 5);
+    Item(window, "mnuZoomItem(0)")->trigger();
+    Drag(o2, At(o2, 10, 30), At(o2, 40, 10));
+    EXPECT_NEAR(o2->drawnScene().yMax, 30, 1);
+    EXPECT_NEAR(o2->drawnScene().yMin, 10, 1);
+    EXPECT_EQ(o2->drawnScene().yTicks, ticks);
+}
+
 TEST_F(GraphZoom, ADragOffThePlotAnEmptyBandOrAClickWithoutZoomChangeNothing) {
     frmVexaLiteGraphs& window = OpenRamp();
     SessionChart* tox1 = Chart(window, "TOX1");
