@@ -22,6 +22,9 @@
 #include "platform/LedWidget.h"
 #include "platform/Timing.h"
 
+// The pictures are built into the library; a static library must ask for them.
+static void InitPictures() { Q_INIT_RESOURCE(romsmith); }
+
 namespace romsmith {
 
 namespace {
@@ -78,6 +81,7 @@ TForm1::TForm1(QWidget* parent)
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(ClientWidth, ClientHeight);
+    InitPictures();
     BuildControls();
     Form2 = new TForm2(this);
     VexaLink1 = new TVexaLink(this);

@@ -5,9 +5,15 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <ostream>
 
 #include "platform/Dialogs.h"
 #include "platform/Timing.h"
+
+// Readable failures: gtest prints Qt texts as text.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QByteArray& bytes, std::ostream* out) { *out << '"' << bytes.toStdString() << '"'; }
+inline void PrintTo(const QStringList& texts, std::ostream* out) { *out << '{' << texts.join(" | ").toStdString() << '}'; }
 
 namespace romsmith::test {
 
@@ -24,6 +30,7 @@ public:
     const QList<MsgBoxCall>& calls() const { return calls_; }
     QStringList texts() const;
     bool saw(const QString& text) const { return texts().contains(text); }
+    void clear() { calls_.clear(); }
 
 private:
     QList<MsgBoxCall> calls_;

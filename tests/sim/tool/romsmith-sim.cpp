@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 
 #include "sim/kirovision/Carriers.h"
@@ -53,9 +54,14 @@ int main(int argc, char** argv) {
         if (letters == "WEP" && instrument.pagesHeard().size() % 100 != 1) return;
         if (letters == "WEP") std::printf("page %d\n", instrument.pagesHeard().back());
         else std::printf("%s\n", letters.constData());
-        if (letters == "PFM" && instrument.programmed())
-            std::printf("programmed: flash version now %s\n", instrument.flashVersion().constData());
         std::fflush(stdout);
+        if (letters != "PFM") return;
+        // The command is handled once this report returns.
+        QTimer::singleShot(0, &instrument, [&instrument] {
+            std::printf(instrument.programmed() ? "programmed: flash version now %s\n" : "image refused (%s kept)\n",
+                        instrument.flashVersion().constData());
+            std::fflush(stdout);
+        });
     });
     return app.exec();
 }
