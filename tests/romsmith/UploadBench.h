@@ -30,7 +30,7 @@ class UploadBench {
 public:
     enum class Carrier { Pty, InfraredSocket };
 
-    explicit UploadBench(double timeScale = 0.1, Carrier carrier = Carrier::Pty) : fast_(timeScale), carrier_(carrier) {
+    explicit UploadBench(double timeScale = 0.1, Carrier carrier = Carrier::Pty) : fast_(timeScale) {
         oldRegistry_ = qgetenv("ROMSMITH_REGISTRY");
         registry_ = dir.filePath("registry.ini");
         sim::WriteInfraredPortRegistry(registry_, 5);
@@ -50,8 +50,7 @@ public:
         form = std::make_unique<TForm1>();
         form->show();
         // The link's start-up turn decides the carrier.
-        WaitUntil([this] { return carrier_ == Carrier::InfraredSocket || !form->VexaLink1->UseIrSocket(); }, 5000);
-        Pump(20);
+        WaitUntil([this] { return form->VexaLink1->Socket().UseAnyDevice; }, 5000);
     }
     ~UploadBench() {
         form.reset();
@@ -81,7 +80,6 @@ public:
 
 private:
     TimeScaleScope fast_;
-    Carrier carrier_ = Carrier::Pty;
     QString registry_;
     QByteArray oldRegistry_;
 };

@@ -159,8 +159,11 @@ TEST(UploadWindow, MisbehavingInstrument) {
             return bench.image;
         };
         ASSERT_TRUE(bench.RunToEnd());
-        if (c.atLeast) EXPECT_GE(bench.instrument.count("WEP"), c.pageWrites);
-        else EXPECT_EQ(bench.instrument.count("WEP"), c.pageWrites);
+        if (c.atLeast) {
+            EXPECT_GE(bench.instrument.count("WEP"), c.pageWrites);
+        } else {
+            EXPECT_EQ(bench.instrument.count("WEP"), c.pageWrites);
+        }
         EXPECT_EQ(bench.boxes.texts().last(), c.outcome);
         EXPECT_EQ(bench.boxes.texts().count(c.outcome), 1);
         for (const QString& text : c.alsoShown) EXPECT_EQ(bench.boxes.texts().count(text), 1) << text.toStdString();
@@ -291,7 +294,7 @@ TEST(UploadWindow, NoInfraredPortSetUp) {
     UploadBench bench;
     qputenv("ROMSMITH_REGISTRY", bench.dir.filePath("none.ini").toUtf8());
     auto form = std::make_unique<TForm1>();
-    Pump(100);
+    WaitUntil([&] { return form->VexaLink1->Socket().UseAnyDevice; }, 5000);
     BoxRecorder boxes;
     form->Start->click();
     EXPECT_EQ(boxes.texts(), (QStringList{TextEraseWarning, TextPlaceInstrument, "No infrared port found!"}));

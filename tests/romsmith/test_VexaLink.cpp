@@ -117,7 +117,7 @@ struct StartedLink {
         qputenv("ROMSMITH_REGISTRY", registry.toUtf8());
         link = std::make_unique<TVexaLink>();
         link->InstrumentType = TVexaType::tpKiroVisionLEL;
-        WaitUntil([&] { return !link->UseIrSocket(); }, 5000);
+        WaitUntil([&] { return link->Socket().UseAnyDevice; }, 5000);  // the start-up turn
     }
     ~StartedLink() {
         link.reset();
@@ -192,7 +192,7 @@ TEST(Link, FirstEnumerationErrors) {
         BoxRecorder boxes;
         TimeScaleScope fast(0.05);
         TVexaLink link;
-        Pump(50);
+        WaitUntil([&] { return link.Socket().UseAnyDevice; }, 5000);  // the start-up turn
         EXPECT_EQ(link.UseIrSocket(), c.useSocket);
         EXPECT_EQ(boxes.texts(), c.boxes);
     }
@@ -203,7 +203,7 @@ struct SocketLink {
     SocketLink() {
         fake.stack->devices = {{1, "KiroVision", -1, QByteArray::fromHex("000104")}};
         link.InstrumentType = TVexaType::tpKiroVisionLEL;
-        Pump(20);  // the start-up turn
+        WaitUntil([this] { return link.Socket().UseAnyDevice; }, 5000);  // the start-up turn
         link.OnReceiveMsg = [this](const QByteArray& reply) { replies << reply; };
         link.OnTimeOut = [this](int) { ++timeOuts; };
         link.SetConnected(true);
@@ -287,8 +287,9 @@ TEST(Link, UpAndDownAreReportedOnce) {
     QList<bool> events;
     s.link.OnLinkUp = [&](bool status) { events << status; };
     s.link.OnLinkDown = [&](bool status) { events << status; };
-    Pump(5 * TVexaLink::PollIntervalMs);
+    ASSERT_TRUE(WaitUntil([&] { return events.size() == 1; }, 5000));
     s.link.SetConnected(false);
+    ASSERT_TRUE(WaitUntil([&] { return events.size() == 2; }, 5000));
     Pump(5 * TVexaLink::PollIntervalMs);
     EXPECT_EQ(events, (QList<bool>{true, false}));
 }
