@@ -20,4 +20,30 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Tool) {
     layout->addWidget(Debug);
 }
 
+void TForm2::AddLine(const QString& line) {
+    if (isVisible()) Debug->appendPlainText(line);
+    else waiting_ << line;
+}
+
+void TForm2::Clear() {
+    waiting_.clear();
+    Debug->clear();
+}
+
+QString TForm2::Text() {
+    Flush();
+    return Debug->toPlainText();
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    Flush();
+    QWidget::showEvent(event);
+}
+
+void TForm2::Flush() {
+    if (waiting_.isEmpty()) return;
+    Debug->appendPlainText(waiting_.join('\n'));
+    waiting_.clear();
+}
+
 }  // namespace romsmith

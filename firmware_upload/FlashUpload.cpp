@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSvgRenderer>
@@ -204,7 +203,7 @@ void TForm1::FormShow() {
 
 void TForm1::StartClick() {
     FileLoaded = false;
-    Form2->Debug->clear();
+    Form2->Clear();
     ElapsedSeconds = 0;
     if (MsgBox("This operation will erase the Instrument's Datalogger data. Cancel if you want to download the data "
                "before performing this operation.",
@@ -320,7 +319,7 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::AddTraceLine(const QString& line) {
-    Form2->Debug->appendPlainText(line);
+    Form2->AddLine(line);
     // The two lamps take turns on every message.
     Led2->SetLit(!Led2->Lit());
     Led1->SetLit(!Led2->Lit());

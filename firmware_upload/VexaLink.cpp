@@ -192,8 +192,10 @@ int TVexaLink::SendMsg(const QByteArray& message, int timeOut) {
     }
     const QByteArray wire = WireText(InstrumentType, message);
     if (OnDebugSend) OnDebugSend(wire);
-    if (!UsesSocket()) comPort_->write(wire);
-    else if (IsFramedType(InstrumentType)) SendOverSocket(wire);
+    if (!UsesSocket()) {
+        comPort_->write(wire);
+        comPort_->flush();  // out now, not on the next turn of the event loop
+    } else if (IsFramedType(InstrumentType)) SendOverSocket(wire);
     else socket_->Send(wire);
     ArmReplyTimer(timeOut);
     return 0;

@@ -1,5 +1,4 @@
 #pragma once
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QLabel>
@@ -67,7 +66,7 @@ public:
         return WaitUntil([this] { return boxes.saw(TextCompleted) || boxes.saw(TextClosed); }, timeoutMs) &&
                WaitUntil([this] { return form->Start->isEnabled(); }, 5000);
     }
-    QStringList Trace() const { return form->Form2->Debug->toPlainText().split('\n'); }
+    QStringList Trace() const { return form->Form2->Text().split('\n'); }
 
     QTemporaryDir dir;
     sim::KiroVisionInstrument instrument;

@@ -27,13 +27,13 @@ quint16 Sum16(const QByteArray& bytes) {
     return sum;
 }
 
-qint64 NowMs() {
+qint64 NowUs() {
     static QElapsedTimer clock = [] {
         QElapsedTimer c;
         c.start();
         return c;
     }();
-    return clock.elapsed();
+    return clock.nsecsElapsed() / 1000;
 }
 
 }  // namespace
@@ -169,14 +169,14 @@ void KiroVisionInstrument::reply(const QByteArray& bytes, int commandBytes) {
         return;
     }
     // Paced: the command and the reply each take their wire time, one after
-    // the other on a half-duplex line.
-    qint64 at = NowMs();
+    // the other on a half-duplex line. Kept in microseconds so that timer
+    // rounding does not add up over hundreds of pages.
+    qint64 atUs = NowUs();
     if (baud_ > 0) {
-        const double wireMs = (commandBytes + bytes.size()) * 10 * 1000.0 / baud_;
-        wireFreeAtMs_ = qMax(wireFreeAtMs_, at) + qint64(wireMs + 0.5);
-        at = wireFreeAtMs_;
+        wireFreeAtUs_ = qMax(wireFreeAtUs_, atUs) + (commandBytes + bytes.size()) * 10 * 1000000LL / baud_;
+        atUs = wireFreeAtUs_;
     }
-    const int delay = int(qMax<qint64>(0, at - NowMs()));
+    const int delay = int(qMax<qint64>(0, atUs - NowUs()) / 1000);
     if (!splitting) {
         QTimer::singleShot(delay, Qt::PreciseTimer, this, [this, bytes] { sendNow(bytes); });
         return;

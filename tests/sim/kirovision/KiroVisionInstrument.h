@@ -95,7 +95,7 @@ private:
     QList<QByteArray> letters_;
     QList<int> pagesHeard_;
     QStringList faults_;
-    qint64 wireFreeAtMs_ = 0;
+    qint64 wireFreeAtUs_ = 0;
 };
 
 }  // namespace romsmith::sim
