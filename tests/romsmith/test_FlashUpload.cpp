@@ -204,6 +204,23 @@ TEST(UploadWindow, LineLostMidUpload) {
     EXPECT_EQ(bench.form->StatusLabel->text(), "Waiting");
 }
 
+// The line goes while the user is choosing the file: no page is tried on
+// the dead link, and the window is back to waiting.
+TEST(UploadWindow, LineLostDuringTheFileChoice) {
+    UploadBench bench;
+    bench.chooseFile = [&bench] {
+        bench.line->hangUp();
+        WaitUntil([&] { return bench.boxes.saw(TextClosed); });
+        return bench.image;
+    };
+    ASSERT_TRUE(bench.RunToEnd());
+    EXPECT_EQ(bench.boxes.texts(), (QStringList{TextEraseWarning, TextPlaceInstrument, TextClosed, "Upgrade To Version 1.31"}));
+    EXPECT_EQ(bench.instrument.count("WEP"), 0);
+    EXPECT_EQ(bench.form->StatusLabel->text(), "Waiting");
+    EXPECT_TRUE(bench.form->Start->isEnabled());
+    EXPECT_FALSE(bench.form->Timer1.isActive());
+}
+
 TEST(UploadWindow, CancelAtTheEraseWarningSendsNothing) {
     UploadBench bench;
     BoxRecorder boxes([](const MsgBoxCall&) { return QMessageBox::Cancel; });
