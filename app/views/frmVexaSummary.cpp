@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/AutoDownload.h"
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
 #include "core/PendingFeatures.h"
@@ -926,13 +927,16 @@ void frmVexaSummary::mnuFileItem_Click(int index) {
             mnuFileItem[2]->setEnabled(false);
         } else if (family && family->SaveDataFile) {
             // Only a written file counts as saved.
-            if (family->SaveDataFile()) {
+            const bool saved = family->SaveDataFile();
+            if (saved) {
                 DataFileAvailable = true;
                 mnuFileItem[2]->setEnabled(true);
                 SessionDataSaved = true;
                 SessionCommentsModified = false;
                 UpdateCaption(modelName);
             }
+            if (AutoDownloadMode)
+                WriteAutoDLResultsFile(saved ? UITexts[455] + CurrentDataFilePath : CurrentDataFilePath + UITexts[456], 1);
         } else if (!AutoDownloadMode) {
             NotAvailable("Saving a data file");
         }

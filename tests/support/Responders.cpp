@@ -8,6 +8,7 @@
 #include "core/UITexts.h"
 #include "core/frmMain.h"
 #include "families/Families.h"
+#include "link/PortScan.h"
 #include "link/frmDownload.h"
 #include "reports/SummaryPrint.h"
 
@@ -78,6 +79,7 @@ void LoadEnglishTables() {
 
 void RestoreFamilyRegistries() {
     ClearFamilyOperations();
+    ClearPortDetectors();
     frmMain::ClearDataFileReaders();
     ClearConfigFamilies();
     ClearSummaryReports();
