@@ -76,6 +76,7 @@ frmSetup::frmSetup(QWidget* parent) : QDialog(parent) {
     WaitCursor wait;
     BuildControls();
     LoadFormTranslation();
+    if (HelpFileExists) HelpContextID = 1054;
     CenterForm(this);
 }
 

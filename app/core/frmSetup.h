@@ -41,6 +41,7 @@ public:
     std::array<QRadioButton*, 2> opt_Vexa5_Firmware{};
     std::array<QPushButton*, 2> CB{};  // OK, Auto Detect Ports
     QLabel* lbl_Status = nullptr;
+    int HelpContextID = 0;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -170,7 +170,9 @@ int ReceiveCheckedSerialBlock(const QString& label, QByteArray& data, int count,
         // Nothing more can come once the user cancelled or the port went.
         if (!good && (CancelRequested || !PortCanDeliver())) break;
     }
-    if (CommPort) IgnoringPortErrors([] { CommPort->ClearInBuffer(); });
+    // After a good block the ACK has gone and what comes now is the next
+    // block of the transfer; after a failure nothing that is left counts.
+    if (CommPort && !good) IgnoringPortErrors([] { CommPort->ClearInBuffer(); });
     if (frmDownload* window = ResultsWindow()) window->ClearCOMLights();
     return good ? 1 : -1;
 }

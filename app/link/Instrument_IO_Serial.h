@@ -51,8 +51,9 @@ quint8 ReceiveSerialBytes(QByteArray& input, int count, int tries);
 // into `data`, with up to six tries: a block that does not come in `tries`
 // polls, or comes with a wrong sum, is answered with NAK and awaited again;
 // after a wrong sum `tries` becomes 100 (the caller's too), as the instrument
-// may need long to send the block again. A good block is answered with ACK.
-// Cancel and a port that has gone end the tries. `label` names the
+// may need long to send the block again. A good block is answered with ACK,
+// and what the instrument sends after it (the next block of a transfer) is
+// kept. Cancel and a port that has gone end the tries. `label` names the
 // instrument in the trace. 1 for a good block, -1 when none came.
 int ReceiveCheckedSerialBlock(const QString& label, QByteArray& data, int count, int& tries);
 

@@ -111,6 +111,21 @@ TEST_F(SerialBlockTest, GoodBlockIsTakenWholeAndAcknowledged) {
     EXPECT_EQ(port.InBufferCount(), 0);
 }
 
+TEST_F(SerialBlockTest, BlocksOfOneRequestFollowEachOtherAfterEachAck) {
+    const QList<QByteArray> log{QByteArray(300, 'a'), QByteArray(300, 'b'), QByteArray(300, 'c')};
+    dock.setReplyBlocks("UD", log);
+    SendSerialBytes(sim::DockedInstrument::Request("UD"));
+    QByteArray ack;
+    ASSERT_EQ(ReceiveSerialBytes(ack, 1, AmplePolls), SerialReceived);
+    for (const QByteArray& expected : log) {
+        polls = AmplePolls;
+        ASSERT_EQ(ReceiveCheckedSerialBlock("Dock", block, 300, polls), 1);
+        EXPECT_EQ(block.mid(6, 300), expected);
+    }
+    EXPECT_TRUE(PumpUntil([&] { return dock.acksHeard() == 3; }));
+    EXPECT_EQ(dock.naksHeard(), 0);
+}
+
 TEST_F(SerialBlockTest, FaultyCopyIsRefusedWithNakAndTakenAgain) {
     struct Case {
         const char* name;
