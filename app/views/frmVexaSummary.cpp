@@ -625,7 +625,10 @@ void frmVexaSummary::Form_Activate() {
 bool frmVexaSummary::Form_Unload() {
     if (FormBusy) return false;
     if (!SessionDataSaved) {
-        if (MsgBox(UITexts[790], Mb::YesNo | Mb::Question, UITexts[791]) == Mb::No) return false;
+        // An unattended download has nobody to ask: its results file tells
+        // of the failed save, and the next instrument's turn comes.
+        if (!AutoDownloadMode && MsgBox(UITexts[790], Mb::YesNo | Mb::Question, UITexts[791]) == Mb::No)
+            return false;
     } else if (SessionCommentsModified) {
         if (MsgBox(UITexts[792], Mb::YesNo | Mb::Question, UITexts[793]) == Mb::No) return false;
     }
@@ -935,8 +938,10 @@ void frmVexaSummary::mnuFileItem_Click(int index) {
                 SessionCommentsModified = false;
                 UpdateCaption(modelName);
             }
-            if (AutoDownloadMode)
-                WriteAutoDLResultsFile(saved ? UITexts[455] + CurrentDataFilePath : CurrentDataFilePath + UITexts[456], 1);
+            if (AutoDownloadMode) {
+                const QString path = CurrentDataFilePath;
+                WriteAutoDLResultsFile(saved ? UITexts[455] + path : path + UITexts[456], 1);
+            }
         } else if (!AutoDownloadMode) {
             NotAvailable("Saving a data file");
         }

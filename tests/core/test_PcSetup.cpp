@@ -125,7 +125,7 @@ TEST_F(PcSetupTest, MissingSettingsOrDetectAtStartUpTestsThePortsAndSavesByItsel
         SCOPED_TRACE(fileMissing ? "no settings file" : "ComDetectOnStartUp");
         PlugIn(3);
         if (fileMissing) QFile::remove(IniPath);
-        else WriteSettings("[Communications]\r\nComDetectOnStartUp=False\r\nSelectedComPorts= 1 \r\nCOM7Selected=Selected\r\n");
+        else WriteSettings("[Communications]\r\nComDetectOnStartUp=False\r\nCOM7Selected=Selected\r\n");
         bool userSawIt = false;
         RunSetup([&](frmSetup&) { userSawIt = true; });
         EXPECT_FALSE(userSawIt);  // it closed by itself

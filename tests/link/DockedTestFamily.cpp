@@ -33,6 +33,10 @@ DockedTestFamily::DockedTestFamily() {
     SummaryFamily summary;
     summary.ShowSession = [] {};
     summary.SaveDataFile = [this] {
+        if (failingSaves > 0) {
+            --failingSaves;
+            return false;
+        }
         if (!WriteFileSafely(CurrentDataFilePath, downloaded_)) return false;
         savedFiles << CurrentDataFilePath;
         return true;

@@ -31,6 +31,8 @@ public:
 
     QList<int> probedPorts;
     QStringList savedFiles;
+    // Saves that fail (the disk is full), counted from the next.
+    int failingSaves = 0;
     // Polls each wait allows (the block primitives' Tries): the waits end as
     // soon as the bytes are in, so plenty cost nothing.
     int polls = 100;

@@ -156,6 +156,35 @@ TEST_F(AutoDownloadTest, DownloadsEveryDockedInstrumentAtTheSetTime) {
     }
 }
 
+TEST_F(AutoDownloadTest, AFailedSaveIsLoggedAndTheNextInstrumentFollows) {
+    test::DockedTestFamily family;
+    family.failingSaves = 1;
+    const auto first = test::DockedTestFamily::Instrument(1, "first");
+    const auto second = test::DockedTestFamily::Instrument(2, "second");
+    SelectedComPorts = {0, 1, 2};
+    SelectedComPortCount = 2;
+    At(QTime(13, 0, 0));
+    AutoDLHours = 1;
+    AutoDLMinutes = 0;
+    AutoDLAMPM = 1;
+    const QDate today = QDate::currentDate();
+    test::MsgBoxRecorder boxes;
+    boxes.queueAnswers({Mb::No});
+    test::ModalResponderScope modals([&](QDialog& dialog) {
+        if (auto* status = qobject_cast<frmFileSaveStatus*>(&dialog)) status->tmr_Auto_Download_Timer();
+        return 0;
+    });
+    StartAutoDownloadWait();
+    ASSERT_TRUE(PumpUntil([] { return !AutoDownloadMode; }, 60000));
+    if (QDate::currentDate() != today) GTEST_SKIP() << "the date changed during the run";
+    const QString log = QString::fromLatin1(app.read(AutoDLResultsFileName));
+    EXPECT_TRUE(log.contains(Entry(DataFile("") + " is an invalid filename") + Entry("New Data file: " + DataFile(""))))
+        << log.toStdString();
+    EXPECT_EQ(family.savedFiles, QStringList{DataFile("")});
+    ASSERT_EQ(boxes.calls().size(), 1);  // only the question at the end: nobody is asked about the failed save
+    EXPECT_EQ(boxes.calls()[0].title, "Show Details");
+}
+
 TEST_F(AutoDownloadTest, AnsweringNoShowsNoDetails) {
     At(QTime(13, 0, 0));
     AutoDLHours = 1;

@@ -205,7 +205,9 @@ void DockedInstrument::transmit(const QByteArray& bytes, int pauseMs, int pieceB
     const double byteMs = baud_ > 0 ? 10000.0 / baud_ : 0.0;
     // On a timed line bytes go out in pieces of about 4 ms, as a reader of a
     // real wire would see them come.
-    const int piece = pieceBytes > 0 ? pieceBytes : baud_ > 0 ? qMax(1, baud_ / 2500) : int(qMax<qsizetype>(1, bytes.size()));
+    const int piece = pieceBytes > 0 ? pieceBytes
+                      : baud_ > 0    ? qMax(1, baud_ / 2500)
+                                     : int(qMax<qsizetype>(1, bytes.size()));
     double at = qMax(double(clock_.elapsed()), lineFreeAtMs_) + pauseMs;
     for (qsizetype start = 0; start < bytes.size(); start += piece) {
         const QByteArray part = bytes.mid(start, piece);

@@ -117,7 +117,8 @@ private:
     bool takeFault(bool ofRequests, Fault& fault);
     // Puts bytes on the line after the bytes already queued and `pauseMs`,
     // in pieces of at most `pieceBytes` with `gapMs` between them.
-    void transmit(const QByteArray& bytes, int pauseMs = 0, int pieceBytes = 0, int gapMs = 0, bool hangUpAfter = false);
+    void transmit(const QByteArray& bytes, int pauseMs = 0, int pieceBytes = 0, int gapMs = 0,
+                  bool hangUpAfter = false);
     void sendDuePieces();
 
     PseudoTerminal* pty_ = nullptr;
