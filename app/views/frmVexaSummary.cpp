@@ -938,10 +938,8 @@ void frmVexaSummary::mnuFileItem_Click(int index) {
                 SessionCommentsModified = false;
                 UpdateCaption(modelName);
             }
-            if (AutoDownloadMode) {
-                const QString path = CurrentDataFilePath;
-                WriteAutoDLResultsFile(saved ? UITexts[455] + path : path + UITexts[456], 1);
-            }
+            if (AutoDownloadMode)
+                WriteAutoDLResultsFile(saved ? UITexts[455] + CurrentDataFilePath : CurrentDataFilePath + UITexts[456], 1);
         } else if (!AutoDownloadMode) {
             NotAvailable("Saving a data file");
         }
