@@ -4,15 +4,18 @@
 
 namespace fenlor {
 
-// A docked family's detector: probes one COM port; 1 when its model answered
-// (it has then added the instrument with AddFoundDockedInstrument), anything
-// else when none did. A run-time error it lets through (a port that cannot be
-// opened, for one) ends that port's step: the scan reports it with
-// ReportPortFailure and goes on with the next port. In AutoDownloadMode a
-// detector shows no message box: its outcome goes to the results file.
+// The port detectors' registry: how the scan reaches the docked families.
+// A docked family registers one detector in its slot; the scan runs the slots
+// on each port in the order Vexa 5, Vexa Ultra, Kiro Ultra, each only while
+// its detection switch is on and nothing was found on that port yet. A
+// detector probes one COM port and returns 1 when its model answered (it has
+// then added the instrument with AddFoundDockedInstrument) and anything else,
+// 255 by custom, when none did (after ReportNoDockedInstrument). A run-time
+// error it lets through (a port that cannot be opened, a line that goes)
+// ends that port's step: the scan reports it with ReportPortFailure and goes
+// on. In AutoDownloadMode a detector shows no message box: its outcome goes
+// to the results file. An empty slot finds nothing, as a switched-off one.
 using PortDetector = std::function<int(int port)>;
-
-// Detectors run in this order on each port: Vexa 5, Vexa Ultra, Kiro Ultra.
 enum class DetectorSlot { Vexa5 = 0, VexaUltra = 1, KiroUltra = 2 };
 void RegisterPortDetector(DetectorSlot slot, PortDetector detector);
 void ClearPortDetectors();

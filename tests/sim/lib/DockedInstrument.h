@@ -26,6 +26,11 @@ class PseudoTerminal;
 // A reply block carries the request's letters, the data length (high byte
 // first), the 16-bit sum of the data (high byte first), the data and ETX.
 // It serves its end on the calling thread's event loop.
+// A docked family's simulator builds on it: it owns one, gives each of its
+// requests a handler that returns the reply blocks' data from the memory
+// image the test built (setRequestHandler), answers its wake-up polls
+// (setPollAnswer), names the frames it takes (acceptFrames, then frames())
+// and leaves the faults, the line speed and the hang-up to this base.
 class DockedInstrument : public QObject {
     Q_OBJECT
 public:
