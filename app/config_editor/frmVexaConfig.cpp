@@ -18,6 +18,7 @@
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
 #include "core/PendingFeatures.h"
+#include "core/frmSearchOptions.h"
 #include "core/Settings.h"
 #include "core/UITexts.h"
 #include "core/frmMain.h"

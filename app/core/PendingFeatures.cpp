@@ -14,12 +14,6 @@ void SayNotAvailable(const QString& what) {
 }
 
 void StartAutoDownloadWait() { SayNotAvailable("The scheduled automatic download"); }
-void ShowOptionsDialog() { SayNotAvailable("The options dialog"); }
 void ShowComputerSetupDialog() { SayNotAvailable("The communication setup"); }
-
-void ShowAboutBox() {
-    MsgBox(UITexts[0] + ProgramTitle + "\r\n\r\n" + ProgramTitle + " " + VersionString, Mb::Information,
-           UITexts[0] + ProgramTitle);
-}
 
 }  // namespace fenlor

@@ -94,6 +94,11 @@ int ShowModal(QDialog& dialog) {
 
 void SetModalResponder(ModalResponder responder) { modalResponder() = std::move(responder); }
 
+int RunMessageWindow(QDialog& window, const MsgBoxCall& call) {
+    if (msgBoxResponder()) return msgBoxResponder()(call);
+    return ShowModal(window) == QDialog::Accepted ? Mb::OK : Mb::Cancel;
+}
+
 QString RunFileDialog(const FileDialogRequest& request) {
     if (fileDialogResponder()) return fileDialogResponder()(request);
 
