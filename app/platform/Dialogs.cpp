@@ -96,7 +96,10 @@ void SetModalResponder(ModalResponder responder) { modalResponder() = std::move(
 
 int RunMessageWindow(QDialog& window, const MsgBoxCall& call) {
     if (msgBoxResponder()) return msgBoxResponder()(call);
-    return ShowModal(window) == QDialog::Accepted ? Mb::OK : Mb::Cancel;
+    // The window's own result tells, whether it ran modally or was driven.
+    window.setResult(QDialog::Rejected);
+    ShowModal(window);
+    return window.result() == QDialog::Accepted ? Mb::OK : Mb::Cancel;
 }
 
 QString RunFileDialog(const FileDialogRequest& request) {

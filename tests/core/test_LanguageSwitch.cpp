@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -38,6 +39,7 @@ protected:
         SetDesktopResponder([](const DesktopRequest&) {});
         main = &LoadedForm<frmMain>();
         LoadedForm<frmDownload>().show();
+        QApplication::processEvents();  // its activation
     }
     void TearDown() override {
         Language = "English";
@@ -133,9 +135,24 @@ TEST_F(LanguageSwitchTest, AWindowClosedBeforeTheChangeIsLeftOut) {
     UnloadForm<frmDownload>();
     ChooseLanguage choose{3};
     ModalResponderScope modal([&](QDialog& dialog) { return choose(dialog) ? 0 : 0; });
-    ShowOptionsDialog();
+    main->mnuContextItem[17]->trigger();  // the context menu's Options
     EXPECT_EQ(choose.shown, 1);
     EXPECT_EQ(main->mnuFile->title(), "&Fichier");
     // A window built afterwards has the new texts from the start.
     EXPECT_EQ(LoadedForm<frmDownload>().CB_Cancel->text(), "&Annuler");
+}
+
+TEST_F(LanguageSwitchTest, TheSearchResultsToolsEntryOpensTheDialogWhileTheWindowIsBusy) {
+    frmDownload& results = LoadedForm<frmDownload>();
+    bool busy = false;
+    ModalResponderScope modal([&](QDialog& dialog) {
+        if (auto* options = dynamic_cast<frmSearchOptions*>(&dialog)) {
+            busy = results.WindowBusy;
+            options->CB[1]->click();
+        }
+        return 0;
+    });
+    results.mnuFileItem[0]->trigger();
+    EXPECT_TRUE(busy);
+    EXPECT_FALSE(results.WindowBusy);
 }
