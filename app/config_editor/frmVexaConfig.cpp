@@ -17,6 +17,7 @@
 #include "config_editor/ConfigFamilies.h"
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
+#include "core/LanguageChange.h"
 #include "core/PendingFeatures.h"
 #include "core/frmSearchOptions.h"
 #include "core/Settings.h"
@@ -126,6 +127,7 @@ frmVexaConfig::frmVexaConfig(QWidget* parent)
                   fra_BumpTestReminder});
     ConnectEvents();
     Form_Load();
+    OnLanguageChange(this, [this] { TranslateAfterLanguageChange(); });
 }
 
 frmVexaConfig::~frmVexaConfig() { UnloadOnce(); }

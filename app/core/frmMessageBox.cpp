@@ -6,6 +6,7 @@
 #include <QTextDocument>
 
 #include "core/InstrumentTables.h"
+#include "core/LanguageChange.h"
 #include "core/SearchResultsWindow.h"
 #include "core/UITexts.h"
 #include "core/Utilities.h"
@@ -40,6 +41,8 @@ frmMessageBox::frmMessageBox(QWidget* parent) : QDialog(parent) {
     CB[1]->hide();
     LoadFormTranslation();
     SetFormIconForType(this, SelectedFoundModel());
+    // It stays loaded between messages, so its buttons follow the language.
+    OnLanguageChange(this, [this] { LoadFormTranslation(); });
 }
 
 void frmMessageBox::LoadFormTranslation() {

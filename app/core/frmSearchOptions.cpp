@@ -265,7 +265,8 @@ QWidget* frmSearchOptions::BuildInfraredTab() {
     chk_INFRARED_LaunchMonitor = AddTo<QCheckBox>(page, "chk_INFRARED_LaunchMonitor");
     fra_Connection_Mode = Frame(page, "fra_Connection_Mode");
     for (int i = 0; i < 2; ++i)
-        opt_Connection_Mode[i] = AddTo<QRadioButton>(fra_Connection_Mode, QStringLiteral("opt_Connection_Mode(%1)").arg(i));
+        opt_Connection_Mode[i] =
+            AddTo<QRadioButton>(fra_Connection_Mode, QStringLiteral("opt_Connection_Mode(%1)").arg(i));
     // The link chooses the transfer mode by itself; the frame only shows it.
     fra_Connection_Mode->setEnabled(false);
     return page;

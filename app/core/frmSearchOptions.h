@@ -19,25 +19,24 @@ class SpinButton;
 // The settings the options dialog edits, copied from the globals of the same
 // names when it opens and back into them only by OK.
 struct EditedOptions {
-    bool VexaUltraDetect = true;
-    bool KiroUltraDetect = true;
-    bool Vexa5Detect = true;
-    int PrintSummaryType = 0;
-    bool ShowPrintPreview = true;
+    bool VexaUltraDetect{};
+    bool KiroUltraDetect{};
+    bool Vexa5Detect{};
+    int PrintSummaryType{};
+    bool ShowPrintPreview{};
     QString UserLogo;
     QString UserDescription;
-    int FileExportType = 2;
-    bool ExportAlarmLegend = true;
-    bool SetKiroTimeDuringConfigurationUpload = true;
+    int FileExportType{};
+    bool ExportAlarmLegend{};
+    bool SetKiroTimeDuringConfigurationUpload{};
     QString Language;
-    int AutoDLHours = 12;
-    int AutoDLMinutes = 0;
-    int AutoDLAMPM = 0;
+    int AutoDLHours{};
+    int AutoDLMinutes{};
+    int AutoDLAMPM{};
     QString AutoDLPrefix;
-    bool MinimizeFenlor = false;
-    bool LaunchInfraredMonitor = false;
-    bool InfraredTransferMode = false;
-    bool operator==(const EditedOptions&) const = default;
+    bool MinimizeFenlor{};
+    bool LaunchInfraredMonitor{};
+    bool InfraredTransferMode{};
 };
 
 // The four languages the dialog offers, as the Language setting spells them.

@@ -85,7 +85,9 @@ void InstallSearchResultsWindow() {
     SearchResultsWindow.ShowPortTraffic = [](int direction) {
         if (IsLoaded<frmDownload>()) LoadedForm<frmDownload>().UpdateCOMLights(direction);
     };
-    SearchResultsWindow.SelectedEntry = [] { return IsLoaded<frmDownload>() ? LoadedForm<frmDownload>().SelectedEntry() : 0; };
+    SearchResultsWindow.SelectedEntry = [] {
+        return IsLoaded<frmDownload>() ? LoadedForm<frmDownload>().SelectedEntry() : 0;
+    };
 }
 
 void frmDownload::BuildButtonsAndMenus(QVBoxLayout* layout) {

@@ -11,10 +11,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "config_editor/frmVexaConfig.h"
 #include "core/LanguageChange.h"
 #include "core/Settings.h"
 #include "core/UITexts.h"
 #include "core/frmMain.h"
+#include "core/frmMessageBox.h"
 #include "core/frmSearchOptions.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Summary.h"
 #include "link/frmDownload.h"
@@ -132,12 +134,16 @@ TEST_F(LanguageSwitchTest, OpenWindowsFollowTheLanguageAndBack) {
 }
 
 TEST_F(LanguageSwitchTest, AWindowClosedBeforeTheChangeIsLeftOut) {
+    // The message box stays loaded between messages: its buttons change too.
+    frmMessageBox& message = LoadedForm<frmMessageBox>();
     UnloadForm<frmDownload>();
     ChooseLanguage choose{3};
     ModalResponderScope modal([&](QDialog& dialog) { return choose(dialog) ? 0 : 0; });
     main->mnuContextItem[17]->trigger();  // the context menu's Options
     EXPECT_EQ(choose.shown, 1);
     EXPECT_EQ(main->mnuFile->title(), "&Fichier");
+    EXPECT_EQ(message.CB[1]->text(), "&Annuler");
+    UnloadForm<frmMessageBox>();
     // A window built afterwards has the new texts from the start.
     EXPECT_EQ(LoadedForm<frmDownload>().CB_Cancel->text(), "&Annuler");
 }
@@ -155,4 +161,15 @@ TEST_F(LanguageSwitchTest, TheSearchResultsToolsEntryOpensTheDialogWhileTheWindo
     results.mnuFileItem[0]->trigger();
     EXPECT_TRUE(busy);
     EXPECT_FALSE(results.WindowBusy);
+}
+
+TEST_F(LanguageSwitchTest, TheConfigurationDialogReloadsItsCaptions) {
+    frmVexaConfig& config = LoadedForm<frmVexaConfig>();
+    config.CB[2]->setText("stale");
+    ChooseLanguage choose{3};
+    ModalResponderScope modal([&](QDialog& dialog) { return choose(dialog) ? 0 : 0; });
+    config.mnuFileItem[4]->trigger();  // its File > Options
+    EXPECT_EQ(choose.shown, 1);
+    EXPECT_EQ(config.CB[2]->text(), UIText(314));
+    UnloadForm<frmVexaConfig>();
 }

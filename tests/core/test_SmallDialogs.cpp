@@ -19,6 +19,7 @@
 #include "core/IrSock.h"
 #include "core/InstrumentTables.h"
 #include "core/SearchResultsWindow.h"
+#include "core/Settings.h"
 #include "core/UITexts.h"
 #include "core/frmAbout.h"
 #include "core/frmDetails.h"
@@ -99,7 +100,8 @@ protected:
     // Copies the model's icon beside the program into the application folder.
     void CopyIcon(int model) const {
         const QString name = ModelIconFileName(model);
-        ASSERT_TRUE(QFile::copy(qEnvironmentVariable("FENLOR_BIN_DIR") + "/" + name, AppDir + name)) << name.toStdString();
+        const QString beside = qEnvironmentVariable("FENLOR_BIN_DIR") + "/" + name;
+        ASSERT_TRUE(QFile::copy(beside, AppDir + name)) << beside.toStdString();
     }
 
     test::TempAppDir app;
@@ -426,4 +428,27 @@ TEST_F(SmallDialogsTest, AnEditorOpensJustBelowItsList) {
     editor.PlaceBelow(&list);
     const QPoint listTop = list.mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(editor.pos(), QPoint(listTop.x(), listTop.y() + 2 * 24));
+}
+
+TEST_F(SmallDialogsTest, EveryTextFitsInFrenchToo) {
+    Language = "Francais";
+    LoadUITexts();
+    frmDownload& results = ListInstrument({5, 2, "38400,N,8,1"});
+    frmAbout about;
+    about.show();
+    for (int tab : {0, 1}) {
+        about.sst_About_Info->setCurrentIndex(tab);
+        QApplication::processEvents();
+        EXPECT_EQ(Misfits(about), "") << "tab " << tab;
+    }
+    EXPECT_EQ(about.windowTitle(), "A Propos du Fenlor");
+    Answer<frmDetails> details([](frmDetails& form) { EXPECT_EQ(Misfits(form), ""); });
+    DoubleClickFirstLine(results);
+    EXPECT_EQ(details.shown, 1);
+    frmEditLocation editor;
+    editor.show();
+    EXPECT_EQ(editor.CB[1]->text(), "&Annuler");
+    EXPECT_EQ(Misfits(editor), "");
+    Language = "English";
+    LoadUITexts();
 }
