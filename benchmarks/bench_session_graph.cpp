@@ -1,21 +1,30 @@
 // The session graphs of a 10 000-point Halvex 3 session logging six gases:
-// building its series, and painting its six tiles offscreen as the graph
-// window does. Each reports its time as a ratio to a plain pass over the same
-// records in the same run ("vs_plain_pass"), so machines compare.
+// building its series, painting its six tiles offscreen as the graph window
+// does, and opening the graph window itself (load, six drawings, first
+// painting), which is to take under a second. Each reports its time as a
+// ratio to a plain pass over the same records in the same run
+// ("vs_plain_pass"), so machines compare.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <chrono>
 #include <cmath>
 
+#include "core/Global.h"
+#include "core/InstrumentTables.h"
+#include "core/Settings.h"
+#include "core/UITexts.h"
+#include "families/Families.h"
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Graphs.h"
 #include "graphs/GraphDecimation.h"
 #include "graphs/SessionChart.h"
 #include "graphs/Vexa5Graphs.h"
+#include "graphs/frmVexaLiteGraphs.h"
 
 using namespace fenlor;
 
@@ -184,14 +193,55 @@ void BM_PaintSixTiles(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * Points * 6);
 }
 
+// The session in the family's store and graphed, as the summary's Graphs
+// button leaves it, with the settings of a fresh installation.
+void GraphSessionShown(const Session& session, const QTemporaryDir& settings) {
+    Language = QStringLiteral("English");
+    LoadUITexts();
+    InitInstrumentTables();
+    IniPath = settings.filePath(QStringLiteral("Fenlor.ini"));
+    HVX3VLSessions[1] = session.header;
+    SessionCount = 1;
+    CurrentSessionIndex = 1;
+    CurrentInstrumentType = Halvex3Model;
+    for (std::size_t i = 0; i < session.records.size(); ++i) HVX3VLDataloggerRecords[i + 1] = session.records[i];
+    TotalRecordCount = qint16(session.records.size());
+    HVX3_VL_LoadGraphArrays(QStringLiteral("Halvex 3"), session.header, HVX3VLDataloggerRecords, 1);
+}
+
+// The window opened over the session at full-screen size: its load, the six
+// drawings and its first painting.
+void BM_OpenGraphWindow(benchmark::State& state) {
+    const Session session = HalvexSession();
+    const QTemporaryDir settings;
+    GraphSessionShown(session, settings);
+    double slowest = 0;
+    int pointsDrawn = 0;
+    MeasureAgainstPlainPass(state, session, [&] {
+        const Clock::time_point start = Clock::now();
+        frmVexaLiteGraphs window;
+        window.resize(1920, 1080);
+        window.show();
+        benchmark::DoNotOptimize(window.grab());
+        slowest = std::max(slowest, std::chrono::duration<double>(Clock::now() - start).count());
+        pointsDrawn = 0;
+        for (int slot = 0; slot < GraphSlot::Count; ++slot)
+            if (window.GraphAvailable[std::size_t(slot)]) pointsDrawn += window.GraphPointsDrawn[std::size_t(slot)];
+    });
+    state.counters["slowest_s"] = slowest;
+    state.counters["points_drawn"] = pointsDrawn;
+}
+
 }  // namespace
 
 BENCHMARK(BM_BuildSeries)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintSixTiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenGraphWindow)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    PlugInFamilies();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

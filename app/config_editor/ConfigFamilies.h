@@ -47,6 +47,23 @@ struct ConfigSensor {
     double* DisplayIncrement = nullptr;
     qint16* DisplayDecimals = nullptr;
     QString* DisplayUnit = nullptr;
+    // Bit 0: the toxic sensor shows its decimal point (set with the unit's
+    // decimal-point bit by the Vexa Lite, Halvex 3, Vexa 5 and Vexa Ultra).
+    qint32* DecimalPointOption = nullptr;
+};
+
+// The instrument clock the family read, which the dialog keeps running and
+// lets the user set: the hour in 12-hour form (1..12) with the AM/PM index
+// (0 AM, 1 PM), and the year in four digits while the dialog is open. The
+// family uploads what the fields hold when the dialog closes with Upload.
+struct ConfigClock {
+    qint16* Hour = nullptr;
+    qint16* Minute = nullptr;
+    qint16* Second = nullptr;
+    qint16* Day = nullptr;
+    qint16* Month = nullptr;
+    qint16* Year = nullptr;
+    qint16* AmPmIndex = nullptr;
 };
 
 // What the configuration dialog asks of the family whose instrument it edits,
@@ -71,8 +88,12 @@ struct ConfigFamily {
 
     // The unit's serial number as the captions show it.
     std::function<QString()> SerialNumber;
-    // The unit's sensor and option bytes, in which the dialog sets and clears
-    // single bits (the methane display, the Halvex 3 HC ppm display).
+    // Keeps a serial number the user typed (the Vexa 5 keeps a real number).
+    std::function<void(qint64 serial)> StoreSerialNumber;
+    // The unit's flag bytes, in which the dialog sets and clears single bits:
+    // the four sensor and option bytes of the Vexa models (the methane and HC
+    // ppm displays, latches, decimal points, operating mode), the Dorrun and
+    // Sableon option bytes, the Kiro option bytes.
     std::span<quint8> OptionBytes;
     // The combustible channel reads methane in % by volume (for the Vexa
     // Ultra from firmware 1.82 only).
@@ -87,6 +108,51 @@ struct ConfigFamily {
     std::function<int()> CalReminderInterval;
 
     std::array<ConfigSensor, ConfigSlot::Count> Sensors{};
+
+    // The unit's fields the option controls write. A null field (an empty
+    // span) is one the model's unit lacks: the control that would write it is
+    // hidden, and nothing is written.
+    // The Unit ID the Vexa models let the user set (0..25000).
+    qint32* UnitID = nullptr;
+    // Seconds; 0 switches the datalogger or the security beep off.
+    qint32* DataloggerInterval = nullptr;
+    qint32* SecurityBeepInterval = nullptr;
+    // The cal-due lockout byte pair of the Vexa 5, Vexa Lite and Halvex 3.
+    std::span<quint8> LockoutBytes;
+    // Option bits held in one whole number: the Dorrun and Sableon option
+    // flags, the Kiro option word.
+    qint32* OptionWord = nullptr;
+    // The Dorrun and Sableon alarm latch: 1 on, 0 off.
+    qint32* AlarmLatch = nullptr;
+    // The STEL calculation period in minutes (the Dorrun, the Kiro models).
+    qint32* StelPeriod = nullptr;
+    // The Kiro alarm tone: 0 two-tone, 1 trill.
+    qint32* AlarmTone = nullptr;
+    // The KiroLtd can run in gas indicator mode.
+    std::function<bool()> HasGasIndicator;
+    // The Dorrun: its TOX1 and TOX2 sensor-type codes (0 none, 1 CO, 2 H2S
+    // ...) and the sensor-changed marker (0 unchanged, 1 changed in the
+    // dialog, 2 the cross-sensitivity value changed).
+    qint32* TOX1SensorType = nullptr;
+    qint32* TOX2SensorType = nullptr;
+    qint32* SensorChanged = nullptr;
+    // The Dorrun and Sableon: the unit has a sensor at this place.
+    std::function<bool(int slot)> SensorInstalled;
+    // The Vexa Ultra's current user and location (15-character fields).
+    QString* CurrentUser = nullptr;
+    QString* CurrentLocation = nullptr;
+
+    // The instrument clock; a family without one leaves the fields null.
+    ConfigClock Clock;
+    // The sensors' service-due dates by place (0 O2 ... 4 TOX3): reminder on
+    // (1) or off (0), day, month and year. The family hands the year over as
+    // the instrument keeps it (two digits, or years since 1900) and the dialog
+    // shows it in four digits from then on, which the family turns back when
+    // it packs the date. Empty spans: the model has no service dates.
+    std::span<qint16> ServiceDueEnabled;
+    std::span<qint16> ServiceDueDay;
+    std::span<qint16> ServiceDueMonth;
+    std::span<qint16> ServiceDueYear;
 
     // The user and location name lists that Upload copies the dialog's lists
     // back into (the Vexa Ultra's each followed by its current name).

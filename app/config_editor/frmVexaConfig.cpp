@@ -1,6 +1,7 @@
 #include "config_editor/frmVexaConfig.h"
 
 #include <QAction>
+#include <QTimer>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "config_editor/ConfigFamilies.h"
 #include "core/Global.h"
@@ -110,21 +112,14 @@ frmVexaConfig::frmVexaConfig(QWidget* parent)
                       Sspn_TOX3_Twa_Alarm,     Sspn_TOX3_Autocal};
     userList_ = std::make_unique<NameList>(cbo_UserList, txt_Current_User, CB[7]);
     locationList_ = std::make_unique<NameList>(cbo_LocationsList, txt_Current_Location, CB[8]);
-    MarkNotBuilt({// the installed-sensor list
-                  lbl_InstalledSensor, cbo_SensorSelection,
-                  // identity, clock, intervals and options
-                  fra_InstrumentTimeDate, fra_Datalogging, fra_Security_Beep, fra_Alarm_Options, fra_Op_Mode,
-                  fra_TOX_Dec_Pts, lbl_STEL_Period, cbo_STELPeriod, lbl_SBIM[1], chk_Vibrator_Installed,
-                  chk_NoTurnOff, chk_VibPowerSaveMode, chk_Disable3ButtonCal, chkStelTwaSilenceST, chk_3YearLTD,
-                  lbl_AlarmTone, cboAlarmTone, chkDisableWarningAlms, chk_Enable_STEL_Alarms, chk_Enable_TWA_Alarms,
-                  chk_Enable_PEAK_Readings, txt_Real_Serial_Number, txt_SCV_SerNum, CB[4], CB[5], CB[6], CB[7], CB[8],
-                  // defaults, dual-gas sensors and clamps
+    MarkNotBuilt({// defaults, dual-gas sensors and clamps
                   CB[3], CB[9], fra_TOX1_Plus, fra_TOX2_Plus, chkSimpleClamp, chkCOMinusClamp, lblCOSHCrossSen,
                   cboCOSHCrossSen,
-                  // sensor dates, calibration history and reminders
-                  fra_Sensor_Info, fra_O2CalHistory, fra_LELCalHistory, fra_HCCalHistory, fra_TOX1CalHistory,
-                  fra_TOX2CalHistory, fra_TOX3CalHistory, fra_Cal_Reminder_Interval, fra_ZeroCalReminder,
-                  fra_BumpTestReminder});
+                  // calibration history and reminders (the step of the reminder
+                  // arrows goes with them)
+                  fra_O2CalHistory, fra_LELCalHistory, fra_HCCalHistory, fra_TOX1CalHistory, fra_TOX2CalHistory,
+                  fra_TOX3CalHistory, txt_Cal_Remind_Interval, spn_Cal_Remind_Interval, chk_IncrementBy10,
+                  fra_ZeroCalReminder, fra_BumpTestReminder});
     ConnectEvents();
     Form_Load();
     OnLanguageChange(this, [this] { TranslateAfterLanguageChange(); });
@@ -144,7 +139,75 @@ void frmVexaConfig::MarkNotBuilt(std::initializer_list<QWidget*> controls) {
 }
 
 void frmVexaConfig::ShowControl(QWidget* control, bool visible) {
-    control->setVisible(visible && !notBuilt_.contains(control));
+    control->setVisible(visible && !notBuilt_.contains(control) && !lacking_.contains(control));
+}
+
+bool frmVexaConfig::Lacks(QWidget* control) const { return lacking_.contains(control); }
+
+// A control shown for a model writes its field for that model; the controls
+// whose field the model's records lack are hidden and stay hidden.
+void frmVexaConfig::HideWhatTheModelLacks() {
+    lacking_.clear();
+    const auto lack = [this](std::initializer_list<QWidget*> controls, bool lacks) {
+        if (!lacks) return;
+        for (QWidget* control : controls) {
+            lacking_.insert(control);
+            control->setVisible(false);
+        }
+    };
+    const ConfigFamily* family = Family();
+
+    QLabel* const levelLabels[LevelCount] = {
+        lbl_O2_Low_Alarm,       lbl_O2_Ceiling_Alarm,   lbl_Dilution_Low_Alarm, lbl_Dilution_Ceiling_Alarm,
+        lbl_LEL_Warning_Alarm,  lbl_LEL_Ceiling_Alarm,  lbl_LEL_Autocal,        lbl_HC_Ceiling_Alarm,
+        lbl_HC_Autocal,         lbl_TOX1_Warning_Alarm, lbl_TOX1_Ceiling_Alarm, lbl_TOX1_Stel_Alarm,
+        lbl_TOX1_Twa_Alarm,     lbl_TOX1_Autocal,       lbl_TOX2_Warning_Alarm, lbl_TOX2_Ceiling_Alarm,
+        lbl_TOX2_Stel_Alarm,    lbl_TOX2_Twa_Alarm,     lbl_TOX2_Autocal,       lbl_TOX3_Ceiling_Alarm,
+        lbl_TOX3_Stel_Alarm,    lbl_TOX3_Twa_Alarm,     lbl_TOX3_Autocal};
+    std::array<bool, LevelCount> writes{};
+    for (int i = 0; i < LevelCount; ++i) {
+        writes[i] = LevelWrites(static_cast<Level>(i));
+        lack({levelSpinners_[i], levelLabels[i]}, !writes[i]);
+    }
+    const auto none = [&writes](std::initializer_list<Level> levels) {
+        return std::none_of(levels.begin(), levels.end(), [&writes](Level l) { return writes[l]; });
+    };
+    lack({fra_O2andLELAlarms}, none({O2Low, O2Ceiling, LELWarning, LELCeiling, HCCeiling}));
+    lack({fra_Dilution_Alarms}, none({DilutionLow, DilutionCeiling}));
+    lack({fra_TOX1Alarms}, none({TOX1Warning, TOX1Ceiling, TOX1Stel, TOX1Twa}));
+    lack({fra_TOX2Alarms}, none({TOX2Warning, TOX2Ceiling, TOX2Stel, TOX2Twa}));
+    lack({fra_TOX3Alarms}, none({TOX3Ceiling, TOX3Stel, TOX3Twa}));
+
+    for (int i = 0; i < static_cast<int>(Switch::Count); ++i)
+        lack({SwitchBox(static_cast<Switch>(i))}, !HasSwitch(static_cast<Switch>(i)));
+    lack({fra_TOX_Dec_Pts}, !HasSwitch(Switch::TOX1DecimalPoint) && !HasSwitch(Switch::TOX2DecimalPoint) &&
+                                !HasSwitch(Switch::TOX3DecimalPoint));
+    lack({fra_Alarm_Options}, !HasSwitch(Switch::AlarmLatch) && !HasSwitch(Switch::OkModeLatch));
+    lack({fra_Op_Mode}, !IsMultiGas() || !family || family->OptionBytes.size() < 4);
+    lack({opt_Oper_Mode_Peak_Basic}, IsName({"Vexa Ultra"}));
+    lack({fra_Datalogging}, !family || !family->DataloggerInterval);
+    lack({fra_Security_Beep}, !family || !family->SecurityBeepInterval);
+    lack({lbl_STEL_Period, cbo_STELPeriod, lbl_SBIM[1]},
+         !(IsName({"Dorrun"}) || IsKiro()) || !family || !family->StelPeriod);
+    lack({lbl_AlarmTone, cboAlarmTone}, !IsKiro() || !family || !family->AlarmTone);
+    lack({lbl_InstalledSensor, cbo_SensorSelection},
+         !IsName({"Dorrun"}) || !family || !family->TOX1SensorType || !family->TOX2SensorType);
+
+    lack({lbl_Unit_Serial_Number, txt_Serial_Number},
+         !family || (IsMultiGas() ? !family->UnitID : !family->StoreSerialNumber));
+    lack({CB[6], CB[7]}, !family || family->UserNames.empty());
+    lack({CB[5], CB[8]}, !family || family->LocationNames.empty());
+    const bool currentNames = IsName({"Vexa Ultra"}) && family;
+    lack({lbl_Current_User, txt_Current_User}, !currentNames || !family->CurrentUser);
+    lack({lbl_Current_Location, txt_Current_Location}, !currentNames || !family->CurrentLocation);
+    lack({fra_CurrentDefaults}, !currentNames || (!family->CurrentUser && !family->CurrentLocation));
+
+    lack({lbl_Date, txt_Date, spn_Day, spn_Month, spn_Year, lbl_Time, txt_Time, spn_Time_Hr, spn_Time_Min, CB[4]},
+         !HasClock());
+    for (int slot = ConfigSlot::O2; slot <= ConfigSlot::TOX3; ++slot) {
+        const ServiceDueRow row = ServiceDueRowOf(slot);
+        lack({row.box, row.day, row.month, row.year, row.enabled}, !HasServiceDue(slot));
+    }
 }
 
 void frmVexaConfig::ConnectEvents() {
@@ -156,6 +219,10 @@ void frmVexaConfig::ConnectEvents() {
     connect(cbo_UserList, &QComboBox::activated, this, [this] { NameList_Click(cbo_UserList, txt_Current_User); });
     connect(cbo_LocationsList, &QComboBox::activated, this,
             [this] { NameList_Click(cbo_LocationsList, txt_Current_Location); });
+    connect(cbo_SensorSelection, &QComboBox::activated, this, [this] { cbo_SensorSelection_Click(); });
+    ConnectOptionEvents();
+    ConnectIdentityEvents();
+    ConnectClockEvents();
 
     // Leaving a level spinner commits it, whether it raised Validate or only
     // lost the focus; committing twice writes the same value.
@@ -257,6 +324,7 @@ void frmVexaConfig::Form_Load() {
                                  ? InstrumentTypeNames[SelectedModelCode]
                                  : QString();
     SetFormIconForType(this, SelectedModelCode);
+    HideWhatTheModelLacks();
     LoadFormTranslation();
     if (HelpFileExists) {
         setProperty("HelpContextID", FirstHelpContext);
@@ -267,6 +335,8 @@ void frmVexaConfig::Form_Load() {
     }
     sst_Config_Tabs->setTabVisible(SerialTab, false);
 
+    // These two clocks count no seconds.
+    if (IsName({"Vexa Ultra", "Vexa 5"}) && HasClock()) *Family()->Clock.Second = 0;
     if (IsName({"Vexa Ultra"})) {
         lbl_Upload_Status->setText(UIText(355) + SelectedInstrumentName);
         txt_Current_Location->setMaxLength(15);
@@ -298,6 +368,7 @@ void frmVexaConfig::Form_Load() {
     ClockEdited = false;
     SetForeColour(lbl_Upload_Status, QPalette::WindowText, Bgr::Green);
     FormIsLoading = false;
+    tmr_TimeDateUpdate->start();
 }
 
 // The tabs and buttons each family shows.
@@ -421,11 +492,14 @@ void frmVexaConfig::sst_Config_Tabs_Click(int index) {
     if (index >= 0 && index <= UserLocationsTab) sst_Config_Tabs->setProperty("HelpContextID", FirstHelpContext + index);
 }
 
-// A number typed into the spinner that has the focus is taken before the
-// dialog closes, even when Upload was chosen from the keyboard.
-bool frmVexaConfig::CommitFocusedSpinner() {
-    auto* spinner = qobject_cast<NumericSpinner*>(focusWidget());
-    return !spinner || spinner->CommitEdit();
+// A number typed into the spinner or identity box that has the focus is
+// taken before the dialog closes, even when Upload was chosen from the
+// keyboard; a refused entry keeps the dialog open.
+bool frmVexaConfig::CommitFocusedEntry() {
+    QWidget* focused = focusWidget();
+    if (auto* spinner = qobject_cast<NumericSpinner*>(focused)) return spinner->CommitEdit();
+    if (auto* box = qobject_cast<QLineEdit*>(focused)) return LeaveIdentityBox(box);
+    return true;
 }
 
 void frmVexaConfig::CB_Click(int index) {
@@ -439,16 +513,22 @@ void frmVexaConfig::CB_Click(int index) {
             break;
         }
         case 1:
-            if (!CommitFocusedSpinner()) return;
+            if (!CommitFocusedEntry()) return;
             QCoreApplication::processEvents();
             ConfigFormResult = ConfigResult::Upload;
             CopyListsBack();
+            CheckInstalledSensorChange();
             close();
             break;
         case 2:
             ConfigFormResult = ConfigResult::Cancel;
             close();
             break;
+        case 4: VU_SetToCurrentTimeDate(); break;
+        case 5: VU_EditLocation(); break;
+        case 6: VU_EditUserName(); break;
+        case 7: VU_NewUserName(); break;
+        case 8: VU_NewLocation(); break;
         case 10:
             ConfigFormResult = ConfigResult::TurnOff;
             close();
@@ -465,24 +545,11 @@ void frmVexaConfig::CB_Click(int index) {
 
 // Upload copies the dialog's lists back into the family's name lists.
 void frmVexaConfig::CopyListsBack() {
-    struct Lists {
-        int modelCode;
-        int users;
-        int locations;
-    };
-    Lists lists{};
-    if (IsName({"Vexa 5"}))
-        lists = {5, 11, 16};
-    else if (IsName({"Vexa Lite", "Halvex 3"}))
-        lists = {1, 15, 20};
-    else if (IsName({"Vexa Ultra"}))
-        lists = {CurrentNameModelCode, 10, 15};
-    else
-        return;
     const ConfigFamily* family = Family();
-    if (!family) return;
-    CopyUserListFromConfigForm(UserList(), lists.modelCode, lists.users, family->UserNames);
-    CopyLocationListFromConfigForm(LocationList(), lists.modelCode, lists.locations, family->LocationNames);
+    if (!family || !IsMultiGas()) return;
+    const int modelCode = IsName({"Vexa 5"}) ? 5 : IsName({"Vexa Ultra"}) ? CurrentNameModelCode : 1;
+    CopyUserListFromConfigForm(UserList(), modelCode, NameSlotCount(true), family->UserNames);
+    CopyLocationListFromConfigForm(LocationList(), modelCode, NameSlotCount(false), family->LocationNames);
 }
 
 void frmVexaConfig::mnuFileItem_Click(int index) {

@@ -1,7 +1,9 @@
 #pragma once
+#include <QDateTime>
 #include <QDialog>
 #include <QSet>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "link/Instrument_IO_Config.h"
@@ -43,6 +45,8 @@ inline quint8 TOX1PlusGasClickArmed = 0;
 inline quint8 TOX2PlusGasClickArmed = 0;
 // True while a family fills the dialog; the option handlers then do nothing.
 inline bool LoadingConfigForm = false;
+// The computer's clock that "Set to Computer Date/Time" copies; tests set it.
+inline std::function<QDateTime()> ConfigComputerClock = [] { return QDateTime::currentDateTime(); };
 
 // ---- The configuration dialog ---------------------------------------------------
 
@@ -116,6 +120,90 @@ public:
     // otherwise the level given.
     void DisplayHCPPMByLELValue(QLineEdit& box, quint32 colour, int gasIndex, qint32 alarmLevel,
                                 const QString& sensorName, float resolution, const QString& format);
+
+    // ---- Sensor slots and the Dorrun's installed-sensor list ----
+    // Each shows or hides a sensor's controls on every tab and resets its
+    // name, serial, date and calibration texts.
+    void EnableO2SensorDisplay();
+    void DisableO2SensorDisplay();
+    // The O2/LEL frame goes too when the O2 sensor is not shown either.
+    void DisableLELSensorDisplay(bool o2Enabled);
+    void DisableHCSensorDisplay();
+    void EnableTOX1SensorDisplay();
+    void DisableTOX1SensorDisplay();
+    void DisableTOX2SensorDisplay();
+    void DisableTOX3SensorDisplay();
+    // Fills cbo_SensorSelection for the Dorrun (model 12); selects nothing.
+    void LoadSensSelectList(int modelCode, const QString& flavour, qint32 sensorCode);
+    // The TOX1 and TOX2 codes a list index stands for, written into the two
+    // codes; true when either differs from what it was. Unknown indexes
+    // change nothing.
+    bool GetSensorTypeFromListIndex(int listIndex, qint32& tox1Code, qint32& tox2Code);
+    // The list index of a sensor code at position 1 (TOX1) or 2 (TOX2); the
+    // index already chosen for TOX1 (as text) when no rule applies. Indexes
+    // 4 to 7 name sensors the list does not hold: selecting one selects none.
+    int GetInstalledSensorTypeListIndex(int position, int sensorCode, const QString& tox1IndexText);
+
+    // ---- Identity, users and locations ----
+    // "Instrument -(SN#: 04711)" for a serial above 0.
+    void DisplayRealSerialNum(qint32 serial);
+    void DisplayFirmwareVersion(float version, const QString& flavour);
+    void DisplayOTPVersion(float version);
+    // Checks the serial number typed into the box and stores it; a refused
+    // entry is answered with a message and the stored number comes back
+    // (false).
+    bool SerialNumValidate(int modelCode, QLineEdit& box);
+    void VU_EditUserName();
+    void VU_EditLocation();
+    void VU_NewUserName();
+    void VU_NewLocation();
+
+    // ---- Intervals, operating modes and instrument options ----
+    void ShowDataloggerControls(bool visible);
+    // "mm:ss" after one blank in the colour given; 0 shows "Disabled" in green.
+    void DisplaySamplingInterval(qint32 seconds, quint32 colour);
+    void DisplaySercurityBeepInterval(qint32 seconds, quint32 colour);
+    void DisplayNoShutOffSetting(bool value);
+    void DisplayVibPowerSaveModeSetting(bool value);
+    void DisplayGasIndicatorSetting(bool value);
+    void LoadAlarmToneList();
+
+    // ---- Alarm option switches ----
+    // Each ticks or clears its box, which writes the bit just read back.
+    void DisplayAlarmLatchSetting(bool value);
+    void DisplayOKModeAlarmLatchSetting(bool value);
+    void DisplayCALDUELOCKOUTSetting(bool value);
+    void DisplayDISABLEWARNINGALMSSetting(bool value);
+    void DisplaySTELAlarmsSetting(bool value);
+    void DisplayTWAAlarmsSetting(bool value);
+    void DisplayPEAKAlarmsSetting(bool value);
+    // TOX1 always shows the decimal-point frame; TOX2 and TOX3 only when set.
+    void DisplayTOX1DecPTSetting(bool value);
+    void DisplayTOX2DecPTSetting(bool value);
+    void DisplayTOX3DecPTSetting(bool value);
+    void DisableDecimalPTSettings();
+    // Show or hide the STEL, TWA and peak-related alarm spinners of the
+    // installed slots.
+    void SetSTELAlarmsControls(bool show, bool tox1, bool tox2, bool tox3);
+    void EnableTWAAlarmsControls(bool tox1, bool tox2, bool tox3);
+    void DisableTWAAlarmsControls(bool tox1, bool tox2, bool tox3);
+    void SetPEAKAlarmsControls(bool show, bool o2, bool lel, bool tox1, bool tox2, bool tox3);
+
+    // ---- Instrument clock ----
+    // " 03:07:09 PM" and " 05 Mar 2009 ".
+    void DisplayTIMESetting(int hours, int minutes, int seconds, int amPmIndex);
+    void DisplayDATESetting(int day, int month, int year);
+    void ShowTimeDateControls(bool visible);
+    // Copies the computer's clock into the instrument clock, which runs again.
+    void VU_SetToCurrentTimeDate();
+    // One tick of tmr_TimeDateUpdate: a running clock goes on by one second.
+    void tmr_TimeDateUpdate_Timer();
+
+    // ---- Sensor service dates ----
+    // Shows a slot's service-due date (its year made four digits in place)
+    // and its "Enabled" box.
+    void Display_Init_Sensor_Due_Date(QLineEdit& dateBox, qint16& day, qint16& month, qint16& year,
+                                      QCheckBox& enabledBox, qint16& enabled);
 
     // ---- Frame ----
     QMenuBar* mnuBar = nullptr;
@@ -363,9 +451,20 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class NameList;
+    struct NameListKind;
+    // A sensor's service-due date box, its day, month and year arrows and its
+    // "Enabled" box.
+    struct ServiceDueRow {
+        QLineEdit* box;
+        SpinButton* day;
+        SpinButton* month;
+        SpinButton* year;
+        QCheckBox* enabled;
+    };
 
     void BuildFrame();
     void BuildAlarmsTab(QWidget* page);
@@ -378,7 +477,13 @@ private:
     void BuildHiddenTabs(QWidget* serialTab, QWidget* serviceTab);
     void MarkNotBuilt(std::initializer_list<QWidget*> controls);
     void ConnectEvents();
+    void ConnectOptionEvents();
+    void ConnectIdentityEvents();
+    void ConnectClockEvents();
     void ShowControl(QWidget* control, bool visible);
+    // Hides, for good, the controls whose field the model's records lack.
+    void HideWhatTheModelLacks();
+    bool Lacks(QWidget* control) const;
 
     void Form_Load();
     void ShowFamilyLayout();
@@ -387,8 +492,9 @@ private:
     void mnuFileItem_Click(int index);
     void sst_Config_Tabs_Click(int index);
     void CopyListsBack();
+    void CheckInstalledSensorChange();
     void NameList_Click(QComboBox* list, QLineEdit* currentBox);
-    bool CommitFocusedSpinner();
+    bool CommitFocusedEntry();
 
     // Family helpers.
     const ConfigFamily* Family() const;
@@ -402,11 +508,77 @@ private:
     QString CombustibleWord() const;
     QString CaptionSerialSuffix() const;
     void SetOptionBit(int byteIndex, quint8 mask, bool set);
+    // Marks the configuration modified when `changed`; true when it did.
+    bool MarkIf(bool changed);
+
+    // Sensor slots.
+    void ShowSlot(int slot, bool visible);
+    void cbo_SensorSelection_Click();
+
+    // Identity and name lists.
+    // What leaving an identity box does; false when its entry was refused.
+    bool LeaveIdentityBox(QLineEdit* box);
+    bool txt_Serial_Number_Validate();
+    bool SerialCopy_LostFocus(QLineEdit* copy);
+    void CurrentName_LostFocus(QLineEdit* box);
+    bool RefuseIdentity(QLineEdit& box, const QString& storedText, const QString& message, int buttons,
+                        const QString& title);
+    QString StoredSerialText() const;
+    NameListKind NameKind(bool users) const;
+    int NameSlotCount(bool users) const;
+    void EditName(bool users);
+    void NewName(bool users);
+    QString AskForName(bool users, const QString& caption, const QString& text);
+    void UpdateListFull(bool users);
+
+    // Intervals, modes and switches.
+    enum class Interval { Datalogger, SecurityBeep };
+    enum class IntervalArrow { MinutesDown, MinutesUp, SecondsDown, SecondsUp };
+    void StepInterval(Interval interval, IntervalArrow arrow);
+    void OperatingMode_Click(int pattern);
+    void cboAlarmTone_Click(int index);
+    void cbo_STELPeriod_Click(int index);
+    enum class Switch {
+        AlarmLatch, OkModeLatch, CalDueLockout, SilenceWarnings, StelAlarms, TwaAlarms, PeakReadings,
+        TOX1DecimalPoint, TOX2DecimalPoint, TOX3DecimalPoint, Vibrator, NoTurnOff, VibPowerSave,
+        Disable3ButtonCal, StelTwaSilence, GasIndicator, Count
+    };
+    QCheckBox* SwitchBox(Switch which) const;
+    bool HasSwitch(Switch which) const;
+    // Ticks or clears the box and runs its click, as a family's setting does.
+    void SetSwitch(Switch which, bool on);
+    void Switch_Click(Switch which, bool on);
+    bool WriteSwitch(Switch which, bool on);
+    void ShowStelTwaControls(Switch which, bool on);
+    // Shows or hides the controls of each group whose sensor is installed.
+    using InstalledGroup = std::pair<bool, std::initializer_list<QWidget*>>;
+    void ShowInstalledGroups(bool show, std::initializer_list<InstalledGroup> groups);
+    bool IsTOXInstalled(int slot) const;
+
+    // Instrument clock.
+    bool HasClock() const;
+    bool ClockIsReal() const;
+    void MakeClockReal();
+    void AdvanceClockOneSecond();
+    enum class ClockArrow { HourUp, HourDown, MinuteUp, MinuteDown, DayUp, DayDown, MonthUp, MonthDown,
+                            YearUp, YearDown };
+    void ClockSpin(ClockArrow arrow);
+    void RedrawClock();
+    static QString DateText(int day, int month, int year);
+
+    // Service dates.
+    ServiceDueRow ServiceDueRowOf(int slot) const;
+    bool HasServiceDue(int slot) const;
+    enum class DatePart { Day, Month, Year };
+    void ServiceDueSpin(int slot, DatePart part, bool up);
+    void ServiceDueEnabled_Click(int slot, bool on);
 
     // Levels.
     static double AsShown(double value, const QString& format);
     struct LevelTarget;
     LevelTarget TargetOf(Level level) const;
+    // The spinner has a record field to write for the model shown.
+    bool LevelWrites(Level level) const;
     void ChainPartnerLimit(Level level, const LevelTarget& target);
     void CheckDecimalPoint(Level level, const LevelTarget& target);
     void StepAlarmLevel(QLineEdit& box, qint32& level, double change, float multiplier, int maxAlarm, int minAlarm,
@@ -430,6 +602,10 @@ private:
     std::unique_ptr<NameList> userList_;
     std::unique_ptr<NameList> locationList_;
     QSet<const QWidget*> notBuilt_;
+    QSet<const QWidget*> lacking_;
+    // A refused identity entry shows a message box, which takes the focus
+    // from the box: that second leave must not check it again.
+    bool validatingIdentity_ = false;
     bool unloaded_ = false;
 };
 

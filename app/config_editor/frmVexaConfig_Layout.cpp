@@ -515,6 +515,12 @@ void frmVexaConfig::BuildSensorInfoTab(QWidget* page) {
         r.enabled->setVisible(false);
         top += 600;
     }
+    // The TOX3 row is there only for the models that have a third toxic sensor.
+    for (QWidget* tox3 : std::initializer_list<QWidget*>{txt_Sensor_name_TOX3, txt_TOX3_Serial_Num,
+                                                         txt_TOX3_Sensor_Exp_Date, txt_TOX3_SS_Date,
+                                                         spn_TOX3_SS_Due_Date_Day, spn_TOX3_SS_Due_Date_Month,
+                                                         spn_TOX3_SS_Due_Date_Year})
+        tox3->setVisible(false);
 }
 
 void frmVexaConfig::BuildCalibrationHistoryTab(QWidget* page) {
@@ -546,14 +552,14 @@ void frmVexaConfig::BuildCalibrationHistoryTab(QWidget* page) {
 
 void frmVexaConfig::BuildUserLocationsTab(QWidget* page) {
     fra_Users = PlaceFrame(page, "fra_Users", "Users", LeftColumn, 60, ColumnWidth, 1500);
-    cbo_UserList = Place<QComboBox>(fra_Users, "cbo_UserList", 150, 360, 3000, BoxHeight);
+    cbo_UserList = Place<QComboBox>(fra_Users, "cbo_UserList", 150, 360, 4380, BoxHeight);
     CB[6] = PlaceCaptioned<QPushButton>(fra_Users, "", "&Edit ...", 150, 870, 1400, ButtonHeight);
     CB[6]->setToolTip("Edits Selected User");
     CB[7] = PlaceCaptioned<QPushButton>(fra_Users, "", "&New ...", 1650, 870, 1400, ButtonHeight);
     CB[7]->setToolTip("Define New User");
 
     fra_Locations = PlaceFrame(page, "fra_Locations", "Locations", RightColumn, 60, ColumnWidth, 1500);
-    cbo_LocationsList = Place<QComboBox>(fra_Locations, "cbo_LocationsList", 150, 360, 3000, BoxHeight);
+    cbo_LocationsList = Place<QComboBox>(fra_Locations, "cbo_LocationsList", 150, 360, 4380, BoxHeight);
     CB[5] = PlaceCaptioned<QPushButton>(fra_Locations, "", "E&dit ...", 150, 870, 1400, ButtonHeight);
     CB[5]->setToolTip("Edits Selected Location");
     CB[8] = PlaceCaptioned<QPushButton>(fra_Locations, "", "Ne&w ...", 1650, 870, 1400, ButtonHeight);

@@ -215,6 +215,8 @@ frmVexaConfig::LevelTarget frmVexaConfig::TargetOf(Level level) const {
     return {};
 }
 
+bool frmVexaConfig::LevelWrites(Level level) const { return TargetOf(level).level != nullptr; }
+
 // The value shown becomes the whole raw level nearest to it (halves to the
 // even neighbour). A record without a resolution, or a value its field cannot
 // hold, writes nothing.

@@ -15,6 +15,8 @@ std::map<int, GraphFamily>& Families() {
 
 void RegisterGraphFamily(int model, GraphFamily family) { Families()[model] = std::move(family); }
 
+void ClearGraphFamilies() { Families().clear(); }
+
 const GraphFamily* FindGraphFamily(int model) {
     const auto found = Families().find(model);
     return found == Families().end() ? nullptr : &found->second;

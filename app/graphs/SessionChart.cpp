@@ -533,12 +533,19 @@ bool SessionChart::saveMetafile(const QString& path, QString* error) const {
     return WriteFileSafely(path, bytes, error);
 }
 
-bool SessionChart::print(QPrinter& printer, const QRectF& area) const {
-    QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    painter.setFont(font());
-    paint(painter, area, drawn_.monochrome);
-    return painter.end();
+void SessionChart::printPage(QPainter& painter, const QPrinter& printer, bool monochrome) const {
+    constexpr double ScreenDotsPerInch = 96;
+    const double scale = printer.resolution() / ScreenDotsPerInch;
+    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    painter.save();
+    painter.scale(scale, scale);
+    // A size in pixels of the screen layout, which the scaling then enlarges.
+    QFont pageFont = font();
+    if (pageFont.pixelSize() <= 0)
+        pageFont.setPixelSize(std::max(1, int(std::lround(pageFont.pointSizeF() * ScreenDotsPerInch / 72))));
+    painter.setFont(pageFont);
+    paint(painter, QRectF(0, 0, page.width() / scale, page.height() / scale), monochrome);
+    painter.restore();
 }
 
 }  // namespace fenlor

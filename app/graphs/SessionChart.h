@@ -147,9 +147,10 @@ public:
     // it was and `error` says why.
     bool saveBitmap(const QString& path, QString* error = nullptr) const;
     bool saveMetafile(const QString& path, QString* error = nullptr) const;
-    // Prints the drawn chart into `area` (device pixels) of the current
-    // printer page; false when the printer cannot be drawn on.
-    bool print(QPrinter& printer, const QRectF& area) const;
+    // Paints the drawn chart over the printable part of the page `painter`
+    // draws on, laid out as on a screen of 96 dots an inch and scaled to the
+    // page, so that the page shows what the window shows.
+    void printPage(QPainter& painter, const QPrinter& printer, bool monochrome) const;
 
 signals:
     void pressed(int x, int y, int point, double value);

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/PendingFeatures.h"
 #include "platform/Format.h"
 
 namespace fenlor {
@@ -98,7 +97,5 @@ void SetGraphTempAndBattery(GraphArrays& arrays, int k, qint32 word) {
     arrays.GraphBatteryMin = MinOfValid(volts, arrays.GraphBatteryMin);
     arrays.GraphBatteryMax = MaxOfValid(volts, arrays.GraphBatteryMax);
 }
-
-void ShowSessionGraphWindow() { SayNotAvailable(QStringLiteral("The session graphs")); }
 
 }  // namespace fenlor

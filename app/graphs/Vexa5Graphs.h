@@ -84,8 +84,4 @@ QString GraphTimeText(qint64 seconds);
 // battery extremes.
 void SetGraphTempAndBattery(GraphArrays& arrays, int k, qint32 word);
 
-// Opens the session graph window over SessionGraphArrays; this version has
-// none yet, and says so.
-void ShowSessionGraphWindow();
-
 }  // namespace fenlor

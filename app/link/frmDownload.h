@@ -53,6 +53,8 @@ inline bool DownloadModeConfirmed = false;
 inline int IrDeviceIndex = -1;
 inline int LastKeyAscii = 0;
 
+// The state machine's tick.
+constexpr int LinkTickMs = 50;
 // Scales every link time (the 50 ms tick, settle and wake waits) in tests.
 inline double LinkTimeScale = 1.0;
 int ScaledMs(int milliseconds);
@@ -135,6 +137,11 @@ public:
     void PowerWakeUp();
     void IR_DEVICE_LaunchMonitor();
     void QueueCommand(const QString& hexCommand);
+    // A queued command nobody waits for any more is not sent later.
+    void WithdrawQueuedCommand();
+    // Lets a message already on its way (the link's own keep-alive) get its
+    // answer, or run out, so that answer is not taken for the next message's.
+    void WaitForOutstandingReply();
     void SendMessage(const QString& hexCommand);
     void ResetLinkState();
     void ProcessLinkReply();
@@ -238,6 +245,8 @@ private:
     void ReceiveFrameBytes(const QByteArray& bytes);
     void FinishFrame();
     void TakeUnframedReply(const QByteArray& bytes);
+    void AnswerPendingCommand();
+    bool keepAliveSent_ = false;  // the message awaiting its reply is the link's own "ENQ"
     QTimer* socketQuiet_ = nullptr;
     QByteArray socketReply_;
     int ConnectError(int number, const QString& description, const QString& instrumentName);

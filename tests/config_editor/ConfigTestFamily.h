@@ -13,7 +13,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QFocusEvent>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <array>
 #include <functional>
 
@@ -27,6 +30,7 @@
 #include "platform/Beep.h"
 #include "platform/Forms.h"
 #include "platform/NumericSpinner.h"
+#include "platform/SpinButton.h"
 #include "support/Responders.h"
 #include "views/SessionViews.h"
 
@@ -51,6 +55,7 @@ struct TestSensor {
     double DisplayIncrement = 0.1;
     qint16 DisplayDecimals = 1;
     QString DisplayUnit = " ppm";
+    qint32 DecimalPointOption = 0;
 
     bool operator==(const TestSensor&) const = default;
 };
@@ -67,6 +72,29 @@ struct TestRecords {
     // The methane display flag the family reads (the dialog sets it by bit).
     int CH4Byte = 1;
     quint8 CH4Mask = 0x08;
+    // The unit's option fields.
+    qint32 UnitID = 0;
+    qint32 DataloggerInterval = 0;
+    qint32 SecurityBeepInterval = 0;
+    std::array<quint8, 2> LockoutBytes{};
+    qint32 OptionWord = 0;
+    qint32 AlarmLatch = 0;
+    qint32 StelPeriod = 0;
+    qint32 AlarmTone = 0;
+    bool GasIndicator = true;
+    qint32 TOX1SensorType = 0;
+    qint32 TOX2SensorType = 0;
+    qint32 SensorChanged = 0;
+    std::array<bool, ConfigSlot::Count> Installed{};
+    QString CurrentUser;
+    QString CurrentLocation;
+    // The clock (hour, minute, second, day, month, year, AM/PM) and the
+    // service-due parts by place.
+    std::array<qint16, 7> Clock{};
+    std::array<qint16, 6> ServiceDueEnabled{};
+    std::array<qint16, 6> ServiceDueDay{};
+    std::array<qint16, 6> ServiceDueMonth{};
+    std::array<qint16, 6> ServiceDueYear{};
 
     bool operator==(const TestRecords&) const = default;
 };
@@ -98,6 +126,7 @@ inline ConfigSensor ViewOf(TestSensor& s) {
     view.DisplayIncrement = &s.DisplayIncrement;
     view.DisplayDecimals = &s.DisplayDecimals;
     view.DisplayUnit = &s.DisplayUnit;
+    view.DecimalPointOption = &s.DecimalPointOption;
     return view;
 }
 
@@ -129,6 +158,28 @@ inline ConfigFamily TestFamily(TestRecords& records, ContractLog& log, bool kiro
         family.Sensors[slot] = ViewOf(records.Sensors[kiro ? 0 : slot]);
     family.UserNames = records.UserNames;
     family.LocationNames = records.LocationNames;
+    family.StoreSerialNumber = [&records](qint64 serial) { records.SerialNumber = QString::number(serial); };
+    family.UnitID = &records.UnitID;
+    family.DataloggerInterval = &records.DataloggerInterval;
+    family.SecurityBeepInterval = &records.SecurityBeepInterval;
+    family.LockoutBytes = records.LockoutBytes;
+    family.OptionWord = &records.OptionWord;
+    family.AlarmLatch = &records.AlarmLatch;
+    family.StelPeriod = &records.StelPeriod;
+    family.AlarmTone = &records.AlarmTone;
+    family.HasGasIndicator = [&records] { return records.GasIndicator; };
+    family.TOX1SensorType = &records.TOX1SensorType;
+    family.TOX2SensorType = &records.TOX2SensorType;
+    family.SensorChanged = &records.SensorChanged;
+    family.SensorInstalled = [&records](int slot) { return records.Installed[slot]; };
+    family.CurrentUser = &records.CurrentUser;
+    family.CurrentLocation = &records.CurrentLocation;
+    qint16* clock = records.Clock.data();
+    family.Clock = {clock, clock + 1, clock + 2, clock + 3, clock + 4, clock + 5, clock + 6};
+    family.ServiceDueEnabled = records.ServiceDueEnabled;
+    family.ServiceDueDay = records.ServiceDueDay;
+    family.ServiceDueMonth = records.ServiceDueMonth;
+    family.ServiceDueYear = records.ServiceDueYear;
     family.ExportCalibrationHistory = [&log] { log.ExportRan = true; };
     family.TranslateLoadedValues = [&log](frmVexaConfig&) { log.TranslateRan = true; };
     return family;
@@ -167,6 +218,30 @@ inline bool TypeAndLeave(NumericSpinner* spinner, const QString& text) {
     QTest::keyClicks(spinner, text);
     return spinner->CommitEdit();
 }
+
+// One press of an arrow of a spin button.
+inline void Press(SpinButton* arrows, bool up) { (up ? arrows->UpArrow() : arrows->DownArrow())->click(); }
+
+// The user leaves a box for another control.
+inline void Leave(QWidget* box) {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &out);
+}
+
+// The user types a text into a box (replacing what it held) and leaves it.
+inline void TypeInto(QLineEdit* box, const QString& text) {
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, text);
+    Leave(box);
+}
+
+// The status line says the user changed the configuration.
+inline bool ShowsModified(const frmVexaConfig& form) { return form.lbl_Upload_Status->text() == UIText(347); }
+
+// The display names of every model the configuration dialog serves.
+inline const QStringList ConfigFamilyNames = {"Vexa Lite", "Halvex 3", "Vexa 5",  "Vexa Ultra",    "Dorrun",
+                                              "Sableon",   "KiroPro",  "KiroLtd", "KiroVision EX", "KiroVision IR"};
 
 // A level as a family shows it in a spinner: limits first, then the value.
 inline void ShowLevel(NumericSpinner* spinner, const TestSensor& sensor, qint32 level, double min, double max,

@@ -180,8 +180,8 @@ TEST_F(ConfigDialogTest, TabsAndButtonsShownByFamily) {
     } cases[] = {
         {"Vexa Ultra", true, true, false, false}, {"Vexa 5", true, false, true, false},
         {"Vexa Lite", true, false, false, false}, {"Halvex 3", true, false, true, true},
-        {"Dorrun", false, true, false, false},     {"KiroPro", false, true, false, false},
-        {"KiroVision EX", false, true, false, false},
+        {"Dorrun", false, false, false, false},    {"KiroPro", false, false, false, false},
+        {"KiroVision EX", false, false, false, false},
     };
     for (const auto& c : cases) {
         UseFamily(c.family);
@@ -390,35 +390,34 @@ TEST_F(ConfigDialogTest, EveryControlHasItsNameAndThoseNotBuiltYetStayHidden) {
         "Sspn_TOX2_Autocal", "lbl_TOX3_Autocal", "Sspn_TOX3_Autocal", "fra_Combustible_Sensor_Display",
         "opt_CH4_Enabled", "opt_LEL_Enabled", "chk_Link_HC_PPM_to_LEL_Scale", "fra_LEL_PPM_Ratio", "txt_PPM_Per_LEL",
         "spn_HC_Custom_Cal_Ratio", "spn_HC_Custom_Cal_Ratio_Dec1", "spn_HC_Custom_Cal_Ratio_Dec2", "fra_Users",
-        "cbo_UserList", "fra_Locations", "cbo_LocationsList",
-    };
-    const char* notBuilt[] = {
-        "CB(3)", "CB(4)", "CB(5)", "CB(6)", "CB(7)", "CB(8)", "CB(9)", "lbl_InstalledSensor", "cbo_SensorSelection",
-        "chkDisableWarningAlms", "chk_Enable_STEL_Alarms", "chk_Enable_TWA_Alarms", "chk_Enable_PEAK_Readings",
-        "fra_InstrumentTimeDate", "lbl_FW_Version", "lbl_OTP_Version", "lbl_Unit_Serial_Number", "txt_Serial_Number",
-        "lbl_Date", "txt_Date", "spn_Day", "spn_Month", "spn_Year", "lbl_Time", "txt_Time", "spn_Time_Hr",
-        "spn_Time_Min", "fra_Datalogging", "lbl_DL_Interval", "txt_DL_interval", "spn_DL_Interval",
-        "spn_DL_Interval_Sec", "fra_Security_Beep", "txt_Security", "spn_Security_Beep_Interval_Mins",
-        "spn_Security_Beep_Interval_Seconds", "fra_Alarm_Options", "chk_Alarm_Latch_Enabled",
-        "chk_Ok_Mode_Alarm_Latch_Enabled", "fra_Op_Mode", "opt_Oper_Mode_Tech", "opt_Oper_Mode_Basic",
-        "opt_Oper_Mode_OK", "opt_Oper_Mode_Peak_Basic", "fra_TOX_Dec_Pts", "chk_TOX1_Dec_Pt_Enabled",
-        "chk_TOX2_Dec_Pt_Enabled", "chk_TOX3_Dec_Pt_Enabled", "lbl_STEL_Period", "cbo_STELPeriod", "lbl_SBIM(1)",
-        "chk_Vibrator_Installed", "chk_NoTurnOff", "chk_VibPowerSaveMode", "chk_Disable3ButtonCal",
-        "chkStelTwaSilenceST", "chk_3YearLTD", "chkSimpleClamp", "chkCOMinusClamp", "cboAlarmTone", "lblCOSHCrossSen",
-        "cboCOSHCrossSen", "fra_TOX1_Plus", "opt_TOX1_Plus_Gas1", "opt_TOX1_Plus_Gas2", "fra_TOX2_Plus",
-        "opt_TOX2_Plus_Gas1", "opt_TOX2_Plus_Gas2", "fra_Cal_Reminder_Interval", "txt_Cal_Remind_Interval",
-        "spn_Cal_Remind_Interval", "chk_IncrementBy10", "chk_Cal_Due_Lockout_Enabled", "fra_ZeroCalReminder",
-        "cbo_ZeroCalReminder", "fra_BumpTestReminder", "cbo_BumpTestReminder", "fra_Sensor_Info", "lbl_Sensor_Type",
+        "cbo_UserList", "fra_Locations", "cbo_LocationsList", "CB(4)", "CB(5)", "CB(6)", "CB(7)", "CB(8)",
+        "lbl_InstalledSensor", "cbo_SensorSelection", "chkDisableWarningAlms", "chk_Enable_STEL_Alarms",
+        "chk_Enable_TWA_Alarms", "chk_Enable_PEAK_Readings", "fra_InstrumentTimeDate", "lbl_FW_Version",
+        "lbl_OTP_Version", "lbl_Unit_Serial_Number", "txt_Serial_Number", "lbl_Date", "txt_Date", "spn_Day",
+        "spn_Month", "spn_Year", "lbl_Time", "txt_Time", "spn_Time_Hr", "spn_Time_Min", "fra_Datalogging",
+        "lbl_DL_Interval", "txt_DL_interval", "spn_DL_Interval", "spn_DL_Interval_Sec", "fra_Security_Beep",
+        "txt_Security", "spn_Security_Beep_Interval_Mins", "spn_Security_Beep_Interval_Seconds", "fra_Alarm_Options",
+        "chk_Alarm_Latch_Enabled", "chk_Ok_Mode_Alarm_Latch_Enabled", "fra_Op_Mode", "opt_Oper_Mode_Tech",
+        "opt_Oper_Mode_Basic", "opt_Oper_Mode_OK", "opt_Oper_Mode_Peak_Basic", "fra_TOX_Dec_Pts",
+        "chk_TOX1_Dec_Pt_Enabled", "chk_TOX2_Dec_Pt_Enabled", "chk_TOX3_Dec_Pt_Enabled", "lbl_STEL_Period",
+        "cbo_STELPeriod", "lbl_SBIM(1)", "chk_Vibrator_Installed", "chk_NoTurnOff", "chk_VibPowerSaveMode",
+        "chk_Disable3ButtonCal", "chkStelTwaSilenceST", "chk_3YearLTD", "lbl_AlarmTone", "cboAlarmTone",
+        "fra_Cal_Reminder_Interval", "chk_Cal_Due_Lockout_Enabled", "fra_Sensor_Info", "lbl_Sensor_Type",
         "lbl_Serial_Number", "lbl_Warranty_Exp", "lbl_SS_Due_Date", "txt_Sensor_name_O2", "txt_O2_Serial_Num",
         "txt_O2_Sensor_Exp_Date", "txt_O2_SS_Date", "spn_O2_SS_Due_Date_Day", "spn_O2_SS_Due_Date_Month",
         "spn_O2_SS_Due_Date_Year", "chk_O2_SS_Due_Date_Enabled", "txt_Sensor_name_LEL", "spn_LEL_SS_Due_Date_Day",
         "spn_LEL_SS_Date_Due_Month", "spn_LEL_SS_Date_Due_Year", "chk_LEL_SS_Due_Date_Enabled", "txt_TOX1_SS_Date",
         "chk_Tox1_SS_Due_Date_Enabled", "txt_TOX2_Sensor_Exp_Date", "chk_TOX2_SS_Due_Date_Enabled",
         "txt_Sensor_name_TOX3", "txt_TOX3_Serial_Num", "txt_TOX3_Sensor_Exp_Date", "txt_TOX3_SS_Date",
-        "spn_TOX3_SS_Due_Date_Day", "chk_TOX3_SS_Due_Date_Enabled", "fra_O2CalHistory", "grd_O2CalDates",
+        "spn_TOX3_SS_Due_Date_Day", "chk_TOX3_SS_Due_Date_Enabled", "txt_Real_Serial_Number", "txt_SCV_SerNum",
+    };
+    const char* notBuilt[] = {
+        "CB(3)", "CB(9)", "chkSimpleClamp", "chkCOMinusClamp", "lblCOSHCrossSen", "cboCOSHCrossSen", "fra_TOX1_Plus",
+        "opt_TOX1_Plus_Gas1", "opt_TOX1_Plus_Gas2", "fra_TOX2_Plus", "opt_TOX2_Plus_Gas1", "opt_TOX2_Plus_Gas2",
+        "txt_Cal_Remind_Interval", "spn_Cal_Remind_Interval", "chk_IncrementBy10", "fra_ZeroCalReminder",
+        "cbo_ZeroCalReminder", "fra_BumpTestReminder", "cbo_BumpTestReminder", "fra_O2CalHistory", "grd_O2CalDates",
         "fra_LELCalHistory", "grd_LELCalDates", "fra_HCCalHistory", "grd_HCCalDates", "fra_TOX1CalHistory",
         "grd_TOX1CalDates", "fra_TOX2CalHistory", "grd_TOX2CalDates", "fra_TOX3CalHistory", "grd_TOX3CalDates",
-        "txt_Real_Serial_Number", "txt_SCV_SerNum",
     };
     for (const char* name : built) {
         QWidget* control = Find<QWidget>(form, name);
@@ -491,7 +490,7 @@ TEST_F(ConfigDialogTest, EveryTextFitsItsBoxInEnglishAndFrench) {
     for (const char* language : {"English", "Francais"}) {
         Language = language;
         LoadUITexts();
-        for (const char* family : {"Halvex 3", "Vexa Ultra", "KiroVision EX"}) {
+        for (const char* family : {"Halvex 3", "Vexa Ultra", "KiroVision EX", "Dorrun"}) {
             records.OptionBytes[records.CH4Byte] = records.CH4Mask;
             UseFamily(family, [](frmVexaConfig& form) {
                 // The widest values the spinners show.
@@ -504,11 +503,36 @@ TEST_F(ConfigDialogTest, EveryTextFitsItsBoxInEnglishAndFrench) {
                 form.Sspn_O2_Low_Alarm->SetValue(0);
                 form.txt_PPM_Per_LEL->setText("100% LEL = 15.00% by Vol.");
                 form.txt_Current_User->setText("WWWWWWWWWWWWWWW");
+                form.cbo_UserList->addItem("WWWWWWWWWWWWWWW");
                 form.lbl_perByVolDesc->setVisible(true);
+                // The widest identity, interval and list texts.
+                form.DisplayFirmwareVersion(10.25f, " B");
+                form.DisplayOTPVersion(10.25f);
+                form.DisplayRealSerialNum(999999999);
+                for (QLineEdit* serial : {form.txt_Serial_Number, form.txt_Real_Serial_Number, form.txt_SCV_SerNum}) {
+                    serial->setMaxLength(9);
+                    serial->setText("999999999");
+                }
+                form.DisplaySamplingInterval(3599, Bgr::Red);
+                form.DisplaySercurityBeepInterval(0, Bgr::Red);
+                form.DisplayTIMESetting(12, 59, 59, 1);
+                form.LoadAlarmToneList();
+                form.LoadSensSelectList(12, "", 0);
+                for (QLineEdit* serial : {form.txt_O2_Serial_Num, form.txt_TOX3_Serial_Num}) serial->setText("999999X");
             });
             Run([&](frmVexaConfig& form) {
-                const QStringList misfits = TextsThatDoNotFit(form);
-                EXPECT_TRUE(misfits.isEmpty()) << language << " " << family << ": " << misfits.join(", ").toStdString();
+                // Every month's name in the clock, service and warranty dates.
+                for (int month = 1; month <= 13; ++month) {
+                    form.DisplayDATESetting(28, month, 2053);
+                    for (QLineEdit* due : {form.txt_O2_SS_Date, form.txt_LEL_SS_Date, form.txt_TOX1_SS_Date,
+                                           form.txt_TOX2_SS_Date, form.txt_TOX3_SS_Date})
+                        due->setText(form.txt_Date->text());
+                    for (QLineEdit* expiry : {form.txt_O2_Sensor_Exp_Date, form.txt_TOX3_Sensor_Exp_Date})
+                        expiry->setText(MonthNames[month - 1] + " 2053");
+                    const QStringList misfits = TextsThatDoNotFit(form);
+                    EXPECT_TRUE(misfits.isEmpty())
+                        << language << " " << family << ": " << misfits.join(", ").toStdString();
+                }
                 form.CB[2]->click();
             });
             RestoreFamilyRegistries();

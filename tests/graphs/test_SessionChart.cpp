@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QSignalSpy>
@@ -339,8 +340,10 @@ TEST_F(ChartTest, APrintedPageCarriesTheChart) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
-    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-    ASSERT_TRUE(chart.print(printer, QRectF(page.topLeft(), QSizeF(page.width(), page.height() / 2))));
+    QPainter painter;
+    ASSERT_TRUE(painter.begin(&printer));
+    chart.printPage(painter, printer, false);
+    ASSERT_TRUE(painter.end());
 
     QProcess text;
     text.start("pdftotext", {pdf, "-"});

@@ -56,7 +56,8 @@ TEST(Screens, MainAndStatusWindows) {
 }
 
 // The session windows of a Halvex 3 session with alarms: summary, alarm
-// summary, alarm settings, the data table and the printed summary's preview.
+// summary, alarm settings, the data table, the graphs and the printed
+// summary's preview.
 TEST(Screens, SessionWindows) {
     test::TempAppDir app;
     test::MsgBoxRecorder boxes;
@@ -91,6 +92,7 @@ TEST(Screens, SessionWindows) {
             summary->CB[0]->click();
             summary->CB[6]->click();
             summary->CB[3]->click();
+            summary->CB[4]->click();
             summary->CB[5]->click();
             summary->mnuFileItem[9]->trigger();
         } else {
@@ -102,5 +104,5 @@ TEST(Screens, SessionWindows) {
     DataDir = dataDir;
     ReportsDir = reportsDir;
     EXPECT_EQ(grabbed, QStringList({"frmVexaSummary", "frmSessionAlarmSummary", "frmVexaAlarms", "frmVexaLiteDtable",
-                                    "ReportPreview"}));
+                                    "frmVexaLiteGraphs", "ReportPreview"}));
 }

@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "core/UITexts.h"
 #include "core/frmMain.h"
+#include "graphs/GraphFamilies.h"
 #include "families/Families.h"
 #include "link/frmDownload.h"
 #include "reports/SummaryPrint.h"
@@ -81,6 +82,7 @@ void RestoreFamilyRegistries() {
     frmMain::ClearDataFileReaders();
     ClearConfigFamilies();
     ClearSummaryReports();
+    ClearGraphFamilies();
     PlugInFamilies();
 }
 

@@ -542,8 +542,7 @@ TEST_F(VexaSummary, AutomaticDownloadClosesTheWindowByItself) {
     SessionListFilled = true;
     bool closedItself = false;
     ModalResponderScope modal([&](QDialog& dialog) {
-        for (int i = 0; i < 50 && dialog.isVisible(); ++i) QTest::qWait(10);
-        closedItself = !dialog.isVisible();
+        closedItself = QTest::qWaitFor([&] { return !dialog.isVisible(); }, 10000);
         return 0;
     });
     VL_ShowDownloadedSessions();

@@ -1,5 +1,6 @@
 #include "families/vexalite_halvex/VexaLite_HVX3_Graphs.h"
 
+#include <QLineEdit>
 #include <algorithm>
 #include <cmath>
 
@@ -8,6 +9,8 @@
 #include "core/Utilities.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_AlarmSymbols.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Codec.h"
+#include "families/vexalite_halvex/VexaLite_HVX3_Summary.h"
+#include "graphs/frmVexaLiteGraphs.h"
 #include "link/Instrument_IO_Codec.h"
 #include "platform/Dialogs.h"
 #include "platform/Format.h"
@@ -85,6 +88,41 @@ qint64 SecondsOfDay(const PackedTimestamp& stamp) {
 
 void ShowSummaryAction(int action, const QString& text) {
     if (SummaryWindowOpen && IsLoaded<frmVexaSummary>()) LoadedForm<frmVexaSummary>().UpdateACTIONPanel(action, text);
+}
+
+// A TOX channel's levels, in the scaling of its series.
+GraphGasLevels ToxLevels(const ToxScale& scale, qint32 ceiling, qint32 stel, qint32 twa) {
+    GraphGasLevels levels;
+    levels.divisor = scale.divisor;
+    levels.hundredths = scale.divisor == 100;
+    levels.limits = {{{ceiling, UITexts[568]}, {stel, UITexts[587], GraphLimitLevel::ShownWith::STEL}}};
+    levels.twaLevel = twa;
+    levels.alarmHigh = ceiling;
+    return levels;
+}
+
+std::array<GraphGasLevels, GraphSlot::Count> SessionLevels(const HVX3VLSessionHeader& h, bool ch4) {
+    std::array<GraphGasLevels, GraphSlot::Count> levels;
+    GraphGasLevels& o2 = levels[GraphSlot::O2];
+    o2.limits = {{{h.O2HighAlarm, UITexts[568]}, {h.O2LowAlarm, UITexts[570]}}};
+    o2.alarmLow = h.O2LowAlarm;
+    o2.alarmHigh = h.O2HighAlarm;
+    GraphGasLevels& lel = levels[GraphSlot::LEL];
+    lel.divisor = ch4 ? 200 : 10;
+    lel.limits[0] = {h.LELCeilingAlarm, UITexts[568]};
+    lel.alarmHigh = h.LELCeilingAlarm;
+    // HC levels are kept in tens of ppm.
+    GraphGasLevels& hc = levels[GraphSlot::HC];
+    hc.divisor = 0.1;
+    hc.limits[0] = {h.HCCeilingAlarm, UITexts[568]};
+    hc.alarmHigh = h.HCCeilingAlarm;
+    levels[GraphSlot::TOX1] = ToxLevels(ToxScaleOf(GasName(h.TOX1GasName), h.TOX1SerialNumber), h.TOX1CeilingAlarm,
+                                        h.TOX1STELAlarm, h.TOX1TWAAlarm);
+    levels[GraphSlot::TOX2] = ToxLevels(ToxScaleOf(GasName(h.TOX2GasName), h.TOX2SerialNumber), h.TOX2CeilingAlarm,
+                                        h.TOX2STELAlarm, h.TOX2TWAAlarm);
+    levels[GraphSlot::TOX3] = ToxLevels(ToxScaleOf(GasName(h.TOX3GasName), h.TOX3SerialNumber), h.TOX3CeilingAlarm,
+                                        h.TOX3STELAlarm, h.TOX3TWAAlarm);
+    return levels;
 }
 
 void SetGasNames(const HVX3VLSessionHeader& header, const HVX3VLRecordLayout& layout) {
@@ -192,6 +230,40 @@ void HVX3_VL_ShowSessionGraph(const QString& modelName, const HVX3VLSessionHeade
     if (!GraphDataReady && !HVX3_VL_LoadGraphArrays(modelName, header, records, sessionNumber)) return;
     ShowSessionGraphWindow();
     GraphDataReady = true;
+}
+
+GraphSession HVX3_VL_GraphSession(int model) {
+    const HVX3VLSessionHeader& h = HVX3VLCurrentSession;
+    const HVX3VLRecordLayout layout = HVX3_VL_GetRecordLayout(model, h, false);
+    GraphSession s;
+    s.SessionCaption = SessionCaption;
+    s.SessionStartedText = SessionStartedText;
+    s.SessionCompletedText = SessionCompletedText;
+    s.TitleStartText = HVX3_VL_StampText(h.StartStamp, true);
+    s.TitleEndText = HVX3_VL_StampText(h.StopStamp, true);
+    s.SerialText = UITexts[612] + QString::number(h.UnitID);
+    s.GraphComment = h.Comment;
+    s.IntervalText = FormatMinutes(h.DataloggerInterval);
+    s.Has = {layout.O2, layout.LEL, layout.HC, layout.TOX1, layout.TOX2, layout.TOX3};
+    s.HasSeventhSensor = layout.CO2;
+    s.LELIsCH4 = layout.LEL && HVX3_VL_IsCH4Enabled(model, h.SensorOptions);
+    s.Levels = SessionLevels(h, s.LELIsCH4);
+    return s;
+}
+
+void HVX3_VL_StoreGraphComment(const QString& comment) {
+    HVX3_VL_StoreSessionComment(comment);
+    if (IsLoaded<frmVexaSummary>()) LoadedForm<frmVexaSummary>().txt_Comments->setText(comment);
+    SessionCommentsModified = true;
+}
+
+GraphFamily HVX3_VL_GraphFamily(int model) {
+    GraphFamily family;
+    family.OptionsLayout = [model] { return HVX3_VL_GraphOptionsLayout(model); };
+    family.Session = [model] { return HVX3_VL_GraphSession(model); };
+    family.StoreComment = HVX3_VL_StoreGraphComment;
+    family.ShowStatus = ShowSummaryAction;
+    return family;
 }
 
 GraphOptionsLayout HVX3_VL_GraphOptionsLayout(int model) {

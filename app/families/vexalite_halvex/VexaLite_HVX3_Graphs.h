@@ -35,4 +35,14 @@ void HVX3_VL_ShowSessionGraph(const QString& modelName, const HVX3VLSessionHeade
 // (HVX3VLCurrentSession).
 GraphOptionsLayout HVX3_VL_GraphOptionsLayout(int model);
 
+// The session graphed (HVX3VLCurrentSession) as the graph window draws it.
+GraphSession HVX3_VL_GraphSession(int model);
+
+// Keeps a comment typed over the graphs with the session shown and in the
+// summary's comment box, and marks the comments as modified.
+void HVX3_VL_StoreGraphComment(const QString& comment);
+
+// Everything the graphs ask of the family for a model.
+GraphFamily HVX3_VL_GraphFamily(int model);
+
 }  // namespace fenlor

@@ -88,7 +88,7 @@ void RegisterVexaLiteHalvex() {
         RegisterFamilyOperations(model, Operations());
         RegisterSummaryFamily(name, SessionWindows(model));
         RegisterSummaryReport(model, PrintedSummary(model));
-        RegisterGraphFamily(model, {[model] { return HVX3_VL_GraphOptionsLayout(model); }});
+        RegisterGraphFamily(model, HVX3_VL_GraphFamily(model));
     }
     frmMain::RegisterDataFileReader(".VLT", [](const QString& path) { HVX3_VL_OpenAndShowDataFile("Vexa Lite", path); });
     frmMain::RegisterDataFileReader(".HX3", [](const QString& path) { HVX3_VL_OpenAndShowDataFile("Halvex 3", path); });

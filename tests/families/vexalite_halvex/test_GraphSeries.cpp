@@ -2,6 +2,7 @@
 // record fixtures, and the Graphs command of the summary that builds them.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <algorithm>
 #include <random>
 
@@ -240,19 +241,25 @@ TEST_F(GraphSeriesTest, ValuesTheScalingCannotTakeAreReportedAndChangeNothing) {
     EXPECT_EQ(SessionGraphArrays.PointCount, 77);
 }
 
-TEST_F(GraphSeriesTest, TheSummarysGraphsCommandBuildsOnceAndSaysTheWindowIsNotThere) {
+TEST_F(GraphSeriesTest, TheSummarysGraphsCommandBuildsOnceAndOpensTheWindow) {
     test::LoadSessions({header});
     Store();
     CurrentInstrumentType = Halvex3Model;
     CurrentSessionIndex = 1;
     SummaryFamily* family = FindSummaryFamily("Halvex 3");
     ASSERT_TRUE(family && family->ShowGraphs);
+    QStringList opened;
+    test::ModalResponderScope modal([&opened](QDialog& window) {
+        opened << window.objectName();
+        window.close();
+        return 0;
+    });
     MsgBoxRecorder boxes;
     family->ShowGraphs();
     EXPECT_TRUE(GraphDataReady);
     EXPECT_EQ(SessionGraphArrays.GraphTOX1Peak[3], 30);
-    ASSERT_EQ(boxes.calls().size(), 1);
-    EXPECT_TRUE(boxes.calls()[0].prompt.contains("not available"));
+    EXPECT_EQ(opened, QStringList{"frmVexaLiteGraphs"});
+    EXPECT_TRUE(boxes.calls().isEmpty());
 
     // The same session again: the series are not built again.
     HVX3VLDataloggerRecords[3] = Record(900);
@@ -261,6 +268,7 @@ TEST_F(GraphSeriesTest, TheSummarysGraphsCommandBuildsOnceAndSaysTheWindowIsNotT
     GraphDataReady = false;
     family->ShowGraphs();
     EXPECT_EQ(SessionGraphArrays.GraphTOX1Peak[3], 90);
+    EXPECT_EQ(opened.size(), 3);
     CurrentInstrumentType = 0;
 }
 
