@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,7 +24,7 @@
 #include "core/UITexts.h"
 #include "core/frmAbout.h"
 #include "core/frmDetails.h"
-#include "core/frmEditName.h"
+#include "core/OneLineEditors.h"
 #include "core/frmMain.h"
 #include "core/frmMessageBox.h"
 #include "link/frmDownload.h"
@@ -355,41 +356,62 @@ TEST_F(SmallDialogsTest, AMessageBoxIsAnsweredLikeAnyBoxByTheTestResponder) {
 struct EditorCase {
     const char* name;
     int model;
-    int keptLength;  // of 20 typed characters
+    const char* typed;
+    const char* kept;
 };
 
 class NameEditors : public SmallDialogsTest, public ::testing::WithParamInterface<EditorCase> {};
 
-TEST_P(NameEditors, LimitTheLengthByModel) {
-    const EditorCase& c = GetParam();
-    ListInstrument({c.model, 1, "38400,N,8,1"});
-    for (bool user : {true, false}) {
-        EditedUserName.clear();
-        EditedLocation.clear();
-        std::unique_ptr<frmEditName> editor;
-        if (user) editor = std::make_unique<frmEditUserName>();
-        else editor = std::make_unique<frmEditLocation>();
-        Answer<frmEditName> answer([](frmEditName& form) {
-            QTest::keyClicks(form.TextBox(), "ABCDEFGHIJ-./ 'KLMNO");
-            form.CB[0]->click();
-        });
-        ShowModal(*editor);
-        EXPECT_EQ(answer.shown, 1);
-        EXPECT_EQ((user ? EditedUserName : EditedLocation), QString("ABCDEFGHIJ-./ 'KLMNO").left(c.keptLength));
+// Types each character as a key press carrying it, as a keyboard with
+// accented keys does.
+static void TypeText(QLineEdit* box, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, NameEditors,
-                         ::testing::Values(EditorCase{"VexaLite", 1, 15}, EditorCase{"Halvex3", 3, 15},
-                                           EditorCase{"VexaUltra", 4, 15}, EditorCase{"Vexa5", 5, 15},
-                                           EditorCase{"DorrunSetsNoLimit", 12, 20},
-                                           EditorCase{"KiroProSetsNoLimit", 9, 20}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// Runs a user (or location) editor for the model, types into it and presses
+// OK; returns the global the editor stored.
+static QString TypeIntoEditor(bool user, int model, const QString& typed) {
+    EditedUserName.clear();
+    EditedLocation.clear();
+    std::unique_ptr<OneLineEditor> editor;
+    if (user) editor = std::make_unique<frmEditUserName>(model, nullptr);
+    else editor = std::make_unique<frmEditLocation>(model, nullptr);
+    Answer<OneLineEditor> answer([&](OneLineEditor& form) {
+        TypeText(form.findChild<QLineEdit*>(), typed);
+        form.CB[0]->click();
+    });
+    ShowModal(*editor);
+    EXPECT_EQ(answer.shown, 1);
+    return user ? EditedUserName : EditedLocation;
+}
+
+TEST_P(NameEditors, KeepTheLengthAndCharactersTheModelStores) {
+    const EditorCase& c = GetParam();
+    for (bool user : {true, false})
+        EXPECT_EQ(TypeIntoEditor(user, c.model, QString::fromUtf8(c.typed)), QString::fromUtf8(c.kept))
+            << (user ? "user" : "location");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, NameEditors,
+    ::testing::Values(EditorCase{"VexaLite", 1, "ABCDEFGHIJ-./ 'KLMNO", "ABCDEFGHIJ-./ '"},
+                      EditorCase{"Halvex3", 3, "ABCDEFGHIJ-./ 'KLMNO", "ABCDEFGHIJ-./ '"},
+                      EditorCase{"VexaUltra", 4, "ABCDEFGHIJ-./ 'KLMNO", "ABCDEFGHIJ-./ '"},
+                      EditorCase{"Vexa5", 5, "ABCDEFGHIJ-./ 'KLMNO", "ABCDEFGHIJ-./ '"},
+                      EditorCase{"DorrunSetsNoLimit", 12, "ABCDEFGHIJ-./ 'KLMNO", "ABCDEFGHIJ-./ 'KLMNO"},
+                      EditorCase{"KiroProSetsNoLimit", 9, "ABCDEFGHIJ-./ 'KLMNO", "ABCDEFGHIJ-./ 'KLMNO"},
+                      // Only the characters an instrument can show are taken.
+                      EditorCase{"AccentsAndSymbolsOutsideAsciiAreRefused", 1, "José °C ~{}", "Jos C ~{}"},
+                      EditorCase{"RefusedCharactersLeaveRoomForOthers", 5, "ééABCDEFGHIJKLMNOP",
+                                 "ABCDEFGHIJKLMNO"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SmallDialogsTest, EditorsShowTheirTextSelectedAndOnlyOkStoresIt) {
-    ListInstrument({1, 4, "38400,N,8,1"});
     EditedUserName = "JSMITH";
-    frmEditUserName user;
+    frmEditUserName user(1, nullptr);
     EXPECT_EQ(user.windowTitle(), "Edit User Name");
     EXPECT_EQ(user.txt_EditedUserName->objectName(), "txt_EditedUserName");
     EXPECT_EQ(user.txt_EditedUserName->text(), "JSMITH");
@@ -404,9 +426,8 @@ TEST_F(SmallDialogsTest, EditorsShowTheirTextSelectedAndOnlyOkStoresIt) {
     EXPECT_EQ(EditedUserName, "JSMITH");
 
     EditedLocation = "TANK 4";
-    frmEditLocation location;
-    location.setWindowTitle(UITexts[352]);  // the caller's caption for a new entry
-    EXPECT_EQ(location.windowTitle(), UITexts[352]);
+    frmEditLocation location(3, nullptr);
+    EXPECT_EQ(location.windowTitle(), "Edit Location");
     EXPECT_EQ(location.txt_EditedLocation->selectedText(), "TANK 4");
     Answer<frmEditLocation> ok([](frmEditLocation& form) {
         EXPECT_EQ(Misfits(form), "");
@@ -424,8 +445,7 @@ TEST_F(SmallDialogsTest, AnEditorOpensJustBelowItsList) {
     list.setGeometry(30, 40, 200, 24);
     dialog.show();
     QApplication::processEvents();
-    frmEditLocation editor;
-    editor.PlaceBelow(&list);
+    frmEditLocation editor(1, &list);
     const QPoint listTop = list.mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(editor.pos(), QPoint(listTop.x(), listTop.y() + 2 * 24));
 }
@@ -445,7 +465,7 @@ TEST_F(SmallDialogsTest, EveryTextFitsInFrenchToo) {
     Answer<frmDetails> details([](frmDetails& form) { EXPECT_EQ(Misfits(form), ""); });
     DoubleClickFirstLine(results);
     EXPECT_EQ(details.shown, 1);
-    frmEditLocation editor;
+    frmEditLocation editor(5, nullptr);
     editor.show();
     EXPECT_EQ(editor.CB[1]->text(), "&Annuler");
     EXPECT_EQ(Misfits(editor), "");

@@ -13,7 +13,7 @@
 #include "core/UITexts.h"
 #include "core/frmAbout.h"
 #include "core/frmDetails.h"
-#include "core/frmEditName.h"
+#include "core/OneLineEditors.h"
 #include "core/frmMessageBox.h"
 #include "core/frmSearchOptions.h"
 #include "link/frmDownload.h"
@@ -73,7 +73,7 @@ TEST(Screens, SmallDialogs) {
     SaveEveryTab(about, about.sst_About_Info, "frmAbout");
     about.close();
 
-    frmEditUserName editor;
+    frmEditUserName editor(5, nullptr);
     editor.show();
     Save(editor, "frmEditUserName");
     editor.close();
