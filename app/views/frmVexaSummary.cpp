@@ -17,12 +17,14 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/AutoDownload.h"
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
-#include "core/PendingFeatures.h"
+#include "core/LanguageChange.h"
 #include "core/Settings.h"
 #include "core/UITexts.h"
 #include "core/Utilities.h"
+#include "core/frmSearchOptions.h"
 #include "link/frmDownload.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -177,6 +179,19 @@ frmVexaSummary::frmVexaSummary(QWidget* parent)
     setFont(small);
     BuildControls();
     Form_Load();
+    OnLanguageChange(this, [this] { ShowInNewLanguage(); });
+}
+
+// The captions are loaded again and the session shown is drawn again, so its
+// words and the boxes the captions share with it (the combustible sensor's
+// name) follow the new language; the comment typed so far stays with it.
+void frmVexaSummary::ShowInNewLanguage() {
+    LoadFormTranslation();
+    const QString modelName = ModelName();
+    SummaryFamily* family = FindSummaryFamily(modelName);
+    if (!family || !family->ShowSession) return;
+    SaveComments(modelName);
+    family->ShowSession();
 }
 
 QLineEdit* frmVexaSummary::NewBox(QWidget* parent, const QString& name, int left, int top, int width) {
@@ -624,7 +639,10 @@ void frmVexaSummary::Form_Activate() {
 bool frmVexaSummary::Form_Unload() {
     if (FormBusy) return false;
     if (!SessionDataSaved) {
-        if (MsgBox(UITexts[790], Mb::YesNo | Mb::Question, UITexts[791]) == Mb::No) return false;
+        // An unattended download has nobody to ask: its results file tells
+        // of the failed save, and the next instrument's turn comes.
+        if (!AutoDownloadMode && MsgBox(UITexts[790], Mb::YesNo | Mb::Question, UITexts[791]) == Mb::No)
+            return false;
     } else if (SessionCommentsModified) {
         if (MsgBox(UITexts[792], Mb::YesNo | Mb::Question, UITexts[793]) == Mb::No) return false;
     }
@@ -926,13 +944,16 @@ void frmVexaSummary::mnuFileItem_Click(int index) {
             mnuFileItem[2]->setEnabled(false);
         } else if (family && family->SaveDataFile) {
             // Only a written file counts as saved.
-            if (family->SaveDataFile()) {
+            const bool saved = family->SaveDataFile();
+            if (saved) {
                 DataFileAvailable = true;
                 mnuFileItem[2]->setEnabled(true);
                 SessionDataSaved = true;
                 SessionCommentsModified = false;
                 UpdateCaption(modelName);
             }
+            if (AutoDownloadMode)
+                WriteAutoDLResultsFile(saved ? UITexts[455] + CurrentDataFilePath : CurrentDataFilePath + UITexts[456], 1);
         } else if (!AutoDownloadMode) {
             NotAvailable("Saving a data file");
         }
