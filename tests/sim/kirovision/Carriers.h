@@ -3,9 +3,10 @@
 #include <QObject>
 #include <QString>
 
+#include "sim/lib/PseudoTerminal.h"
+
 class QLocalServer;
 class QLocalSocket;
-class QSocketNotifier;
 
 namespace romsmith::sim {
 
@@ -23,30 +24,21 @@ signals:
     void received(const QByteArray& bytes);
 };
 
-// A pseudo-terminal pair; the program opens the slave as its COM port.
+// A pseudo-terminal pair; the program opens the other end as its COM port.
 class PtyCarrier : public Carrier {
     Q_OBJECT
 public:
     explicit PtyCarrier(QObject* parent = nullptr);
     ~PtyCarrier() override;
-    QString devicePath() const { return slavePath_; }
-    bool isOpen() const { return masterFd_ >= 0; }
+    QString devicePath() const { return terminal_.devicePath(); }
+    bool isOpen() const { return terminal_.isOpen(); }
     // Adds or replaces "n=<device>" in ROMSMITH_COMPORTS while it lives.
     void registerAsComPort(int number);
-    void write(const QByteArray& bytes) override;
-    void hangUp() override;
+    void write(const QByteArray& bytes) override { terminal_.write(bytes); }
+    void hangUp() override { terminal_.hangUp(); }
 
 private:
-    void readAvailable();
-    void flush();
-    void close();
-
-    int masterFd_ = -1;
-    int slaveFd_ = -1;  // held so the line stays up between program sessions
-    QString slavePath_;
-    QSocketNotifier* readNotifier_ = nullptr;
-    QSocketNotifier* writeNotifier_ = nullptr;
-    QByteArray pending_;
+    fenlor::sim::PseudoTerminal terminal_;
     int registeredPort_ = 0;
 };
 
