@@ -19,12 +19,13 @@ namespace fenlor {
 
 namespace {
 
-// The Kiro keeps no calibration before this day: such a date is not available.
-const QDate FirstKiroCalibrationDay(2000, 1, 2);
+// A Kiro calibration time not after the start of its clock's epoch was never
+// set: it is not available, as everywhere else the Kiro's dates are shown.
+const QDateTime KiroEpoch(QDate(2000, 1, 1), QTime(0, 0));
 
 void ShowKiroCalibrationDate(const QDateTime* time, const QString& title) {
     if (!time) return;
-    if (!time->isValid() || time->date() < FirstKiroCalibrationDay)
+    if (!time->isValid() || *time <= KiroEpoch)
         MsgBox(QStringLiteral("N/A"), Mb::OKOnly, title);
     else
         ShowFormattedDateMessage(*time, QStringLiteral("mm/dd/yyyy  hh:mm:ss"), title);

@@ -508,6 +508,19 @@ TEST_F(ConfigDialogTest, EveryTextFitsItsBoxInEnglishAndFrench) {
                 form.LoadAlarmToneList();
                 form.LoadSensSelectList(12, "", 0);
                 for (QLineEdit* serial : {form.txt_O2_Serial_Num, form.txt_TOX3_Serial_Num}) serial->setText("999999X");
+                // The calibration history captions, the reminder and the
+                // captions a gas switch writes.
+                for (QGroupBox* history : {form.fra_O2CalHistory, form.fra_LELCalHistory, form.fra_HCCalHistory,
+                                           form.fra_TOX1CalHistory, form.fra_TOX2CalHistory, form.fra_TOX3CalHistory})
+                    if (form.SelectedInstrumentName.startsWith("Vexa") || form.SelectedInstrumentName == "Halvex 3")
+                        form.DisplayCalHistoryCaption(*history, "H2S+", "999999");
+                    else
+                        form.DisplayCalHistoryCaption2(*history, "H2S+ - 999999999");
+                form.txt_Cal_Remind_Interval->setText(" 180 " + UIText(104));
+                form.lbl_TOX1_Ceiling_Alarm->setText("H2S+ " + UIText(349));
+                form.lbl_TOX1_Stel_Alarm->setText("H2S+ " + UIText(361));
+                form.lbl_TOX1_Twa_Alarm->setText("H2S+ " + UIText(362));
+                form.chk_TOX1_Dec_Pt_Enabled->setText("Enabled for H2S+");
             });
             Run([&](frmVexaConfig& form) {
                 // Every month's name in the clock, service and warranty dates.

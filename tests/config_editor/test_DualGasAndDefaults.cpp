@@ -75,8 +75,8 @@ TEST_F(DualGasTest, EachGasSwitchRenamesTheSensorAndLoadsThatGasesLevels) {
         {"Vexa 5", T2, "CO+" + Nul + " ", 1, 2, "H2S+ ", 250, Other},
         {"Vexa Ultra", T2, "H2S+ ", 2, 1, "CO+" + Nul + " ", 500, First},
         // The gas in use, a slot that holds no chlorine sensor, or a gas of no pair: nothing changes.
-        {"Vexa 5", T1, "CO+" + Nul + " ", 2, 2, "CO+" + Nul + " ", UserAutoCal, Unchanged},
-        {"Vexa Ultra", T1, "H2S+ ", 1, 1, "H2S+ ", UserAutoCal, Unchanged},
+        {"Vexa 5", T1, "CO+" + Nul + " ", 0, 1, "CO+" + Nul + " ", UserAutoCal, Unchanged},
+        {"Vexa Ultra", T1, "H2S+ ", 0, 2, "H2S+ ", UserAutoCal, Unchanged},
         {"Vexa 5", T2, "Cl2" + Nul + " ", 1, 2, "Cl2" + Nul + " ", UserAutoCal, Unchanged},
         {"Vexa 5", T2, "SO2" + Nul + " ", 0, 1, "SO2" + Nul + " ", UserAutoCal, Unchanged},
         {"Vexa Ultra", T1, "SO2" + Nul + " ", 0, 2, "SO2" + Nul + " ", UserAutoCal, Unchanged},
@@ -87,7 +87,7 @@ TEST_F(DualGasTest, EachGasSwitchRenamesTheSensorAndLoadsThatGasesLevels) {
         {"Vexa Lite", T2, "CO+" + Nul + " ", 1, 2, "H2S+" + Nul, 250, Other},
         {"Vexa Lite", T1, "Cl2" + Nul + " ", 1, 2, "ClO2 ", 17, Other},
         {"Vexa Lite", T2, "ClO2 ", 2, 1, "Cl2" + Nul + " ", 50, First},
-        {"Vexa Lite", T2, "H2S+ ", 2, 2, "H2S+ ", UserAutoCal, Unchanged},
+        {"Vexa Lite", T2, "H2S+ ", 0, 2, "H2S+ ", UserAutoCal, Unchanged},
         {"Vexa Lite", T1, "HCN" + Nul + " ", 0, 1, "HCN" + Nul + " ", UserAutoCal, Unchanged},
     };
     for (const GasSwitchCase& c : cases) {
@@ -187,6 +187,8 @@ TEST_F(DualGasTest, AZeroSensitivityKeepsTheSpanFactorAndTheRestIsExchanged) {
         UseDualGas("Vexa Lite", ConfigSlot::TOX2, "CO+" + Nul + " ", 1);
         Run([](frmVexaConfig& form) {
             form.opt_TOX2_Plus_Gas2->click();
+            // H2S+ in the second slot may show its decimal point.
+            EXPECT_TRUE(form.chk_TOX2_Dec_Pt_Enabled->isEnabled());
             form.CB[1]->click();
         });
         EXPECT_EQ(s.SpanFactor, 1234);
