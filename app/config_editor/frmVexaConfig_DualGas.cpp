@@ -161,7 +161,8 @@ void frmVexaConfig::SwapCOPlusValues(int slot, const QString& newName) {
     RescaleSpanFactor(s);
     Exchange(s.AutoCalMin, s.OtherAutoCalMin);
     Exchange(s.AutoCalMax, s.OtherAutoCalMax);
-    if (s.GasName) *s.GasName = (newName + QChar(0)).leftJustified(5, u' ');
+    // The instrument's name field holds five characters, never more.
+    if (s.GasName) *s.GasName = (newName + QChar(0)).leftJustified(5, u' ', true);
 }
 
 // Every caption, level and identity box of the slot names the gas the record

@@ -200,6 +200,15 @@ TEST_F(DualGasTest, AZeroSensitivityKeepsTheSpanFactorAndTheRestIsExchanged) {
     }
 }
 
+TEST_F(DualGasTest, ASwappedNameKeepsTheFieldsFiveCharacters) {
+    UseDualGas("Vexa Lite", ConfigSlot::TOX1, "CO+" + Nul + " ", 1);
+    Run([](frmVexaConfig& form) {
+        form.SwapTOX1COPlusValues("LONGNAME");
+        form.CB[2]->click();
+    });
+    EXPECT_EQ(records.Sensors[ConfigSlot::TOX1].GasName, "LONGN");
+}
+
 TEST_F(DualGasTest, AFamilyWithoutAGasSwitchShowsNoChoiceAndAClickStoresNothing) {
     for (const char* family : {"Halvex 3", "KiroPro", "Dorrun"}) {
         records = {};
