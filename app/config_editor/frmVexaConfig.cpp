@@ -19,7 +19,9 @@
 #include "config_editor/ConfigFamilies.h"
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
+#include "core/LanguageChange.h"
 #include "core/PendingFeatures.h"
+#include "core/frmSearchOptions.h"
 #include "core/Settings.h"
 #include "core/UITexts.h"
 #include "core/frmMain.h"
@@ -112,6 +114,7 @@ frmVexaConfig::frmVexaConfig(QWidget* parent)
     locationList_ = std::make_unique<NameList>(cbo_LocationsList, txt_Current_Location, CB[8]);
     ConnectEvents();
     Form_Load();
+    OnLanguageChange(this, [this] { TranslateAfterLanguageChange(); });
 }
 
 frmVexaConfig::~frmVexaConfig() { UnloadOnce(); }
