@@ -4,6 +4,7 @@
 
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
+#include "core/PendingFeatures.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Operations.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Summary.h"
@@ -46,6 +47,8 @@ SummaryFamily SessionWindows(int model) {
     };
     family.PrepareAlarmSummary = [](const QString&) { DR_SB_PrepareAlarmSummary(); };
     family.FillAlarmSettings = [model](frmVexaAlarms& form) { DR_SB_ReadAlarmSettings(form, model); };
+    // The Dorrun's events are kept; their window is not in this version.
+    if (model == DorrunModel) family.ShowEvents = [] { SayNotAvailable("The event list window"); };
     return family;
 }
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <optional>
 
+#include "core/AutoDownload.h"
 #include "core/Global.h"
 #include "core/UITexts.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Codec.h"
@@ -26,6 +27,14 @@ using namespace Bgr;
 constexpr int LastState = 50;
 
 enum class Ending { Done, Cancelled, LinkLost, Failed };
+
+// An unattended run shows no box: its text goes to the results file.
+void Tell(const QString& text, int icon, const QString& title) {
+    if (AutoDownloadMode)
+        WriteAutoDLResultsFile(text, 1);
+    else
+        MsgBox(text, icon, title);
+}
 
 }  // namespace
 
@@ -82,7 +91,10 @@ bool DR_SB_KP_KVL_SetTime(frmDownload& window, const QString& instrumentName, bo
             break;
         case Ending::Failed:
             window.DisplayStatusLine(true, Red, " " + UITexts[1275] + " " + Str(exchange.Failures()));
-            if (!AutoDownloadMode) window.ShowMessageBox(" " + UITexts[1275] + " " + Str(exchange.Failures()));
+            if (AutoDownloadMode)
+                WriteAutoDLResultsFile(" " + UITexts[1275] + " " + Str(exchange.Failures()), 1);
+            else
+                window.ShowMessageBox(" " + UITexts[1275] + " " + Str(exchange.Failures()));
             break;
     }
     trace.Close();
@@ -93,17 +105,16 @@ bool DR_SB_KP_KVL_SetTime(frmDownload& window, const QString& instrumentName, bo
     const bool success = *ending == Ending::Done;
     if (success) {
         TraceLine(QStringLiteral("The time was set successfully!"), "[]");
-        if (showMessage && !AutoDownloadMode)
-            MsgBox("The instrument's clock has been set to current computer time(" +
-                       FormatGeneralDate(DR_SB_KP_PCClock()) + ")",
-                   Mb::Information, QStringLiteral("Time Set"));
+        if (showMessage)
+            Tell("The instrument's clock has been set to current computer time(" +
+                     FormatGeneralDate(DR_SB_KP_PCClock()) + ")",
+                 Mb::Information, QStringLiteral("Time Set"));
         return true;
     }
     TraceLine(QStringLiteral("The time was NOT set successfully!"), "[]");
     if (!error.isEmpty()) TraceLine(error, "[]");
-    if (!AutoDownloadMode)
-        MsgBox(QStringLiteral("The instrument's clock has been NOT been set successfully!"), Mb::Critical,
-               QStringLiteral("Error Setting Instrument's Clock"));
+    Tell(QStringLiteral("The instrument's clock has been NOT been set successfully!"), Mb::Critical,
+         QStringLiteral("Error Setting Instrument's Clock"));
     return false;
 }
 

@@ -6,12 +6,15 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QTextEdit>
 #include <QTimer>
 
 #include "core/UITexts.h"
 #include "families/dorrun_sableon_kiro/DorrunSableonImages.h"
 #include "families/dorrun_sableon_kiro/DorrunWindowTest.h"
 #include "link/frmDownload.h"
+#include "views/frmSessionAlarmSummary.h"
+#include "views/frmVexaAlarms.h"
 
 using namespace fenlor;
 using namespace fenlor::test;
@@ -85,6 +88,18 @@ TEST_F(DownloadTest, DorrunDownloadsSessionsRecordsAndEventsThenShowsTheSummary)
     EXPECT_EQ(f.txt_TOX2_Name->text(), " H2S");
     EXPECT_TRUE(f.CB[0]->isVisibleTo(&f));  // the session has alarms
     EXPECT_TRUE(f.CB[8]->isVisibleTo(&f));  // Events...
+
+    // The summary's buttons reach the family through the data shown.
+    f.CB_Click(0);
+    EXPECT_TRUE(modalWindows.contains("frmSessionAlarmSummary"));
+    const QString alarms = LoadedForm<frmSessionAlarmSummary>().rtb_Session_Alarms->toPlainText();
+    EXPECT_TRUE(alarms.contains("O2" + UITexts[1075] + "*)")) << alarms.toStdString();
+    f.CB_Click(6);
+    EXPECT_TRUE(modalWindows.contains("frmVexaAlarms"));
+    EXPECT_EQ(LoadedForm<frmVexaAlarms>().txt_TOX1_Ceiling->text(), "35 ppm");
+    f.CB_Click(8);
+    EXPECT_TRUE(Prompts().join("\n").contains("The event list window is not available")) << Prompts().join("\n").toStdString();
+    UnloadForm<frmVexaAlarms>();
 }
 
 TEST_F(DownloadTest, SableonDownloadShowsItsSessionWithoutEvents) {
@@ -283,6 +298,15 @@ TEST_F(DownloadTest, ABadChecksumIsRetriedAndTenEndTheDownload) {
     ExpectFailureBox("Retry attempts Failed on the following command: 57484F");
     EXPECT_FALSE(Heard().contains("STB"));
     ExpectPreviousUntouched();
+}
+
+TEST_F(DownloadTest, AHeaderSplitAcrossDeliveriesArrivesWhole) {
+    Prepare(Dorrun(), DorrunModel);
+    instrument->line().setSplit(7, 5);
+    FaultOnFirst("RSS", LineFault::SplitReply);
+    Download();
+    EXPECT_EQ(Heard().count("RSS"), 2);  // taken at the first try
+    EXPECT_EQ(SessionCount, 2);
 }
 
 TEST_F(DownloadTest, ModePressIsALostLink) {

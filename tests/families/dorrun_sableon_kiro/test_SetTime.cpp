@@ -84,6 +84,7 @@ TEST_F(SetTimeTest, AnUnattendedRunShowsNoBox) {
     instrument->line().setHandler("STC", [](const QByteArray&) { return QByteArray("NAK"); });
     SetTime();
     EXPECT_FALSE(BoxTitled("Error Setting Instrument's Clock"));
+    EXPECT_TRUE(app.read("AutoDL_Results.txt").contains("The instrument's clock has been NOT been set successfully!"));
 }
 
 }  // namespace

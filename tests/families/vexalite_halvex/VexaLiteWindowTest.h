@@ -6,6 +6,6 @@
 
 namespace fenlor::test {
 
-using VexaLiteWindowTest = InfraredWindowTest<sim::VexaLiteHalvexInstrument>;
+class VexaLiteWindowTest : public InfraredWindowTest<sim::VexaLiteHalvexInstrument> {};
 
 }  // namespace fenlor::test
