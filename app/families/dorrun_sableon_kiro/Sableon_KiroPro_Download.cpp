@@ -65,6 +65,7 @@ public:
         QApplication::setOverrideCursor(Qt::WaitCursor);
         scope_.emplace();
         started_.start();
+        serialShown_ = InstrumentSerialNumber;
         RunReportingErrors(
             [this] {
                 if (Identify() && ReadFlashVersion() && ReadUnitBlock() && CheckDatalogger()) ReadSessionsAndEvents();
@@ -478,7 +479,10 @@ private:
             window_.IR_DEVICE_Disconnect();
             window_.DisplayStatusLine(true, lastColour_, lastStatus_);
         }
-        if (ending_ != Ending::Success) return;
+        if (ending_ != Ending::Success) {
+            InstrumentSerialNumber = serialShown_;  // the unit decoder set it for this instrument
+            return;
+        }
         Commit();
         ShowResult();
     }
@@ -507,6 +511,7 @@ private:
     QString lastStatus_;
     quint32 lastColour_ = Black;
 
+    qint32 serialShown_ = 0;
     int model_ = 0;
     QString title_;
     double flash_ = 0;

@@ -34,6 +34,7 @@ protected:
         SessionCount = 1;
         DRSBUnit = {};
         DRSBUnit.SerialNumber = 4242;
+        InstrumentSerialNumber = 4242;
         CurrentInstrumentType = 7;
         SessionDataSaved = true;
         DataFileAvailable = true;
@@ -45,6 +46,7 @@ protected:
         EXPECT_EQ(EventCount, 1);
         EXPECT_EQ(DREvents[1].O2Peak, 666);
         EXPECT_EQ(DRSBUnit.SerialNumber, 4242);
+        EXPECT_EQ(InstrumentSerialNumber, 4242);
         EXPECT_EQ(CurrentInstrumentType, 7);
         EXPECT_TRUE(SessionDataSaved);
         EXPECT_FALSE(modalWindows.contains("frmVexaSummary"));

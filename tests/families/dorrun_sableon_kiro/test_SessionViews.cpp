@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/File_IO.h"
 #include "core/Settings.h"
 #include "core/UITexts.h"
 #include "families/dorrun_sableon_kiro/DorrunSableonImages.h"
@@ -113,6 +114,17 @@ TEST_F(SessionViewsTest, AWrappedSessionSaysWhereItsDataBegins) {
     frmVexaSummary& plain = Show(DorrunModel, header, false);
     EXPECT_EQ(plain.lblWrapInfo->text(), " ");
     EXPECT_EQ(TextColour(plain.txt_Duration), Black);
+}
+
+TEST_F(SessionViewsTest, A2024SessionWithoutIntervalShowsItsDatesAndNoDuration) {
+    drsb::Block header = drsb::SessionHeader(10, 0, SensorFlags(0x0F), QByteArray::fromHex("80708289"),
+                                             drsb::Stamp(2024, 6, 1, 9, 0, 0));
+    header.put(70, drsb::Stamp(2010, 0, 4, 0, 0, 0));  // an O2 span date that is none
+    frmVexaSummary& f = Show(DorrunModel, header, true, 2490);
+    EXPECT_EQ(f.txt_Started->text(), "6/1/2024 8:00:00 AM");
+    EXPECT_EQ(f.txt_Completed->text(), "6/1/2024 9:00:00 AM");
+    EXPECT_EQ(f.txt_Duration->text(), FormatDurationTranslated(0));
+    EXPECT_EQ(f.lblWrapInfo->text(), " ");
 }
 
 TEST_F(SessionViewsTest, MissingSensorsLoseTheirRowsAndAlarmsShowTheButton) {
