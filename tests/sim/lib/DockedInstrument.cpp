@@ -69,7 +69,11 @@ QByteArray DockedInstrument::Block(const QByteArray& letters, const QByteArray& 
 }
 
 void DockedInstrument::injectFault(Fault fault, int times) {
-    if (times > 0) faults_.append({fault, times});
+    if (times > 0) faults_.append({fault, times, 0});
+}
+
+void DockedInstrument::injectBlockFault(Fault fault, int blocksFirst, int times) {
+    if (times > 0 && !IsRequestFault(fault)) faults_.append({fault, times, qMax(0, blocksFirst)});
 }
 
 void DockedInstrument::setSplit(int pieceBytes, int pauseMs) {
@@ -78,13 +82,17 @@ void DockedInstrument::setSplit(int pieceBytes, int pauseMs) {
 }
 
 bool DockedInstrument::takeFault(bool ofRequests, Fault& fault) {
+    // Every delayed fault counts this block; the first due one is taken.
+    qsizetype due = -1;
     for (qsizetype i = 0; i < faults_.size(); ++i) {
-        if (IsRequestFault(faults_[i].first) != ofRequests) continue;
-        fault = faults_[i].first;
-        if (--faults_[i].second == 0) faults_.removeAt(i);
-        return true;
+        if (IsRequestFault(faults_[i].fault) != ofRequests) continue;
+        if (faults_[i].blocksFirst > 0) --faults_[i].blocksFirst;
+        else if (due < 0) due = i;
     }
-    return false;
+    if (due < 0) return false;
+    fault = faults_[due].fault;
+    if (--faults_[due].times == 0) faults_.removeAt(due);
+    return true;
 }
 
 void DockedInstrument::receive(const QByteArray& bytes) {
@@ -95,6 +103,7 @@ void DockedInstrument::receive(const QByteArray& bytes) {
         const char first = heard_.front();
         if (first == Nul) {
             heard_.remove(0, 1);
+            emit nulHeard();
             continue;
         }
         if (polls_.contains(first)) {

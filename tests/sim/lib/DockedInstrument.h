@@ -77,6 +77,9 @@ public:
     static quint16 DataSum(const QByteArray& data);
 
     void injectFault(Fault fault, int times = 1);
+    // A block fault that passes over the next `blocksFirst` blocks sent
+    // (resends count) and is taken by the ones after them.
+    void injectBlockFault(Fault fault, int blocksFirst, int times = 1);
     void setGarbageBytes(const QByteArray& bytes) { garbage_ = bytes; }
     void setShortBytes(int bytes) { shortBytes_ = bytes; }
     void setSplit(int pieceBytes, int pauseMs);
@@ -104,6 +107,8 @@ public:
 signals:
     // The program acknowledged the last block of a request.
     void transferDone(const QByteArray& letters);
+    // A NUL byte came (part of a wake-up burst).
+    void nulHeard();
 
 private:
     struct Piece {
@@ -130,7 +135,12 @@ private:
     QHash<QByteArray, RequestHandler> handlers_;
     QHash<char, QByteArray> polls_;
     QList<QByteArray> frameLetters_;
-    QList<QPair<Fault, int>> faults_;
+    struct QueuedFault {
+        Fault fault;
+        int times;
+        int blocksFirst;
+    };
+    QList<QueuedFault> faults_;
     QByteArray garbage_ = QByteArray::fromHex("13370D0A3F3F");
     int shortBytes_ = 3;
     int splitBytes_ = 5;

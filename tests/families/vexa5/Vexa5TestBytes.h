@@ -1,0 +1,17 @@
+#pragma once
+#include "link/Instrument_IO_Codec.h"
+
+#include <QByteArray>
+
+namespace fenlor::test {
+
+// Writes `value` big-endian over `width` bytes at `offset`.
+inline void PutBE(QByteArray& bytes, int offset, quint32 value, int width) {
+    for (int i = 0; i < width; ++i) bytes[offset + i] = static_cast<char>(value >> (8 * (width - 1 - i)));
+}
+
+inline PackedTimestamp Stamp(quint32 value) {
+    return {quint8(value >> 24), quint8(value >> 16), quint8(value >> 8), quint8(value)};
+}
+
+}  // namespace fenlor::test

@@ -1,0 +1,103 @@
+#include "sim/lib/Vexa5Instrument.h"
+
+namespace fenlor::sim {
+
+namespace {
+
+void Put(QByteArray& bytes, int offset, quint32 value, int width) {
+    for (int i = 0; i < width; ++i) bytes[offset + i] = char(value >> (8 * (width - 1 - i)));
+}
+
+QByteArray Filled(int count, int size) {
+    QByteArray bytes(count * size, '\0');
+    for (int s = 0; s < count; ++s) Put(bytes, s * size, Vexa5Instrument::Unused, 2);
+    return bytes;
+}
+
+}  // namespace
+
+Vexa5Instrument::Vexa5Instrument(QObject* parent)
+    : QObject(parent),
+      unit_(UnitSize, '\0'),
+      headers_(Filled(HeaderSlots, HeaderSize)),
+      ring_(Filled(RecordSlots, RecordSize)),
+      enqAnswer_(1, DockedInstrument::Ack) {
+    connect(&base_, &DockedInstrument::nulHeard, this, &Vexa5Instrument::wake);
+    base_.setRequestHandler("UU", [this](const QByteArray&) { return QList<QByteArray>{unit_}; });
+    base_.setRequestHandler("UD", [this](const QByteArray&) { return datalogger(); });
+    base_.setRequestHandler("EX", [this](const QByteArray&) {
+        sleep();
+        return QList<QByteArray>{};
+    });
+    base_.acceptFrames("DC");
+    base_.acceptFrames("DL");
+    sleep();
+}
+
+void Vexa5Instrument::setHeader(int slot, const QByteArray& header224) {
+    headers_.replace(slot * HeaderSize, HeaderSize, header224.leftJustified(HeaderSize, '\0', true));
+}
+
+void Vexa5Instrument::setRecord(int slot, const QByteArray& record64) {
+    ring_.replace(slot * RecordSize, RecordSize, record64.leftJustified(RecordSize, '\0', true));
+}
+
+QByteArray Vexa5Instrument::Header(int number, quint16 serial, quint16 interval, quint32 startStamp,
+                                   quint32 endStamp) {
+    QByteArray header(HeaderSize, '\0');
+    Put(header, 0, quint32(number), 2);
+    Put(header, 2, serial, 2);
+    Put(header, 4, interval, 2);
+    Put(header, 68, startStamp, 4);
+    Put(header, 72, endStamp, 4);
+    return header;
+}
+
+QByteArray Vexa5Instrument::Record(quint16 word, qint16 o2Peak) {
+    QByteArray record(RecordSize, '\0');
+    Put(record, 0, word, 2);
+    Put(record, 2, quint16(o2Peak), 2);
+    return record;
+}
+
+void Vexa5Instrument::setSilent(bool silent) {
+    silent_ = silent;
+    if (silent) sleep();
+}
+
+void Vexa5Instrument::setEnqAnswer(const QByteArray& answer) {
+    enqAnswer_ = answer;
+    if (awake_) base_.setPollAnswer(DockedInstrument::Enq, enqAnswer_);
+}
+
+void Vexa5Instrument::ignoreRequestsAfter(const QByteArray& letters, int times) {
+    connect(&base_, &DockedInstrument::transferDone, this, [this, letters, times](const QByteArray& done) {
+        if (done == letters) base_.injectFault(DockedInstrument::Fault::IgnoreRequest, times);
+    });
+}
+
+void Vexa5Instrument::wake() {
+    if (silent_ || awake_) return;
+    awake_ = true;
+    ++wakeUps_;
+    base_.setPollAnswer(DockedInstrument::Enq, enqAnswer_);
+}
+
+void Vexa5Instrument::sleep() {
+    awake_ = false;
+    base_.setPollAnswer(DockedInstrument::Enq, QByteArray());
+}
+
+QList<QByteArray> Vexa5Instrument::datalogger() const {
+    QList<QByteArray> blocks{headers_};
+    const int blockSize = RecordsPerBlock * RecordSize;
+    for (int start = 0; start < ring_.size(); start += blockSize) {
+        const QByteArray block = ring_.mid(start, blockSize);
+        blocks << block;
+        const int lastWord = quint8(block[blockSize - RecordSize]) << 8 | quint8(block[blockSize - RecordSize + 1]);
+        if (lastWord == Unused) break;
+    }
+    return blocks;
+}
+
+}  // namespace fenlor::sim

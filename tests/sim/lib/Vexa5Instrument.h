@@ -1,0 +1,69 @@
+#pragma once
+#include <QByteArray>
+#include <QObject>
+
+#include "sim/lib/DockedInstrument.h"
+
+namespace fenlor::sim {
+
+// A docked Vexa 5 on the docked base. It sleeps until a NUL burst reaches
+// it, then answers every ENQ with one ACK; "EX" ends the session and puts it
+// to sleep again. "UU" sends the unit block; "UD" sends the 45 session
+// headers and then the ring of 7,200 records in blocks of 360, stopping after
+// the first block whose last record is unused (DDDDh). Frames "DC" and "DL"
+// are kept (frames()). The line's speed, block faults and refused requests
+// are the base's (base()).
+class Vexa5Instrument : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int UnitSize = 264;
+    static constexpr int HeaderSlots = 45;
+    static constexpr int HeaderSize = 224;
+    static constexpr int RecordSlots = 7200;
+    static constexpr int RecordSize = 64;
+    static constexpr int RecordsPerBlock = 360;
+    static constexpr quint16 Unused = 0xDDDD;
+
+    explicit Vexa5Instrument(QObject* parent = nullptr);
+
+    DockedInstrument& base() { return base_; }
+    void registerAsComPort(int number) { base_.registerAsComPort(number); }
+
+    // The memory image: unit block, header slots and record ring. A new
+    // instrument has every header and record unused.
+    QByteArray& unitBlock() { return unit_; }
+    void setHeader(int slot, const QByteArray& header224);
+    void setRecord(int slot, const QByteArray& record64);
+    const QByteArray& headerBlock() const { return headers_; }
+    const QByteArray& ring() const { return ring_; }
+
+    // A header of session `number` (serial, interval, start and end stamps)
+    // and a record with its word and O2 peak reading; all else 0.
+    static QByteArray Header(int number, quint16 serial, quint16 interval, quint32 startStamp, quint32 endStamp);
+    static QByteArray Record(quint16 word, qint16 o2Peak);
+
+    // Knobs.
+    void setSilent(bool silent);                      // never wakes
+    void setEnqAnswer(const QByteArray& answer);      // one ACK unless set
+    // After the transfer of `letters` the next `times` requests go unanswered.
+    void ignoreRequestsAfter(const QByteArray& letters, int times);
+
+    bool awake() const { return awake_; }
+    int wakeUps() const { return wakeUps_; }
+
+private:
+    void wake();
+    void sleep();
+    QList<QByteArray> datalogger() const;
+
+    DockedInstrument base_;
+    QByteArray unit_;
+    QByteArray headers_;
+    QByteArray ring_;
+    QByteArray enqAnswer_;
+    bool silent_ = false;
+    bool awake_ = false;
+    int wakeUps_ = 0;
+};
+
+}  // namespace fenlor::sim
