@@ -29,6 +29,9 @@ struct SummaryFamily {
     std::function<void()> PrintSummary;
     // Prepares frmSessionAlarmSummary with the peak-reset information.
     std::function<void()> PreparePeakResetInfo;
+    // The events of the data shown (a family whose button 8 is "Events...");
+    // empty: button 8 is the peak-reset information.
+    std::function<void()> ShowEvents;
     // Open dialog: reads the chosen file, fills the session list and the window.
     std::function<void()> OpenDataFile;
     // Writes the loaded sessions to CurrentDataFilePath; true when written.

@@ -892,6 +892,10 @@ void frmVexaSummary::CB_Click(int index) {
         CommandBtnEnable();
         break;
     case 8:
+        if (family && family->ShowEvents) {
+            family->ShowEvents();
+            break;
+        }
         UpdateACTIONPanel(10, UITexts[181]);
         if (family && family->PreparePeakResetInfo) {
             family->PreparePeakResetInfo();
