@@ -155,6 +155,8 @@ public:
     // in column 0, span calibrations in column 1 (a grid of one column shows
     // the zero calibrations only). An entry holding "N/A" shows "N/A".
     void DisplayCalHistory(MSFlexGrid& grid, const QStringList& zeroEntries, const QStringList& spanEntries);
+    // The reminder interval box: the days, or "Never" in green for 0.
+    void ShowCalReminderInterval(qint32 days);
 
     // ---- Sensor slots and the Dorrun's installed-sensor list ----
     // Each shows or hides a sensor's controls on every tab and resets its
@@ -654,7 +656,6 @@ private:
     // Calibration history and reminders.
     void CalHistory_DblClick(int slot, int row, int col);
     void StepCalReminder(bool up);
-    void ShowCalReminderInterval(qint32 days);
     void cbo_ZeroCalReminder_Click(int index);
     void cbo_BumpTestReminder_Click(int index);
 

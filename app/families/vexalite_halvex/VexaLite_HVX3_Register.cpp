@@ -5,6 +5,7 @@
 #include "core/frmMain.h"
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_AlarmViews.h"
+#include "families/vexalite_halvex/VexaLite_HVX3_Config.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_FileCommands.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Graphs.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Operations.h"
@@ -89,6 +90,7 @@ void RegisterVexaLiteHalvex() {
         RegisterSummaryFamily(name, SessionWindows(model));
         RegisterSummaryReport(model, PrintedSummary(model));
         RegisterGraphFamily(model, HVX3_VL_GraphFamily(model));
+        RegisterConfigFamily(name, HVX3_VL_ConfigFamily(model));
     }
     frmMain::RegisterDataFileReader(".VLT", [](const QString& path) { HVX3_VL_OpenAndShowDataFile("Vexa Lite", path); });
     frmMain::RegisterDataFileReader(".HX3", [](const QString& path) { HVX3_VL_OpenAndShowDataFile("Halvex 3", path); });

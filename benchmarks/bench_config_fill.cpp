@@ -1,0 +1,90 @@
+// The configuration dialog filled from a downloaded Halvex 3 configuration
+// with every sensor, and the edited records read back for an upload. Target:
+// under 100 ms for both, what a user may wait between the last reply and the
+// dialog.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QListWidget>
+
+#include "config_editor/ConfigFamilies.h"
+#include "config_editor/frmVexaConfig.h"
+#include "core/Global.h"
+#include "core/InstrumentTables.h"
+#include "core/UITexts.h"
+#include "families/Families.h"
+#include "families/vexalite_halvex/VexaLite_HVX3.h"
+#include "families/vexalite_halvex/VexaLite_HVX3_Config.h"
+#include "link/frmDownload.h"
+#include "platform/Forms.h"
+
+using namespace fenlor;
+
+namespace {
+
+HVX3VLSensorData FullSensor(const QString& name) {
+    HVX3VLSensorData s;
+    s.GasName = name;
+    s.SerialNumber = QStringLiteral("A12345");
+    s.LowAlarm = 195, s.CeilingAlarm = 235, s.STELAlarm = 150, s.TWAAlarm = 100;
+    s.AutoCalLevel = 500, s.AutoCalMin = 100, s.AutoCalMax = 1000;
+    UnpackedTimestamp stamp{9, 7, 14, 5, 3, 0, 104};
+    for (int n = 1; n <= 8; ++n) s.ZeroCalStamps[std::size_t(n)] = s.SpanCalStamps[std::size_t(n)] = *PackTimestamp(stamp);
+    return s;
+}
+
+void LoadFullHalvex3() {
+    HVX3VLUnit.SensorOptions = {0x01, 0, 0, 0x1F};
+    HVX3VLUnit.UnitSerialNumber = 4711;
+    HVX3VLUnit.CalReminderDays = 30;
+    HVX3VLO2Sensor = FullSensor("O2");
+    HVX3VLLELSensor = FullSensor("LEL");
+    HVX3VLLELSensor.SensorTypeCode = 248;
+    HVX3VLHCSensor = FullSensor("HC");
+    HVX3VLTOX1Sensor = FullSensor("CO");
+    HVX3VLTOX2Sensor = FullSensor("H2S");
+    HVX3VLTOX3Sensor = FullSensor("NO2");
+    for (int i = 0; i < HVX3VLUserCount; ++i) HVX3VLLists.Users[std::size_t(i)] = QString("User %1").arg(i);
+    for (int i = 0; i < HVX3VLLocationCount; ++i) HVX3VLLists.Locations[std::size_t(i)] = QString("Site %1").arg(i);
+    FirmwareVersion = 3.3f;
+}
+
+void SelectHalvex3() {
+    frmDownload& window = LoadedForm<frmDownload>();
+    FoundInstrumentCount = 1;
+    FoundInstruments[1] = {Halvex3Model, 3, "38400,N,8,1"};
+    window.lst_Instruments->clear();
+    window.lst_Instruments->addItem(GetInstrumentName(Halvex3Model));
+    window.lst_Instruments->setCurrentRow(0);
+}
+
+void BM_FillAndReadBack(benchmark::State& state) {
+    SelectHalvex3();
+    for (auto _ : state) {
+        state.PauseTiming();
+        LoadFullHalvex3();
+        InstrumentClock = {5, 30, 10, 3, 14, 0, 24, 1};
+        state.ResumeTiming();
+        LoadConfigurationForm(false);
+        HVX3_VL_PackServiceDueDates(Halvex3Model);
+        QCoreApplication::processEvents();
+    }
+    UnloadForm<frmVexaConfig>();
+}
+
+}  // namespace
+
+BENCHMARK(BM_FillAndReadBack)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    LoadUITexts();
+    PlugInFamilies();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
