@@ -412,16 +412,15 @@ TEST_F(DataTableWindowTest, TheFileMenuOpensTheLegendAndClosesTheWindow) {
     EXPECT_FALSE(IsLoaded<frmVexaLiteDtable>());
 }
 
-TEST_F(DataTableWindowTest, ExportPrintAndOptionsSayTheyAreNotAvailableYet) {
+TEST_F(DataTableWindowTest, PrintAndOptionsSayTheyAreNotAvailableYet) {
     LoadSession(5);
     test::MsgBoxRecorder boxes;
     WithTable([](frmVexaLiteDtable& w) {
-        Click(w, 0);
         Click(w, 1);
         w.mnu_FileItem[2]->trigger();
         EXPECT_TRUE(w.isVisible());
     });
-    ASSERT_EQ(boxes.calls().size(), 3);
+    ASSERT_EQ(boxes.calls().size(), 2);
     for (const MsgBoxCall& call : boxes.calls()) EXPECT_TRUE(call.prompt.contains("not available")) << call.prompt.toStdString();
 }
 

@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "core/AutoDownload.h"
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
 #include "core/UITexts.h"
@@ -227,6 +228,29 @@ TEST_F(SummaryCommands, CaptionWordsAfterOpenSaveAsAndInTheAlarmsText) {
     EXPECT_EQ(other.windowTitle(), "Vexa Ultra" + UITexts[753] + " - v.vu");
     EXPECT_TRUE(SessionDataSaved);
     EXPECT_TRUE(other.mnuFileItem[2]->isEnabled());
+}
+
+// Unattended, each File > Save of the Vexa Lite's own writer adds one entry
+// to the results file, the saved path or the failure, and asks nothing.
+TEST_F(SummaryCommands, AnUnattendedSaveLogsOneEntryAndShowsNoBox) {
+    TempAppDir app;
+    AppDirScope appDir(app.path());
+    AutoDownloadMode = true;
+    CurrentInstrumentType = 1;
+    frmVexaSummary& form = LoadedForm<frmVexaSummary>();
+    const QString saved = app.file("PFX_3_4_2026.vlt");
+    const QString unwritable = app.file("no such folder/PFX_3_4_2026.vlt");
+    for (const QString& path : {saved, unwritable}) {
+        CurrentDataFilePath = path;
+        SessionDataSaved = false;
+        form.mnuFileItem[2]->setEnabled(true);
+        form.mnuFileItem[2]->trigger();
+        EXPECT_EQ(SessionDataSaved, path == saved);
+    }
+    AutoDownloadMode = false;
+    EXPECT_TRUE(boxes.calls().isEmpty());
+    EXPECT_EQ(app.read(AutoDLResultsFileName),
+              ("\r\nNew Data file: " + saved + "\r\n\r\n" + unwritable + " is an invalid filename\r\n").toLatin1());
 }
 
 }  // namespace
