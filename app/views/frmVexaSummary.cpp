@@ -913,13 +913,16 @@ void frmVexaSummary::CB_Click(int index) {
         UpdateACTIONPanel(20, " ");
         CommandBtnEnable();
         break;
-    case 6:
+    case 6: {
+        // The KiroPro and KiroLtd keep their own names here, unlike in the caption.
+        const QString word = family && family->ModelWord ? family->ModelWord() : modelName;
         CommandBtnDisable();
-        UpdateACTIONPanel(10, UITexts[787] + ModelWord(modelName) + UITexts[788]);
+        UpdateACTIONPanel(10, UITexts[787] + word + UITexts[788]);
         ShowModal(LoadedForm<frmVexaAlarms>());
         UpdateACTIONPanel(20, " ");
         CommandBtnEnable();
         break;
+    }
     case 8:
         if (family && family->LoadEventList) {
             ShowEventList(*family);

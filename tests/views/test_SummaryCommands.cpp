@@ -212,11 +212,17 @@ TEST_F(SummaryCommands, CaptionWordsAfterOpenSaveAsAndInTheAlarmsText) {
     EXPECT_EQ(form.windowTitle(), "Ozvi Ultra Session Summary Information - k.kux");
     QString action;
     ModalResponderScope modal([&](QDialog& dialog) {
-        if (dialog.objectName() == "frmVexaAlarms") action = form.stb_Panels[1]->text();
+        if (dialog.objectName() == "frmVexaAlarms") action = LoadedForm<frmVexaSummary>().stb_Panels[1]->text();
         return 0;
     });
     form.CB[6]->click();
     EXPECT_EQ(action, " Showing Ozvi Ultra  Alarm Settings...");
+    UnloadForm<frmVexaSummary>();
+    // The KiroLtd is captioned with the KiroPro, but its alarms are its own.
+    frmVexaSummary& kiro = Show(10, SummaryFamily{});
+    EXPECT_EQ(kiro.windowTitle(), "KiroPro/Ltd Session Summary");
+    kiro.CB[6]->click();
+    EXPECT_EQ(action, " Showing KiroLtd Alarm Settings...");
     UnloadForm<frmVexaSummary>();
 
     SummaryFamily vexaUltra;
