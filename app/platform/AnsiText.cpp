@@ -15,18 +15,19 @@ constexpr char16_t kHighControls[32] = {
 }  // namespace
 
 QByteArray ToAnsi(const QString& text) {
-    QByteArray bytes;
-    bytes.reserve(text.size());
+    // One byte a character, written in place: exports of long sessions are megabytes.
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* out = bytes.data();
     for (QChar c : text) {
         const char16_t u = c.unicode();
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            bytes.append(char(u));
+            *out++ = char(u);
             continue;
         }
-        char out = '?';
+        char mapped = '?';
         for (int i = 0; i < 32; ++i)
-            if (kHighControls[i] == u || (kHighControls[i] == 0 && u == 0x80 + i)) out = char(0x80 + i);
-        bytes.append(out);
+            if (kHighControls[i] == u || (kHighControls[i] == 0 && u == 0x80 + i)) mapped = char(0x80 + i);
+        *out++ = mapped;
     }
     return bytes;
 }

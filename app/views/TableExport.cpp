@@ -22,11 +22,18 @@ namespace {
 const QString LineEnd = QStringLiteral("\r\n");
 
 // Right-aligned in `width` characters behind one blank; a longer text whole.
-QString PaddedTo(const QString& text, int width) { return QLatin1Char(' ') + text.rightJustified(width); }
+// Written straight into the file: a long session makes many fields.
+void AppendPadded(QString& file, QStringView text, int width) {
+    file += QLatin1Char(' ');
+    for (qsizetype blanks = width - text.size(); blanks > 0; --blanks) file += QLatin1Char(' ');
+    file += text;
+}
 
-QString PointValue(const ExportColumn& column, std::size_t index) {
-    const TableCell& cell = TableColumnCells[std::size_t(column.Slot)][index];
-    return PaddedTo(column.Reading ? BareCellText(cell) : cell.Text, column.Width);
+void AppendPointValue(QString& file, const ExportColumn& column, std::size_t index) {
+    QStringView text = TableColumnCells[std::size_t(column.Slot)][index].Text;
+    // The reading without its alarm mark, as BareCellText gives it.
+    if (column.Reading && text.contains(QLatin1Char('*'))) text.chop(1);
+    AppendPadded(file, text, column.Width);
 }
 
 void AppendLine(QString& file, const QStringList& fields, const QString& separator) {
@@ -67,20 +74,35 @@ bool ModelHoldsPoints(const TableExportLayout& layout, int points) {
     return true;
 }
 
+// The length of a point line whose texts fit their fields.
+qsizetype FittedLineLength(const TableExportLayout& layout) {
+    qsizetype length = 9 + 8 + 1 + 1 + 9 + LineEnd.size();  // date and time, separator, run time
+    for (const ExportGroup& group : layout.Groups)
+        if (group.Present)
+            for (const ExportColumn& column : group.Columns) length += 1 + 1 + column.Width;
+    return length;
+}
+
 void AppendPoints(QString& file, const TableExportLayout& layout, const QString& separator) {
     const int points = SessionPointCount;
-    QStringList fields;
+    file.reserve(file.size() + points * FittedLineLength(layout) + 4096);
     for (int point = 0; point < points; ++point) {
         const auto index = std::size_t(point + layout.IndexBase);
         if (layout.EmptyPumpBecomesNA && TableColumnCells[1][index].Text.isEmpty())
             TableColumnCells[1][index].Text = QStringLiteral("N/A");
-        fields.clear();
-        fields << PaddedTo(TableDates[index] + QLatin1Char(' ') + TableTimes[index], 8);
-        fields << (layout.RuntimePadded ? PaddedTo(TableRuntimes[index], 8) : TableRuntimes[index].rightJustified(8));
+        AppendPadded(file, QString(TableDates[index] + QLatin1Char(' ') + TableTimes[index]), 8);
+        file += separator;
+        if (layout.RuntimePadded)
+            AppendPadded(file, TableRuntimes[index], 8);
+        else
+            file += TableRuntimes[index].rightJustified(8);
         for (const ExportGroup& group : layout.Groups)
             if (group.Present)
-                for (const ExportColumn& column : group.Columns) fields << PointValue(column, index);
-        AppendLine(file, fields, separator);
+                for (const ExportColumn& column : group.Columns) {
+                    file += separator;
+                    AppendPointValue(file, column, index);
+                }
+        file += LineEnd;
     }
 }
 
