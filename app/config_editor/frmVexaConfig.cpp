@@ -19,7 +19,9 @@
 #include "config_editor/ConfigFamilies.h"
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
+#include "core/LanguageChange.h"
 #include "core/PendingFeatures.h"
+#include "core/frmSearchOptions.h"
 #include "core/Settings.h"
 #include "core/UITexts.h"
 #include "core/frmMain.h"
@@ -120,6 +122,7 @@ frmVexaConfig::frmVexaConfig(QWidget* parent)
                   fra_ZeroCalReminder, fra_BumpTestReminder});
     ConnectEvents();
     Form_Load();
+    OnLanguageChange(this, [this] { TranslateAfterLanguageChange(); });
 }
 
 frmVexaConfig::~frmVexaConfig() { UnloadOnce(); }

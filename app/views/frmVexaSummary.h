@@ -65,6 +65,8 @@ public:
     // reset in the instrument during the session.
     void LoadPEAKRESETInfo();
     void LoadFormTranslation();
+    // After a change of language: the captions and the session shown.
+    void ShowInNewLanguage();
     // The caption: model word, " Session Summary" (or the text `summaryText`
     // names) and the data file's name when there is one.
     void UpdateCaption(const QString& modelName, int summaryText = 725);

@@ -287,10 +287,11 @@ protected:
         SelectInstrument(ModelOfName(name));
     }
 
-    // Runs the contract; the responder drives the dialog while it is shown.
+    // Runs the contract; the responder drives the dialog while it is shown
+    // (a dialog opened from it is left as it opened).
     int Run(const std::function<void(frmVexaConfig&)>& drive) {
         ModalResponderScope responder([&](QDialog& dialog) {
-            drive(static_cast<frmVexaConfig&>(dialog));
+            if (auto* form = dynamic_cast<frmVexaConfig*>(&dialog)) drive(*form);
             return 0;
         });
         return LoadConfigurationForm();

@@ -295,13 +295,12 @@ TEST_F(ConfigDialogTest, PrintSaysTheReportIsNotAvailableAndExportRunsTheFamilys
         form.CB[0]->click();
         EXPECT_TRUE(form.isEnabled());
         form.CB[16]->click();
-        form.mnuFileItem[4]->trigger();
+        form.mnuFileItem[4]->trigger();  // the options dialog, answered and gone
         EXPECT_TRUE(form.isVisible());
         form.CB[2]->click();
     });
-    ASSERT_EQ(boxes.calls().size(), 2);
+    ASSERT_EQ(boxes.calls().size(), 1);
     EXPECT_TRUE(boxes.calls()[0].prompt.startsWith("The configuration report is not available"));
-    EXPECT_TRUE(boxes.calls()[1].prompt.startsWith("The options dialog is not available"));
     EXPECT_TRUE(log.ExportRan);
 }
 
