@@ -16,6 +16,7 @@
 // No file outside a family's folder includes its headers, but this one.
 #include "families/Families.h"
 
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro_Register.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Register.h"
 #include "graphs/frmGraphOptions.h"
 #include "link/frmDownload.h"
@@ -28,6 +29,7 @@ void PlugInFamilies() {
     ShowGraphOptionsDialog = OpenGraphOptionsDialog;
 
     RegisterVexaLiteHalvex();
+    RegisterDorrunSableonKiro();
 }
 
 }  // namespace fenlor

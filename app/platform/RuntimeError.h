@@ -18,6 +18,19 @@ private:
     QByteArray text_;
 };
 
+// Runs `body`; a RuntimeError it raises goes to `onError` with its number and
+// description, any other exception with number 0 and its text.
+template <class Body, class OnError>
+void RunReportingErrors(Body&& body, OnError&& onError) {
+    try {
+        body();
+    } catch (const RuntimeError& error) {
+        onError(error.Number, error.Description);
+    } catch (const std::exception& error) {
+        onError(0, QString::fromLocal8Bit(error.what()));
+    }
+}
+
 // Error numbers the program tests for.
 namespace ErrorNumber {
 constexpr int Overflow = 6;

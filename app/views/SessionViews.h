@@ -37,6 +37,6 @@ inline QString SessionCompletedText;
 // Point count of the session shown.
 inline int SessionPointCount = 0;
 // Events logged with the loaded data (families with an event log).
-inline int EventCount = 0;
+inline qint16 EventCount = 0;
 
 }  // namespace fenlor

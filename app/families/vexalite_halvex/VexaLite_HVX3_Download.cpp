@@ -124,18 +124,16 @@ public:
     void Run() {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         scope_.emplace();
-        try {
-            Step step = Step::SetFormat;
-            while (ending_ == Ending::None) {
-                TraceState(step);
-                step = RunStep(step);
-                if (ending_ == Ending::None && CancelRequested) ending_ = Ending::Cancelled;
-            }
-        } catch (const RuntimeError& error) {
-            RunTimeError(error.Number, error.Description);
-        } catch (const std::exception& error) {
-            RunTimeError(0, QString::fromLocal8Bit(error.what()));
-        }
+        RunReportingErrors(
+            [this] {
+                Step step = Step::SetFormat;
+                while (ending_ == Ending::None) {
+                    TraceState(step);
+                    step = RunStep(step);
+                    if (ending_ == Ending::None && CancelRequested) ending_ = Ending::Cancelled;
+                }
+            },
+            [this](int number, const QString& description) { RunTimeError(number, description); });
         Finish();
     }
 

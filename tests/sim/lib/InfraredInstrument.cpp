@@ -70,6 +70,12 @@ quint16 EndAroundChecksum(const QByteArray& body) {
 
 QByteArray EncodeMessage(WireProfile profile, const QByteArray& body) { return Encode(profile, body, 0); }
 
+int BigEndianNumber(const QByteArray& bytes) {
+    int value = 0;
+    for (const char byte : bytes) value = value * 256 + quint8(byte);
+    return value;
+}
+
 void InfraredInstrument::answerWhoAs(int modelCode) {
     // The Vexa Lite and Halvex 3 give their model as one byte; the other
     // families spell it in two digits.

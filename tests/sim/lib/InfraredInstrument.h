@@ -30,6 +30,8 @@ QByteArray Unstuff(const QByteArray& stuffed);
 // Sum of the bytes with end-around carry: a sum reaching 65536 continues
 // from the sum minus 65535.
 quint16 EndAroundChecksum(const QByteArray& body);
+// A number the program sent in as many bytes as it needed, high byte first.
+int BigEndianNumber(const QByteArray& bytes);
 // The bytes that carry `body` on the wire in the given profile.
 QByteArray EncodeMessage(WireProfile profile, const QByteArray& body);
 

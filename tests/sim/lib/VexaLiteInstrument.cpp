@@ -4,18 +4,6 @@
 
 namespace fenlor::sim {
 
-namespace {
-
-// A number the program sent in as many bytes as its hex text needed,
-// high byte first.
-int BigEndian(const QByteArray& bytes) {
-    int value = 0;
-    for (const char byte : bytes) value = value * 256 + quint8(byte);
-    return value;
-}
-
-}  // namespace
-
 VexaLiteHalvexInstrument::VexaLiteHalvexInstrument(VexaLiteImage image)
     : line_(WireProfile::Unframed), image_(std::move(image)) {
     // The model byte follows the image, so a test may change it later.
@@ -78,7 +66,7 @@ QByteArray VexaLiteHalvexInstrument::checkDatalogger() const {
 }
 
 QByteArray VexaLiteHalvexInstrument::readSession(const QByteArray& arguments) const {
-    const int number = BigEndian(arguments);  // 1-based
+    const int number = BigEndianNumber(arguments);  // 1-based
     if (arguments.isEmpty() || number < 1 || number > image_.sessions.size() || !image_.sessions[number - 1].found)
         return SessionMissing;
     return "ACK" + image_.sessions[number - 1].header;
@@ -88,8 +76,8 @@ QByteArray VexaLiteHalvexInstrument::readRecords(const QByteArray& arguments) {
     // Session number (one or more bytes), first record (two bytes, 1-based),
     // number of records (one byte).
     if (arguments.size() < 4) return "NAK";
-    const int number = BigEndian(arguments.left(arguments.size() - 3));
-    const int first = BigEndian(arguments.mid(arguments.size() - 3, 2));
+    const int number = BigEndianNumber(arguments.left(arguments.size() - 3));
+    const int first = BigEndianNumber(arguments.mid(arguments.size() - 3, 2));
     const int asked = quint8(arguments.back());
     if (number < 1 || number > image_.sessions.size() || !image_.sessions[number - 1].found)
         return SessionMissing;

@@ -1,16 +1,22 @@
 // Runs one simulated infrared instrument until interrupted, for trying the
 // program by hand:
-//   fenlor-sim [unframed|framed|checksum|vexalite|halvex3] [--com N] [--irda FOLDER NAME]
+//   fenlor-sim [unframed|framed|checksum|vexalite|halvex3|dorrun|dorrun-nolog|dorrun-cleared|
+//               sableon|sableon339] [--com N] [--irda FOLDER NAME]
 // "vexalite" and "halvex3" are a Vexa Lite or Halvex 3 with a few logged
-// sessions to download. It prints the pseudo-terminal to register as a COM
+// sessions to download; "dorrun" a Dorrun with four sensors, two sessions and
+// events ("dorrun-nolog" without datalogger, "dorrun-cleared" cleared);
+// "sableon" a Sableon 3.90, "sableon339" one with firmware 3.39. It prints the pseudo-terminal to register as a COM
 // port and every command it hears.
 #include <QCoreApplication>
 #include <QTextStream>
 #include <cstdio>
 
 #include <memory>
+#include <optional>
 
+#include "families/dorrun_sableon_kiro/DorrunSableonImages.h"
 #include "families/vexalite_halvex/VexaLiteImages.h"
+#include "sim/lib/DorrunSableonInstrument.h"
 #include "sim/lib/InfraredInstrument.h"
 #include "sim/lib/VexaLiteInstrument.h"
 
@@ -24,6 +30,7 @@ int main(int argc, char** argv) {
 
     WireProfile profile = WireProfile::Unframed;
     int familyModel = 0;  // 1 Vexa Lite, 3 Halvex 3: a family instrument with sessions
+    std::optional<fenlor::sim::DorrunSableonImage> dorrunSableon;
     int comPort = 7;
     QString irdaFolder, irdaName;
     while (!args.isEmpty()) {
@@ -33,25 +40,39 @@ int main(int argc, char** argv) {
         else if (arg == "checksum") profile = WireProfile::FramedChecksum;
         else if (arg == "vexalite") familyModel = 1;
         else if (arg == "halvex3") familyModel = 3;
+        else if (arg == "dorrun") dorrunSableon = fenlor::test::Dorrun();
+        else if (arg == "dorrun-nolog") {
+            dorrunSableon = fenlor::test::Dorrun();
+            dorrunSableon->checkAnswer = QByteArray("Not a Datalogger Instrument");
+        } else if (arg == "dorrun-cleared") {
+            dorrunSableon = fenlor::test::Dorrun();
+            dorrunSableon->sessionCountWord = 0;
+            dorrunSableon->events.clear();
+        } else if (arg == "sableon") dorrunSableon = fenlor::test::Sableon("3.90");
+        else if (arg == "sableon339") dorrunSableon = fenlor::test::Sableon("3.39");
         else if (arg == "--com" && !args.isEmpty()) comPort = args.takeFirst().toInt();
         else if (arg == "--irda" && args.size() >= 2) {
             irdaFolder = args.takeFirst();
             irdaName = args.takeFirst();
         } else {
-            out << "usage: fenlor-sim [unframed|framed|checksum|vexalite|halvex3] [--com N] [--irda FOLDER NAME]\n";
+            out << "usage: fenlor-sim [unframed|framed|checksum|vexalite|halvex3|dorrun|dorrun-nolog|dorrun-cleared|"
+                   "sableon|sableon339] [--com N] [--irda FOLDER NAME]\n";
             return 2;
         }
     }
 
     std::unique_ptr<fenlor::sim::VexaLiteHalvexInstrument> family;
+    std::unique_ptr<fenlor::sim::DorrunSableonInstrument> drsbInstrument;
     std::unique_ptr<InfraredInstrument> plain;
-    if (familyModel != 0) {
+    if (dorrunSableon) {
+        drsbInstrument = std::make_unique<fenlor::sim::DorrunSableonInstrument>(*dorrunSableon);
+    } else if (familyModel != 0) {
         family = std::make_unique<fenlor::sim::VexaLiteHalvexInstrument>(familyModel == 1 ? fenlor::test::VexaLite()
                                                                                          : fenlor::test::Halvex3());
     } else {
         plain = std::make_unique<InfraredInstrument>(profile);
     }
-    InfraredInstrument& instrument = family ? family->line() : *plain;
+    InfraredInstrument& instrument = drsbInstrument ? drsbInstrument->line() : family ? family->line() : *plain;
     if (instrument.devicePath().isEmpty()) {
         out << "cannot open a pseudo-terminal\n";
         return 1;

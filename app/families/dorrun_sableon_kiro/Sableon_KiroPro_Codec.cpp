@@ -1,0 +1,403 @@
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro_Codec.h"
+
+#include <QLocale>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/Global.h"
+#include "link/frmDebug.h"
+#include "platform/Format.h"
+#include "platform/RuntimeError.h"
+
+namespace fenlor {
+
+namespace {
+
+constexpr int EchoLength = 6;
+
+// A word of a normalised field: signed, except that 7FFFh reads as 0.
+qint32 Normalised(quint16 word) { return word == 0x7FFF ? 0 : qint16(word); }
+
+// Reads the fields of a layout from hex text, in order, little-endian.
+class HexFieldReader {
+public:
+    HexFieldReader(const QString& text, int start) : text_(text), position_(start), start_(start) {}
+
+    // The words of normalised fields as received, by byte offset / 2.
+    void KeepReceivedWords(std::array<quint16, 30>* words) { received_ = words; }
+
+    void Word(qint32& field) { field = qint32(Take(2)); }
+    void NormalisedWord(qint32& field) {
+        const int offset = ByteOffset();
+        const quint16 word = quint16(Take(2));
+        if (received_ && offset / 2 < int(received_->size())) (*received_)[offset / 2] = word;
+        field = Normalised(word);
+    }
+    void Long(qint32& field) { field = qint32(Take(4)); }
+    void Byte(qint32& field) { field = qint32(Take(1)); }
+    template <std::size_t N>
+    void Group(std::array<quint8, N>& group) {
+        for (int i = int(N) - 1; i >= 0; --i) group[i] = quint8(Take(1));
+    }
+    void Text(QString& field, int length) {
+        field.clear();
+        for (int i = 0; i < length; ++i) field += QChar(ushort(Take(1)));
+    }
+    // The hex text of the group's bytes, read again by the field after it.
+    void Peek(QString& field, int bytes) {
+        Check(bytes);
+        field = text_.mid(position_, 2 * bytes);
+    }
+    void Remainder(QString& field) {
+        field = text_.mid(position_);
+        position_ = int(text_.size());
+    }
+
+private:
+    int ByteOffset() const { return (position_ - start_) / 2; }
+    void Check(int bytes) const {
+        if (position_ + 2 * bytes > text_.size())
+            throw RuntimeError(ErrorNumber::TypeMismatch, "Type mismatch: the reply ends inside a field");
+    }
+    // n bytes, the first received the least significant.
+    quint32 Take(int bytes) {
+        Check(bytes);
+        quint32 value = 0;
+        for (int i = 0; i < bytes; ++i) {
+            bool ok = false;
+            const quint32 byte = text_.mid(position_ + 2 * i, 2).toUInt(&ok, 16);
+            if (!ok) throw RuntimeError(ErrorNumber::TypeMismatch, "Type mismatch: a field holds no hex digits");
+            value |= byte << (8 * i);
+        }
+        position_ += 2 * bytes;
+        return value;
+    }
+
+    const QString& text_;
+    int position_;
+    int start_;
+    std::array<quint16, 30>* received_ = nullptr;
+};
+
+// Writes the fields of a layout as hex text, the mirror of the reader.
+class HexFieldWriter {
+public:
+    void KeepReceivedWords(const std::array<quint16, 30>* words) { received_ = words; }
+
+    void Word(const qint32& field) { Put(quint32(field) & 0xFFFF, 2); }
+    void NormalisedWord(const qint32& field) {
+        const int offset = int(text_.size()) / 4;
+        if (received_ && offset < int(received_->size()) && Normalised((*received_)[offset]) == field)
+            Put((*received_)[offset], 2);
+        else
+            Put(quint32(field) & 0xFFFF, 2);
+    }
+    void Long(const qint32& field) { Put(quint32(field), 4); }
+    void Byte(const qint32& field) {
+        if (field < 0 || field > 255) throw RuntimeError(ErrorNumber::Overflow, "Overflow: a byte field holds " + QString::number(field));
+        Put(quint32(field), 1);
+    }
+    template <std::size_t N>
+    void Group(const std::array<quint8, N>& group) {
+        for (int i = int(N) - 1; i >= 0; --i) Put(group[i], 1);
+    }
+    void Text(const QString& field, int length) {
+        for (int i = 0; i < length; ++i) Put(i < field.size() ? field[i].unicode() & 0xFF : 0x20, 1);
+    }
+    void Peek(const QString&, int) {}
+    void Remainder(const QString& field) { text_ += field; }
+    const QString& Text() const { return text_; }
+
+private:
+    void Put(quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            text_ += QStringLiteral("%1").arg((value >> (8 * i)) & 0xFF, 2, 16, QChar('0')).toUpper();
+    }
+    QString text_;
+    const std::array<quint16, 30>* received_ = nullptr;
+};
+
+// ---- Layouts: one description serves both directions ---------------------------
+
+template <class Fields, class Unit>
+void UnitLayout(Fields& f, Unit& u, int model) {
+    f.Word(u.LeadingWord);
+    f.Word(u.FirmwareVersion100);
+    f.Peek(u.OptionFlagsText, 4);
+    f.Group(u.OptionFlags);
+    f.Word(u.SecurityInterval);
+    f.Word(u.SamplingInterval);
+    f.Word(u.SessionCounter);
+    f.Word(u.BaudRate);
+    f.Word(u.NextDataloggerRecord);
+    f.Word(u.LastSession);
+    f.Word(u.DefaultO2Offset);
+    f.Word(u.DefaultO2Gain);
+    f.Word(u.DefaultLELOffset);
+    f.Word(u.DefaultLELGain);
+    f.Word(u.DefaultTOX1Offset);
+    f.Word(u.DefaultTOX2Offset);
+    f.Word(u.DefaultTOX1Gain);
+    f.Word(u.DefaultTOX2Gain);
+    f.Word(u.UpdateTime);
+    f.Byte(u.Settings);
+    f.Byte(u.BacklightTimeout);
+    f.Word(u.AlarmFrequency1);
+    f.Word(u.AlarmFrequency2);
+    f.Long(u.SerialNumber);
+    f.Group(u.OpaqueBytes);
+    f.Group(u.LastFullCalDate);
+    f.Byte(u.CalReminderInterval);
+    f.Byte(u.O2Installed);
+    f.Byte(u.LELInstalled);
+    f.Byte(u.TOX1Installed);
+    f.Byte(u.TOX2Installed);
+    f.Byte(u.LatchingAlarm);
+    if (model == SableonModel) {
+        for (auto& limit : u.ZeroSpanLimits) f.Word(limit);
+        f.Byte(u.IrDAStandbyTime);
+    } else if (model == DorrunModel) {
+        f.Word(u.SensorChanged);
+        f.Group(u.ActivationTime);
+        f.Byte(u.TOX1SensorType);
+        f.Byte(u.TOX2SensorType);
+        f.Long(u.OpaqueLong1);
+        f.Long(u.OpaqueLong2);
+        for (auto& word : u.OpaqueWords) f.Word(word);
+        f.Word(u.IrDAOnTime);
+        f.Word(u.TemperatureCounts);
+        f.Word(u.EventCounter);
+        f.Word(u.NextEventRecord);
+        f.Byte(u.STELTime);
+        f.Byte(u.BumpTestReminder);
+    }
+    f.Remainder(u.RawRemainder);
+}
+
+template <class Fields, class Sensor>
+void SensorLayout(Fields& f, Sensor& s) {
+    for (auto* field : {&s.DefaultWarningAlarm, &s.DefaultDangerAlarm, &s.DefaultTWAAlarm, &s.DownScaleAlarm,
+                        &s.WarningAlarm, &s.DangerAlarm, &s.TWAAlarm, &s.ZeroCalCounts, &s.SpanCalCounts, &s.MinCounts,
+                        &s.MaxCalCounts, &s.CalGasConcentration})
+        f.NormalisedWord(*field);
+    f.Group(s.LastZeroCal);
+    f.Group(s.LastSpanCal);
+    for (auto* field : {&s.DefaultCalGasConcentration, &s.MaxPossibleSpan, &s.Info, &s.TempX, &s.TempY, &s.TempZ,
+                        &s.OldMaxSpan, &s.SensorCounts, &s.DefaultSTELAlarm, &s.STELAlarm, &s.OpaqueWords[0],
+                        &s.OpaqueWords[1], &s.OpaqueWords[2], &s.CrossSensitivityFactor})
+        f.NormalisedWord(*field);
+    f.Remainder(s.RawRemainder);
+}
+
+void HeaderLayout(HexFieldReader& f, DRSBSessionHeader& h) {
+    f.Word(h.OpaqueWord1);
+    f.Word(h.OpaqueWord2);
+    f.Word(h.RecordCount);
+    f.Long(h.SerialNumber);
+    f.Word(h.Interval);
+    f.Group(h.SensorFlags);
+    f.Group(h.StartTime);
+    f.Group(h.StopTime);
+    for (qint32* field : {&h.O2Low, &h.O2Peak, &h.OpaqueReading, &h.LELMin, &h.LELPeak, &h.LELAverage, &h.TOX1Min,
+                          &h.TOX2Min, &h.TOX1Peak, &h.TOX2Peak, &h.TOX1TWA, &h.TOX2TWA, &h.TOX1Average,
+                          &h.TOX2Average, &h.LowTemperature, &h.PeakTemperature})
+        f.NormalisedWord(*field);
+    for (qint32* field : {&h.O2LowAlarm, &h.O2HighAlarm, &h.LELDangerAlarm, &h.TOX1DangerAlarm, &h.TOX1TWAAlarm,
+                          &h.TOX2DangerAlarm, &h.TOX2TWAAlarm})
+        f.Word(*field);
+    for (PackedTimestamp* stamp : {&h.O2LastSpanCal, &h.LELLastSpanCal, &h.TOX1LastSpanCal, &h.TOX2LastSpanCal,
+                                   &h.O2LastZeroCal, &h.LELLastZeroCal, &h.TOX1LastZeroCal, &h.TOX2LastZeroCal})
+        f.Group(*stamp);
+    f.Text(h.FirmwareText, 4);
+    f.Group(h.AlarmFlags);
+    f.Byte(h.AlarmFlags2);
+    f.Byte(h.OpaqueByte);
+    for (qint32* field : {&h.TOX1STELAlarm, &h.LELWarningAlarm, &h.TOX1WarningAlarm, &h.TOX2WarningAlarm,
+                          &h.TOX2STELAlarm})
+        f.Word(*field);
+    f.NormalisedWord(h.TOX1PeakSTEL);
+    f.NormalisedWord(h.TOX2PeakSTEL);
+}
+
+QString TwoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QChar('0')); }
+
+// Year offset of the set-time command: the pivot reads 90..99 as the 1990s.
+std::optional<int> YearOffset(int year) {
+    if (year < 1900 + DRSBPivotYear || year >= 2000 + DRSBPivotYear) return std::nullopt;
+    return year < 2000 ? year - 1900 : year - 2000;
+}
+
+}  // namespace
+
+// ---- Blocks -----------------------------------------------------------------------
+
+void DR_SB_DecodeUnitData(int model, DRSBUnitData& unit, const QString& reply) {
+    HexFieldReader reader(reply, EchoLength);
+    UnitLayout(reader, unit, model);
+    InstrumentSerialNumber = unit.SerialNumber;
+}
+
+QString DR_SB_EncodeUnitData(int model, const DRSBUnitData& unit) {
+    HexFieldWriter writer;
+    UnitLayout(writer, unit, model);
+    return writer.Text();
+}
+
+void DR_SB_DecodeSensorData(DRSBSensorData& sensor, const QString& reply) {
+    HexFieldReader reader(reply, EchoLength);
+    reader.KeepReceivedWords(&sensor.ReceivedWords);
+    SensorLayout(reader, sensor);
+}
+
+QString DR_SB_EncodeSensorData(const DRSBSensorData& sensor) {
+    HexFieldWriter writer;
+    writer.KeepReceivedWords(&sensor.ReceivedWords);
+    SensorLayout(writer, sensor);
+    return writer.Text();
+}
+
+// ---- Sessions, records, events ------------------------------------------------------
+
+void DR_SB_DecodeSessionHeader(DRSBSessionHeader& header, const QString& reply, bool checkWrap,
+                               qint32 earlierRecords) {
+    HexFieldReader reader(reply, EchoLength);
+    HeaderLayout(reader, header);
+    header.Comment = QString(80, QChar(' '));
+    header.Wrapped = false;
+    header.WrapText.clear();
+    header.FirstAvailableTime = {};
+    if (checkWrap) DR_SB_CheckWrap(header, earlierRecords);
+}
+
+void DR_SB_CheckWrap(DRSBSessionHeader& header, qint32 earlierRecords) {
+    const qint32 total = qint32(quint16(earlierRecords + header.RecordCount));
+    if (total < DRSBMaxRecords - 8 || total > DRSBMaxRecords || header.Interval == 0) return;
+    const std::optional<QDateTime> start = DR_SB_StampToDate(header.StartTime, true);
+    const std::optional<QDateTime> stop = DR_SB_StampToDate(header.StopTime, true);
+    if (!start || !stop) return;
+    const qint64 elapsed = std::llabs(start->addSecs(60).secsTo(*stop));
+    const double expected = std::nearbyint(double(elapsed) / header.Interval - 1);  // halves to even
+    if (header.RecordCount + 1 >= expected) return;
+    header.Wrapped = true;
+    header.FirstAvailableTime = stop->addSecs(-qint64(header.RecordCount) * header.Interval);
+    header.WrapText = "Interval Data before " + FormatGeneralDate(header.FirstAvailableTime) + " overwritten";
+}
+
+void DR_SB_DecodeDataloggerRecord(DRSBDataloggerRecord& record, const QString& text, int sessionIndex) {
+    HexFieldReader f(text, 0);
+    f.Word(record.OpaqueWord);
+    for (qint32* field : {&record.O2Max, &record.O2Min, &record.LELPeak, &record.LELMin, &record.TOX1Peak,
+                          &record.TOX1Min, &record.TOX1Average, &record.TOX2Peak, &record.TOX2Min,
+                          &record.TOX2Average})
+        f.NormalisedWord(*field);
+    f.Word(record.TemperatureBattery);
+    f.Byte(record.Status);
+    record.SessionIndex = sessionIndex;
+}
+
+void DR_DecodeEventRecord(const std::vector<DRSBSessionHeader>& sessions, int sessionCount, DREventRecord& event,
+                          const QString& text) {
+    HexFieldReader f(text, 0);
+    PackedTimestamp start{};
+    f.Group(start);
+    for (qint32* field : {&event.O2Peak, &event.O2Average, &event.LELPeak, &event.LELAverage, &event.TOX1Peak,
+                          &event.TOX1Average, &event.TOX2Peak, &event.TOX2Average, &event.Duration})
+        f.NormalisedWord(*field);
+    event.StartTime = DR_SB_KP_TextToDate(DR_SB_KP_TimestampToText(start, true, DRSBPivotYear));
+    // A negative duration (a word of 8000h or more) ends the event where it starts.
+    event.EndTime = event.StartTime.addSecs(qMax(0, event.Duration));
+    event.Comment = QString(80, QChar(' '));
+    event.SessionMark = QStringLiteral("N");
+    const int count = qMin(sessionCount, int(sessions.size()) - 1);
+    for (int i = 1; i <= count && event.SessionMark == "N"; ++i) {
+        const DRSBSessionHeader& session = sessions[i];
+        const std::optional<QDateTime> from = DR_SB_StampToDate(session.StartTime, true);
+        const std::optional<QDateTime> to = DR_SB_StampToDate(session.StopTime, true);
+        if (!from || !to) continue;
+        if (*from < event.StartTime && event.StartTime < *to) event.SessionMark = QStringLiteral("A");
+        if (session.Wrapped && session.FirstAvailableTime > event.StartTime) event.SessionMark = QStringLiteral("N");
+    }
+}
+
+// ---- Dates ---------------------------------------------------------------------------
+
+std::optional<QDateTime> DR_SB_StampToDate(const PackedTimestamp& stamp, bool withTime) {
+    return TimestampToDate(stamp, withTime, DRSBPivotYear, QDate());
+}
+
+QString DR_SB_KP_TimestampToText(const PackedTimestamp& stamp, bool withTime, int pivot) {
+    using namespace StampField;
+    const UnpackedTimestamp parts = UnpackTimestamp(stamp);
+    if (parts[Month] == 13) return QStringLiteral("N/A");
+    const int year = parts[Year] < pivot ? 2000 + parts[Year] : 1900 + parts[Year];
+    QString text = TwoDigits(parts[Month]) + "/" + TwoDigits(parts[Day]) + "/" + QString::number(year);
+    if (!withTime) return text;
+    const int hour = parts[Hours] % 12 == 0 ? 12 : parts[Hours] % 12;
+    return text + " " + TwoDigits(hour) + ":" + TwoDigits(parts[Minutes]) + ":" + TwoDigits(parts[Seconds]) +
+           (parts[Hours] < 12 ? " AM" : " PM");
+}
+
+QDateTime DR_SB_KP_TextToDate(const QString& text) {
+    const QLocale c = QLocale::c();
+    for (const char* form : {"MM/dd/yyyy hh:mm:ss AP", "M/d/yyyy h:mm:ss AP", "MM/dd/yyyy", "M/d/yyyy"}) {
+        const QDateTime moment = c.toDateTime(text.trimmed(), QString::fromLatin1(form));
+        if (moment.isValid()) return QDateTime(moment.date(), moment.time(), Qt::UTC);
+    }
+    return QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
+}
+
+// ---- Clock -----------------------------------------------------------------------------
+
+void DR_SB_KP_DecodeRealTimeClock(const QString& reply) {
+    HexFieldReader f(reply, EchoLength);
+    InstrumentClockFields clock;
+    qint32 hour = 0;
+    f.Byte(clock.Second);
+    f.Byte(clock.Minute);
+    f.Byte(hour);
+    f.Byte(clock.Day);
+    f.Byte(clock.Month);
+    f.Byte(clock.Weekday);
+    f.Byte(clock.Year);
+    clock.AmPm = hour >= 12 ? 1 : 0;
+    clock.Hour = hour == 0 ? 12 : (hour <= 12 ? hour : hour - 12);
+    InstrumentClock = clock;
+    if (CommDetailsEnabled)
+        TraceLine(QString::number(clock.Hour) + ":" + QString::number(clock.Minute) + ":" +
+                      QString::number(clock.Second) + "     " + QString::number(clock.Month) + "/" +
+                      QString::number(clock.Day) + "/" + QString::number(clock.Year),
+                  "[]");
+}
+
+std::optional<QString> DR_SB_KP_EncodeClock(const QDateTime& moment) {
+    const QDate date = moment.date();
+    const QTime time = moment.time();
+    const std::optional<int> year = YearOffset(date.year());
+    if (!date.isValid() || !time.isValid() || !year) return std::nullopt;
+    QString text;
+    for (const int value : {time.second(), time.minute(), time.hour(), date.day(), date.month(),
+                            date.dayOfWeek() % 7 + 1, *year})
+        text += QStringLiteral("%1").arg(value, 2, 16, QChar('0')).toUpper();
+    return text;
+}
+
+std::optional<QString> DR_SB_KP_EncodeRealTimeClock(int source) {
+    if (source == -1) {
+        // One reading gives every field (a second must not tick between them).
+        const QDateTime now = DR_SB_KP_PCClock();
+        const int hour = now.time().hour();
+        InstrumentClock = {now.time().second(), now.time().minute(), hour % 12 == 0 ? 12 : hour % 12,
+                           now.date().day(),    now.date().month(),  now.date().dayOfWeek() % 7 + 1,
+                           now.date().year(),   hour >= 12 ? 1 : 0};
+        return DR_SB_KP_EncodeClock(now);
+    }
+    const InstrumentClockFields& c = InstrumentClock;
+    if (c.Hour < 1 || c.Hour > 12 || c.Minute < 0 || c.Minute > 59 || c.Second < 0 || c.Second > 59)
+        return std::nullopt;
+    const int hour = c.AmPm == 1 ? (c.Hour < 12 ? c.Hour + 12 : 12) : (c.Hour == 12 ? 0 : c.Hour);
+    const QDate date(c.Year, c.Month, c.Day);
+    if (!date.isValid()) return std::nullopt;
+    return DR_SB_KP_EncodeClock(QDateTime(date, QTime(hour, c.Minute, c.Second)));
+}
+
+}  // namespace fenlor

@@ -1,0 +1,20 @@
+#pragma once
+#include <QString>
+
+namespace fenlor {
+
+class frmDownload;
+
+// Downloads a Dorrun or Sableon over the connected infrared link: identity,
+// flash version, unit block, session headers, records and (Dorrun) events.
+// The loaded data are replaced only when the download succeeds; then the
+// sessions are shown. Every end leaves the instrument in standby or the link
+// closed.
+void DR_SB_DataloggerDownload(frmDownload& window, int selectedModel);
+
+// Sets the clock of any instrument of the family to the PC's, twice, each
+// command from one reading of the PC clock. The link stays connected; the
+// caller sends the standby command. True when both were acknowledged.
+bool DR_SB_KP_KVL_SetTime(frmDownload& window, const QString& instrumentName, bool showMessage);
+
+}  // namespace fenlor

@@ -1,0 +1,70 @@
+#pragma once
+#include <QString>
+#include <vector>
+
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro.h"
+
+namespace fenlor {
+
+class frmVexaAlarms;
+
+// The session list, summary, alarm summary and alarm settings of the Dorrun
+// and the Sableon: they fill the shared session windows from DRSBSessions.
+
+// Alarm letters of the session shown.
+inline QString DRSBSessionAlarmSymbols;
+
+// Lists the sessions and shows the summary window modally.
+void DR_SB_ShowDownloadedSessions(int model);
+// Fills the session combo and shows session 1.
+void DR_SB_LoadSessionList(int model);
+// One line of the session list: " 01  start  stop", "*" in front when the
+// session has alarms.
+QString DR_SB_SessionListLine(int sessionNumber, const DRSBSessionHeader& header);
+// Fills the summary window with a session; stores the TOX gas codes and each
+// TOX slot's display in the header.
+void DR_SB_InitSessionSummaryForm(int model, DRSBSessionHeader& header);
+
+// The texts the views show for a reading of the family: "N/A" below -998,
+// the overrange mark for -998 ("R", for LEL "ORX").
+QString DR_SB_O2Text(qint32 value);
+QString DR_SB_LELText(qint32 value);
+QString DR_SB_ToxText(qint32 value, const SensorDisplayFormat& display);
+// A session or calibration date: the general date, "N/A" for no date.
+QString DR_SB_DateText(const PackedTimestamp& stamp, bool withTime);
+
+// Stores the TOX gas codes, the gas names and each TOX slot's display of a
+// session (as the summary and the alarm settings do before they show it).
+void DR_SB_SetToxDisplays(int model, DRSBSessionHeader& header);
+
+// ---- Alarm summary ----
+
+struct AlarmSummaryLine {
+    QString text;
+    quint32 colour = 0;
+};
+struct DRSBAlarmSummary {
+    std::vector<AlarmSummaryLine> lines;
+    // Per-section texts for printed summaries: O2, LEL, TOX1, TOX2, pump,
+    // battery; " " for a sensor that is not fitted.
+    QString O2, LEL, TOX1, TOX2, Pump, Battery;
+};
+struct DRSBAlarmNames {
+    QString O2 = QStringLiteral("O2");
+    QString TOX1 = QStringLiteral("CO");
+    QString TOX2 = QStringLiteral("H2S");
+};
+
+// The alarm summary of a session from its letters, the gas names and the
+// fitted sensors; English puts the name before "Alarms".
+DRSBAlarmSummary DR_SB_ShowSessionAlarmSummary(const QString& letters, const DRSBAlarmNames& names,
+                                               const ByteGroup<4>& sensorFlags, bool english);
+// Writes the summary's lines into the session alarm summary window.
+void DR_SB_WriteAlarmSummaryWindow(const DRSBAlarmSummary& summary);
+// The alarm summary of the session shown, written into its window.
+void DR_SB_PrepareAlarmSummary();
+
+// Fills the alarm settings window with the session shown.
+void DR_SB_ReadAlarmSettings(frmVexaAlarms& form, int model);
+
+}  // namespace fenlor

@@ -1,0 +1,79 @@
+// Decoding a full Dorrun download: 12 session headers, 2,500 records and 255
+// events as the download receives them, against one plain pass over the same
+// hex text (reading every digit pair), so the result reads as a ratio.
+
+#include <benchmark/benchmark.h>
+
+#include <QString>
+#include <vector>
+
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro.h"
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro_Codec.h"
+
+using namespace fenlor;
+
+namespace {
+
+constexpr int Sessions = DRSBMaxSessions;
+constexpr int Events = 255;
+
+QString Hex(unsigned value, int digits) {
+    return QString("%1").arg(value, digits, 16, QChar('0')).toUpper().right(digits);
+}
+
+struct Download {
+    std::vector<QString> headers;  // whole replies
+    std::vector<QString> records;  // one record each
+    std::vector<QString> events;   // one event each
+};
+
+Download MakeDownload() {
+    Download d;
+    for (int s = 1; s <= Sessions; ++s) {
+        QString reply = "41434B" + QString(256, QChar('0'));
+        reply.replace(6 + 8, 4, Hex(0x00D0, 4));  // record count, low byte first
+        reply.replace(6 + 24, 8, "0F800110");     // sensor flags
+        reply.replace(6 + 32, 8, "8DC6CA3C");     // start
+        reply.replace(6 + 40, 8, "8DD6CA3C");     // stop
+        d.headers.push_back(reply);
+    }
+    for (int r = 0; r < DRSBMaxRecords; ++r) {
+        QString record;
+        while (record.size() < DRSBRecordHexLength) record += Hex(unsigned(0x0100 + r + record.size()), 4);
+        d.records.push_back(record.left(DRSBRecordHexLength));
+    }
+    for (int e = 0; e < Events; ++e) d.events.push_back("8DC6CA3C" + QString(DREventHexLength - 8, QChar('1')));
+    return d;
+}
+
+void BM_DecodeDorrunDownload(benchmark::State& state) {
+    const Download d = MakeDownload();
+    std::vector<DRSBSessionHeader> sessions(Sessions + 1);
+    std::vector<DRSBDataloggerRecord> records(DRSBMaxRecords);
+    std::vector<DREventRecord> events(Events);
+    for (auto _ : state) {
+        for (int s = 1; s <= Sessions; ++s) DR_SB_DecodeSessionHeader(sessions[s], d.headers[s - 1], s == Sessions, 0);
+        for (int r = 0; r < DRSBMaxRecords; ++r) DR_SB_DecodeDataloggerRecord(records[r], d.records[r], r / 209 + 1);
+        for (int e = 0; e < Events; ++e) DR_DecodeEventRecord(sessions, Sessions, events[e], d.events[e]);
+        benchmark::DoNotOptimize(records.data());
+        benchmark::DoNotOptimize(events.data());
+    }
+}
+BENCHMARK(BM_DecodeDorrunDownload)->Unit(benchmark::kMillisecond);
+
+// The floor: every digit pair of the same text read once.
+void BM_OnePassOverTheHex(benchmark::State& state) {
+    const Download d = MakeDownload();
+    for (auto _ : state) {
+        unsigned sum = 0;
+        for (const auto* texts : {&d.headers, &d.records, &d.events})
+            for (const QString& text : *texts)
+                for (int i = 0; i + 1 < text.size(); i += 2) sum += text.mid(i, 2).toUInt(nullptr, 16);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_OnePassOverTheHex)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
