@@ -10,9 +10,11 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <atomic>
+#include <cerrno>
 
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
+#include "core/Utilities.h"
 #include "platform/Dialogs.h"
 #include "platform/Format.h"
 #include "platform/MSFlexGrid.h"
@@ -113,8 +115,10 @@ QString BuildDefaultExportFileName(const QString& dataFilePath, const QString& s
         return dot < 0 ? name : name.left(dot) + QLatin1Char('_') + suffix;
     }
     if (serialNumber.isEmpty()) return QString();
-    const QDateTime now = QDateTime::currentDateTime();
-    return ExportModelName(modelCode, sensorName, kiroUnitModelName) + QStringLiteral("-#") + serialNumber +
+    const QDateTime now = ProposedNameClock();
+    // The serial becomes part of a path: it may not lead out of the folder.
+    return ExportModelName(modelCode, sensorName, kiroUnitModelName) + QStringLiteral("-#") +
+           StripPathParts(serialNumber) +
            QStringLiteral("_%1_%2_%3_%4_%5")
                .arg(now.date().year())
                .arg(now.date().month())
@@ -250,6 +254,25 @@ void ShowFileErrorMessage(int errorNumber) {
         text = QStringLiteral("Error:") + QString::number(errorNumber) + gap + UITexts[126] + gap + UITexts[127];
     }
     MsgBox(text, Mb::Critical, UITexts[128]);
+}
+
+int FileErrorNumber(int systemError) {
+    switch (systemError) {
+    case ENOSPC:
+    case EDQUOT: return 61;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+    case EBUSY: return 70;
+    case ENOENT:
+    case ENOTDIR:
+    case ENODEV:
+    case ENXIO: return 68;
+    case EIO: return 57;
+    case ENOMEDIUM: return 71;
+    default: return 75;
+    }
 }
 
 }  // namespace fenlor

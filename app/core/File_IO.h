@@ -1,7 +1,9 @@
 #pragma once
+#include <QDateTime>
 #include <QString>
 #include <QtGlobal>
 #include <array>
+#include <functional>
 
 #include "core/UITexts.h"
 #include "core/TableCell.h"
@@ -56,6 +58,9 @@ void MarkCellPeakReset(TableCell& cell);            // green "RESET" in place of
 // minute of now. Otherwise "". The serial number is trimmed in place.
 // `kiroUnitModelName` is the model name held in the Kiro unit data in memory:
 // a unit that calls itself "KiroVision IR" is named so whatever its code.
+// The serial is stripped of "/", "\" and "..", so the name stays in the
+// folder chosen. The clock the time comes from can be set (tests fix it).
+inline std::function<QDateTime()> ProposedNameClock = [] { return QDateTime::currentDateTime(); };
 QString BuildDefaultExportFileName(const QString& dataFilePath, const QString& suffix, int modelCode,
                                    QString& serialNumber, const QString& sensorName,
                                    const QString& kiroUnitModelName = QString());
@@ -95,5 +100,10 @@ void ShowSessionEofMessage();
 
 // The export error box for the error number of a failed export.
 void ShowFileErrorMessage(int errorNumber);
+
+// The error number ShowFileErrorMessage takes for the system's reason (an
+// errno value) of a failed write: 61 no space, 70 refused or busy, 68 folder
+// or device gone, 57 input/output error, 71 no medium, 75 anything else.
+int FileErrorNumber(int systemError);
 
 }  // namespace fenlor

@@ -1,6 +1,8 @@
 #include "platform/AnsiText.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 #include <QStringList>
 
 namespace fenlor {
@@ -13,18 +15,19 @@ constexpr char16_t kHighControls[32] = {
 }  // namespace
 
 QByteArray ToAnsi(const QString& text) {
-    QByteArray bytes;
-    bytes.reserve(text.size());
+    // One byte a character, written in place: exports of long sessions are megabytes.
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* out = bytes.data();
     for (QChar c : text) {
         const char16_t u = c.unicode();
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            bytes.append(char(u));
+            *out++ = char(u);
             continue;
         }
-        char out = '?';
+        char mapped = '?';
         for (int i = 0; i < 32; ++i)
-            if (kHighControls[i] == u || (kHighControls[i] == 0 && u == 0x80 + i)) out = char(0x80 + i);
-        bytes.append(out);
+            if (kHighControls[i] == u || (kHighControls[i] == 0 && u == 0x80 + i)) mapped = char(0x80 + i);
+        *out++ = mapped;
     }
     return bytes;
 }
@@ -42,20 +45,42 @@ QString FromAnsi(const QByteArray& bytes) {
     return text;
 }
 
-bool WriteFileSafely(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = file.errorString();
+namespace {
+
+// A file no one may write: its read-only mark holds for every user.
+bool MarkedReadOnly(const QString& path) {
+    const QFileInfo info(path);
+    constexpr auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return info.isFile() && !(info.permissions() & anyWrite);
+}
+
+}  // namespace
+
+bool WriteFileSafely(const QString& path, const QByteArray& bytes, QString* error, int* systemError) {
+    // The reason is read straight after the step that failed, before anything
+    // else can change errno.
+    const auto fail = [&](const QString& reason, int cause) {
+        if (error) *error = reason;
+        if (systemError) *systemError = cause;
         return false;
+    };
+    if (MarkedReadOnly(path)) return fail(QStringLiteral("The file is read-only"), EACCES);
+    const std::unique_ptr<QSaveFile> file = MakeSaveFile ? MakeSaveFile(path) : std::make_unique<QSaveFile>(path);
+    errno = 0;
+    if (!file->open(QIODevice::WriteOnly)) {
+        const int cause = errno;
+        return fail(file->errorString(), cause);
     }
-    if (file.write(bytes) != bytes.size()) {
-        if (error) *error = file.errorString();
-        file.cancelWriting();
-        return false;
+    errno = 0;
+    if (file->write(bytes) != bytes.size()) {
+        const int cause = errno;
+        file->cancelWriting();
+        return fail(file->errorString(), cause);
     }
-    if (!file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
+    errno = 0;
+    if (!file->commit()) {
+        const int cause = errno;
+        return fail(file->errorString(), cause);
     }
     return true;
 }

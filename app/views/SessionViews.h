@@ -8,7 +8,8 @@ namespace fenlor {
 // State of the data the session views show, shared by every family's fill
 // and by the windows opened from the summary.
 
-// The loaded sessions were saved, saved as or exported since the last download.
+// The loaded sessions were saved or saved as since the last download (an
+// export is no save).
 inline bool SessionDataSaved = true;
 // The data came from or went to a data file (enables File > Save), and its path.
 inline bool DataFileAvailable = false;
@@ -35,5 +36,7 @@ inline QString SessionStartedText;
 inline QString SessionCompletedText;
 // Point count of the session shown.
 inline int SessionPointCount = 0;
+// Events logged with the loaded data (families with an event log).
+inline qint16 EventCount = 0;
 
 }  // namespace fenlor

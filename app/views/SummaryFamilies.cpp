@@ -26,6 +26,16 @@ SummaryFamily* FindSummaryFamilyOfModel(int modelCode) {
     return FindSummaryFamily(InstrumentTypeNames[modelCode]);
 }
 
+int SummaryPrintCode(const QString& modelName) {
+    static const std::map<QString, int> codes{
+        {"Vexa Ultra", 4}, {"Vexa 5", 5},  {"Kiro/Ozvi Ultra", 6}, {"Vexa Lite", 1},      {"Halvex 3", 3},
+        {"Dorrun", 12},    {"Sableon", 8}, {"KiroPro", 9},         {"KiroLtd", 9},        {"KiroVision EX", 13},
+        {"KiroVision IR", 14},
+    };
+    const auto found = codes.find(modelName);
+    return found == codes.end() ? 0 : found->second;
+}
+
 void RegisterSummaryFamily(const QString& modelName, SummaryFamily family) {
     Families()[modelName] = std::move(family);
 }

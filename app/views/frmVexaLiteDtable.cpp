@@ -315,7 +315,7 @@ void frmVexaLiteDtable::Set_frmVexaLiteDtable_Captions(int model) {
 void frmVexaLiteDtable::CB_Click(int index) {
     const int model = CurrentInstrumentType;
     switch (index) {
-    case Export: NotAvailableYet(QStringLiteral("Exporting the data table")); break;
+    case Export: TableFileExport(model); break;
     case Print: NotAvailableYet(QStringLiteral("Printing the data table")); break;
     case Back: close(); break;
     case Top: TableTop(model); break;
@@ -324,6 +324,19 @@ void frmVexaLiteDtable::CB_Click(int index) {
     case Previous: TablePrevious(model); break;
     default: break;
     }
+}
+
+void frmVexaLiteDtable::TableFileExport(int model) {
+    const SummaryFamily* family = FindSummaryFamilyOfModel(model);
+    if (!family || !family->ExportLayout) {
+        NotAvailableYet(QStringLiteral("Exporting the data table"));
+        return;
+    }
+    const int session = family->ZeroBasedSessions ? CurrentSessionIndex + 1 : CurrentSessionIndex;
+    QString serial;
+    if (QWidget* summary = SummaryWindow())
+        if (const auto* value = summary->findChild<QLabel*>(QStringLiteral("lbl_Serial_Num_Value"))) serial = value->text();
+    ExportSessionTable(family->ExportLayout(model), model, serial.trimmed(), session);
 }
 
 void frmVexaLiteDtable::mnu_FileItem_Click(int index) {

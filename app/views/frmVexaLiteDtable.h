@@ -105,6 +105,11 @@ public:
     // 10 shows the text in the first status panel, 20 empties and hides it.
     void UpdateNumOfPointsPanel(int action, const QString& text);
     void Set_frmVexaLiteDtable_Captions(int model);
+    // Export: the family's layout of the session shown, to a file the user picks.
+    void TableFileExport(int model);
+
+    // Appends the alarm legend's 43 lines (each ending in CR LF) to an export.
+    static void ExportAlarmLegend(QString& file);
 
     // The text of a status panel (1 point position, 2 time of day).
     QString PanelText(int panel) const;

@@ -557,10 +557,15 @@ void frmVexaSummary::ApplyModelLayout(const QString& modelName) {
     mnuFileItem[2]->setEnabled(DataFileAvailable);
 }
 
-void frmVexaSummary::UpdateCaption(const QString& modelName) {
-    QString word = modelName;
-    if (modelName == "KiroPro" || modelName == "KiroLtd") word = "KiroPro/Ltd";
-    QString caption = word + UITexts[725];
+QString frmVexaSummary::ModelWord(const QString& modelName) {
+    if (const SummaryFamily* family = FindSummaryFamily(modelName); family && family->ModelWord)
+        return family->ModelWord();
+    if (modelName == "KiroPro" || modelName == "KiroLtd") return QStringLiteral("KiroPro/Ltd");
+    return modelName;
+}
+
+void frmVexaSummary::UpdateCaption(const QString& modelName, int summaryText) {
+    QString caption = ModelWord(modelName) + UITexts[summaryText];
     if (!CurrentDataFilePath.isEmpty()) caption += " - " + FileNameFromPath(CurrentDataFilePath);
     setWindowTitle(caption);
 }
@@ -833,6 +838,44 @@ void frmVexaSummary::StepSession(int step) {
 
 // ---- Commands ------------------------------------------------------------------------------------------
 
+void frmVexaSummary::RefreshPointCount(const SummaryFamily* family) {
+    if (family && family->SessionPoints) SessionPointCount = family->SessionPoints();
+}
+
+void frmVexaSummary::ShowDataTable(SummaryFamily& family) {
+    TableFirstRecord = 0;
+    if (family.ShowLoadedTable) {
+        // A table window of the family's own, still loaded, is shown as it was.
+        if (family.ShowLoadedTable()) return;
+    } else {
+        UnloadForm<frmVexaLiteDtable>();
+    }
+    RunOrSayPending(family.ShowDataTable, "The session data table");
+}
+
+void frmVexaSummary::PrintSummary(const SummaryFamily* family, int printCode) {
+    // A model without a print code prints nothing and says nothing.
+    if (!family || printCode == 0) return;
+    if (family->PrintSummary)
+        family->PrintSummary(printCode);
+    else
+        NotAvailable("The printed session summary");
+}
+
+void frmVexaSummary::ShowEventList(SummaryFamily& family) {
+    if (EventCount < 1) {
+        MsgBox("There are no logged events for this instrument", Mb::Exclamation, "No Events Logged");
+        return;
+    }
+    QDialog* list = family.LoadEventList();
+    if (!list) return;
+    // Opened from here, the list offers no file commands of its own.
+    if (auto* menu = list->findChild<QMenu*>(QStringLiteral("mnuFile"))) menu->menuAction()->setVisible(false);
+    if (family.EventListCaption)
+        if (const QString caption = family.EventListCaption(); !caption.isEmpty()) list->setWindowTitle(caption);
+    ShowModal(*list);
+}
+
 void frmVexaSummary::CB_Click(int index) {
     if (index == 1 || index == 2) {
         StepSession(index == 1 ? 1 : -1);
@@ -854,13 +897,12 @@ void frmVexaSummary::CB_Click(int index) {
         WaitCursor wait;
         CommandBtnDisable();
         UpdateACTIONPanel(20, " ");
+        RefreshPointCount(family);
         if (SessionPointCount < 1) {
             MsgBox("A minimum of 1 data point is required before showing the data table", Mb::Exclamation,
                    "Data Table Error");
         } else if (family) {
-            TableFirstRecord = 0;
-            UnloadForm<frmVexaLiteDtable>();
-            RunOrSayPending(family->ShowDataTable, "The session data table");
+            ShowDataTable(*family);
         }
         UpdateACTIONPanel(20, " ");
         CommandBtnEnable();
@@ -869,6 +911,7 @@ void frmVexaSummary::CB_Click(int index) {
     case 4:
         CommandBtnDisable();
         SaveComments(modelName);
+        RefreshPointCount(family);
         if (SessionPointCount < 2)
             MsgBox(UITexts[786], Mb::Exclamation, UITexts[582]);
         else if (family)
@@ -880,30 +923,29 @@ void frmVexaSummary::CB_Click(int index) {
         UpdateACTIONPanel(10, "Printing Session Summary, Please Wait...");
         CommandBtnDisable();
         SaveComments(modelName);
-        if (family) RunOrSayPending(family->PrintSummary, "The printed session summary");
+        PrintSummary(family, SummaryPrintCode(modelName));
         UpdateACTIONPanel(20, " ");
         CommandBtnEnable();
         break;
-    case 6:
+    case 6: {
+        // The KiroPro and KiroLtd keep their own names here, unlike in the caption.
+        const QString word = family && family->ModelWord ? family->ModelWord() : modelName;
         CommandBtnDisable();
-        UpdateACTIONPanel(10, UITexts[787] + modelName + UITexts[788]);
+        UpdateACTIONPanel(10, UITexts[787] + word + UITexts[788]);
         ShowModal(LoadedForm<frmVexaAlarms>());
         UpdateACTIONPanel(20, " ");
         CommandBtnEnable();
         break;
+    }
     case 8:
-        if (family && family->ShowEvents) {
-            family->ShowEvents();
-            break;
-        }
-        UpdateACTIONPanel(10, UITexts[181]);
-        if (family && family->PreparePeakResetInfo) {
-            family->PreparePeakResetInfo();
-            ShowModal(LoadedForm<frmSessionAlarmSummary>());
+        if (family && family->LoadEventList) {
+            ShowEventList(*family);
         } else {
-            NotAvailable("The peak information");
+            UpdateACTIONPanel(10, UITexts[181]);
+            LoadPEAKRESETInfo();
+            ShowModal(LoadedForm<frmSessionAlarmSummary>());
+            UpdateACTIONPanel(20, " ");
         }
-        UpdateACTIONPanel(20, " ");
         break;
     default:
         break;
@@ -932,8 +974,15 @@ void frmVexaSummary::mnuFileItem_Click(int index) {
         CommandBtnDisable();
         if (family && family->OpenDataFile) {
             family->OpenDataFile();
-            UpdateCaption(ModelName());
+            if (family->CloseWhenOpenLeavesNoSession && SessionCount == 0) {
+                // The file held only events, and its reader showed them.
+                FormBusy = false;
+                close();
+                return;
+            }
+            UpdateCaption(ModelName(), family->OpenCaptionText);
             UnloadForm<frmVexaLiteDtable>();
+            UnloadFormNamed("frmKIRODtable");
         } else {
             NotAvailable("Opening a data file here");
         }
@@ -969,7 +1018,7 @@ void frmVexaSummary::mnuFileItem_Click(int index) {
         CommandBtnDisable();
         if (family && family->SaveDataFileAs) {
             if (family->SaveDataFileAs()) {
-                UpdateCaption(modelName);
+                UpdateCaption(modelName, family->SaveAsCaptionText);
                 SessionDataSaved = true;
                 mnuFileItem[2]->setEnabled(true);
                 SessionCommentsModified = false;

@@ -18,6 +18,8 @@ class QStatusBar;
 
 namespace fenlor {
 
+struct SummaryFamily;
+
 // The session list: tells the window when it is dropped down, so that only a
 // pick from the open list loads a session.
 class SessionComboBox : public QComboBox {
@@ -65,8 +67,11 @@ public:
     void LoadFormTranslation();
     // After a change of language: the captions and the session shown.
     void ShowInNewLanguage();
-    // The caption: model word, " Session Summary" and the data file's name when there is one.
-    void UpdateCaption(const QString& modelName);
+    // The caption: model word, " Session Summary" (or the text `summaryText`
+    // names) and the data file's name when there is one.
+    void UpdateCaption(const QString& modelName, int summaryText = 725);
+    // The word the caption and action texts name the model by.
+    static QString ModelWord(const QString& modelName);
 
     // The display name of the model whose data is shown ("" when none).
     static QString ModelName();
@@ -175,6 +180,11 @@ private:
     // False when the window is to stay open.
     bool Form_Unload();
     void ApplyModelLayout(const QString& modelName);
+    // The commands' work with the family of the data shown.
+    void RefreshPointCount(const SummaryFamily* family);
+    void ShowDataTable(SummaryFamily& family);
+    void PrintSummary(const SummaryFamily* family, int printCode);
+    void ShowEventList(SummaryFamily& family);
     // Moves to another session of a 1-based or 0-based family (+1 or -1).
     void StepSession(int step);
 

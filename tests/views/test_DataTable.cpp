@@ -412,14 +412,13 @@ TEST_F(DataTableWindowTest, TheFileMenuOpensTheLegendAndClosesTheWindow) {
     EXPECT_FALSE(IsLoaded<frmVexaLiteDtable>());
 }
 
-TEST_F(DataTableWindowTest, ExportAndPrintSayTheyAreNotAvailableYetAndOptionsOpensTheOptionsDialog) {
+TEST_F(DataTableWindowTest, PrintSaysItIsNotAvailableYetAndOptionsOpensTheOptionsDialog) {
     LoadSession(5);
     test::MsgBoxRecorder boxes;
     QStringList opened;
     test::ModalResponderScope answer([&](QDialog& dialog) {
         opened << dialog.objectName();
         if (auto* table = dynamic_cast<frmVexaLiteDtable*>(&dialog)) {
-            Click(*table, 0);
             Click(*table, 1);
             table->mnu_FileItem[2]->trigger();
             EXPECT_TRUE(table->isVisible());
@@ -428,8 +427,8 @@ TEST_F(DataTableWindowTest, ExportAndPrintSayTheyAreNotAvailableYetAndOptionsOpe
     });
     HVX3_VL_LoadDataTable("Vexa Lite", HVX3VLSessions[1], HVX3VLDataloggerRecords, 1);
     EXPECT_EQ(opened, QStringList({"frmVexaLiteDtable", "frmSearchOptions"}));
-    ASSERT_EQ(boxes.calls().size(), 2);
-    for (const MsgBoxCall& call : boxes.calls()) EXPECT_TRUE(call.prompt.contains("not available")) << call.prompt.toStdString();
+    ASSERT_EQ(boxes.calls().size(), 1);
+    EXPECT_TRUE(boxes.calls()[0].prompt.contains("not available")) << boxes.calls()[0].prompt.toStdString();
 }
 
 TEST_F(DataTableWindowTest, BackClosesTheWindow) {

@@ -398,7 +398,7 @@ TEST_F(VexaSummary, CommandsOfAFamilyRunThroughItsEntry) {
     const SummaryFamily kept = *family;
     QStringList ran;
     family->ShowGraphs = [&] { ran << "graphs"; };
-    family->PrintSummary = [&] { ran << "print"; };
+    family->PrintSummary = [&](int code) { ran << QStringLiteral("print %1").arg(code); };
     family->SaveDataFile = [&] { return ran << "save", true; };
     ShowVexaLite([&](frmVexaSummary& form) {
         TypeComment(form, "kept on print");
@@ -421,7 +421,7 @@ TEST_F(VexaSummary, CommandsOfAFamilyRunThroughItsEntry) {
         EXPECT_EQ(form.windowTitle(), "Vexa Lite Session Summary - a.vlt");
         Exit(form);
     });
-    EXPECT_EQ(ran, QStringList({"graphs", "print", "save"}));
+    EXPECT_EQ(ran, QStringList({"graphs", "print 1", "save"}));
     *family = kept;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "link/Instrument_IO_Codec.h"
+#include "views/SessionViews.h"  // EventCount
 
 namespace fenlor {
 
@@ -214,7 +215,6 @@ inline std::array<DRSBSensorData, 5> DRSBSensors{};  // 1 O2, 2 LEL, 3 TOX1, 4 T
 inline std::vector<DRSBSessionHeader> DRSBSessions(DRSBMaxSessions + 1);              // 1-based
 inline std::vector<DRSBDataloggerRecord> DRSBDataloggerRecords(DRSBMaxRecords + 1);  // 1-based
 inline std::vector<DREventRecord> DREvents(1);                                        // 1-based
-inline qint16 EventCount = 0;
 inline qint32 InstrumentSerialNumber = 0;
 inline qint32 DRSBTotalRecordCount = 0;
 // Copy of the header shown in the summary.

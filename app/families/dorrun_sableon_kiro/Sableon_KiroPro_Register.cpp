@@ -48,7 +48,11 @@ SummaryFamily SessionWindows(int model) {
     family.PrepareAlarmSummary = [](const QString&) { DR_SB_PrepareAlarmSummary(); };
     family.FillAlarmSettings = [model](frmVexaAlarms& form) { DR_SB_ReadAlarmSettings(form, model); };
     // The Dorrun's events are kept; their window is not in this version.
-    if (model == DorrunModel) family.ShowEvents = [] { SayNotAvailable("The event list window"); };
+    if (model == DorrunModel)
+        family.LoadEventList = []() -> QDialog* {
+            SayNotAvailable("The event list window");
+            return nullptr;
+        };
     return family;
 }
 

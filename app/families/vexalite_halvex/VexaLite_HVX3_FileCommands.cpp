@@ -128,6 +128,8 @@ bool HVX3_VL_WriteDataFile(const QString& modelName, const QString& path) {
     const bool written = WriteFileSafely(path, HVX3_VL_EncodeDataFile(model, data), &error);
     ShowSummaryAction(20, " ");
     if (!written) {
+        // Unattended, the results file tells of the failure; nobody is there to answer a box.
+        if (AutoDownloadMode) return false;
         MsgBox(QStringLiteral("The data could not be saved to\r\n%1\r\n\r\n%2\r\n\r\nThe file was not changed.")
                    .arg(NormalizeSeparators(path), error),
                Mb::Critical, modelName + " Data File Save Error");

@@ -12,6 +12,7 @@
 #include "families/vexalite_halvex/VexaLite_HVX3_Report.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Summary.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Table.h"
+#include "families/vexalite_halvex/VexaLite_HVX3_TableExport.h"
 #include "link/Instrument_IO_Codec.h"
 #include "link/frmDownload.h"
 #include "platform/Forms.h"
@@ -51,7 +52,6 @@ SummaryFamily SessionWindows(int model) {
         HVX3VLAlarmTexts texts;
         HVX3_VL_ShowSessionAlarmSummary(modelName, texts);
     };
-    family.PreparePeakResetInfo = [] { LoadedForm<frmVexaSummary>().LoadPEAKRESETInfo(); };
     family.ShowDataTable = [name] {
         HVX3_VL_LoadDataTable(name, HVX3VLSessions[CurrentSessionIndex], HVX3VLDataloggerRecords,
                               CurrentSessionIndex);
@@ -66,12 +66,13 @@ SummaryFamily SessionWindows(int model) {
                                  CurrentSessionIndex);
     };
     family.FillTablePage = HVX3_VL_FillDataTablePage;
+    family.ExportLayout = HVX3_VL_TableExportLayout;
     family.TableSessionCaption = [] {
         return UITexts[944] + " " + QString::number(HVX3VLCurrentSession.UnitID) + " " + UITexts[943] + " " +
                QString::number(CurrentSessionIndex) + UITexts[574] + QString::number(SessionCount);
     };
     family.FillAlarmSettings = [name](frmVexaAlarms& form) { HVX3_VL_ReadAlarmSettings(form, name); };
-    family.PrintSummary = [model] { InitSummaryPrint(model); };
+    family.PrintSummary = InitSummaryPrint;
     return family;
 }
 
