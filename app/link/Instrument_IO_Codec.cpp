@@ -461,7 +461,7 @@ QString FormatSerialNumber(double serialNumber) {
 
 QString FormatTemperatureCF(qint32 fahrenheit) {
     return Format(fahrenheit, QStringLiteral(u" ###0.0 \u00B0F  ")) +
-           Format((fahrenheit - 32) * 5.0 / 9, QStringLiteral(u"###0.0 \u00B0C"));
+           Format((fahrenheit - 32.0) * 5 / 9, QStringLiteral(u"###0.0 \u00B0C"));
 }
 
 QString FormatMinutes(qint32 seconds, const std::array<QString, 1337>& uiTexts) {

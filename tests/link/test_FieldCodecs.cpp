@@ -707,6 +707,9 @@ TEST(ValueFormats, TemperatureInBothScales) {
         {33, u" 33.0 \u00B0F  0.6 \u00B0C"},
         {0, u" 0.0 \u00B0F  -17.8 \u00B0C"},
         {1000, u" 1000.0 \u00B0F  537.8 \u00B0C"},
+        // The Celsius value is reckoned in floating point, so no value wraps.
+        {2147483647, u" 2147483647.0 \u00B0F  1193046452.8 \u00B0C"},
+        {-2147483647 - 1, u" -2147483648.0 \u00B0F  -1193046488.9 \u00B0C"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatTemperatureCF(c.fahrenheit), QString::fromUtf16(c.text));
 }
