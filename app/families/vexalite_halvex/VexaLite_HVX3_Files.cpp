@@ -125,10 +125,11 @@ void DataFileItemWriter::Number(qint64 value) {
 void DataFileItemWriter::Text(const QString& text) {
     Separate();
     // A quote inside would end the text early and put every later item out
-    // of step; it is written as a blank, as the text filters treat characters
-    // a field cannot hold, so the file stays in the syntax every reader knows.
+    // of step, so it is written as an apostrophe, a character the text
+    // filters keep: the file stays in the syntax every reader knows, and a
+    // firmware text reads as the same number (or as none) either way.
     QByteArray ansi = ToAnsi(text);
-    ansi.replace('"', ' ');
+    ansi.replace('"', '\'');
     bytes_ += '"' + ansi + '"';
 }
 

@@ -338,8 +338,8 @@ std::vector<TextField> TextFields() {
 
 // Every character a text can hold, in every text of both files: the file
 // reads back whole and reads the same again once saved; the texts the writer
-// keeps as they are held come back so (a quote as a blank), with every other
-// member in its place.
+// keeps as they are held come back so (a quote as an apostrophe), with every
+// other member in its place.
 TEST_F(DataFileTest, EveryCharacterInEveryTextReadsBack) {
     for (const TextField& field : TextFields()) {
         for (int code = 0; code <= 255; ++code) {
@@ -358,13 +358,13 @@ TEST_F(DataFileTest, EveryCharacterInEveryTextReadsBack) {
             ASSERT_EQ(again.outcome, HVX3VLDataFileContent::Read) << again.errorDescription.toStdString();
             ExpectSameData(again.data, read.data);
             if (!field.get) continue;
-            field.set(data, text(code == '"' ? QStringLiteral(" ") : character));
+            field.set(data, text(code == '"' ? QStringLiteral("'") : character));
             ExpectSameData(read.data, data);
         }
     }
 }
 
-TEST_F(DataFileTest, QuoteInAnOpenedTextSavesAsABlankAndTheFileOpensAgain) {
+TEST_F(DataFileTest, QuoteInAnOpenedTextSavesAsAnApostropheAndTheFileOpensAgain) {
     // An item without quotes reads up to the comma, quotes and all.
     const QByteArray opened = QByteArray(kVexaLiteFile).replace(
         "\"Tank 4 entry                                                                    \"", "Tank \"4\" entry");
@@ -375,6 +375,28 @@ TEST_F(DataFileTest, QuoteInAnOpenedTextSavesAsABlankAndTheFileOpensAgain) {
     const QByteArray saved = HVX3_VL_EncodeDataFile(VexaLiteModel, first.data);
     const HVX3VLDataFileContent again = HVX3_VL_DecodeDataFile(VexaLiteModel, saved);
     ASSERT_EQ(again.outcome, HVX3VLDataFileContent::Read) << again.errorDescription.toStdString();
-    EXPECT_EQ(again.data.Sessions[0].Comment.text().trimmed(), "Tank  4  entry");
+    EXPECT_EQ(again.data.Sessions[0].Comment.text().trimmed(), "Tank '4' entry");
     EXPECT_EQ(again.data.Records, first.data.Records);
+}
+
+// A quote in a firmware text is a character that is no digit: so is the
+// apostrophe written for it, so the text reads as the same number, and the
+// items that depend on it (the Vexa Lite's session alarm byte, the Halvex 3
+// structure version and HC group) come back as they were.
+TEST_F(DataFileTest, FirmwareTextWithAQuoteReadsAsTheSameNumber) {
+    HVX3VLDatalogger vexaLite = VexaLiteSample();
+    vexaLite.Sessions[0].FirmwareText = " 0 \"";  // no number, unlike " 0  "
+    const HVX3VLDataFileContent vl =
+        HVX3_VL_DecodeDataFile(VexaLiteModel, HVX3_VL_EncodeDataFile(VexaLiteModel, vexaLite));
+    ASSERT_EQ(vl.outcome, HVX3VLDataFileContent::Read) << vl.errorDescription.toStdString();
+    EXPECT_EQ(vl.data.Sessions[0].FirmwareText.text(), " 0 '");
+    EXPECT_EQ(vl.data.Sessions[0].SessionAlarmByte, 1);
+
+    HVX3VLDatalogger halvex = HalvexSample();
+    halvex.Sessions[0].FirmwareText = "1\"5 ";  // reads 1, unlike "1 5 "
+    const HVX3VLDataFileContent hx3 =
+        HVX3_VL_DecodeDataFile(Halvex3Model, HVX3_VL_EncodeDataFile(Halvex3Model, halvex));
+    ASSERT_EQ(hx3.outcome, HVX3VLDataFileContent::Read);
+    EXPECT_EQ(hx3.data.Sessions[0].StructureVersion, 1);
+    EXPECT_EQ(HVX3_VL_SessionFirmwareWhole(hx3.data.Sessions[0]), 1);
 }
