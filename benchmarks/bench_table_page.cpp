@@ -1,12 +1,22 @@
 // The session data table: building the table model of a 10 000-record
 // session, and writing one 500-point page into the table window's grid.
+//
+// The build is also reported as a ratio to reading the same session's data
+// file in the same run ("ratio_to_file_read"), so machines of any speed
+// compare. Target: a ratio of 2 or less, the 50 ms a user may wait for the
+// table of a full session against the ~25 ms its file takes to read.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
 
 #include "core/Global.h"
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
+#include "families/vexalite_halvex/VexaLite_HVX3_Files.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Table.h"
 #include "platform/Forms.h"
 #include "platform/MSFlexGrid.h"
@@ -20,8 +30,8 @@ namespace {
 constexpr int Points = HVX3VLMaxRecords;
 
 // One session of every gas place the model logs, its records carrying
-// changing readings and alarm flags, stored as a download stores it.
-void StoreSession(int model) {
+// changing readings and alarm flags.
+HVX3VLDatalogger FullSession(int model) {
     HVX3VLSessionHeader h;
     h.PointCount = Points;
     h.RecordCount = Points;
@@ -54,21 +64,55 @@ void StoreSession(int model) {
         r.TOX3Peak = i % 90, r.TOX3Min = 0, r.TOX3Average = 5, r.TOX3STEL = 6, r.TOX3TWA = 4;
         r.CO2Peak = i % 50, r.CO2Min = 1, r.CO2Average = 3, r.CO2STEL = 4, r.CO2TWA = 2;
     }
-    HVX3VLDatalogger data{{h}, std::move(records)};
-    if (!HVX3_VL_StoreDatalogger(data)) std::abort();
+    return {{h}, std::move(records)};
+}
+
+// The session stored as a download stores it, and shown.
+void StoreSession(int model) {
+    if (!HVX3_VL_StoreDatalogger(FullSession(model))) std::abort();
     CurrentInstrumentType = model;
     CurrentSessionIndex = 1;
     SessionPointCount = Points;
 }
 
+// Milliseconds to read the session's data file from disk and decode it: the
+// least of a few reads, as the disk cache warms up.
+double FileReadMilliseconds(int model) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(model == VexaLiteModel ? "full.vlt" : "full.hx3");
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(HVX3_VL_EncodeDataFile(model, FullSession(model))) < 0)
+        std::abort();
+    out.close();
+    double best = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        QFile in(path);
+        if (!in.open(QIODevice::ReadOnly)) std::abort();
+        const HVX3VLDataFileContent content = HVX3_VL_DecodeDataFile(model, in.readAll());
+        if (content.outcome != HVX3VLDataFileContent::Read) std::abort();
+        best = std::min(best, clock.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
 void BM_BuildTableModel(benchmark::State& state) {
     const int model = int(state.range(0));
+    const double fileRead = FileReadMilliseconds(model);
     StoreSession(model);
+    QElapsedTimer clock;
+    qint64 buildNanoseconds = 0;
     for (auto _ : state) {
+        clock.start();
         HVX3_VL_BuildTableModel(model, HVX3VLSessions[1], HVX3VLDataloggerRecords, 1);
+        buildNanoseconds += clock.nsecsElapsed();
         benchmark::DoNotOptimize(TableColumnCells[35].data());
     }
     state.SetItemsProcessed(state.iterations() * Points);
+    const double build = buildNanoseconds / 1e6 / double(state.iterations());
+    state.counters["file_read_ms"] = fileRead;
+    state.counters["ratio_to_file_read"] = build / fileRead;
 }
 
 void BM_FillTablePage(benchmark::State& state) {

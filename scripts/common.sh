@@ -5,7 +5,7 @@ BUILD_DIR="${FENLOR_BUILD_DIR:-$ROOT/build}"
 
 PACKAGES=(cmake ninja-build g++ ccache qt6-base-dev qt6-serialport-dev qt6-svg-dev
           libqt6sql6-sqlite qt6-tools-dev-tools libgtest-dev libgmock-dev
-          xvfb xauth poppler-utils libbenchmark-dev)
+          xvfb xauth poppler-utils libbenchmark-dev fonts-dejavu-core)
 
 install_missing() {
     local missing=()

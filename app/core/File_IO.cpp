@@ -12,6 +12,7 @@
 #include <atomic>
 
 #include "core/Global.h"
+#include "core/InstrumentTables.h"
 #include "platform/Dialogs.h"
 #include "platform/Format.h"
 #include "platform/MSFlexGrid.h"
@@ -120,15 +121,6 @@ QString BuildDefaultExportFileName(const QString& dataFilePath, const QString& s
                .arg(now.date().day())
                .arg(now.time().hour())
                .arg(now.time().minute());
-}
-
-QString FormatCalibrationDate(const PackedTimestamp& stamp) {
-    using namespace StampField;
-    const UnpackedTimestamp parts = UnpackTimestamp(stamp);
-    // An invalid stamp unpacks with month 13, which no date takes.
-    const QDate date(1900 + parts[Year], parts[Month], parts[Day]);
-    if (!date.isValid()) return QStringLiteral("N/A");
-    return FormatGeneralDate(QDateTime(date, QTime(parts[Hours], parts[Minutes], parts[Seconds])));
 }
 
 namespace {

@@ -4,8 +4,7 @@
 #include <array>
 
 #include "core/UITexts.h"
-#include "link/Instrument_IO_Codec.h"
-#include "views/frmVexaLiteDtable.h"
+#include "core/TableCell.h"
 
 class QLabel;
 
@@ -60,10 +59,6 @@ void MarkCellPeakReset(TableCell& cell);            // green "RESET" in place of
 QString BuildDefaultExportFileName(const QString& dataFilePath, const QString& suffix, int modelCode,
                                    QString& serialNumber, const QString& sensorName,
                                    const QString& kiroUnitModelName = QString());
-
-// The stamp as a general date and time ("3/5/2005 1:02:03 PM"), or "N/A" when
-// it holds no real calendar date.
-QString FormatCalibrationDate(const PackedTimestamp& stamp);
 
 // " 59 s", " 1 m 00 s", " 1 h 2 m 05 s"; a negative duration shows as 0.
 QString FormatDurationHMS(qint32 seconds);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <functional>
 
 #include "core/AutoDownload.h"
 #include "core/InstrumentTables.h"
@@ -13,9 +14,9 @@
 #include "core/UITexts.h"
 #include "core/Utilities.h"
 #include "core/frmMain.h"
-#include "link/IrSock.h"
-#include "link/frmDownload.h"
-#include "link/frmFileSaveStatus.h"
+#include "core/IrSock.h"
+#include "core/SearchResultsWindow.h"
+#include "core/frmFileSaveStatus.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "platform/Format.h"
@@ -123,14 +124,12 @@ bool RunQcStation() {
     const FoundInstrument& entry = FoundInstruments[1];
     const QString name = InstrumentTypeNames[entry.InstrumentType];
     const bool docked = entry.InstrumentType == 4 || entry.InstrumentType == 11;
-    frmDownload& results = LoadedForm<frmDownload>();
-    results.lst_Instruments->clear();
-    results.lst_Instruments->addItem(docked ? name + " on COM" + QString::number(entry.ComPort) + ":"
-                                            : name + " on " + InfraredPortName);
-    results.SetListColour(0x8000);
-    results.lst_Instruments->setCurrentRow(0);
+    if (SearchResultsWindow.ListOneInstrument)
+        SearchResultsWindow.ListOneInstrument(docked ? name + " on COM" + QString::number(entry.ComPort) + ":"
+                                                     : name + " on " + InfraredPortName,
+                                              false);
     // The window starts the configuration download of its one instrument by itself.
-    results.show();
+    if (SearchResultsWindow.Show) SearchResultsWindow.Show(nullptr);
     QApplication::restoreOverrideCursor();
     return true;
 }
@@ -182,42 +181,63 @@ void InitDirectories() {
     V5ConfigDir = SubdirectoryOr(ConfigDir, "Vexa5");
 }
 
+namespace {
+
+// A step of the system query that fails is reported, and the query goes on
+// with the next step.
+void RunSystemInfoStep(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const RuntimeError& error) {
+        MsgBox("Error: " + QString::number(error.Number) + "\r\n\r\n Description: " + error.Description, Mb::OKOnly,
+               "Error Deteriming Windows Version");
+    }
+}
+
+}  // namespace
+
 void GetSystemInfo(QString& windowsName, QString& windowsVersion, QString& windowsServicePack, QString& windowsBuild,
                    QString& systemDir, QString& infraredPortName, bool& useIrSock, bool& infraredInstalled) {
-    const QString win9xKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\";
-    const QString ntKey = "Software\\Microsoft\\Windows NT\\CurrentVersion\\";
-    windowsName = ReadLocalMachineValue(win9xKey, "Version");
-    if (!windowsName.isEmpty()) {
-        windowsVersion = ReadLocalMachineValue(win9xKey, "VersionNumber");
-    } else {
-        windowsVersion = ReadLocalMachineValue(ntKey, "CurrentVersion");
-        if (!windowsVersion.isEmpty()) {
-            windowsBuild = ReadLocalMachineValue(ntKey, "CurrentBuildNumber");
-            windowsName = ReadLocalMachineValue(ntKey, "ProductName");
-            windowsServicePack = ReadLocalMachineValue(ntKey, "CSDVersion");
-            if (windowsName.isEmpty()) windowsName = "Windows NT ";
+    RunSystemInfoStep([&] {
+        const QString win9xKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\";
+        const QString ntKey = "Software\\Microsoft\\Windows NT\\CurrentVersion\\";
+        windowsName = ReadLocalMachineValue(win9xKey, "Version");
+        if (!windowsName.isEmpty()) {
+            windowsVersion = ReadLocalMachineValue(win9xKey, "VersionNumber");
         } else {
-            // No system details are recorded in the registry here: the
-            // operating system describes itself.
-            windowsName = QSysInfo::prettyProductName();
-            windowsVersion = QSysInfo::productVersion();
-            windowsBuild = QSysInfo::kernelVersion();
-            if (windowsName.isEmpty()) windowsName = "Unknown";
+            windowsVersion = ReadLocalMachineValue(ntKey, "CurrentVersion");
+            if (!windowsVersion.isEmpty()) {
+                windowsBuild = ReadLocalMachineValue(ntKey, "CurrentBuildNumber");
+                windowsName = ReadLocalMachineValue(ntKey, "ProductName");
+                windowsServicePack = ReadLocalMachineValue(ntKey, "CSDVersion");
+                if (windowsName.isEmpty()) windowsName = "Windows NT ";
+            } else {
+                // No system details are recorded in the registry here: the
+                // operating system describes itself.
+                windowsName = QSysInfo::prettyProductName();
+                windowsVersion = QSysInfo::productVersion();
+                windowsBuild = QSysInfo::kernelVersion();
+                if (windowsName.isEmpty()) windowsName = "Unknown";
+            }
         }
-    }
-    systemDir = GetSystemDirectoryPath() + "/";
+    });
+    RunSystemInfoStep([&] { systemDir = GetSystemDirectoryPath() + "/"; });
 
     infraredPortName.clear();
-    useIrSock = ProbeIrSock(LoadedForm<frmMain>());
-    if (useIrSock) {
-        infraredPortName = "IrSock";
-    } else if (windowsName.contains("98") || windowsName.contains("95")) {
-        infraredPortName = ReadLocalMachineValue("Enum\\Infrared\\com\\Root&Infrared&0000", "PortName");
-        if (infraredPortName.isEmpty())
-            infraredPortName = ReadLocalMachineValue("Enum\\Infrared\\com\\Root&Infrared&0001", "PortName");
-    } else if (windowsName == "Windows NT ") {
-        infraredPortName = ReadLocalMachineValue("Software\\PIE_IrDA Infrared\\1.0\\Parameters", "IrComm");
-    }
+    // Probing loads the main window, whose load may open a data file named on
+    // the command line; a failure there leaves the socket unused.
+    RunSystemInfoStep([&] { useIrSock = ProbeIrSock(LoadedForm<frmMain>()); });
+    RunSystemInfoStep([&] {
+        if (useIrSock) {
+            infraredPortName = "IrSock";
+        } else if (windowsName.contains("98") || windowsName.contains("95")) {
+            infraredPortName = ReadLocalMachineValue("Enum\\Infrared\\com\\Root&Infrared&0000", "PortName");
+            if (infraredPortName.isEmpty())
+                infraredPortName = ReadLocalMachineValue("Enum\\Infrared\\com\\Root&Infrared&0001", "PortName");
+        } else if (windowsName == "Windows NT ") {
+            infraredPortName = ReadLocalMachineValue("Software\\PIE_IrDA Infrared\\1.0\\Parameters", "IrComm");
+        }
+    });
     infraredInstalled = !infraredPortName.isEmpty();
 }
 
@@ -247,13 +267,8 @@ bool Main(const QString& commandLine) {
     ShowSplashLine();
     InitInstrumentTables();
 
-    try {
-        GetSystemInfo(WindowsName, WindowsVersion, WindowsServicePack, WindowsBuild, SystemDir, InfraredPortName,
-                      UseIrSock, InfraredInstalled);
-    } catch (const RuntimeError& error) {
-        MsgBox("Error: " + QString::number(error.Number) + "\r\n\r\n Description: " + error.Description, Mb::OKOnly,
-               "Error Deteriming Windows Version");
-    }
+    GetSystemInfo(WindowsName, WindowsVersion, WindowsServicePack, WindowsBuild, SystemDir, InfraredPortName,
+                  UseIrSock, InfraredInstalled);
     TakeFallbackInfraredPort();
     SetVersionString();
 

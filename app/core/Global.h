@@ -21,6 +21,11 @@ inline bool QcEdition = false;
 inline bool DebugMode = false;
 inline bool StartingUp = false;
 inline bool AutoDownloadMode = false;
+// The session summary window is loaded; start-up clears it with the tables.
+inline bool SummaryWindowOpen = false;
+// An infrared datalogger download reached its session stage (the event list
+// window then does not ask to save when it closes); each model entry clears it.
+inline bool DataloggerDownloadFlag = false;
 
 // Directories, each ending in "/".
 inline QString AppDir;
@@ -59,6 +64,25 @@ inline SerialPort* CommPort = nullptr;
 // The model of the data shown in the views, kept apart from the found
 // instrument that the search-results window talks to.
 inline int CurrentInstrumentType = 0;
+// Sessions loaded by the family of that model, and the one shown (1-based,
+// or 0-based for a family that counts from 0).
+inline qint16 SessionCount = 0;
+inline qint16 CurrentSessionIndex = 0;
+
+// Flash firmware (VFL reply) and OTP (VER reply) versions of the instrument
+// the families last talked to or of the data file opened.
+inline float FirmwareVersion = 0;
+inline float OTPVersion = 0;
+
+// The gas names of the sensor slots of the data shown, which the session
+// views and the configuration dialog label their channels with.
+inline QString GasNameO2;
+inline QString GasNameLEL;
+inline QString GasNameHC;
+inline QString GasNameTOX1;
+inline QString GasNameTOX2;
+inline QString GasNameTOX3;
+inline QString GasNameCO2;
 
 // ---- Found instruments ------------------------------------------------------
 

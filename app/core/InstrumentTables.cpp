@@ -8,10 +8,9 @@
 
 #include "core/AutoDownload.h"
 #include "core/Global.h"
-#include "link/frmFileSaveStatus.h"
+#include "core/frmFileSaveStatus.h"
 #include "platform/Dialogs.h"
 #include "platform/RuntimeError.h"
-#include "views/frmVexaSummary.h"
 
 namespace fenlor {
 
@@ -104,6 +103,41 @@ QString IconErrorText(int number, const QString& description) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ModelName {
+    qint32 code;
+    const char* name;
+    bool answersOverInfrared;
+};
+
+constexpr ModelName ModelNames[] = {
+    {1, "Vexa Lite", true},     {2, "Trellan", true},        {3, "Halvex 3", true},
+    {4, "Vexa Ultra", false},   {5, "Vexa 5", false},        {6, "Kiro Ultra", false},
+    {7, "Ozvi Ultra", false},   {8, "Sableon", true},        {9, "KiroPro", true},
+    {10, "KiroLtd", true},      {12, "Dorrun", true},        {13, "KiroVision EX", true},
+    {14, "KiroVision IR", true},
+};
+
+const ModelName* FindModel(qint32 code) {
+    for (const ModelName& model : ModelNames)
+        if (model.code == code) return &model;
+    return nullptr;
+}
+
+}  // namespace
+
+QString GetInstrumentName(qint32 modelCode) {
+    const ModelName* model = FindModel(modelCode);
+    // The Trellan is named only by the infrared table.
+    return model && modelCode != 2 ? QString::fromLatin1(model->name) : QStringLiteral("Unknown");
+}
+
+QString GetIrInstrumentName(qint32 modelCode, const std::array<QString, 1337>& uiTexts) {
+    const ModelName* model = FindModel(modelCode);
+    return model && model->answersOverInfrared ? QString::fromLatin1(model->name) : uiTexts[843];
+}
 
 void InitInstrumentTables() {
     DaysPerMonth = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

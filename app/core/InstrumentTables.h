@@ -3,6 +3,8 @@
 #include <QtGlobal>
 #include <array>
 
+#include "core/UITexts.h"
+
 class QWidget;
 
 namespace fenlor {
@@ -14,6 +16,13 @@ constexpr int InstrumentTypeCount = 14;
 // Display name of each model code (1-based; code 2 has none). Windows branch on
 // these names, so they are identifiers as well as captions.
 inline std::array<QString, InstrumentTypeCount + 1> InstrumentTypeNames;
+
+// The model's name; "Unknown" for a code without one.
+QString GetInstrumentName(qint32 modelCode);
+
+// The name of a model that answers over infrared; any other code gives UI
+// text 843 ("Unknown Type") of `uiTexts`.
+QString GetIrInstrumentName(qint32 modelCode, const std::array<QString, 1337>& uiTexts = UITexts);
 
 // Month lengths of the date spinners, index 0 = January. February always has
 // 29 days here; the leap-day correction trims it afterwards.

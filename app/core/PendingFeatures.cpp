@@ -3,33 +3,23 @@
 #include "core/Global.h"
 #include "core/UITexts.h"
 #include "core/frmMain.h"
-#include "link/frmDownload.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 
 namespace fenlor {
 
-namespace {
-void NotAvailable(const QString& what) {
+void SayNotAvailable(const QString& what) {
     MsgBox(QStringLiteral("%1 is not available in this version of %2.").arg(what, ProgramTitle), Mb::Information,
            ProgramTitle);
 }
-}  // namespace
 
-void StartAutoDownloadWait() { NotAvailable("The scheduled automatic download"); }
-void ShowOptionsDialog() { NotAvailable("The options dialog"); }
-void ShowComputerSetupDialog() { NotAvailable("The communication setup"); }
+void StartAutoDownloadWait() { SayNotAvailable("The scheduled automatic download"); }
+void ShowOptionsDialog() { SayNotAvailable("The options dialog"); }
+void ShowComputerSetupDialog() { SayNotAvailable("The communication setup"); }
 
 void ShowAboutBox() {
     MsgBox(UITexts[0] + ProgramTitle + "\r\n\r\n" + ProgramTitle + " " + VersionString, Mb::Information,
            UITexts[0] + ProgramTitle);
-}
-
-void ShowSearchResults(frmMain& owner) {
-    frmDownload& results = LoadedForm<frmDownload>();
-    if (results.parentWidget() != &owner) results.setParent(&owner, results.windowFlags() | Qt::Window);
-    results.show();
-    results.raise();
 }
 
 }  // namespace fenlor

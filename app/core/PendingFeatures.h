@@ -1,8 +1,10 @@
 #pragma once
+#include <QString>
 
 namespace fenlor {
 
-class frmMain;
+// Tells the user that this version does not have `what` ("The options dialog").
+void SayNotAvailable(const QString& what);
 
 // Entries of the main window whose windows this version does not have yet:
 // each tells the user so instead of doing nothing.
@@ -10,8 +12,5 @@ void StartAutoDownloadWait();
 void ShowOptionsDialog();
 void ShowComputerSetupDialog();
 void ShowAboutBox();
-
-// Shows the search-results window modeless, owned by the main window.
-void ShowSearchResults(frmMain& owner);
 
 }  // namespace fenlor

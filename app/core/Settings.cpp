@@ -9,14 +9,14 @@
 #include <utility>
 
 #include "core/Global.h"
-#include "graphs/GraphOptions.h"
+#include "core/GraphOptions.h"
 #include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "platform/Format.h"
 #include "platform/Registry.h"
 #include "platform/RuntimeError.h"
-#include "views/AlarmSymbols.h"
+#include "core/AlarmSymbols.h"
 
 namespace fenlor {
 
@@ -278,12 +278,15 @@ void ApplyFirmwareBlockSizes() {
     VU_BlockSizes = VUFirmwareBelow300 ? BlockSizesRecord{56, 226} : BlockSizesRecord{70, 254};
 }
 
-void ReadIniFile() {
-    SetSettingsDefaults();
+namespace {
+
+// Reads the lines of the settings file into the keys of `layout`, in any
+// order and section. A value of the wrong form shows a critical box and ends
+// the reading there: the keys read so far keep their values, the rest their
+// defaults.
+void ReadIniKeys(const std::vector<IniSection>& layout) {
     const auto lines = ReadIniLines(IniPath);
     if (!lines) return;
-
-    const std::vector<IniSection> layout = SettingsFileLayout();
     QHash<QString, const IniKey*> keys;
     for (const IniSection& section : layout)
         for (const IniKey& key : section.keys)
@@ -296,9 +299,22 @@ void ReadIniFile() {
             if (const IniKey* key = keys.value(keyValue->first)) key->read(keyValue->second);
         }
     } catch (const RuntimeError& error) {
-        // The keys read so far keep their values, the rest their defaults.
         MsgBox(IniReadErrorText(error), Mb::Critical, QStringLiteral("Error Reading INI File"));
     }
+}
+
+}  // namespace
+
+void ReadIniFile() {
+    SetSettingsDefaults();
+    ReadIniKeys(SettingsFileLayout());
+}
+
+void ReadGraphSettings() {
+    const bool changed = GraphOptions.Changed;
+    GraphOptions = DefaultGraphOptions();
+    GraphOptions.Changed = changed;
+    ReadIniKeys({{QStringLiteral("Graph"), GraphOptionsKeys(GraphOptions)}});
 }
 
 bool WriteIniFile(QString* error) {

@@ -84,6 +84,10 @@ inline bool ComDetectOnStartUp = false;
 // cannot be read leaves the defaults silently.
 void ReadIniFile();
 
+// Reads only the [Graph] keys into GraphOptions (their defaults first, and
+// the unstored Changed flag kept); every other setting stays as it is.
+void ReadGraphSettings();
+
 // Rewrites IniPath whole, then records AppDir in the registry. On failure the
 // old file is left as it was and false is returned (with the reason in *error).
 bool WriteIniFile(QString* error = nullptr);

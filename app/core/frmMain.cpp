@@ -1,5 +1,4 @@
 #include "core/frmMain.h"
-#include "families/vexalite_halvex/VexaLite_HVX3_FileCommands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,8 +15,7 @@
 #include "core/AutoDownload.h"
 #include "core/InstrumentTables.h"
 #include "core/PendingFeatures.h"
-#include "families/vexalite_halvex/VexaLite_HVX3.h"
-#include "link/frmDownload.h"
+#include "core/SearchResultsWindow.h"
 #include "platform/Desktop.h"
 #include "platform/Format.h"
 #include "platform/RuntimeError.h"
@@ -25,7 +23,7 @@
 #include "core/Settings.h"
 #include "core/UITexts.h"
 #include "core/Utilities.h"
-#include "link/frmFileSaveStatus.h"
+#include "core/frmFileSaveStatus.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/IrDASocket.h"
@@ -74,7 +72,6 @@ const QStringList& CommandLineDataFileEndings() {
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName("frmMain");
-    RegisterVexaLiteHalvexDataFiles();
     irDASocket_ = new fenlor::IrDASocket(this);
     MhComm1 = new SerialPort(this);
     MhComm1->setObjectName("MhComm1");
@@ -320,7 +317,7 @@ void frmMain::MenusEnabled() {
 void frmMain::AutoDetect() {
     SetWorkMenusEnabled(false);
     SearchRequested = true;
-    ShowSearchResults(*this);
+    ShowSearchResults();
 }
 
 void frmMain::ComputerSetup() {
@@ -349,11 +346,9 @@ void frmMain::mousePressEvent(QMouseEvent* event) {
 void frmMain::PopupContextMenu(const QPoint& globalPos) { mnuContext->popup(globalPos); }
 
 void frmMain::MhComm1_OnComm(int event) {
-    if (!IsLoaded<frmDownload>()) return;
-    frmDownload& results = LoadedForm<frmDownload>();
-    if (results.fra_ComPort_Status->isHidden()) return;
-    if (event == SerialPort::EventReceive) results.UpdateCOMLights(1);
-    if (event == SerialPort::EventSend) results.UpdateCOMLights(0);
+    if (!SearchResultsWindow.ShowPortTraffic) return;
+    if (event == SerialPort::EventReceive) SearchResultsWindow.ShowPortTraffic(1);
+    if (event == SerialPort::EventSend) SearchResultsWindow.ShowPortTraffic(0);
 }
 
 void frmMain::PlaceLogo() {
@@ -376,8 +371,6 @@ void frmMain::RegisterDataFileReader(const QString& ending, DataFileReader reade
 }
 
 void frmMain::ClearDataFileReaders() { readers().clear(); }
-
-bool frmMain::HasDataFileReader(const QString& ending) { return readers().contains(ending.toUpper()); }
 
 void frmMain::OpenModelEntry(int modelCode) {
     DataloggerDownloadFlag = false;
@@ -431,14 +424,14 @@ void frmMain::OpenModelEntry(int modelCode) {
 
     FoundInstrumentCount = 1;
     FoundInstruments[1] = entry;
-    frmDownload& results = LoadedForm<frmDownload>();
-    results.lst_Instruments->clear();
-    results.lst_Instruments->addItem(line);
-    results.SetListColour(0x8000);
-    results.lst_Instruments->setCurrentRow(0);
     SetWorkMenusEnabled(false);
-    results.CommandBtnEnable();
-    ShowSearchResults(*this);
+    ShowSearchResults(line, true);
+}
+
+void frmMain::ShowSearchResults(const QString& oneInstrument, bool enableCommands) {
+    if (!oneInstrument.isEmpty() && SearchResultsWindow.ListOneInstrument)
+        SearchResultsWindow.ListOneInstrument(oneInstrument, enableCommands);
+    if (SearchResultsWindow.Show) SearchResultsWindow.Show(this);
 }
 
 void frmMain::GetFileName() {

@@ -13,7 +13,12 @@ namespace fenlor {
 class IrDASocket;
 class SerialPort;
 
-// Opens one kind of data file (by its ending, such as ".VLT") and shows it.
+// A family's reader of one kind of data file, registered by its ending (such
+// as ".VLT") from the family's own folder: it reads the file, shows its
+// sessions and says itself what went wrong. The main window's Open, the
+// command line and the search-results window's Open route every file by its
+// ending; an ending without a reader is answered with a message that this
+// version cannot open such files yet.
 using DataFileReader = std::function<void(const QString& path)>;
 
 // The program's desktop window: background, logo, the four menus, and the
@@ -32,14 +37,16 @@ public:
     void AutoDetect();
     void ComputerSetup();
 
-    // Families make their data files openable here, by upper-case ending.
+    // Adds or replaces the reader of an ending (any case).
     static void RegisterDataFileReader(const QString& ending, DataFileReader reader);
     static void ClearDataFileReaders();
-    static bool HasDataFileReader(const QString& ending);
 
     // A model entry of the Instruments menu (or the context menu): fills the
     // found-instruments list with that model and opens the search results.
     void OpenModelEntry(int modelCode);
+    // Shows the search-results window owned by this window, first listing one
+    // instrument when a line is given.
+    void ShowSearchResults(const QString& oneInstrument = QString(), bool enableCommands = false);
 
     fenlor::IrDASocket& IrDASocket() { return *irDASocket_; }
 

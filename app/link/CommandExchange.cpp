@@ -1,5 +1,7 @@
 #include "link/CommandExchange.h"
 
+#include <QScopeGuard>
+
 #include "core/Global.h"
 #include "core/UITexts.h"
 #include "link/Instrument_IO_Codec.h"
@@ -38,7 +40,7 @@ CommandExchange::CommandExchange(frmDownload& window, std::function<void(const Q
     : window_(window), traceFile_(std::move(traceFile)) {}
 
 QString CommandExchange::FailedCommandText() const {
-    return "Retry attempts Failed on the following command: " + HexCommandToText(lastCommand_);
+    return "Retry attempts Failed on the following command: " + lastCommand_;
 }
 
 // Pumps until the reply came, the countdown ran out or the user cancelled.
@@ -69,15 +71,12 @@ CommandExchange::Reply CommandExchange::Run(const QString& hexCommand, int minim
                                             const std::function<bool(const QString&)>& isRefusal,
                                             const std::function<bool(const QString&)>& isComplete) {
     Reply reply;
+    // However the exchange ends, its command is not left for the link to send.
+    const auto withdraw = qScopeGuard([this] { window_.WithdrawQueuedCommand(); });
     lastCommand_ = hexCommand;
     failures_ = 0;
     lastFailureIncomplete_ = false;
-    // A keep-alive still waiting for its answer would take the command's
-    // reply for its own: let it finish (or run out) first.
-    PumpWhile([] {
-        return (LinkState == LinkWaitResponse || LinkState == LinkWaitQuery) && ServerTimeout >= 1 && !CancelRequested &&
-               LinkConnected;
-    });
+    window_.WaitForOutstandingReply();
     while (true) {
         if (Stop(reply)) return reply;
         LinkCommand = hexCommand;

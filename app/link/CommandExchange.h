@@ -49,7 +49,8 @@ public:
     // Called with every reply that arrives, accepted or not, before it is checked.
     void SetReplyObserver(std::function<void(const QString& replyHex)> observer) { replyObserver_ = std::move(observer); }
 
-    // The text an operation's closing error message names after ten failures.
+    // The text an operation's closing error message names after ten failures:
+    // the command's hex text.
     QString FailedCommandText() const;
     int Failures() const { return failures_; }
 

@@ -1,6 +1,5 @@
 #include "link/Instrument_IO_Codec.h"
 
-#include "config_editor/frmVexaConfig.h"
 #include "core/Utilities.h"
 
 #include "platform/AnsiText.h"
@@ -177,6 +176,25 @@ std::optional<float> ParseHexDecimalValue(const QString& reply) {
     } catch (const RuntimeError&) {
         return 0;
     }
+}
+
+QString HexToText(const QString& hex) {
+    QString text;
+    text.reserve(hex.size() / 2);
+    for (int i = 0; i + 1 < hex.size(); i += 2) text += QChar(hex.mid(i, 2).toUShort(nullptr, 16));
+    return text;
+}
+
+QString HexMessageToRaw(const QString& hexMessage) { return HexToText(hexMessage); }
+
+QString RawReplyToHex(const QString& rawReply) {
+    const QString upper = rawReply.toUpper();
+    for (const char* refusal :
+         {"NOT A DATALOGGER INSTRUMENT", "ERROR WRITING TO EEPROM", "DATA NOT FOUND", "SESSION NOT FOUND"})
+        if (upper.contains(QLatin1String(refusal))) return rawReply;
+    QString hex = rawReply.left(3);
+    for (int i = 3; i < rawReply.size(); ++i) hex += ByteToHex2(quint8(rawReply[i].unicode() & 0xFF));
+    return hex;
 }
 
 QString HexCommandToText(const QString& text) {
@@ -364,6 +382,15 @@ std::optional<PackedTimestamp> PackTimestamp(UnpackedTimestamp& parts) {
     return PackedTimestamp{quint8(word >> 24), quint8(word >> 16), quint8(word >> 8), quint8(word)};
 }
 
+QString FormatCalibrationDate(const PackedTimestamp& stamp) {
+    using namespace StampField;
+    const UnpackedTimestamp parts = UnpackTimestamp(stamp);
+    // An invalid stamp unpacks with month 13, which no date takes.
+    const QDate date(1900 + parts[Year], parts[Month], parts[Day]);
+    if (!date.isValid()) return QStringLiteral("N/A");
+    return FormatGeneralDate(QDateTime(date, QTime(parts[Hours], parts[Minutes], parts[Seconds])));
+}
+
 std::optional<QDateTime> TimestampToDate(const PackedTimestamp& stamp, bool withTime, int pivot,
                                          const QDate& limitDate) {
     using namespace StampField;
@@ -418,41 +445,6 @@ void ClearIfNulString(QString& text) {
 
 bool IsHCSensorType(qint32 sensorType) {
     return sensorType == 248;
-}
-
-namespace {
-
-struct ModelName {
-    qint32 code;
-    const char* name;
-    bool answersOverInfrared;
-};
-
-constexpr ModelName ModelNames[] = {
-    {1, "Vexa Lite", true},     {2, "Trellan", true},        {3, "Halvex 3", true},
-    {4, "Vexa Ultra", false},   {5, "Vexa 5", false},        {6, "Kiro Ultra", false},
-    {7, "Ozvi Ultra", false},   {8, "Sableon", true},        {9, "KiroPro", true},
-    {10, "KiroLtd", true},      {12, "Dorrun", true},        {13, "KiroVision EX", true},
-    {14, "KiroVision IR", true},
-};
-
-const ModelName* FindModel(qint32 code) {
-    for (const ModelName& model : ModelNames)
-        if (model.code == code) return &model;
-    return nullptr;
-}
-
-}  // namespace
-
-QString GetInstrumentName(qint32 modelCode) {
-    const ModelName* model = FindModel(modelCode);
-    // The Trellan is named only by the infrared table.
-    return model && modelCode != 2 ? QString::fromLatin1(model->name) : QStringLiteral("Unknown");
-}
-
-QString GetIrInstrumentName(qint32 modelCode, const std::array<QString, 1337>& uiTexts) {
-    const ModelName* model = FindModel(modelCode);
-    return model && model->answersOverInfrared ? QString::fromLatin1(model->name) : uiTexts[843];
 }
 
 QString FormatSerialNumber(double serialNumber) {

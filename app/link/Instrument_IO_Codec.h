@@ -1,6 +1,7 @@
 #pragma once
 #include "core/UITexts.h"
 #include "core/File_IO_Numeric.h"
+#include "core/InstrumentTables.h"  // the model names every codec reports
 
 #include <QByteArray>
 #include <QDate>
@@ -90,6 +91,21 @@ QString StrToHex(const QString& text);
 
 // Two upper-case hex digits, "0" in front of a single digit.
 QString ByteToHex2(quint8 value);
+
+// ---- Infrared transfer mode --------------------------------------------------
+// With the transfer mode on, commands go out as raw bytes and replies come
+// back raw; these turn them into and out of the hex form the codecs read.
+
+// Every two hex digits become one character (code 0..255).
+QString HexToText(const QString& hex);
+
+// As HexToText; the first six digits are the three command letters.
+QString HexMessageToRaw(const QString& hexMessage);
+
+// Keeps the first three characters (the "ACK"/"NAK" word) and writes every
+// further character as two upper-case hex digits, unless the reply is one of
+// the instruments' plain-text refusals, which is returned unchanged.
+QString RawReplyToHex(const QString& rawReply);
 
 // The low 16 bits as 4 hex digits, the two bytes swapped (&H1234 -> "3412").
 QString LongToHex4Swapped(qint32 value);
@@ -195,10 +211,19 @@ std::optional<PackedTimestamp> PackTimestamp(UnpackedTimestamp& parts);
 std::optional<QDateTime> TimestampToDate(const PackedTimestamp& stamp, bool withTime, int pivot,
                                          const QDate& limitDate);
 
+// The stamp as a general date and time ("3/5/2005 1:02:03 PM"), or "N/A" when
+// it holds no real calendar date.
+QString FormatCalibrationDate(const PackedTimestamp& stamp);
+
 // ---- Packed month/year words (sensor dates) ---------------------------------
 //
 // Bits 5-8 month, bits 9-16 years since 1990 (1990..2245); bits 0-4 unused.
 
+// Warranty expiry month and year of each sensor slot (0 O2, 1 LEL, 2 TOX1,
+// 3 TOX2, 4 TOX3), recorded when a family decodes its sensors' dates; the
+// configuration dialog shows them and never changes them.
+inline std::array<qint16, 5> SensorWarrantyExpMonth{};
+inline std::array<qint16, 5> SensorWarrantyExpYear{};
 
 // "Mar 2005": the month's abbreviation from `monthNames` (a month outside
 // 1..12 is 13, whose entry is "N/A"), a blank and the four-digit year.
@@ -221,13 +246,6 @@ void ClearIfNulString(QString& text);
 
 // True for 248, the code of the hydrocarbon (HC) sensor.
 bool IsHCSensorType(qint32 sensorType);
-
-// The model's name; "Unknown" for a code without one.
-QString GetInstrumentName(qint32 modelCode);
-
-// The name of a model that answers over infrared; any other code gives UI
-// text 843 ("Unknown Type") of `uiTexts`.
-QString GetIrInstrumentName(qint32 modelCode, const std::array<QString, 1337>& uiTexts = UITexts);
 
 // "00000", or "000000000" above 99999.
 QString FormatSerialNumber(double serialNumber);

@@ -2,7 +2,6 @@
 
 #include "core/Utilities.h"
 
-#include "config_editor/frmVexaConfig.h"
 #include "core/Global.h"
 #include "link/Instrument_IO_Codec.h"
 #include "platform/Dialogs.h"
@@ -27,34 +26,11 @@ constexpr qint32 KiroReservedSerialNumber = 999999;
 
 bool IsKiroProOrLtd(int modelCode) { return modelCode == 9 || modelCode == 10; }
 
-qint64 SerialNumberLimitFor(int modelCode) {
-    return IsKiroProOrLtd(modelCode) ? KiroSerialNumberLimit : SerialNumberLimit;
-}
-
-// A typed number is accepted in 1..limit; the Kiro's reserved number never is.
-bool IsAcceptableSerialNumber(int modelCode, qint64 number) {
-    if (number <= 0 || number > SerialNumberLimitFor(modelCode)) return false;
-    return !(IsKiroProOrLtd(modelCode) && number == KiroReservedSerialNumber);
-}
-
 // A stored KiroPro or KiroLtd number at the very top of the range is
 // corrected as well, although the user may type it.
 bool IsValidStoredSerialNumber(int modelCode, qint32 number) {
     if (IsKiroProOrLtd(modelCode) && number == KiroSerialNumberLimit) return false;
     return IsAcceptableSerialNumber(modelCode, number);
-}
-
-// The number typed, when the answer is digits only (blanks around them
-// allowed). A number too long for 64 bits reads as the largest value, so it is
-// refused as out of range rather than as not numeric.
-std::optional<qint64> ParseSerialNumberAnswer(const QString& answer) {
-    const QString digits = answer.trimmed();
-    if (digits.isEmpty()) return std::nullopt;
-    for (const QChar c : digits)
-        if (c < u'0' || c > u'9') return std::nullopt;
-    bool ok = false;
-    const qint64 number = digits.toLongLong(&ok);
-    return ok ? number : std::numeric_limits<qint64>::max();
 }
 
 QString SerialNumberQuestion() {
@@ -182,6 +158,25 @@ void CopyNameList(const NameListControls& controls, int modelCode, int count, st
 
 // ---- Serial number ------------------------------------------------------------
 
+std::optional<qint64> DigitsOnlyNumber(const QString& text) {
+    const QString digits = text.trimmed();
+    if (digits.isEmpty()) return std::nullopt;
+    for (const QChar c : digits)
+        if (c < u'0' || c > u'9') return std::nullopt;
+    bool ok = false;
+    const qint64 number = digits.toLongLong(&ok);
+    return ok ? number : std::numeric_limits<qint64>::max();
+}
+
+qint64 SerialNumberLimitFor(int modelCode) {
+    return IsKiroProOrLtd(modelCode) ? KiroSerialNumberLimit : SerialNumberLimit;
+}
+
+bool IsAcceptableSerialNumber(int modelCode, qint64 number) {
+    if (number <= 0 || number > SerialNumberLimitFor(modelCode)) return false;
+    return !(IsKiroProOrLtd(modelCode) && number == KiroReservedSerialNumber);
+}
+
 bool IsSerialNumberServiceMode() {
     return CommandLineText.trimmed().toUpper() == SerialNumberServiceKeyword;
 }
@@ -192,7 +187,7 @@ qint32 ValidateSerialNumber(int modelCode, qint32 storedSerialNumber) {
     for (;;) {
         const std::optional<QString> answer = InputBox(SerialNumberQuestion(), QStringLiteral("Serial Number Invalid"));
         if (!answer) return storedSerialNumber;
-        const std::optional<qint64> number = ParseSerialNumberAnswer(*answer);
+        const std::optional<qint64> number = DigitsOnlyNumber(*answer);
         if (number && IsAcceptableSerialNumber(modelCode, *number)) return static_cast<qint32>(*number);
         const QString message =
             number ? SerialNumberRangeMessage(modelCode)

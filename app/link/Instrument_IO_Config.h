@@ -1,12 +1,18 @@
 #pragma once
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 #include <span>
 
 namespace fenlor {
 
 // Field routines the families use when they fill the configuration dialog
 // from a downloaded configuration and when they take its edits back.
+
+// True when no empty user (location) slot is left; the dialog's "Define New
+// User" ("Define New Location") button is usable only while false.
+inline bool UserListFull = false;
+inline bool LocationListFull = false;
 
 // ---- Serial number ------------------------------------------------------------
 
@@ -16,6 +22,20 @@ inline const QString SerialNumberServiceKeyword = QStringLiteral("MOSAIC_KETTLE_
 
 // True when the command line is the serial-number service keyword (any case).
 bool IsSerialNumberServiceMode();
+
+// The number an entry of digits only stands for (blanks around them
+// allowed); none for any other text. A number too long for 64 bits reads as
+// the largest value, so it is refused as out of range rather than as not
+// numeric.
+std::optional<qint64> DigitsOnlyNumber(const QString& text);
+
+// The highest serial number of the model: 99999, for the KiroPro and KiroLtd
+// 999999999.
+qint64 SerialNumberLimitFor(int modelCode);
+
+// A serial number the user may give the model: 1 to its limit, and for the
+// KiroPro and KiroLtd never the reserved 999999.
+bool IsAcceptableSerialNumber(int modelCode, qint64 number);
 
 // The stored serial number when it is valid for the model (1..99999; KiroPro
 // and KiroLtd 1..999999999 without the reserved 999999 and 999999999), and

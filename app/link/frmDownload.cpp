@@ -14,7 +14,6 @@
 
 #include "core/Global.h"
 #include "core/UITexts.h"
-#include "families/vexalite_halvex/VexaLite_HVX3_Operations.h"
 #include "platform/Format.h"
 #include "platform/Forms.h"
 #include "platform/IrDASocket.h"
@@ -45,7 +44,6 @@ frmDownload::frmDownload(QWidget* parent) : QMainWindow(parent) {
     FirstConnect = true;
     QcConfigureStarted = false;
     Apax1->Caption.clear();
-    RegisterVexaLiteHalvexOperations();
 }
 
 frmDownload::~frmDownload() = default;

@@ -53,6 +53,8 @@ inline bool DownloadModeConfirmed = false;
 inline int IrDeviceIndex = -1;
 inline int LastKeyAscii = 0;
 
+// The state machine's tick.
+constexpr int LinkTickMs = 50;
 // Scales every link time (the 50 ms tick, settle and wake waits) in tests.
 inline double LinkTimeScale = 1.0;
 int ScaledMs(int milliseconds);
@@ -82,8 +84,13 @@ QString UnstuffHex(const QString& hexBody);
 // The search-results window refuses to close while this is set.
 inline bool SearchInProgress = false;
 
-// What a family offers the search-results window for one of its models.
-// An operation left empty is refused with a message naming the model.
+// What a family offers the search-results window for one of its models,
+// registered by model code from the family's own folder. Each operation gets
+// the window (its link, status line and progress bars) and the model code of
+// the selected entry, connects and talks through the window's link, and shows
+// its own results. An operation left empty is refused with a message naming
+// the model. Clear is only the docked models' own: the infrared models are
+// cleared by the window's common link commands.
 class frmDownload;
 struct FamilyOperations {
     std::function<void(frmDownload&, int model)> Download;
@@ -93,6 +100,10 @@ struct FamilyOperations {
 };
 void RegisterFamilyOperations(int modelCode, FamilyOperations operations);
 void ClearFamilyOperations();
+
+// Lets the main window and start-up, below this layer, open this window and
+// list an instrument in it (SearchResultsWindow). Called once at start-up.
+void InstallSearchResultsWindow();
 
 // ---- The search-results window ---------------------------------------------
 
@@ -126,6 +137,11 @@ public:
     void PowerWakeUp();
     void IR_DEVICE_LaunchMonitor();
     void QueueCommand(const QString& hexCommand);
+    // A queued command nobody waits for any more is not sent later.
+    void WithdrawQueuedCommand();
+    // Lets a message already on its way (the link's own keep-alive) get its
+    // answer, or run out, so that answer is not taken for the next message's.
+    void WaitForOutstandingReply();
     void SendMessage(const QString& hexCommand);
     void ResetLinkState();
     void ProcessLinkReply();
@@ -160,12 +176,6 @@ public:
     bool IR_DEVICE_ClearDatalogger(int& model, const QString& instrumentName);
     bool IR_DEVICE_ClearEventlogger(int model, const QString& instrumentName, bool dataloggerCleared);
     void ShowMessageBox(const QString& text, const QString& caption = QString());
-
-    // The Vexa Lite and Halvex 3 operations (their family's files implement them).
-    void VL_DataloggerDownload();
-    void HVX3_DataloggerDownload();
-    // The model is normalised to 1 (Vexa Lite) or 3 (Halvex 3).
-    void HVX3_VL_SetTime(int& model);
 
     // The selected found-instruments entry (1-based); 0 when none.
     int SelectedEntry() const;
@@ -235,6 +245,8 @@ private:
     void ReceiveFrameBytes(const QByteArray& bytes);
     void FinishFrame();
     void TakeUnframedReply(const QByteArray& bytes);
+    void AnswerPendingCommand();
+    bool keepAliveSent_ = false;  // the message awaiting its reply is the link's own "ENQ"
     QTimer* socketQuiet_ = nullptr;
     QByteArray socketReply_;
     int ConnectError(int number, const QString& description, const QString& instrumentName);

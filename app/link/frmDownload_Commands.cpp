@@ -17,6 +17,8 @@ namespace fenlor {
 
 namespace {
 
+constexpr int ModeReplyWaitMs = 2000;
+
 // The model number in a WHO reply: one binary byte for the Vexa Lite and
 // Halvex 3, two ASCII digits for the other families.
 int ModelFromWhoReply(int askedModel, const QString& replyHex) {
@@ -43,13 +45,17 @@ bool frmDownload::IR_DEVICE_PutToSleep(const QString& instrumentName, const QStr
         const QString status = " " + UITexts[55] + instrumentName + " " + UITexts[56];
         DisplayStatusLine(true, 0, status);
         DelayMs(ScaledMs(1000));
+        WaitForOutstandingReply();
         LinkReplyReady = false;
         LinkReplyHex.clear();
+        // The reply window spans the whole wait below, whatever the idle
+        // link's countdown had left; a keep-alive's answer is no answer.
+        ServerTimeout = ModeReplyWaitMs / LinkTickMs;
         SendMessage(modeCommand);
         TraceLine(status, "[]");
         PumpWhile([] { return CommandPending && !NoResponse; });
-        DelayMs(ScaledMs(2000));
-        answered = !NoResponse && LinkReplyReady && LinkReplyHex.contains("41434B");
+        DelayMs(ScaledMs(ModeReplyWaitMs));
+        answered = !NoResponse && LinkReplyReady && !keepAliveSent_ && LinkReplyHex.contains("41434B");
     }
     IR_DEVICE_Disconnect();
     if (answered) {
@@ -79,6 +85,7 @@ void frmDownload::IR_DEVICE_JumpApplication(const QString& instrumentName) {
     DisplayStatusLine(true, 0x8000, sending);
     TraceLine(sending, "{}");
     PumpWhile([] { return CommandPending && !NoResponse && !CancelRequested; });
+    WithdrawQueuedCommand();
     if (!NoResponse && LinkReplyReady && LinkReplyHex.contains("41434B")) {
         const QString done = " " + UITexts[1194] + " " + instrumentName + " " + UITexts[1195];
         DisplayStatusLine(true, 0x8000, done);

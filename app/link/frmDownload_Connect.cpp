@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -12,10 +11,11 @@
 #include "core/Utilities.h"
 #include "link/Instrument_IO.h"
 #include "link/Instrument_IO_Codec.h"
-#include "link/IrSock.h"
+#include "core/IrSock.h"
 #include "link/frmDebug.h"
 #include "link/frmDownload.h"
 #include "platform/WaitCursor.h"
+#include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Format.h"
 #include "platform/IrDASocket.h"
@@ -123,7 +123,7 @@ int frmDownload::IR_DEVICE_Connect(const QString& instrumentName, int suppressPr
 
         DisplayStatusLine(true, 0, UITexts[963]);
         LinkState = LinkConnecting;
-        StateTimer->setInterval(ScaledMs(50));
+        StateTimer->setInterval(ScaledMs(LinkTickMs));
         StateTimer->start();
         TraceLine(UITexts[49], "{}");
         if (!UseIrSock) TraceLine("Com:" + QString::number(port), "{}");
@@ -207,6 +207,10 @@ int frmDownload::ConnectError(int number, const QString& description, const QStr
 
 void frmDownload::IR_DEVICE_Disconnect() {
     TimedOut = true;
+    ToolbarButton("Disconnect")->setEnabled(false);
+    // Search and Computer Setup come back with the end of the operation, not
+    // here: the buttons are disabled again below, and enabled in between they
+    // could start a search while the disconnect pumps events.
     RemoveDownloadProgressBar(" ");
     RemoveSessionProgressBar();
     DisplayStatusLine(true, 0, " " + UITexts[63]);
@@ -252,8 +256,9 @@ void frmDownload::IR_DEVICE_LaunchMonitor() {
     const bool nt = WindowsName == "Windows NT";
     const QString applet = nt ? "irmon.cpl" : "infrared.cpl";
     if (!QFileInfo::exists(SystemDir + applet)) return;
-    if (!QProcess::startDetached("control", {applet}))
-        MsgBox("The infrared monitor could not be started.", Mb::Critical, "Vexa Lite (Error: 0)");
+    if (const int error = StartProgram("control", {applet}))
+        MsgBox("The infrared monitor could not be started.", Mb::Critical,
+               "Vexa Lite (Error: " + QString::number(error) + ")");
 }
 
 }  // namespace fenlor

@@ -8,10 +8,9 @@
 #include "core/Global.h"
 #include "core/Settings.h"
 #include "core/UITexts.h"
-#include "families/vexalite_halvex/VexaLite_HVX3_Codec.h"
 #include "link/Instrument_IO_Codec.h"
 #include "link/frmDebug.h"
-#include "link/IrSock.h"
+#include "core/IrSock.h"
 #include "link/frmDownload.h"
 #include "platform/Format.h"
 #include "platform/IrDASocket.h"
@@ -115,15 +114,27 @@ void frmDownload::QueueCommand(const QString& hexCommand) {
     CommandPending = true;
 }
 
-void frmDownload::ResetLinkState() {
+void frmDownload::WaitForOutstandingReply() {
+    PumpWhile([] {
+        return (LinkState == LinkWaitResponse || LinkState == LinkWaitQuery) && ServerTimeout >= 1 && !CancelRequested &&
+               LinkConnected;
+    });
+}
+
+void frmDownload::WithdrawQueuedCommand() {
     QueuedCommand.clear();
     CommandPending = false;
+}
+
+void frmDownload::ResetLinkState() {
+    WithdrawQueuedCommand();
     LinkState = LinkConnecting;
 }
 
 void frmDownload::SendMessage(const QString& hexCommand) {
     LinkReplyReady = false;
     NoResponse = false;
+    keepAliveSent_ = false;
     rtbSendData->clear();
     rtbSendData->setTextColor(BgrToColor(0x8000));
     rtbSendData->setFontWeight(QFont::Bold);
@@ -190,6 +201,7 @@ void frmDownload::StateTimer_Timer() {
     switch (LinkState) {
         case LinkConnecting:
             SendMessage(EnqHex);
+            keepAliveSent_ = true;
             reload(20, " State: Connecting | Current Server Timeout: ");
             break;
         case LinkConnectedState:
@@ -211,7 +223,7 @@ void frmDownload::StateTimer_Timer() {
         case LinkWaitResponse:
             if (LinkReplyReady) {
                 ProcessLinkReply();
-                CommandPending = false;
+                AnswerPendingCommand();
                 LinkState = LinkConnectedState;
                 reload(OperationInProgress ? 200 : 50, " State: Wait Response |  Current Server Timeout: ");
             } else {
@@ -231,6 +243,11 @@ void frmDownload::StateTimer_Timer() {
                     DisplayStatusLine(true, 0x8000, " " + UITexts[1319] + " " + name + UITexts[628]);
                 }
                 reload(50, " State: Wait Quiry |   Current Server Timeout: ");
+            } else if (OperationInProgress) {
+                // Nothing was sent in this state: an operation that began
+                // while the idle link waited here takes the link over rather
+                // than failing its first command on a query never made.
+                LinkState = LinkConnectedState;
             } else {
                 CountdownStep();
             }
@@ -242,12 +259,19 @@ void frmDownload::StateTimer_Timer() {
     QThread::yieldCurrentThread();
 }
 
+// An operation may queue its command while a keep-alive is still on its way
+// (it starts just as the link asks again); the keep-alive's answer is then
+// no answer to that command, which goes out once the link is free.
+void frmDownload::AnswerPendingCommand() {
+    if (!keepAliveSent_) CommandPending = false;
+}
+
 void frmDownload::ProcessLinkReply() {
     const QString word = LinkReplyText.left(3);
     if (word == "ACK") {
-        if (LinkReplyText.contains("BYE")) CommandPending = false;
+        if (LinkReplyText.contains("BYE")) AnswerPendingCommand();
     } else if (word == "NAK") {
-        CommandPending = false;
+        AnswerPendingCommand();
         if (LinkReplyText.mid(3).contains("BYE", Qt::CaseInsensitive)) {
             ByeSeen = true;
             if (IsFramedModel(SelectedModel())) SendMessage(StrToHex("STB"));
@@ -368,7 +392,7 @@ void frmDownload::IrDASocket_DataAvailable(int byteCount) {
     } else {
         // An unframed reply is whole once the line has been quiet a moment.
         socketReply_ += bytes;
-        socketQuiet_->start(SerialPort::ReplySilenceMs);
+        socketQuiet_->start();
     }
     UpdateCOMLights(1);
 }
@@ -392,7 +416,15 @@ void frmDownload::ConnectSerialEvents() {
 void frmDownload::ConnectSocketEvents() {
     socketQuiet_ = new QTimer(this);
     socketQuiet_->setSingleShot(true);
-    connect(socketQuiet_, &QTimer::timeout, this, [this] { TakeUnframedReply(std::exchange(socketReply_, {})); });
+    socketQuiet_->setTimerType(Qt::PreciseTimer);
+    socketQuiet_->setInterval(SerialPort::ReplySilenceMs);
+    connect(socketQuiet_, &QTimer::timeout, this, [this] {
+        if (IrDASocket->HasUnreadInput()) {
+            socketQuiet_->start();  // the line was not quiet: its bytes are still to be read
+            return;
+        }
+        TakeUnframedReply(std::exchange(socketReply_, {}));
+    });
     connect(IrDASocket, &IrDASocket::DataAvailable, this, [this](int n) { IrDASocket_DataAvailable(n); });
     connect(IrDASocket, &IrDASocket::DataSent, this, [this] {
         UpdateCOMLights(0);

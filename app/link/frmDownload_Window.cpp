@@ -19,12 +19,13 @@
 #include "core/AutoDownload.h"
 #include "core/Global.h"
 #include "core/PendingFeatures.h"
+#include "core/SearchResultsWindow.h"
 #include "core/Settings.h"
 #include "core/UITexts.h"
 #include "core/Utilities.h"
 #include "core/frmMain.h"
-#include "families/vexalite_halvex/VexaLite_HVX3.h"
 #include "link/Instrument_IO_Codec.h"
+#include "link/PortScan.h"
 #include "link/frmDebug.h"
 #include "link/frmDownload.h"
 #include "platform/Dialogs.h"
@@ -67,6 +68,26 @@ void RegisterFamilyOperations(int modelCode, FamilyOperations operations) {
 }
 
 void ClearFamilyOperations() { families().clear(); }
+
+void InstallSearchResultsWindow() {
+    SearchResultsWindow.ListOneInstrument = [](const QString& line, bool enableCommands) {
+        frmDownload& results = LoadedForm<frmDownload>();
+        results.lst_Instruments->clear();
+        results.lst_Instruments->addItem(line);
+        results.SetListColour(0x8000);
+        results.lst_Instruments->setCurrentRow(0);
+        if (enableCommands) results.CommandBtnEnable();
+    };
+    SearchResultsWindow.Show = [](QWidget* owner) {
+        frmDownload& results = LoadedForm<frmDownload>();
+        if (owner && results.parentWidget() != owner) results.setParent(owner, results.windowFlags() | Qt::Window);
+        results.show();
+        results.raise();
+    };
+    SearchResultsWindow.ShowPortTraffic = [](int direction) {
+        if (IsLoaded<frmDownload>()) LoadedForm<frmDownload>().UpdateCOMLights(direction);
+    };
+}
 
 void frmDownload::BuildButtonsAndMenus(QVBoxLayout* layout) {
     tlb_Actions = addToolBar("Actions");

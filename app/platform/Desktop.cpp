@@ -1,7 +1,11 @@
 #include "platform/Desktop.h"
 
 #include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
+
+#include "platform/RuntimeError.h"
 
 namespace fenlor {
 
@@ -22,6 +26,11 @@ void ShowHelp(DesktopRequest::Kind kind, const QString& helpFile) {
     // The desktop's viewer has no separate index page nor a quit request.
     if (kind == DesktopRequest::HelpQuit) return;
     QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile));
+}
+
+int StartProgram(const QString& program, const QStringList& arguments) {
+    if (QStandardPaths::findExecutable(program).isEmpty()) return ErrorNumber::FileNotFound;
+    return QProcess::startDetached(program, arguments) ? 0 : ErrorNumber::PermissionDenied;
 }
 
 void SetDesktopResponder(DesktopResponder r) { responder() = std::move(r); }

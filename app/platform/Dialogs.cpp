@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 namespace fenlor {
@@ -25,6 +27,10 @@ InputBoxResponder& inputBoxResponder() {
 }
 FileDialogResponder& fileDialogResponder() {
     static FileDialogResponder responder;
+    return responder;
+}
+PrinterDialogResponder& printerDialogResponder() {
+    static PrinterDialogResponder responder;
     return responder;
 }
 
@@ -130,5 +136,17 @@ std::optional<QString> InputBox(const QString& prompt, const QString& title, con
 void SetInputBoxResponder(InputBoxResponder responder) { inputBoxResponder() = std::move(responder); }
 
 void SetFileDialogResponder(FileDialogResponder responder) { fileDialogResponder() = std::move(responder); }
+
+bool ShowPrinterDialog(QPrinter& printer, int flags, QWidget* parent) {
+    if (printerDialogResponder()) return printerDialogResponder()(printer, flags);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, !(flags & Pd::NoSelection));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, !(flags & Pd::NoPageNums));
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, !(flags & Pd::HidePrintToFile));
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, false);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void SetPrinterDialogResponder(PrinterDialogResponder responder) { printerDialogResponder() = std::move(responder); }
 
 }  // namespace fenlor

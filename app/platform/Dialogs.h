@@ -5,6 +5,7 @@
 #include <optional>
 
 class QDialog;
+class QPrinter;
 class QWidget;
 
 namespace fenlor {
@@ -85,5 +86,19 @@ QString RunFileDialog(const FileDialogRequest& request);
 
 using FileDialogResponder = std::function<QString(const FileDialogRequest&)>;
 void SetFileDialogResponder(FileDialogResponder responder);
+
+// Flags of the printer dialog, as the program combines them.
+namespace Pd {
+constexpr int NoSelection = 0x4;
+constexpr int NoPageNums = 0x8;
+constexpr int HidePrintToFile = 0x100000;
+}  // namespace Pd
+
+// The printer dialog on the printer: true when the user chose to print; the
+// printer then holds the choice, its copy count included.
+bool ShowPrinterDialog(QPrinter& printer, int flags, QWidget* parent = nullptr);
+
+using PrinterDialogResponder = std::function<bool(QPrinter& printer, int flags)>;
+void SetPrinterDialogResponder(PrinterDialogResponder responder);
 
 }  // namespace fenlor

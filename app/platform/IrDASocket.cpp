@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 
+#include "platform/UnreadInput.h"
+
 namespace fenlor {
 
 namespace {
@@ -89,6 +91,10 @@ QString IrDASocket::ReceiveHex() {
     const QString hex = QString::fromLatin1(received_.toHex().toUpper());
     received_.clear();
     return hex;
+}
+
+bool IrDASocket::HasUnreadInput() const {
+    return socket_ && (socket_->bytesAvailable() > 0 || fenlor::HasUnreadInput(socket_->socketDescriptor()));
 }
 
 void IrDASocket::Fail(int number) {

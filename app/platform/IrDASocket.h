@@ -40,6 +40,9 @@ public:
     void SendHex(const QString& hex);
     // What has arrived since the last call, as hex text ("" when nothing).
     QString ReceiveHex();
+    // Bytes (or the far end's hang-up) the system holds that have not
+    // reached DataAvailable yet.
+    bool HasUnreadInput() const;
 
 signals:
     void DataAvailable(int byteCount);

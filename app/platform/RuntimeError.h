@@ -25,6 +25,7 @@ constexpr int TypeMismatch = 13;
 constexpr int BadFileName = 52;
 constexpr int FileNotFound = 53;
 constexpr int DeviceUnavailable = 68;
+constexpr int PermissionDenied = 70;
 constexpr int DiskNotReady = 71;
 constexpr int PathNotFound = 76;
 }  // namespace ErrorNumber

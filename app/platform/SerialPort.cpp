@@ -6,6 +6,7 @@
 
 #include "platform/ComPorts.h"
 #include "platform/RuntimeError.h"
+#include "platform/UnreadInput.h"
 
 namespace fenlor {
 
@@ -78,7 +79,7 @@ int OpenErrorNumber(QSerialPort::SerialPortError error) {
 SerialPort::SerialPort(QObject* parent) : QObject(parent), port_(new QSerialPort(this)) {
     silence_.setSingleShot(true);
     silence_.setTimerType(Qt::PreciseTimer);
-    connect(&silence_, &QTimer::timeout, this, &SerialPort::FlushDelivery);
+    connect(&silence_, &QTimer::timeout, this, &SerialPort::OnSilence);
     connect(port_, &QSerialPort::readyRead, this, &SerialPort::OnReadyRead);
     connect(port_, &QSerialPort::bytesWritten, this, &SerialPort::OnBytesWritten);
     connect(port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) { OnError(error); });
@@ -213,6 +214,14 @@ void SerialPort::Collect(const QByteArray& chunk) {
     }
     if (deliverySilenceMs_ == 0) FlushDelivery();
     else silence_.start();
+}
+
+void SerialPort::OnSilence() {
+    if (PortOpen() && HasUnreadInput(port_->handle())) {
+        silence_.start();  // the line was not quiet: its bytes are still to be read
+        return;
+    }
+    FlushDelivery();
 }
 
 void SerialPort::FlushDelivery() {

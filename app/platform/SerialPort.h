@@ -79,6 +79,7 @@ private:
     void OnBytesWritten();
     void OnError(int error);
     void Collect(const QByteArray& chunk);
+    void OnSilence();
     void FlushDelivery();
     void ApplySettings();
     void Close();

@@ -1,13 +1,13 @@
 #pragma once
 #include <QString>
 
+#include "core/Global.h"  // SummaryWindowOpen, the gas names
+
 namespace fenlor {
 
 // State of the data the session views show, shared by every family's fill
 // and by the windows opened from the summary.
 
-// The session summary window is loaded.
-inline bool SummaryWindowOpen = false;
 // The loaded sessions were saved, saved as or exported since the last download.
 inline bool SessionDataSaved = true;
 // The data came from or went to a data file (enables File > Save), and its path.
@@ -30,13 +30,6 @@ inline bool TOX1Installed = false;
 inline bool TOX2Installed = false;
 inline bool TOX3Installed = false;
 inline bool CO2Installed = false;
-inline QString GasNameO2;
-inline QString GasNameLEL;
-inline QString GasNameHC;
-inline QString GasNameTOX1;
-inline QString GasNameTOX2;
-inline QString GasNameTOX3;
-inline QString GasNameCO2;
 inline QString SessionCaption;
 inline QString SessionStartedText;
 inline QString SessionCompletedText;

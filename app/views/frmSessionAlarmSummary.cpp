@@ -84,14 +84,20 @@ void frmSessionAlarmSummary::CB_Click() {
     deleteLater();
 }
 
+// The box keeps a line break as one character; the text it holds counts each
+// as the CR LF that ends the line written.
+QString frmSessionAlarmSummary::BoxText() const {
+    return rtb_Session_Alarms->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
 void frmSessionAlarmSummary::DisplayData(const QString& text, quint32 colour) {
     QTextCursor cursor(rtb_Session_Alarms->document());
     cursor.movePosition(QTextCursor::End);
     QTextCharFormat format;
     format.setForeground(BgrToColor(colour));
-    cursor.insertText(text + QLatin1Char('\n'), format);
+    cursor.insertText(text + QLatin1String("\r\n"), format);
 
-    const QString all = rtb_Session_Alarms->toPlainText();
+    const QString all = BoxText();
     if (all.size() > MaxTextLength) {
         // The kept part is written without the colours of its lines.
         rtb_Session_Alarms->setCurrentCharFormat(QTextCharFormat());

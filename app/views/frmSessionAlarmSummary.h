@@ -14,10 +14,12 @@ class frmSessionAlarmSummary : public QDialog {
 public:
     explicit frmSessionAlarmSummary(QWidget* parent = nullptr);
 
-    // Appends the text and a line break in the colour (&HBBGGRR). Past
-    // MaxTextLength characters only the last KeptTextLength are kept, as
-    // plain text.
+    // Appends the text and a line break (CR LF) in the colour (&HBBGGRR).
+    // Past MaxTextLength characters only the last KeptTextLength are kept,
+    // as plain text.
     void DisplayData(const QString& text, quint32 colour);
+    // The text of the box, each line ended by CR LF as written.
+    QString BoxText() const;
 
     // Caption by AlarmSummaryMode (10 the alarm summary, 20 the peak-reset
     // note, any other mode keeps it) and the button's caption.

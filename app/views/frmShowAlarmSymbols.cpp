@@ -8,7 +8,7 @@
 
 #include "platform/Forms.h"
 #include "platform/Twips.h"
-#include "views/AlarmSymbols.h"
+#include "core/AlarmSymbols.h"
 #include "views/frmVexaLiteDtable.h"
 
 namespace fenlor {

@@ -9,11 +9,10 @@
 #include "core/Global.h"
 #include "core/UITexts.h"
 #include "core/Utilities.h"
-#include "families/vexalite_halvex/VexaLite_HVX3.h"
-#include "families/vexalite_halvex/VexaLite_HVX3_AlarmViews.h"
 #include "link/Instrument_IO_Codec.h"
 #include "platform/Forms.h"
 #include "platform/Twips.h"
+#include "views/SummaryFamilies.h"
 
 namespace fenlor {
 
@@ -77,18 +76,6 @@ QGroupBox* AddToxFrame(QWidget* parent, int number, int top, ToxControls c) {
     return frame;
 }
 
-// The family fillers by model code. A family that is not listed leaves the
-// window as designed.
-struct AlarmSettingsFiller {
-    int modelCode;
-    void (*fill)(frmVexaAlarms& form);
-};
-
-constexpr AlarmSettingsFiller kFillers[] = {
-    {VexaLiteModel, [](frmVexaAlarms& form) { HVX3_VL_ReadAlarmSettings(form, QStringLiteral("Vexa Lite")); }},
-    {Halvex3Model, [](frmVexaAlarms& form) { HVX3_VL_ReadAlarmSettings(form, QStringLiteral("Halvex 3")); }},
-};
-
 }  // namespace
 
 frmVexaAlarms::frmVexaAlarms(QWidget* parent)
@@ -138,8 +125,9 @@ void frmVexaAlarms::Form_Load() {
     // The model of the data in memory, not of the instrument selected in the
     // search results: the two differ once another instrument is found.
     const int model = CurrentInstrumentType;
-    for (const AlarmSettingsFiller& filler : kFillers)
-        if (filler.modelCode == model) filler.fill(*this);
+    // A family without a filler leaves the window as designed.
+    if (const SummaryFamily* family = FindSummaryFamilyOfModel(model); family && family->FillAlarmSettings)
+        family->FillAlarmSettings(*this);
     setWindowTitle(" " + GetInstrumentName(model) + UIText(650));
 }
 

@@ -21,9 +21,8 @@
 #include "core/PendingFeatures.h"
 #include "core/UITexts.h"
 #include "core/Utilities.h"
-#include "families/vexalite_halvex/VexaLite_HVX3.h"
-#include "families/vexalite_halvex/VexaLite_HVX3_Table.h"
 #include "link/Instrument_IO_Codec.h"
+#include "platform/Beep.h"
 #include "platform/Dialogs.h"
 #include "platform/Format.h"
 #include "platform/Forms.h"
@@ -31,6 +30,7 @@
 #include "platform/MSFlexGrid.h"
 #include "platform/RuntimeError.h"
 #include "views/SessionViews.h"
+#include "views/SummaryFamilies.h"
 #include "views/frmAlarmLegend.h"
 
 namespace fenlor {
@@ -60,15 +60,14 @@ QWidget* SummaryWindow() {
     return nullptr;
 }
 
-}  // namespace
-
-TablePageFiller TablePageFillerFor(int model) {
-    switch (model) {
-    case VexaLiteModel:
-    case Halvex3Model: return &HVX3_VL_FillDataTablePage;
-    default: return nullptr;
-    }
+// The points the window pages through: the session's, as far as the table
+// model holds them, so a damaged count never sizes a page.
+int TablePointsHeld() {
+    const qint64 held = qint64(TableRuntimes.size()) - 1;
+    return int(std::clamp<qint64>(SessionPointCount, 0, std::max<qint64>(held, 0)));
 }
+
+}  // namespace
 
 frmVexaLiteDtable::frmVexaLiteDtable(QWidget* parent) : QDialog(parent) {
     setObjectName("frmVexaLiteDtable");
@@ -164,25 +163,27 @@ QString frmVexaLiteDtable::PanelText(int panel) const {
 void frmVexaLiteDtable::FillPage(int model, int first, int count) {
     // One row a point under the heading row, so no row of an earlier page is left over.
     grd_Sessions->SetRows(count + 1);
-    if (TablePageFiller filler = TablePageFillerFor(model)) filler(model, first, count);
+    if (const SummaryFamily* family = FindSummaryFamilyOfModel(model); family && family->FillTablePage)
+        family->FillTablePage(model, first, count);
 }
 
 void frmVexaLiteDtable::TableTop(int model) {
     WaitCursor pointer;
-    const int n = std::min(SessionPointCount, TablePageSize);
+    const int total = TablePointsHeld();
+    const int n = std::min(total, TablePageSize);
     TableFirstRecord = 0;
     FillPage(model, TableFirstRecord, n);
     HighlightRecord(1, 1);
     CB[Bottom]->setEnabled(true);
-    CB[Next]->setEnabled(SessionPointCount > TablePageSize);
+    CB[Next]->setEnabled(total > TablePageSize);
     CB[Top]->setEnabled(false);
     CB[Previous]->setEnabled(false);
-    UpdateRecordPosition(TableFirstRecord, n, SessionPointCount);
+    UpdateRecordPosition(TableFirstRecord, n, total);
 }
 
 void frmVexaLiteDtable::TablePrevious(int model) {
     WaitCursor pointer;
-    const int total = SessionPointCount;
+    const int total = TablePointsHeld();
     TableFirstRecord = std::max(TableFirstRecord - TablePageSize, 0);
     const int last = std::min(TableFirstRecord + TablePageSize, total);
     const int n = last - TableFirstRecord;
@@ -199,7 +200,7 @@ void frmVexaLiteDtable::TablePrevious(int model) {
 
 void frmVexaLiteDtable::TableNext(int model) {
     WaitCursor pointer;
-    const int total = SessionPointCount;
+    const int total = TablePointsHeld();
     const int old = TableFirstRecord;
     TableFirstRecord = old + TablePageSize;
     int last = 0;
@@ -223,7 +224,7 @@ void frmVexaLiteDtable::TableNext(int model) {
 
 void frmVexaLiteDtable::TableBottom(int model) {
     WaitCursor pointer;
-    const int total = SessionPointCount;
+    const int total = TablePointsHeld();
     TableFirstRecord = std::max(total - TablePageSize, 0);
     const int n = total - TableFirstRecord;
     try {
@@ -257,11 +258,10 @@ int frmVexaLiteDtable::RowsVisible(int totalRows) const {
     return visible > 2 ? visible - 2 : visible;
 }
 
-void frmVexaLiteDtable::UpdateRecordPosition(int firstRecord, int lastRecord, int) {
+void frmVexaLiteDtable::UpdateRecordPosition(int firstRecord, int lastRecord, int total) {
     const QString number = QStringLiteral("####0");
     UpdateNumOfPointsPanel(10, "Displaying Record " + Format(firstRecord + 1, number) + " to " +
-                                   Format(lastRecord, number) + " (out of " + Format(SessionPointCount, number) +
-                                   ")");
+                                   Format(lastRecord, number) + " (out of " + Format(total, number) + ")");
 }
 
 void frmVexaLiteDtable::UpdateNumOfPointsPanel(int action, const QString& text) {
@@ -282,10 +282,8 @@ void frmVexaLiteDtable::Set_frmVexaLiteDtable_Captions(int model) {
     if (SessionCaption.isEmpty()) {
         setWindowTitle(modelText + " " + UITexts[475]);
     } else {
-        if (model == VexaLiteModel || model == Halvex3Model)
-            SessionCaption = UITexts[944] + " " + QString::number(HVX3VLCurrentSession.UnitID) + " " + UITexts[943] +
-                             " " + QString::number(CurrentSessionIndex) + UITexts[574] +
-                             QString::number(SessionCount);
+        if (const SummaryFamily* family = FindSummaryFamilyOfModel(model); family && family->TableSessionCaption)
+            SessionCaption = family->TableSessionCaption();
         setWindowTitle(modelText + " " + UITexts[475] + " - " + SessionCaption);
     }
 
@@ -294,7 +292,7 @@ void frmVexaLiteDtable::Set_frmVexaLiteDtable_Captions(int model) {
     mnu_FileItem[2]->setText(UITexts[478]);
     mnu_FileItem[4]->setText(UITexts[479]);
 
-    const int total = SessionPointCount;
+    const int total = TablePointsHeld();
     UpdateRecordPosition(TableFirstRecord, std::min(TableFirstRecord + TablePageSize, total), total);
 
     for (int i = 0; i < int(CB.size()); ++i) CB[std::size_t(i)]->setText(UITexts[480 + i]);
@@ -370,19 +368,18 @@ void frmVexaLiteDtable::grd_Sessions_KeyDown(int keyCode, bool& handled) {
         const int firstPoint = grd_Sessions->Text().trimmed().toInt();
         grd_Sessions->SetRow(savedRow);
         grd_Sessions->SetCol(savedCol);
-        if (savedRow != 1) break;
-        if (firstPoint != 1) {
+        if (savedRow == 1 && firstPoint != 1) {
             TablePrevious(model);
             grd_Sessions->SetRow(grd_Sessions->Rows() - 1);
             handled = true;  // the selection is placed; the grid must not move it again
         } else {
-            QApplication::beep();  // nothing before the first point
+            Beep();
         }
         break;
     }
     case Qt::Key_PageDown:
     case Qt::Key_Down:
-        if (grd_Sessions->Row() == lastRow && TableFirstRecord + lastRow != SessionPointCount) {
+        if (grd_Sessions->Row() == lastRow && TableFirstRecord + lastRow != TablePointsHeld()) {
             TableNext(model);
             grd_Sessions->SetRow(1);
             handled = true;

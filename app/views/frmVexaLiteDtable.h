@@ -1,9 +1,12 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
+
+#include "core/TableCell.h"
 
 class QAction;
 class QGroupBox;
@@ -20,16 +23,6 @@ namespace fenlor {
 // data table window pages through them, and the exports and printed tables
 // read them. Most families put point k at index k; the Vexa Ultra and Kiro
 // Ultra put it at k - 1. Readers follow the base of the family whose table it is.
-
-// One cell of the table: the text shown and the marks the cell-mark routines set.
-struct TableCell {
-    QString Text;                 // a builder's marks ("*", "©") stay at its end
-    std::uint32_t ForeColor = 0;  // &HBBGGRR: 0 black, 255 red, &H8000 green, &HFF0000 blue
-    QString Symbol;               // the alarm symbol, as in the alarm legend
-    bool Alarm = false;           // the cell shows an alarm
-
-    friend bool operator==(const TableCell&, const TableCell&) = default;
-};
 
 // Slots: 1 pump; 2-4 O2 min, max, avg; 5-7 LEL peak, min, avg; then peak, min,
 // STEL, avg and TWA of HC 8-12, TOX1 13-17, TOX2 18-22, TOX3 23-27, CO2 28-32;
@@ -54,28 +47,36 @@ inline int TableGridRows = 0;     // grid rows of a full page, the heading row i
 inline bool GridFillInProgress = false;  // a page filler is writing the grid
 inline bool TableDataReady = false;      // the model holds the table of the session shown
 
+// No family's datalogger holds more points than this: a larger count comes
+// from damaged data and never sizes a table.
+constexpr int TableMaxPoints = 10000;
+
+// A point count a table model can be sized for: 0 up to the family's record
+// store (`capacity`), and never past TableMaxPoints.
+constexpr bool TablePointCountFits(qint64 pointCount, qint64 capacity) {
+    return pointCount >= 0 && pointCount <= std::min<qint64>(capacity, TableMaxPoints);
+}
+
 // Empties the model and sizes every slot and per-point text 0 to pointCount
-// (one spare cell, so both index bases fit).
-inline void ResetTableModel(int pointCount) {
-    const auto size = static_cast<std::size_t>(pointCount < 0 ? 1 : pointCount + 1);
+// (one spare cell, so both index bases fit). A count that does not fit
+// TableMaxPoints is refused: the model is left empty and nothing is asked of
+// memory.
+inline bool ResetTableModel(qint64 pointCount) {
+    const bool fits = TablePointCountFits(pointCount, TableMaxPoints);
+    const auto size = fits ? std::size_t(pointCount) + 1 : 0;
     TableColumnCells[0].clear();  // slot 0 is not used
     for (int slot = 1; slot <= TableSlotCount; ++slot) TableColumnCells[slot].assign(size, {});
     TableRuntimes.assign(size, {});
     TableTimes.assign(size, {});
     TableDates.assign(size, {});
     SessionAlarmCodes.assign(size, {});
+    return fits;
 }
 
 // The reading without its alarm mark: a text holding "*" loses its last character.
 inline QString BareCellText(const TableCell& cell) {
     return cell.Text.contains(QLatin1Char('*')) ? cell.Text.chopped(1) : cell.Text;
 }
-
-// The family page filler of a model: writes grid rows 1 to `count` of the
-// table window from the points first + 1 to first + count. Null for a model
-// whose family has no table of this window.
-using TablePageFiller = void (*)(int model, int first, int count);
-TablePageFiller TablePageFillerFor(int model);
 
 class MSFlexGrid;
 

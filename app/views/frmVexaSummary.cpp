@@ -14,6 +14,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 #include "core/Global.h"
@@ -22,7 +23,6 @@
 #include "core/Settings.h"
 #include "core/UITexts.h"
 #include "core/Utilities.h"
-#include "families/vexalite_halvex/VexaLite_HVX3.h"
 #include "link/frmDownload.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -43,8 +43,28 @@ namespace {
 using namespace Bgr;
 
 // Places are kept in twips, as the layout was drawn; 15 twips make a pixel.
+// Each box is as wide as the longest text it can hold at our dialog font (the
+// design's widths suit a narrower font), and what stands to its right moves
+// along with it.
 
 constexpr int BoxHeight = 288;
+constexpr int Margin = 120;  // between a frame's edge and its first control, and between frames
+
+// The selected session: the identity boxes hold 15 wide capitals, the
+// temperature boxes a signed temperature word in both scales.
+constexpr int IdentityLabelLeft = Margin, IdentityLabelWidth = 1200;
+constexpr int IdentityBoxLeft = IdentityLabelLeft + IdentityLabelWidth, IdentityBoxWidth = 2640;
+constexpr int TemperatureLabelLeft = IdentityBoxLeft + IdentityBoxWidth + Margin, TemperatureLabelWidth = 1100;
+constexpr int TemperatureBoxLeft = TemperatureLabelLeft + TemperatureLabelWidth, TemperatureBoxWidth = 2280;
+constexpr int SelectedSessionLeft = Margin;
+constexpr int SelectedSessionWidth = TemperatureBoxLeft + TemperatureBoxWidth + Margin;
+
+// Session times: the boxes hold the latest stamp ("12/31/2053 12:59:59 PM")
+// and the longest duration.
+constexpr int TimeLabelLeft = 90, TimeLabelWidth = 1440;
+constexpr int TimeBoxLeft = TimeLabelLeft + TimeLabelWidth, TimeBoxWidth = 2280;
+constexpr int SessionTimeLeft = SelectedSessionLeft + SelectedSessionWidth + Margin;
+constexpr int SessionTimeWidth = TimeBoxLeft + TimeBoxWidth + TimeLabelLeft;
 
 // Rows of the sensor grid and their design tops.
 struct GridRow {
@@ -55,17 +75,38 @@ constexpr GridRow GridRows[] = {{"O2", 480}, {"LEL", 780}, {"HC", 1080}, {"TOX1"
 constexpr int TOX2Top = 1680;
 constexpr int TOX3Top = 1980;
 
-// Columns of the sensor grid: name, left, width.
+// Columns of the sensor grid, side by side 60 twips apart: name, width, left.
+// Names hold five wide capitals (bold), serials six, the value columns a
+// signed statistic word in ppm, the dates the latest date.
 struct GridColumn {
     const char* name;
-    int left;
     int width;
+    int left = 0;
 };
-constexpr GridColumn GridColumns[] = {
-    {"Name", 120, 900},         {"Serial_Num", 1080, 900}, {"Peak", 2040, 900},
-    {"Min", 3000, 900},         {"Peak_Stel", 3960, 900},  {"Twa", 4920, 900},
-    {"Ave", 5880, 900},         {"Last_Zero_Cal", 6840, 1120}, {"Last_Span_Cal", 8020, 1380},
-};
+constexpr int GridGap = 60;
+constexpr std::array<GridColumn, 9> SideBySide(std::array<GridColumn, 9> columns) {
+    int left = Margin;
+    for (GridColumn& column : columns) {
+        column.left = left;
+        left += column.width + GridGap;
+    }
+    return columns;
+}
+constexpr std::array<GridColumn, 9> GridColumns = SideBySide({{
+    {"Name", 1110},
+    {"Serial_Num", 1200},
+    {"Peak", 1320},
+    {"Min", 1320},
+    {"Peak_Stel", 1290},
+    {"Twa", 1290},
+    {"Ave", 1290},
+    {"Last_Zero_Cal", 1120},
+    {"Last_Span_Cal", 1380},
+}});
+constexpr int SensorInformationWidth = GridColumns.back().left + GridColumns.back().width + 95;
+
+constexpr int SummaryWidth = std::max(SessionTimeLeft + SessionTimeWidth, Margin + SensorInformationWidth) + 45;
+constexpr int SummaryHeight = 6285;
 
 const GridColumn& Column(const QString& name) {
     for (const auto& column : GridColumns)
@@ -176,48 +217,57 @@ void frmVexaSummary::BuildControls() {
 
     canvas = new QWidget(this);
     canvas->setObjectName("canvas");
-    canvas->setFixedSize(TwipsToPixels(9660), TwipsToPixels(6285));
+    canvas->setFixedSize(TwipsToPixels(SummaryWidth), TwipsToPixels(SummaryHeight));
 
     fra_Session_Summary = new QGroupBox(canvas);
     fra_Session_Summary->setObjectName("fra_Session_Summary");
-    fra_Session_Summary->setGeometry(TwipsRect(0, 0, 9660, 6285));
+    fra_Session_Summary->setGeometry(TwipsRect(0, 0, SummaryWidth, SummaryHeight));
 
     // The selected session: list and identity.
     fra_Selected_Session = new QGroupBox(fra_Session_Summary);
     fra_Selected_Session->setObjectName("fra_Selected_Session");
-    fra_Selected_Session->setGeometry(TwipsRect(120, 240, 5760, 1640));
+    fra_Selected_Session->setGeometry(TwipsRect(SelectedSessionLeft, 240, SelectedSessionWidth, 1640));
     cbo_DL_Sessions = new SessionComboBox(fra_Selected_Session);
     cbo_DL_Sessions->setObjectName("cbo_DL_Sessions");
     cbo_DL_Sessions->setToolTip("Available Sessions displayed in a list format");
-    cbo_DL_Sessions->setGeometry(TwipsRect(120, 300, 5520, 330));
+    cbo_DL_Sessions->setGeometry(TwipsRect(Margin, 300, SelectedSessionWidth - 2 * Margin, 330));
     connect(cbo_DL_Sessions, &SessionComboBox::droppedDown, this, &frmVexaSummary::cbo_DL_Sessions_DropDown);
     // Every change of the list's selection is a Click; only one after a
     // drop-down loads a session.
     connect(cbo_DL_Sessions, &QComboBox::currentIndexChanged, this, &frmVexaSummary::cbo_DL_Sessions_Click);
     connect(cbo_DL_Sessions, &QComboBox::activated, this, &frmVexaSummary::cbo_DL_Sessions_Click);
 
-    lbl_Serial_Num = label(fra_Selected_Session, "lbl_Serial_Num", QString(), TwipsRect(120, 720, 1200, BoxHeight));
-    lbl_Serial_Num_Value = label(fra_Selected_Session, "lbl_Serial_Num_Value", " N/A", TwipsRect(1320, 720, 1500, BoxHeight));
+    const auto identity = [&](const char* labelName, const int top) {
+        return label(fra_Selected_Session, labelName, QString(),
+                     TwipsRect(IdentityLabelLeft, top, IdentityLabelWidth, BoxHeight));
+    };
+    const auto temperature = [&](const char* labelName, const int top) {
+        return label(fra_Selected_Session, labelName, QString(),
+                     TwipsRect(TemperatureLabelLeft, top, TemperatureLabelWidth, BoxHeight));
+    };
+    lbl_Serial_Num = identity("lbl_Serial_Num", 720);
+    lbl_Serial_Num_Value = label(fra_Selected_Session, "lbl_Serial_Num_Value", " N/A",
+                                 TwipsRect(IdentityBoxLeft, 720, 1500, BoxHeight));
     lbl_Serial_Num_Value->setFrameShape(QFrame::Box);
     lbl_Serial_Num_Value->setAutoFillBackground(true);
     SetForeColour(lbl_Serial_Num_Value, QPalette::Window, 0xFFFFFF);
-    lbl_UserID = label(fra_Selected_Session, "lbl_UserID", QString(), TwipsRect(120, 1020, 1200, BoxHeight));
-    txt_User_ID = NewBox(fra_Selected_Session, "txt_User_ID", 1320, 1020, 1500);
-    lbl_Location = label(fra_Selected_Session, "lbl_Location", QString(), TwipsRect(120, 1320, 1200, BoxHeight));
-    txt_Location = NewBox(fra_Selected_Session, "txt_Location", 1320, 1320, 1500);
-    lbl_Maximum = label(fra_Selected_Session, "lbl_Maximum", QString(), TwipsRect(2940, 720, 1100, BoxHeight));
-    txt_Peak_Temp = NewBox(fra_Selected_Session, "txt_Peak_Temp", 4040, 720, 1600);
-    lbl_Min = label(fra_Selected_Session, "lbl_Min", QString(), TwipsRect(2940, 1020, 1100, BoxHeight));
-    txt_Low_Temp = NewBox(fra_Selected_Session, "txt_Low_Temp", 4040, 1020, 1600);
-    lbl_SW_Version = label(fra_Selected_Session, "lbl_SW_Version", QString(), TwipsRect(2940, 1320, 1100, BoxHeight));
-    txt_SW_Version = NewBox(fra_Selected_Session, "txt_SW_Version", 4040, 1320, 1600);
+    lbl_UserID = identity("lbl_UserID", 1020);
+    txt_User_ID = NewBox(fra_Selected_Session, "txt_User_ID", IdentityBoxLeft, 1020, IdentityBoxWidth);
+    lbl_Location = identity("lbl_Location", 1320);
+    txt_Location = NewBox(fra_Selected_Session, "txt_Location", IdentityBoxLeft, 1320, IdentityBoxWidth);
+    lbl_Maximum = temperature("lbl_Maximum", 720);
+    txt_Peak_Temp = NewBox(fra_Selected_Session, "txt_Peak_Temp", TemperatureBoxLeft, 720, TemperatureBoxWidth);
+    lbl_Min = temperature("lbl_Min", 1020);
+    txt_Low_Temp = NewBox(fra_Selected_Session, "txt_Low_Temp", TemperatureBoxLeft, 1020, TemperatureBoxWidth);
+    lbl_SW_Version = temperature("lbl_SW_Version", 1320);
+    txt_SW_Version = NewBox(fra_Selected_Session, "txt_SW_Version", TemperatureBoxLeft, 1320, TemperatureBoxWidth);
     lbl_SW_Version->setVisible(false);
     txt_SW_Version->setVisible(false);
 
     // Session times.
     fra_Session_Time = new QGroupBox(fra_Session_Summary);
     fra_Session_Time->setObjectName("fra_Session_Time");
-    fra_Session_Time->setGeometry(TwipsRect(6000, 240, 3540, 1640));
+    fra_Session_Time->setGeometry(TwipsRect(SessionTimeLeft, 240, SessionTimeWidth, 1640));
     const std::array<std::pair<QLabel**, QLineEdit**>, 5> times{{{&lbl_Started, &txt_Started},
                                                                  {&lbl_Completed, &txt_Completed},
                                                                  {&lbl_Interval, &txt_DL_Interval},
@@ -230,14 +280,15 @@ void frmVexaSummary::BuildControls() {
                                    {"lbl_Data_Points", "txt_Session_Data_Points"}};
     for (int i = 0; i < 5; ++i) {
         const int top = 240 + i * 270;
-        *times[i].first = label(fra_Session_Time, timeNames[i][0], QString(), TwipsRect(90, top, 1440, BoxHeight));
-        *times[i].second = NewBox(fra_Session_Time, timeNames[i][1], 1530, top, 1920);
+        *times[i].first =
+            label(fra_Session_Time, timeNames[i][0], QString(), TwipsRect(TimeLabelLeft, top, TimeLabelWidth, BoxHeight));
+        *times[i].second = NewBox(fra_Session_Time, timeNames[i][1], TimeBoxLeft, top, TimeBoxWidth);
     }
 
     // The sensor grid.
     fra_Sensor_Information = new QGroupBox(fra_Session_Summary);
     fra_Sensor_Information->setObjectName("fra_Sensor_Information");
-    fra_Sensor_Information->setGeometry(TwipsRect(120, 1920, 9495, 3090));
+    fra_Sensor_Information->setGeometry(TwipsRect(Margin, 1920, SensorInformationWidth, 3090));
     const char* headings[9][2] = {{"lbl_Sensor", "Name"},     {"lbl_SerialNum", "Serial_Num"},
                                   {"lbl_PEAK", "Peak"},       {"lbl_LOW", "Min"},
                                   {"lbl_PeakStel", "Peak_Stel"}, {"lbl_TWA", "Twa"},

@@ -17,7 +17,8 @@
 #include "core/UITexts.h"
 #include "platform/MSFlexGrid.h"
 #include "support/Responders.h"
-#include "views/AlarmSymbols.h"
+#include "core/AlarmSymbols.h"
+#include "views/frmVexaLiteDtable.h"  // the table model the marks fill
 
 using namespace fenlor;
 
@@ -110,6 +111,23 @@ TEST(TableModel, ResetSizesEverySlotWithOneSpareCell) {
     EXPECT_EQ(TableDates.size(), 5u);
 }
 
+TEST(TableModel, ACountNoDataloggerHoldsSizesNothing) {
+    for (qint64 count : {qint64(-1), qint64(TableMaxPoints) + 1, qint64(2'000'000'000), qint64(2'147'483'647),
+                         qint64(2'147'483'648)}) {
+        ResetTableModel(4);
+        EXPECT_FALSE(ResetTableModel(count)) << count;
+        for (int slot = 1; slot <= TableSlotCount; ++slot) ASSERT_TRUE(TableColumnCells[slot].empty()) << count;
+        EXPECT_TRUE(TableRuntimes.empty()) << count;
+        EXPECT_TRUE(SessionAlarmCodes.empty()) << count;
+    }
+    EXPECT_TRUE(ResetTableModel(TableMaxPoints));
+    EXPECT_EQ(TableDates.size(), std::size_t(TableMaxPoints) + 1);
+    EXPECT_TRUE(TablePointCountFits(0, 3600));
+    EXPECT_FALSE(TablePointCountFits(3601, 3600));
+    EXPECT_FALSE(TablePointCountFits(TableMaxPoints + 1, 20000));
+    ResetTableModel(0);
+}
+
 TEST(TableModel, BareTextDropsTheAlarmMark) {
     EXPECT_EQ(BareCellText({"12.4*", 255, "*", true}), "12.4");
     EXPECT_EQ(BareCellText({"12.4" + Copyright + "*", 255, "*", true}), "12.4" + Copyright);
@@ -181,43 +199,6 @@ TEST(BuildDefaultExportFileName, NoFileAndNoSerialGivesNoName) {
 }
 
 // ---- Calibration dates, durations, concentrations ---------------------------------
-
-PackedTimestamp Stamp(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-    UnpackedTimestamp parts{quint8(second), quint8(minute), quint8(hour), quint8(day), quint8(month), 0,
-                            quint8(year - 1900)};
-    return PackTimestamp(parts).value();
-}
-
-TEST(FormatCalibrationDate, FixedEnglishGeneralDate) {
-    struct Case {
-        PackedTimestamp stamp;
-        const char* expected;
-    } cases[] = {
-        {Stamp(2005, 3, 5, 13, 2, 3), "3/5/2005 1:02:03 PM"},
-        {Stamp(2005, 3, 5, 0, 0, 1), "3/5/2005 12:00:01 AM"},
-        {Stamp(2005, 3, 5, 12, 0, 0), "3/5/2005 12:00:00 PM"},
-        {Stamp(2005, 3, 5), "3/5/2005"},  // midnight shows the date alone
-        {Stamp(1990, 1, 1, 9, 30, 0), "1/1/1990 9:30:00 AM"},
-        {Stamp(2000, 2, 29, 8, 0, 0), "2/29/2000 8:00:00 AM"},
-        {Stamp(2022, 6, 1, 10, 0, 0), "6/1/2022 10:00:00 AM"},      // past 2021
-        {Stamp(2053, 12, 31, 23, 59, 59), "12/31/2053 11:59:59 PM"},  // the field's last year
-    };
-    for (const Case& c : cases) EXPECT_EQ(FormatCalibrationDate(c.stamp), c.expected);
-}
-
-TEST(FormatCalibrationDate, NotAvailableWithoutARealDate) {
-    const PackedTimestamp cases[] = {
-        Stamp(2005, 0, 5),   // month 0
-        Stamp(2005, 13, 5),  // months 13 to 15
-        Stamp(2005, 15, 5),
-        Stamp(2005, 3, 0),    // day 0
-        Stamp(2001, 2, 29),   // not a leap year
-        Stamp(2005, 2, 30),
-        Stamp(2005, 4, 31),
-        PackedTimestamp{0, 0, 0, 0},
-    };
-    for (const PackedTimestamp& stamp : cases) EXPECT_EQ(FormatCalibrationDate(stamp), "N/A");
-}
 
 TEST(FormatDuration, LettersAndTranslatedUnits) {
     Language = "English";

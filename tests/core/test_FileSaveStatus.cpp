@@ -7,7 +7,7 @@
 #include "core/InstrumentTables.h"
 #include "core/Settings.h"
 #include "core/UITexts.h"
-#include "link/frmFileSaveStatus.h"
+#include "core/frmFileSaveStatus.h"
 #include "platform/Forms.h"
 #include "support/Responders.h"
 

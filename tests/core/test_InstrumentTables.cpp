@@ -10,7 +10,7 @@
 #include "core/InstrumentTables.h"
 #include "core/Settings.h"
 #include "core/UITexts.h"
-#include "link/frmFileSaveStatus.h"
+#include "core/frmFileSaveStatus.h"
 #include "support/Responders.h"
 #include "views/frmVexaSummary.h"
 

@@ -36,7 +36,7 @@ protected:
     void TearDown() override {
         UnloadForm<frmDownload>();
         delete main;  // without the shut-down of a real close
-        frmMain::ClearDataFileReaders();
+        test::RestoreFamilyRegistries();
         SetDesktopResponder({});
     }
 

@@ -7,11 +7,11 @@
 
 #include "core/Global.h"
 #include "core/Settings.h"
-#include "graphs/GraphOptions.h"
+#include "core/GraphOptions.h"
 #include "platform/AnsiText.h"
 #include "platform/Registry.h"
 #include "support/Responders.h"
-#include "views/AlarmSymbols.h"
+#include "core/AlarmSymbols.h"
 
 using namespace fenlor;
 using fenlor::test::Fixture;

@@ -13,11 +13,12 @@
 #include "core/Settings.h"
 #include "core/UITexts.h"
 #include "core/frmMain.h"
-#include "link/IrSock.h"
+#include "core/IrSock.h"
 #include "link/frmDownload.h"
-#include "link/frmFileSaveStatus.h"
+#include "core/frmFileSaveStatus.h"
 #include "platform/Forms.h"
 #include "platform/Registry.h"
+#include "platform/RuntimeError.h"
 #include "platform/SingleInstance.h"
 #include "support/Responders.h"
 
@@ -57,9 +58,10 @@ protected:
         UnloadForm<frmFileSaveStatus>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QcEdition = false;
-        frmMain::ClearDataFileReaders();
+        test::RestoreFamilyRegistries();
         Language = "English";
         HelpFileExists = false;
+        UseIrSock = false;
         CommandLineText.clear();
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     }
@@ -276,6 +278,25 @@ TEST_F(StartupTest, InfraredSocketUsableWhenDevicesCanBeQueried) {
     EXPECT_TRUE(UseIrSock);
     EXPECT_EQ(InfraredPortName, "IrSock");
     EXPECT_TRUE(InfraredInstalled);
+}
+
+// Probing the infrared socket loads the main window, which opens the data
+// file named on the command line; a run-time error there is reported and the
+// system query goes on with its next step.
+TEST_F(StartupTest, FailingStepOfTheSystemQueryIsReportedAndTheNextStepRuns) {
+    RegistryWrite(HKeyLocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\", "Version", "Windows 95");
+    RegistryWrite(HKeyLocalMachine, "Enum\\Infrared\\com\\Root&Infrared&0000", "PortName", "COM3");
+    frmMain::RegisterDataFileReader(".VLT", [](const QString&) { throw RuntimeError(57, "Device I/O error"); });
+    MsgBoxRecorder boxes;
+    ASSERT_TRUE(Main("/data/unit.vlt"));
+    ASSERT_EQ(boxes.calls().size(), 1);
+    EXPECT_EQ(boxes.calls()[0].title, "Error Deteriming Windows Version");
+    EXPECT_EQ(boxes.calls()[0].prompt, "Error: 57\r\n\r\n Description: Device I/O error");
+    EXPECT_EQ(boxes.calls()[0].buttons, Mb::OKOnly);
+    EXPECT_FALSE(UseIrSock);
+    EXPECT_EQ(InfraredPortName, "COM3");
+    EXPECT_TRUE(InfraredInstalled);
+    EXPECT_TRUE(LoadedForm<frmMain>().isVisible());
 }
 
 TEST_F(StartupTest, QcStationNeedsItsFolder) {

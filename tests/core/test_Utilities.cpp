@@ -43,7 +43,8 @@ TEST(DelayMs, NegativeWaitReturns) {
     QElapsedTimer clock;
     clock.start();
     DelayMs(-100);
-    EXPECT_LT(clock.elapsed(), 100);
+    // Far below any wrapped count of milliseconds, far above a busy machine's delay.
+    EXPECT_LT(clock.elapsed(), 10000);
 }
 
 TEST(CenterForm, CentresOnTheAvailableScreenArea) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Global.h"
-#include "config_editor/frmVexaConfig.h"
+#include "link/Instrument_IO_Config.h"
 #include "link/Instrument_IO_Codec.h"
 #include "platform/RuntimeError.h"
 #include "support/Responders.h"
@@ -725,4 +725,43 @@ TEST(ValueFormats, Minutes) {
         {-5, " 00 seconds"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatMinutes(c.seconds, Texts()).toStdString(), c.text) << c.seconds;
+}
+
+namespace {
+PackedTimestamp Stamp(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+    UnpackedTimestamp parts{quint8(second), quint8(minute), quint8(hour), quint8(day), quint8(month), 0,
+                            quint8(year - 1900)};
+    return PackTimestamp(parts).value();
+}
+}  // namespace
+
+TEST(FormatCalibrationDate, FixedEnglishGeneralDate) {
+    struct Case {
+        PackedTimestamp stamp;
+        const char* expected;
+    } cases[] = {
+        {Stamp(2005, 3, 5, 13, 2, 3), "3/5/2005 1:02:03 PM"},
+        {Stamp(2005, 3, 5, 0, 0, 1), "3/5/2005 12:00:01 AM"},
+        {Stamp(2005, 3, 5, 12, 0, 0), "3/5/2005 12:00:00 PM"},
+        {Stamp(2005, 3, 5), "3/5/2005"},  // midnight shows the date alone
+        {Stamp(1990, 1, 1, 9, 30, 0), "1/1/1990 9:30:00 AM"},
+        {Stamp(2000, 2, 29, 8, 0, 0), "2/29/2000 8:00:00 AM"},
+        {Stamp(2022, 6, 1, 10, 0, 0), "6/1/2022 10:00:00 AM"},      // past 2021
+        {Stamp(2053, 12, 31, 23, 59, 59), "12/31/2053 11:59:59 PM"},  // the field's last year
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatCalibrationDate(c.stamp), c.expected);
+}
+
+TEST(FormatCalibrationDate, NotAvailableWithoutARealDate) {
+    const PackedTimestamp cases[] = {
+        Stamp(2005, 0, 5),   // month 0
+        Stamp(2005, 13, 5),  // months 13 to 15
+        Stamp(2005, 15, 5),
+        Stamp(2005, 3, 0),    // day 0
+        Stamp(2001, 2, 29),   // not a leap year
+        Stamp(2005, 2, 30),
+        Stamp(2005, 4, 31),
+        PackedTimestamp{0, 0, 0, 0},
+    };
+    for (const PackedTimestamp& stamp : cases) EXPECT_EQ(FormatCalibrationDate(stamp), "N/A");
 }

@@ -2,11 +2,13 @@
 // (the same serial code path as a real port) and on the socket stand-in.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 
 #include "core/Global.h"
@@ -74,11 +76,14 @@ protected:
 
     int Connect() { return window->IR_DEVICE_Connect(GetParam().name, 0); }
 
-    // Starts an operation: no more keep-alives, and the last one answered,
-    // so the faults a test arms meet the operation's own commands.
+    // Starts an operation: no more keep-alives, and the last one answered (a
+    // keep-alive about to go out goes first), so the faults a test arms next
+    // meet the operation's own commands.
     void BeginOperation() {
         OperationInProgress = true;
-        PumpWhile([] { return LinkConnected && LinkState != LinkConnectedState && ServerTimeout >= 1; });
+        QElapsedTimer clock;  // only so that a broken link cannot hang the test
+        clock.start();
+        PumpWhile([&] { return LinkConnected && LinkState != LinkConnectedState && clock.elapsed() < 10000; });
         instrument->clearLog();
     }
 
@@ -134,6 +139,41 @@ TEST_P(LinkEndToEndTest, ConnectsExchangesAndDisconnects) {
     EXPECT_FALSE(window->Apax1->PortOpen());
 }
 
+// The idle link cycles through Connected, an unanswered query (Wait Query)
+// and a fresh keep-alive (Connecting sends "ENQ"); an operation may start at
+// any point of it. Wherever it starts, its command goes out once and only
+// the command's own reply answers it.
+TEST_P(LinkEndToEndTest, CommandStartedAnywhereInTheKeepAliveCycleGetsItsOwnReply) {
+    instrument->setHandler("VER", [](const QByteArray&) { return QByteArray("ACK1.29"); });
+    ASSERT_EQ(Connect(), 0);
+    const struct {
+        const char* name;
+        int state;
+        long countdown;  // as the idle link leaves it in that state
+    } cases[] = {
+        {"connected", LinkConnectedState, 50},
+        {"waiting on its query", LinkWaitQuery, 1},
+        {"about to send a keep-alive", LinkConnecting, 0},
+    };
+    for (const auto& c : cases) {
+        PumpWhile([] { return LinkState != LinkConnectedState; });
+        instrument->clearLog();
+        CommandExchange exchange(*window);
+        CommandExchange::Reply reply;
+        {
+            const OperationScope operation;
+            LinkState = c.state;
+            ServerTimeout = c.countdown;
+            LinkReplyReady = false;
+            reply = exchange.Run(StrToHex("VER"));
+        }
+        ASSERT_EQ(reply.status, CommandExchange::Replied) << c.name;
+        EXPECT_EQ(reply.hex, StrToHex("ACK1.29")) << c.name;
+        EXPECT_EQ(exchange.Failures(), 0) << c.name;
+        EXPECT_EQ(Count("VER"), 1) << c.name;
+    }
+}
+
 TEST_P(LinkEndToEndTest, ResendsAfterSilenceAndAfterNak) {
     ASSERT_EQ(Connect(), 0);
     BeginOperation();
@@ -157,7 +197,7 @@ TEST_P(LinkEndToEndTest, GivesUpAfterTenFailures) {
     const CommandExchange::Reply reply = Exchange("VER");
     EXPECT_EQ(reply.status, CommandExchange::Failed);
     EXPECT_EQ(failures, 10);
-    EXPECT_EQ(failedText, "Retry attempts Failed on the following command: VER");
+    EXPECT_EQ(failedText, "Retry attempts Failed on the following command: 564552");
     EXPECT_EQ(window->lbl_Inprogress->text(), QString(" TimeOut - Retrying Command - Retry#  9 ..."));
 }
 
@@ -183,6 +223,7 @@ TEST_P(LinkEndToEndTest, ModePressWhileSettlingFailsTheConnect) {
         if (!armed && window->lbl_Inprogress->text().contains(UITexts[1322])) {
             armed = true;
             instrument->injectFault(Fault::ModeButton, 1);
+            ServerTimeout = 1;  // the idle countdown runs out: the keep-alive follows at once
         }
     });
     watch.start(1);
@@ -198,20 +239,21 @@ TEST_P(LinkEndToEndTest, CancelDuringAResendWait) {
     ASSERT_EQ(Connect(), 0);
     BeginOperation();
     instrument->injectFault(Fault::Silence, 100);
-    QTimer::singleShot(300, window->CB_Cancel, [this] {
+    // Cancel is pressed once the instrument has heard the first resend.
+    QObject::connect(instrument.get(), &sim::InfraredInstrument::commandReceived, window, [this](const QByteArray& body) {
+        if (body != "DSD" || Count("DSD") != 2) return;
         window->CB_Cancel->setVisible(true);
         window->CB_Cancel->click();
     });
-    QElapsedTimer clock;
-    clock.start();
     const CommandExchange::Reply reply = Exchange("DSD");
     EXPECT_EQ(reply.status, CommandExchange::Cancelled);
-    EXPECT_LT(failures, 10);
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(Count("DSD"), 2);
 }
 
 TEST_P(LinkEndToEndTest, CutLineEndsTheOperation) {
     ASSERT_EQ(Connect(), 0);
+    BeginOperation();
     instrument->setHandler("RAE", [](const QByteArray&) { return QByteArray("ACK") + QByteArray(40, 'x'); });
     instrument->setDropAfterBytes(5);
     instrument->injectFault(Fault::DropLine, 1);
@@ -230,9 +272,12 @@ TEST_P(LinkEndToEndTest, PromptAnsweredCancelStartsNothing) {
 
 TEST_P(LinkEndToEndTest, ConnectWaitsUntilCancelled) {
     instrument->injectFault(Fault::Silence, 1000);
-    QTimer::singleShot(1200, window, [] { CancelRequested = true; });
+    // The "ENQ" is repeated while nothing answers, until the user cancels.
+    QObject::connect(instrument.get(), &sim::InfraredInstrument::commandReceived, window, [this](const QByteArray&) {
+        if (Count("ENQ") == 3) CancelRequested = true;
+    });
     EXPECT_EQ(Connect(), 10);
-    EXPECT_GE(Count("ENQ"), 2);  // the ENQ is repeated while nothing answers
+    EXPECT_EQ(Count("ENQ"), 3);
     EXPECT_FALSE(LinkConnected);
 }
 
@@ -265,6 +310,7 @@ class NoisyLineTest : public LinkEndToEndTest {};
 
 TEST_P(NoisyLineTest, ChunkedAndNoisyRepliesArriveWhole) {
     ASSERT_EQ(Connect(), 0);
+    BeginOperation();
     const QByteArray data(3000, '\x5A');
     instrument->setHandler("DSD", [data](const QByteArray&) { return QByteArray("ACK") + data; });
     instrument->setSplit(64, 2);
@@ -275,6 +321,7 @@ TEST_P(NoisyLineTest, ChunkedAndNoisyRepliesArriveWhole) {
     EXPECT_EQ(reply.hex.size(), 6 + 2 * data.size());
     if (GetParam().wire == sim::WireProfile::Unframed) return;  // no frame to find noise around
     // A framed reply is found behind the noise.
+    BeginOperation();
     instrument->injectFault(Fault::NoiseBeforeFrame, 1);
     reply = Exchange("DSD");
     ASSERT_EQ(reply.status, CommandExchange::Replied);
@@ -318,6 +365,25 @@ TEST_P(SocketPathTest, ConnectAndCommandOverTheSocket) {
     EXPECT_FALSE(LinkConnected);
 }
 
+// The quiet that ends an unframed reply is judged by what the line holds,
+// not only by a timer that a busy event loop may run late.
+TEST_P(SocketPathTest, QuietTimerRunLateDoesNotCutAReply) {
+    if (GetParam().wire != sim::WireProfile::Unframed) GTEST_SKIP() << "framed replies end at their end byte";
+    ASSERT_EQ(Connect(), 0);
+    instrument->setHandler("VER", [](const QByteArray&) { return QByteArray(); });
+    QObject::connect(instrument.get(), &sim::InfraredInstrument::commandReceived, window, [this](const QByteArray& body) {
+        if (body != "VER") return;
+        // The rest of the reply is due long before the quiet timer, but the
+        // event loop is held up first, so both come due in the same turn.
+        instrument->sendRaw("ACK");
+        QTimer::singleShot(1, window, [] { QThread::msleep(SerialPort::ReplySilenceMs * 2); });
+        QTimer::singleShot(SerialPort::ReplySilenceMs / 2, window, [this] { instrument->sendRaw("1.29"); });
+    });
+    const CommandExchange::Reply reply = Exchange("VER");
+    ASSERT_EQ(reply.status, CommandExchange::Replied);
+    EXPECT_EQ(reply.hex, StrToHex("ACK1.29"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, SocketPathTest,
                          ::testing::Values(Profile{1, sim::WireProfile::Unframed, "Vexa Lite"},
                                            Profile{12, sim::WireProfile::FramedChecksum, "Dorrun"}),
@@ -338,10 +404,16 @@ TEST_P(LinkCommandsTest, StandbyReportsOnlyAnAcknowledgedMode) {
     EXPECT_FALSE(window->IR_DEVICE_PutToSleep("KiroLtd", StrToHex("STB")));
     EXPECT_EQ(boxes.calls().size(), boxesBefore);
 
-    // A silent instrument is no success, whatever the countdown says.
+    // A silent instrument is no success, even when the link's countdown runs
+    // out during the wait and its next keep-alive is answered.
     ASSERT_EQ(Connect(), 0);
     instrument->setHandler("OFF", [](const QByteArray&) { return QByteArray(); });
+    QObject::connect(instrument.get(), &sim::InfraredInstrument::commandReceived, window, [](const QByteArray& body) {
+        if (body == "OFF") ServerTimeout = 1;
+    });
     EXPECT_FALSE(window->IR_DEVICE_PutToSleep("KiroLtd", StrToHex("OFF")));
+    const QList<QByteArray> heard = instrument->commandLetters();
+    EXPECT_EQ(heard.value(heard.lastIndexOf("OFF") + 1), "ENQ");  // the keep-alive that was answered
     EXPECT_EQ(window->lbl_Inprogress->text(), QString("  No Communication ..."));
     EXPECT_EQ(boxes.calls().last().prompt, QString(" No Response"));
 }
@@ -370,6 +442,38 @@ TEST_P(LinkCommandsTest, JumpToTheFlashApplication) {
 }
 
 INSTANTIATE_TEST_SUITE_P(KiroLtd, LinkCommandsTest, ::testing::Values(Profile{10, sim::WireProfile::Framed, "KiroLtd"}));
+
+namespace {
+class ConnectTest : public LinkEndToEndTest {};
+}  // namespace
+
+TEST_P(ConnectTest, DisconnectTakesAwayTheDisconnectKey) {
+    QAction* key = window->ToolbarButton("Disconnect");
+    ASSERT_EQ(Connect(), 0);
+    EXPECT_TRUE(key->isEnabled());
+    window->IR_DEVICE_Disconnect();
+    EXPECT_FALSE(key->isEnabled());
+    EXPECT_TRUE(key->isVisible());
+    EXPECT_TRUE(window->ToolbarButton("Connect")->isEnabled());
+}
+
+TEST_P(ConnectTest, InfraredMonitorThatCannotStartNamesItsError) {
+    LaunchInfraredMonitor = true;
+    SystemDir = app.path() + "/";
+    app.write("infrared.cpl", "");
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", app.path().toUtf8());  // no program to open the applet with
+    const int result = Connect();
+    qputenv("PATH", path);
+    LaunchInfraredMonitor = false;
+    EXPECT_EQ(result, 0);  // the connect goes on
+    ASSERT_EQ(boxes.calls().size(), 2);
+    EXPECT_EQ(boxes.calls()[0].title, "Vexa Lite (Error: 53)");
+    EXPECT_EQ(boxes.calls()[0].buttons, Mb::Critical);
+    EXPECT_EQ(boxes.calls()[1].title, "Establishing Infrared Communication");
+}
+
+INSTANTIATE_TEST_SUITE_P(VexaLite, ConnectTest, ::testing::Values(Profile{1, sim::WireProfile::Unframed, "Vexa Lite"}));
 
 namespace {
 class RealTimingTest : public LinkEndToEndTest {};

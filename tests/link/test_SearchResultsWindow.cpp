@@ -32,10 +32,9 @@ protected:
         window->CommandBtnEnable();
     }
     void TearDown() override {
-        ClearFamilyOperations();
+        test::RestoreFamilyRegistries();
         window->WindowBusy = false;
         UnloadForm<frmDownload>();
-        frmMain::ClearDataFileReaders();
         FunctionAvailability = {};
     }
     test::TempAppDir app;

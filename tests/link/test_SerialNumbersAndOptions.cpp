@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "config_editor/frmVexaConfig.h"
+#include "link/Instrument_IO_Config.h"
 #include "core/Global.h"
 #include "link/Instrument_IO_Config.h"
 #include "support/Responders.h"

@@ -3,6 +3,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include "platform/SerialPort.h"
 #include "sim/lib/InfraredInstrument.h"
@@ -143,6 +145,24 @@ TEST_F(SerialPortTest, RepliesApartArriveAsSeparateDeliveries) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return deliveries.size() == 2; }, 2000));
     EXPECT_EQ(deliveries[0][0].toByteArray(), "ACK1");
     EXPECT_EQ(deliveries[1][0].toByteArray(), "ACK2");
+}
+
+// On a busy machine the quiet timer can come due in the same turn of the
+// event loop as the timer that puts the rest of the reply on the line, before
+// the port has noticed those bytes: the line was not quiet, the reply stays whole.
+TEST_F(SerialPortTest, QuietTimerRunLateDoesNotCutAReply) {
+    port.SetDeliverySilenceMs(SerialPort::ReplySilenceMs);
+    open();
+    QSignalSpy deliveries(&port, &SerialPort::DataReceived);
+    // The rest of the reply is due long before the quiet timer, but the event
+    // loop is held up first, so both come due in the same turn.
+    instrument.sendRaw("ACK");
+    QTimer::singleShot(1, &instrument, [] { QThread::msleep(SerialPort::ReplySilenceMs * 2); });
+    QTimer::singleShot(SerialPort::ReplySilenceMs / 2, &instrument, [this] { instrument.sendRaw("1.29"); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !deliveries.isEmpty(); }, 2000));
+    QTest::qWait(SerialPort::ReplySilenceMs * 2);
+    ASSERT_EQ(deliveries.size(), 1);
+    EXPECT_EQ(deliveries[0][0].toByteArray(), "ACK1.29");
 }
 
 TEST_F(SerialPortTest, ZeroSilenceHandsOverEveryChunk) {

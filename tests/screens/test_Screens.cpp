@@ -7,10 +7,11 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <utility>
 
 #include "core/Global.h"
 #include "core/frmMain.h"
-#include "link/frmFileSaveStatus.h"
+#include "core/frmFileSaveStatus.h"
 #include "platform/Forms.h"
 #include "platform/SingleInstance.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Summary.h"
@@ -55,7 +56,8 @@ TEST(Screens, MainAndStatusWindows) {
 }
 
 // The session windows of a Halvex 3 session with alarms: summary, alarm
-// summary, alarm settings and the data table.
+// summary, alarm settings, the data table, the graphs and the printed
+// summary's preview.
 TEST(Screens, SessionWindows) {
     test::TempAppDir app;
     test::MsgBoxRecorder boxes;
@@ -80,6 +82,8 @@ TEST(Screens, SessionWindows) {
         data.Records.push_back(record);
     }
     ASSERT_TRUE(HVX3_VL_StoreDatalogger(data));
+    const QString dataDir = std::exchange(DataDir, app.path() + "/");
+    const QString reportsDir = std::exchange(ReportsDir, qEnvironmentVariable("FENLOR_BIN_DIR") + "/Reports/");
     QStringList grabbed;
     test::ModalResponderScope modal([&](QDialog& dialog) {
         Save(dialog, dialog.objectName());
@@ -88,6 +92,8 @@ TEST(Screens, SessionWindows) {
             summary->CB[0]->click();
             summary->CB[6]->click();
             summary->CB[3]->click();
+            summary->CB[4]->click();
+            summary->CB[5]->click();
             summary->mnuFileItem[9]->trigger();
         } else {
             dialog.hide();
@@ -95,5 +101,8 @@ TEST(Screens, SessionWindows) {
         return 0;
     });
     HVX3_ShowDownloadedSessions();
-    EXPECT_EQ(grabbed, QStringList({"frmVexaSummary", "frmSessionAlarmSummary", "frmVexaAlarms", "frmVexaLiteDtable"}));
+    DataDir = dataDir;
+    ReportsDir = reportsDir;
+    EXPECT_EQ(grabbed, QStringList({"frmVexaSummary", "frmSessionAlarmSummary", "frmVexaAlarms", "frmVexaLiteDtable",
+                                    "frmVexaLiteGraphs", "ReportPreview"}));
 }

@@ -214,8 +214,12 @@ TEST(InfraredInstrumentTest, FaultsLastTheirCountAndQueueInOrder) {
     line.sim.injectFault(Fault::Silence);
     EXPECT_EQ(line.ask("ENQ", 3), "NAK");
     EXPECT_EQ(line.ask("ENQ", 3), "NAK");
+    // Heard (a reply would go out at once) and left unanswered; the next
+    // command is written only once this one was heard, or the two would run
+    // together into one unframed command.
     line.client.write("ENQ");
-    EXPECT_TRUE(line.client.readQuiet().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return line.sim.commands().size() == 3; }, 2000));
+    EXPECT_TRUE(line.client.readQuiet(20).isEmpty());
     EXPECT_EQ(line.ask("ENQ", 3), "ACK");
 }
 

@@ -2,9 +2,15 @@
 
 #include "platform/RuntimeError.h"
 
+#include "config_editor/ConfigFamilies.h"
 #include "core/InstrumentTables.h"
 #include "core/Settings.h"
 #include "core/UITexts.h"
+#include "core/frmMain.h"
+#include "graphs/GraphFamilies.h"
+#include "families/Families.h"
+#include "link/frmDownload.h"
+#include "reports/SummaryPrint.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,6 +75,15 @@ void LoadEnglishTables() {
     Language = "English";
     LoadUITexts();
     InitInstrumentTables();
+}
+
+void RestoreFamilyRegistries() {
+    ClearFamilyOperations();
+    frmMain::ClearDataFileReaders();
+    ClearConfigFamilies();
+    ClearSummaryReports();
+    ClearGraphFamilies();
+    PlugInFamilies();
 }
 
 QByteArray Fixture(const QString& name) {

@@ -82,6 +82,10 @@ private:
 // English texts and the fixed model and gas tables, as start-up loads them.
 void LoadEnglishTables();
 
+// Empties every family registry and registers the program's families again,
+// so a test that put stand-ins in them leaves them as start-up made them.
+void RestoreFamilyRegistries();
+
 // The bytes of a file in tests/fixtures.
 QByteArray Fixture(const QString& name);
 

@@ -3,12 +3,15 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "families/Families.h"
+
 int main(int argc, char** argv) {
     // Windows are real but drawn offscreen; nothing needs a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName("Fenlor");
     ::testing::InitGoogleTest(&argc, argv);
+    fenlor::PlugInFamilies();
 
     // A dialog that reached a real modal loop (no test answered it) would
     // wait for a user forever: fail the test and close the dialog instead.

@@ -15,7 +15,7 @@
 #include "platform/Forms.h"
 #include "platform/MSFlexGrid.h"
 #include "support/Responders.h"
-#include "views/AlarmSymbols.h"
+#include "core/AlarmSymbols.h"
 #include "views/SessionViews.h"
 #include "views/frmAlarmLegend.h"
 #include "views/frmShowAlarmSymbols.h"

@@ -61,28 +61,33 @@ TEST_F(AlarmSummaryWindowTest, DisplayDataAppendsEachLineInItsColour) {
     form.DisplayData("third", 0xFF0000);
     const QList<ColouredLine> expected = {{"first", Red}, {"second", Green}, {"third", QColor(0, 0, 255)}};
     EXPECT_EQ(LinesOf(*form.rtb_Session_Alarms), expected);
+    EXPECT_EQ(form.BoxText(), "first\r\nsecond\r\nthird\r\n");
     EXPECT_TRUE(form.rtb_Session_Alarms->textCursor().atEnd());
 }
 
 TEST_F(AlarmSummaryWindowTest, PastTheLimitOnlyTheLastPartIsKeptWithoutColour) {
     auto& form = LoadedForm<frmSessionAlarmSummary>();
-    const QString line(199, QChar('x'));
+    // Lines of 98 characters and CR LF: the 164th passes 16,384 characters
+    // (it would be the 166th with one character a line end).
+    const QString line(95, QChar('x'));
     QString expected;
-    bool trimmed = false;
-    for (int i = 0; i < 130; ++i) {
+    int firstTrim = -1;
+    for (int i = 0; i < 200; ++i) {
         const QString text = QString::number(i).rightJustified(3, '0') + line;
         form.DisplayData(text, 255);
-        expected += text + '\n';
+        expected += text + "\r\n";
         if (expected.size() > frmSessionAlarmSummary::MaxTextLength) {
             expected = expected.right(frmSessionAlarmSummary::KeptTextLength);
-            trimmed = true;
-            EXPECT_EQ(form.rtb_Session_Alarms->toPlainText().size(), 8192) << i;
+            if (firstTrim < 0) firstTrim = i;
+            EXPECT_EQ(form.BoxText().size(), 8192) << i;
             // The kept part, the line just written included, lost its red.
             for (const ColouredLine& kept : LinesOf(*form.rtb_Session_Alarms)) ASSERT_NE(kept.colour, Red) << i;
         }
-        ASSERT_EQ(form.rtb_Session_Alarms->toPlainText(), expected) << i;
+        ASSERT_EQ(form.BoxText(), expected) << i;
     }
-    ASSERT_TRUE(trimmed);
+    EXPECT_EQ(firstTrim, 163);
+    // What the box shows: each CR LF one line break.
+    EXPECT_EQ(form.rtb_Session_Alarms->toPlainText(), QString(expected).replace("\r\n", "\n"));
     EXPECT_TRUE(form.rtb_Session_Alarms->textCursor().atEnd());
 
     // A line written after a trim has its own colour again.

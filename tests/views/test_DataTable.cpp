@@ -13,10 +13,11 @@
 #include "core/Global.h"
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Table.h"
+#include "platform/Beep.h"
 #include "platform/Forms.h"
 #include "platform/MSFlexGrid.h"
 #include "support/Responders.h"
-#include "views/AlarmSymbols.h"
+#include "core/AlarmSymbols.h"
 #include "views/SessionViews.h"
 #include "views/frmAlarmLegend.h"
 #include "views/frmVexaLiteDtable.h"
@@ -230,6 +231,22 @@ TEST_F(DataTableWindowTest, BottomOfAShortSessionSelectsItsLastPoint) {
     });
 }
 
+TEST_F(DataTableWindowTest, PagesOnlyThroughThePointsTheModelHolds) {
+    LoadSession(3);
+    WithTable([](frmVexaLiteDtable& w) {
+        // A count damaged in memory after the table was built.
+        SessionPointCount = 2'147'483'647;
+        for (int button : {Bottom, Top}) {
+            w.CB[std::size_t(button)]->setEnabled(true);
+            Click(w, button);
+            ExpectPage(Look(w), 1, 3, 3, button == Bottom, button == Top, false, false);
+        }
+        w.TableNext(CurrentInstrumentType);
+        EXPECT_EQ(Look(w).rows, 2);
+        EXPECT_EQ(Look(w).position, "Displaying Record 3 to 3 (out of 3)");
+    });
+}
+
 TEST_F(DataTableWindowTest, PagesShowTheCellsOfTheirPoints) {
     LoadSession(1200);
     WithTable([](frmVexaLiteDtable& w) {
@@ -269,9 +286,6 @@ TEST_F(DataTableWindowTest, UpOnTheFirstRowShowsThePreviousPageFromItsLastRow) {
     LoadSession(1200);
     WithTable([](frmVexaLiteDtable& w) {
         MSFlexGrid& grid = *w.grd_Sessions;
-        QTest::keyClick(&grid, Qt::Key_Up);  // first point: nothing before it
-        ExpectPage(Look(w), 1, 500, 1200, false, true, true, false);
-
         Click(w, Next);
         grid.SetRow(1);
         QTest::keyClick(&grid, Qt::Key_Up);
@@ -285,6 +299,46 @@ TEST_F(DataTableWindowTest, UpOnTheFirstRowShowsThePreviousPageFromItsLastRow) {
         EXPECT_EQ(Look(w).first, 1);
     });
 }
+
+// Up and Page Up beep unless they page back: on the first point, and on any
+// row but the first.
+struct UpKeyCase {
+    const char* name;
+    bool secondPage;
+    int row;
+    Qt::Key key;
+    bool beeps;
+    int firstPointAfter;
+};
+
+class UpKeyTest : public DataTableWindowTest, public ::testing::WithParamInterface<UpKeyCase> {};
+
+TEST_P(UpKeyTest, BeepsUnlessItPagesBack) {
+    const UpKeyCase& c = GetParam();
+    int beeps = 0;
+    SetBeepListener([&] { ++beeps; });
+    LoadSession(1200);
+    WithTable([&](frmVexaLiteDtable& w) {
+        if (c.secondPage) Click(w, Next);
+        w.grd_Sessions->SetRow(c.row);
+        QTest::keyClick(w.grd_Sessions, c.key);
+        EXPECT_EQ(Look(w).first, c.firstPointAfter);
+    });
+    SetBeepListener({});
+    EXPECT_EQ(beeps, c.beeps ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, UpKeyTest,
+    ::testing::Values(UpKeyCase{"UpOnTheFirstPoint", false, 1, Qt::Key_Up, true, 1},
+                      UpKeyCase{"PageUpOnTheFirstPoint", false, 1, Qt::Key_PageUp, true, 1},
+                      UpKeyCase{"UpInsideTheFirstPage", false, 10, Qt::Key_Up, true, 1},
+                      UpKeyCase{"UpInsideALaterPage", true, 250, Qt::Key_Up, true, 501},
+                      UpKeyCase{"PageUpOnTheLastRow", true, 500, Qt::Key_PageUp, true, 501},
+                      UpKeyCase{"UpOnTheFirstRowOfALaterPage", true, 1, Qt::Key_Up, false, 1},
+                      UpKeyCase{"PageUpOnTheFirstRowOfALaterPage", true, 1, Qt::Key_PageUp, false, 1},
+                      UpKeyCase{"DownNeverBeeps", false, 10, Qt::Key_Down, false, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DataTableWindowTest, KeysInsideAPageOnlyMoveTheSelection) {
     LoadSession(700);

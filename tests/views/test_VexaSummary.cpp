@@ -447,10 +447,14 @@ TEST_F(VexaSummary, GraphsNeedTwoPointsAndUnwiredCommandsSaySo) {
         EXPECT_EQ(cancelled.requests.size(), 2);
         EXPECT_FALSE(SessionDataSaved);
         EXPECT_EQ(CurrentDataFilePath, "/no such folder/a.vlt");
-        // The graph options are not in this version yet.
+        // Graph Options opens the graph options dialog.
         form.mnuFileItem[7]->trigger();
-        EXPECT_EQ(boxes.calls().size(), 3);
-        EXPECT_EQ(boxes.calls()[2].buttons, Mb::Information);
+        EXPECT_EQ(boxes.calls().size(), 2);
+        QWidget* options = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == "frmGraphOptions" && window->isVisible()) options = window;
+        ASSERT_NE(options, nullptr);
+        options->close();
         boxes.queueAnswers({Mb::Yes});
         Exit(form);
     });
@@ -538,8 +542,7 @@ TEST_F(VexaSummary, AutomaticDownloadClosesTheWindowByItself) {
     SessionListFilled = true;
     bool closedItself = false;
     ModalResponderScope modal([&](QDialog& dialog) {
-        for (int i = 0; i < 50 && dialog.isVisible(); ++i) QTest::qWait(10);
-        closedItself = !dialog.isVisible();
+        closedItself = QTest::qWaitFor([&] { return !dialog.isVisible(); }, 10000);
         return 0;
     });
     VL_ShowDownloadedSessions();

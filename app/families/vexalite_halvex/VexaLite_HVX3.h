@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Global.h"
 #include "link/Instrument_IO_Codec.h"
 
 #include <QString>
@@ -476,18 +477,9 @@ inline std::array<HVX3VLSessionHeader, HVX3VLMaxSessions + 1> HVX3VLSessions;
 inline std::array<HVX3VLDataloggerRecord, HVX3VLMaxRecords + 1> HVX3VLDataloggerRecords;
 inline HVX3VLSessionHeader HVX3VLCurrentSession;
 
-inline qint16 SessionCount = 0;
-inline qint16 CurrentSessionIndex = 0;
 inline qint16 TotalRecordCount = 0;
 
-// Flash firmware (VFL reply) and OTP (VER reply) versions of the instrument.
-inline float FirmwareVersion = 0;
-inline float OTPVersion = 0;
-
 inline InstrumentClockData InstrumentClock;
-
-// An infrared datalogger download reached its session stage.
-inline bool DataloggerDownloadFlag = false;
 
 // ---- Firmware comparisons --------------------------------------------------------------
 

@@ -811,27 +811,6 @@ std::optional<QString> HVX3_VL_EncodeInstrumentClock(int model, const Instrument
                                      WeekdayOf(date), year % 100);
 }
 
-// ---- Whole messages -------------------------------------------------------------------------------------
-
-QString HexToText(const QString& hex) {
-    QString text;
-    text.reserve(hex.size() / 2);
-    for (int i = 0; i + 1 < hex.size(); i += 2) text += QChar(hex.mid(i, 2).toUShort(nullptr, 16));
-    return text;
-}
-
-QString HexMessageToRaw(const QString& hexMessage) { return HexToText(hexMessage); }
-
-QString RawReplyToHex(const QString& rawReply) {
-    const QString upper = rawReply.toUpper();
-    for (const char* refusal :
-         {"NOT A DATALOGGER INSTRUMENT", "ERROR WRITING TO EEPROM", "DATA NOT FOUND", "SESSION NOT FOUND"})
-        if (upper.contains(QLatin1String(refusal))) return rawReply;
-    QString hex = rawReply.left(3);
-    for (int i = 3; i < rawReply.size(); ++i) hex += ByteToHex2(quint8(rawReply[i].unicode() & 0xFF));
-    return hex;
-}
-
 // ---- Trace lines -------------------------------------------------------------------------------------------
 
 namespace {

@@ -133,19 +133,6 @@ std::optional<QString> HVX3_VL_EncodeClockFields(int model, int second, int minu
 // the date. Refused when the date does not exist or a field is out of range.
 std::optional<QString> HVX3_VL_EncodeInstrumentClock(int model, const InstrumentClockData& clock);
 
-// ---- Whole messages on the serial infrared path --------------------------------------------------------
-
-// Every two hex digits become one character (code 0..255).
-QString HexToText(const QString& hex);
-
-// As HexToText; the first six digits are the three command letters.
-QString HexMessageToRaw(const QString& hexMessage);
-
-// Keeps the first three characters (the "ACK"/"NAK" word) and writes every
-// further character as two upper-case hex digits, unless the reply is one of
-// the instruments' plain-text refusals, which is returned unchanged.
-QString RawReplyToHex(const QString& rawReply);
-
 // ---- Trace lines ----------------------------------------------------------------------------------------
 
 // The labelled lines the communication trace shows for each decoded image

@@ -563,8 +563,8 @@ private:
 
 }  // namespace
 
-void frmDownload::VL_DataloggerDownload() { DataloggerDownload(*this, kVexaLite).Run(); }
+void VL_DataloggerDownload(frmDownload& window) { DataloggerDownload(window, kVexaLite).Run(); }
 
-void frmDownload::HVX3_DataloggerDownload() { DataloggerDownload(*this, kHalvex3).Run(); }
+void HVX3_DataloggerDownload(frmDownload& window) { DataloggerDownload(window, kHalvex3).Run(); }
 
 }  // namespace fenlor

@@ -13,7 +13,7 @@
 #include "families/vexalite_halvex/VexaLite_HVX3_Files.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Summary.h"
 #include "link/frmDownload.h"
-#include "link/frmFileSaveStatus.h"
+#include "core/frmFileSaveStatus.h"
 #include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
@@ -57,13 +57,6 @@ bool OpenDataFileDialog(const QString& modelName) {
     WaitCursor wait;
     LastDirectory = DirectoryOfPath(path);
     return HVX3_VL_OpenDataFile(modelName, path);
-}
-
-// The main window's reader: open, then show the sessions.
-void OpenAndShow(const QString& modelName, const QString& path) {
-    if (!HVX3_VL_OpenDataFile(modelName, path)) return;
-    if (SessionListReady && SessionCount > 0 && !LoadedForm<frmVexaSummary>().isVisible())
-        ShowModal(LoadedForm<frmVexaSummary>());
 }
 
 }  // namespace
@@ -160,12 +153,10 @@ bool HVX3_VL_SaveDataFileAs(const QString& modelName, int model, QString serialN
     return true;
 }
 
-void RegisterVexaLiteHalvexDataFiles() {
-    // A reader put in place before (a test's stand-in) is kept.
-    if (!frmMain::HasDataFileReader(".VLT"))
-        frmMain::RegisterDataFileReader(".VLT", [](const QString& path) { OpenAndShow("Vexa Lite", path); });
-    if (!frmMain::HasDataFileReader(".HX3"))
-        frmMain::RegisterDataFileReader(".HX3", [](const QString& path) { OpenAndShow("Halvex 3", path); });
+void HVX3_VL_OpenAndShowDataFile(const QString& modelName, const QString& path) {
+    if (!HVX3_VL_OpenDataFile(modelName, path)) return;
+    if (SessionListReady && SessionCount > 0 && !LoadedForm<frmVexaSummary>().isVisible())
+        ShowModal(LoadedForm<frmVexaSummary>());
 }
 
 }  // namespace fenlor

@@ -23,8 +23,8 @@ bool HVX3_VL_WriteDataFile(const QString& modelName, const QString& path);
 // CurrentDataFilePath.
 bool HVX3_VL_SaveDataFileAs(const QString& modelName, int model, QString serialNumber);
 
-// The main window's readers of ".vlt" and ".hx3" files, which show the
-// summary; readers already registered for those endings are kept.
-void RegisterVexaLiteHalvexDataFiles();
+// The main window's reader of ".vlt" and ".hx3" files: opens the file, then
+// shows its sessions in the summary window.
+void HVX3_VL_OpenAndShowDataFile(const QString& modelName, const QString& path);
 
 }  // namespace fenlor

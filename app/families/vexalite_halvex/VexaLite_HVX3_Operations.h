@@ -5,9 +5,15 @@
 
 namespace fenlor {
 
-// Offers the search-results window the Vexa Lite (1) and Halvex 3 (3)
-// operations: Download and Set Time. Called whenever the window is built.
-void RegisterVexaLiteHalvexOperations();
+class frmDownload;
+
+// The datalogger download of each model through the search-results window's
+// link; the downloaded sessions replace the data shown only when all arrived.
+void VL_DataloggerDownload(frmDownload& window);
+void HVX3_DataloggerDownload(frmDownload& window);
+// Sets the instrument's clock to the PC's. The model is normalised to 1
+// (Vexa Lite) or 3 (Halvex 3).
+void HVX3_VL_SetTime(frmDownload& window, int& model);
 
 // The trace file line of a reply: its length and its hex text.
 QString HVX3_VL_ReplyTraceLine(const QString& replyHex);

@@ -48,16 +48,16 @@ bool ClockRefused(const QString& replyText) { return NotAcknowledged(replyText) 
 
 }  // namespace
 
-void frmDownload::HVX3_VL_SetTime(int& model) {
+void HVX3_VL_SetTime(frmDownload& window, int& model) {
     model = model == VexaLiteModel ? VexaLiteModel : Halvex3Model;
     const QString name = HVX3_VL_ModelName(model);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     OperationTraceFile trace("HVX3_VL_SetTime.dat");
     std::optional<OperationScope> scope(std::in_place);
-    CommandExchange exchange(*this, trace.Sink());
+    CommandExchange exchange(window, trace.Sink());
     exchange.SetReplyObserver([&trace](const QString& hex) { trace.Line(HVX3_VL_ReplyTraceLine(hex)); });
     // The clock command is kept out of the trace file (its reply is not).
-    CommandExchange clockExchange(*this);
+    CommandExchange clockExchange(window);
     clockExchange.SetReplyObserver([&trace](const QString& hex) { trace.Line(HVX3_VL_ReplyTraceLine(hex)); });
 
     enum class Ending { Done, Cancelled, LinkLost, Failed };
@@ -80,8 +80,8 @@ void frmDownload::HVX3_VL_SetTime(int& model) {
         }
         return Ending::Failed;
     };
-    auto status = [this](quint32 colour, const QString& text, const char* brackets) {
-        DisplayStatusLine(true, colour, text);
+    auto status = [&window](quint32 colour, const QString& text, const char* brackets) {
+        window.DisplayStatusLine(true, colour, text);
         TraceLine(text, brackets);
     };
 
@@ -146,14 +146,14 @@ void frmDownload::HVX3_VL_SetTime(int& model) {
         case Ending::Done: break;
         case Ending::Cancelled:
             trace.Line("!!!!!!Set Time Cancelled!!!!!!!");
-            DisplayStatusLine(true, DarkRed, " Time Set Cancelled!");
+            window.DisplayStatusLine(true, DarkRed, " Time Set Cancelled!");
             break;
         case Ending::LinkLost:
-            DisplayStatusLine(true, DarkRed, " " + name + " Connection Terminated Unexpectedly!");
+            window.DisplayStatusLine(true, DarkRed, " " + name + " Connection Terminated Unexpectedly!");
             break;
         case Ending::Failed:
-            DisplayStatusLine(true, Red, UITexts[97] + " ");
-            ShowMessageBox(UITexts[98] + " ");
+            window.DisplayStatusLine(true, Red, UITexts[97] + " ");
+            window.ShowMessageBox(UITexts[98] + " ");
             break;
     }
 
@@ -161,13 +161,13 @@ void frmDownload::HVX3_VL_SetTime(int& model) {
     scope.reset();
     if (!message.isEmpty()) {
         TraceLine(message, "{}");
-        DisplayStatusLine(true, Red, message + " ");
+        window.DisplayStatusLine(true, Red, message + " ");
         MsgBox(message, Mb::Exclamation, name);
     }
     if (ending == Ending::Done && success) {
         const QString setTo = UITexts[1070] + longDate + " @ " + longTime;
-        DisplayStatusLine(true, Green, " " + setTo);
-        DisplayStatusLine(true, Red, name + " " + kind);
+        window.DisplayStatusLine(true, Green, " " + setTo);
+        window.DisplayStatusLine(true, Red, name + " " + kind);
         TraceLine(name + " " + kind, "()");
         const QString text = kind == "(Non-Datalogger Board Installed)"
                                  ? "The " + name + "'s clock could NOT be set because it has a NON-Datalogger board installed!" +

@@ -34,12 +34,6 @@ using namespace Bgr;
 // Session dates are instrument wall-clock times; years below this are 20xx.
 constexpr int YearPivot = 90;
 
-// A packed stamp as the general date text, "N/A" when it holds no date.
-QString StampText(const PackedTimestamp& stamp, bool withTime) {
-    const auto date = TimestampToDate(stamp, withTime, YearPivot, VLHVX3RefDate);
-    return date ? FormatGeneralDate(*date) : QStringLiteral("N/A");
-}
-
 bool HasAny(const QString& symbols, const char* codes) {
     for (const char* c = codes; *c; ++c)
         if (symbols.contains(QLatin1Char(*c))) return true;
@@ -65,7 +59,7 @@ void MarkAlarm(QLineEdit* box, qint32 value, bool valueAlarm, bool anyAlarm = fa
 }
 
 void ShowCalDate(QLineEdit* box, const PackedTimestamp& stamp) {
-    box->setText(StampText(stamp, false));
+    box->setText(HVX3_VL_StampText(stamp, false));
     box->setToolTip(FormatCalibrationDate(stamp));
 }
 
@@ -94,16 +88,7 @@ void ShowToxChannel(const ToxChannel& c, const QString& symbols) {
     ShowBoxes({c.name, c.serial, c.peak, c.min, c.stel, c.twa, c.ave, c.zero, c.span});
     c.name->setText(" " + c.gasName);
     c.serial->setText(c.serialShown);
-    // Hundredths sensors carry an "X" in their serial; CO and H2S read whole ppm.
-    double divisor = 10;
-    QString pattern = QStringLiteral(" 0.0 ppm");
-    if (c.ownSerial.contains('X')) {
-        divisor = 100;
-        pattern = QStringLiteral(" 0.00 ppm");
-    } else if (c.gasName.contains("CO") || c.gasName.contains("H2S")) {
-        pattern = QStringLiteral(" 0 ppm");
-    }
-    const auto format = [&](qint32 value) { return Format(value / divisor, pattern); };
+    const auto format = [&](qint32 value) { return HVX3_VL_ToxText(value, c.gasName, c.ownSerial); };
     ShowValue(c.peak, c.peakValue, format);
     ShowValue(c.min, c.minValue, format);
     ShowValue(c.ave, c.aveValue, format);
@@ -124,9 +109,8 @@ void ShowO2Row(frmVexaSummary& f, const HVX3VLSessionHeader& h, const QString& s
     ShowBoxes({f.txt_O2_Name, f.txt_O2_Serial_Num, f.txt_O2_Peak, f.txt_O2_Low, f.txt_O2_Ave, f.txt_O2_Last_Zero_Cal});
     f.txt_O2_Name->setText(" " + GasNameO2);
     f.txt_O2_Serial_Num->setText(" " + h.O2SerialNumber.text());
-    const auto percent = [](qint32 value) { return Format(value / 10.0, " #0.0") + " %"; };
-    ShowValue(f.txt_O2_Peak, h.O2Peak, percent);
-    ShowValue(f.txt_O2_Low, h.O2Low, percent);
+    ShowValue(f.txt_O2_Peak, h.O2Peak, HVX3_VL_O2Text);
+    ShowValue(f.txt_O2_Low, h.O2Low, HVX3_VL_O2Text);
     f.txt_O2_Ave->setText(QString());
     SetFore(f.txt_O2_Ave, LightGrey);
     for (int index : {3, 5, 9}) f.pnl_Sensor[index]->setVisible(true);
@@ -143,11 +127,7 @@ void ShowLELRow(frmVexaSummary& f, int model, const HVX3VLSessionHeader& h, cons
     const bool methane = HVX3_VL_IsCH4Enabled(model, h.SensorOptions);
     f.txt_LEL_Name->setText(methane ? QStringLiteral(" CH4") : " " + UITexts[360]);
     f.txt_LEL_Serial_Num->setText(" " + h.LELSerialNumber.text());
-    ShowValue(f.txt_LEL_Peak, h.LELPeak, [methane](qint32 value) {
-        if (methane) return Format(value / 200.0, " #0.0") + " %";
-        const double percentLEL = value / 10.0;
-        return percentLEL < 100 ? Format(percentLEL, " #0") + " %" : QStringLiteral("100+ %");
-    });
+    ShowValue(f.txt_LEL_Peak, h.LELPeak, [methane](qint32 value) { return HVX3_VL_CombustibleText(value, methane); });
     for (QLineEdit* ppm : {f.txt_LEL_PPM_Min, f.txt_LEL_PPM_Max, f.txt_LEL_PPM_Ave}) {
         SetForeColour(ppm, QPalette::Base, LightGrey);
         ppm->setText(" ");
@@ -192,8 +172,8 @@ void ShowHCRow(frmVexaSummary& f, const HVX3VLSessionHeader& h, const QString& s
 }
 
 void ShowSessionFields(frmVexaSummary& f, const HVX3VLSessionHeader& h, const QString& symbols) {
-    SessionStartedText = StampText(h.StartStamp, true);
-    SessionCompletedText = StampText(h.StopStamp, true);
+    SessionStartedText = HVX3_VL_StampText(h.StartStamp, true);
+    SessionCompletedText = HVX3_VL_StampText(h.StopStamp, true);
     f.txt_Started->setText(SessionStartedText);
     f.txt_Completed->setText(SessionCompletedText);
     const QString position = " " + QString::number(CurrentSessionIndex) + UITexts[574] + QString::number(SessionCount);
@@ -276,9 +256,38 @@ void ShowChannelRows(frmVexaSummary& f, int model, const HVX3VLSessionHeader& h,
     }
 }
 
-QString GasName(const QString& stored) { return DecodeSensorNameUpToNul(stored).trimmed(); }
-
 }  // namespace
+
+QString HVX3_VL_StampText(const PackedTimestamp& stamp, bool withTime) {
+    const auto date = TimestampToDate(stamp, withTime, YearPivot, VLHVX3RefDate);
+    return date ? FormatGeneralDate(*date) : QStringLiteral("N/A");
+}
+
+QString HVX3_VL_O2Text(qint32 value) { return Format(value / 10.0, " #0.0") + " %"; }
+
+QString HVX3_VL_CombustibleText(qint32 value, bool methane) {
+    if (methane) return Format(value / 200.0, " #0.0") + " %";
+    const double percentLEL = value / 10.0;
+    return percentLEL < 100 ? Format(percentLEL, " #0") + " %" : QStringLiteral("100+ %");
+}
+
+QString HVX3_VL_ToxText(qint32 value, const QString& gasName, const QString& ownSerial) {
+    // Hundredths sensors carry an "X" in their serial; CO and H2S read whole ppm.
+    if (ownSerial.contains('X')) return Format(value / 100.0, " 0.00 ppm");
+    if (gasName.contains("CO") || gasName.contains("H2S")) return Format(value / 10.0, " 0 ppm");
+    return Format(value / 10.0, " 0.0 ppm");
+}
+
+QString HVX3_VL_GasName(const QString& stored) { return DecodeSensorNameUpToNul(stored).trimmed(); }
+
+void HVX3_VL_SetGasNames(const HVX3VLSessionHeader& header) {
+    GasNameO2 = HVX3_VL_GasName(header.O2GasName);
+    GasNameHC = QStringLiteral("HC");
+    GasNameTOX1 = HVX3_VL_GasName(header.TOX1GasName);
+    GasNameTOX2 = HVX3_VL_GasName(header.TOX2GasName);
+    GasNameTOX3 = HVX3_VL_GasName(header.TOX3GasName);
+    GasNameCO2 = HVX3_VL_GasName(header.CO2GasName);
+}
 
 QString BlankTrailingX(const QString& text) {
     if (!text.endsWith('X')) return text;
@@ -293,8 +302,8 @@ bool HVX3_VL_IsPeakResetInfoAvailable(int model) {
 }
 
 QString HVX3_VL_SessionListLine(int model, int sessionNumber, const HVX3VLSessionHeader& header) {
-    QString line = Format(sessionNumber, " 00  ") + StampText(header.StartStamp, true) + "  " +
-                   StampText(header.StopStamp, true);
+    QString line = Format(sessionNumber, " 00  ") + HVX3_VL_StampText(header.StartStamp, true) + "  " +
+                   HVX3_VL_StampText(header.StopStamp, true);
     if (HVX3_VL_SessionAlarmSymbols(model, header).contains('z')) line += '*';
     return line;
 }
@@ -348,12 +357,7 @@ bool HVX3_VL_FillSessionSummaryForm(int model, const HVX3VLSessionHeader& header
         CurrentInstrumentType = model;
         SessionPointCount = header.PointCount;
 
-        GasNameO2 = GasName(header.O2GasName);
-        GasNameHC = QStringLiteral("HC");
-        GasNameTOX1 = GasName(header.TOX1GasName);
-        GasNameTOX2 = GasName(header.TOX2GasName);
-        GasNameTOX3 = GasName(header.TOX3GasName);
-        GasNameCO2 = GasName(header.CO2GasName);
+        HVX3_VL_SetGasNames(header);
 
         SessionAlarmSymbols = HVX3_VL_SessionAlarmSymbols(model, header);
         LoadInstrumentPicture(form.img_Instrument,

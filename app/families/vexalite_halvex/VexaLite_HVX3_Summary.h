@@ -33,6 +33,20 @@ QString HVX3_VL_SessionListLine(int model, int sessionNumber, const HVX3VLSessio
 // session shown and its working copy.
 void HVX3_VL_StoreSessionComment(const QString& comment);
 
+// The texts the summary shows for a session's values (its printed summary
+// prints the same): a packed stamp as the general date ("N/A" when it holds
+// no date), O2 in % by volume, the combustible channel in %LEL (methane in %
+// by volume), a TOX gas in ppm by its sensor's resolution.
+QString HVX3_VL_StampText(const PackedTimestamp& stamp, bool withTime);
+QString HVX3_VL_O2Text(qint32 value);
+QString HVX3_VL_CombustibleText(qint32 value, bool methane);
+QString HVX3_VL_ToxText(qint32 value, const QString& gasName, const QString& ownSerial);
+
+// A gas name as stored in a header, up to its NUL and trimmed.
+QString HVX3_VL_GasName(const QString& stored);
+// The gas-name globals of the session shown, from its header.
+void HVX3_VL_SetGasNames(const HVX3VLSessionHeader& header);
+
 // The text with a trailing "X" replaced by one blank (a hundredths sensor's
 // serial shown without its mark).
 QString BlankTrailingX(const QString& text);

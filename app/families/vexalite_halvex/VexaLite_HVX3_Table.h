@@ -14,16 +14,22 @@ using HVX3VLRecordStore = std::array<HVX3VLDataloggerRecord, HVX3VLMaxRecords + 
 // "Vexa Lite" is model 1, any other name model 3. Builds the table model of
 // session `sessionIndex` (SessionPointCount points) unless TableDataReady says
 // it is built already, lays out the grid, fills the first page and shows the
-// data table window modally. A session without points is refused with a
-// message and no window.
+// data table window modally. A session without points, or with a point count
+// the record store cannot hold (a damaged header), is refused with a message
+// and no window.
 void HVX3_VL_LoadDataTable(const QString& modelName, const HVX3VLSessionHeader& header,
                            const HVX3VLRecordStore& records, int sessionIndex);
+
+// A point count the family's record store can hold, so a table may be sized for it.
+bool HVX3_VL_TablePointCountFits(qint64 pointCount);
 
 // The table model alone: every cell, run time, time, date and alarm code of
 // points 1 to SessionPointCount, from the records 1..TotalRecordCount that
 // belong to the session. Sets HVX3VLCurrentSession, the gas names and, at the
-// end, TableDataReady. Records past the point count are left out.
-void HVX3_VL_BuildTableModel(int model, const HVX3VLSessionHeader& header, const HVX3VLRecordStore& records,
+// end, TableDataReady. Records past the point count are left out. A point
+// count the record store cannot hold is refused (false): TableDataReady is
+// cleared and nothing else changes.
+bool HVX3_VL_BuildTableModel(int model, const HVX3VLSessionHeader& header, const HVX3VLRecordStore& records,
                              int sessionIndex);
 
 // Headings and widths of the table window's grid for HVX3VLCurrentSession.

@@ -2,21 +2,23 @@
 // builder makes of a session's records, and the grid the window shows.
 #include <gtest/gtest.h>
 
-#include <QMap>
-
 #include "core/File_IO.h"
 #include "core/Global.h"
+#include "core/Utilities.h"
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_AlarmSymbols.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Table.h"
+#include "platform/Format.h"
 #include "platform/Forms.h"
 #include "platform/MSFlexGrid.h"
+#include "support/HVX3VLRecordLetters.h"
 #include "support/Responders.h"
-#include "views/AlarmSymbols.h"
+#include "core/AlarmSymbols.h"
 #include "views/SessionViews.h"
 #include "views/frmVexaLiteDtable.h"
 
 using namespace fenlor;
+using test::SetLetters;
 
 namespace {
 
@@ -24,50 +26,6 @@ constexpr std::uint32_t Black = 0;
 constexpr std::uint32_t Red = 255;
 constexpr std::uint32_t Green = 0x8000;
 constexpr std::uint32_t Blue = 0xFF0000;
-
-// Where each record letter of a model lives: found by setting one flag bit at
-// a time and asking the model's own letter routine, so the fixture names
-// letters and never bit positions.
-struct FlagBit {
-    bool second;  // the Halvex 3's second flag array
-    int byte;
-    int bit;
-};
-
-QMap<QChar, FlagBit> LetterBits(int model) {
-    QMap<QChar, FlagBit> bits;
-    for (bool second : {false, true}) {
-        if (second && model == VexaLiteModel) break;
-        for (int byte = 0; byte < 4; ++byte)
-            for (int bit = 0; bit < 8; ++bit) {
-                HVX3VLDataloggerRecord r;
-                (second ? r.AlarmFlags2 : r.AlarmFlags)[std::size_t(byte)] = quint8(1u << bit);
-                const QString letters = HVX3_VL_RecordAlarmSymbols(model, r);
-                for (QChar letter : letters)
-                    if (letter != QLatin1Char('z') || letters.size() == 1) bits.insert(letter, {second, byte, bit});
-            }
-    }
-    return bits;
-}
-
-QString HexOf(const Bytes4& bytes) {
-    QString hex;
-    for (quint8 b : bytes) hex += QString("%1").arg(b, 2, 16, QChar('0')).toUpper();
-    return hex;
-}
-
-void SetLetters(int model, HVX3VLDataloggerRecord& r, const QString& letters) {
-    static const QMap<QChar, FlagBit> vexaLite = LetterBits(VexaLiteModel);
-    static const QMap<QChar, FlagBit> halvex = LetterBits(Halvex3Model);
-    const QMap<QChar, FlagBit>& bits = model == VexaLiteModel ? vexaLite : halvex;
-    for (QChar letter : letters) {
-        EXPECT_TRUE(bits.contains(letter)) << "no flag gives " << letter.toLatin1();
-        const FlagBit f = bits.value(letter);
-        (f.second ? r.AlarmFlags2 : r.AlarmFlags)[std::size_t(f.byte)] |= quint8(1u << f.bit);
-    }
-    r.AlarmFlagsText = HexOf(r.AlarmFlags).toLower();
-    r.AlarmFlags2Text = HexOf(r.AlarmFlags2).toLower();
-}
 
 PackedTimestamp Stamp(int year, int month, int day, int hour, int minute, int second) {
     UnpackedTimestamp parts{quint8(second), quint8(minute), quint8(hour), quint8(day), quint8(month), 0,
@@ -152,6 +110,21 @@ protected:
 
     static const TableCell& Cell(int slot, int point = 1) {
         return TableColumnCells[std::size_t(slot)][std::size_t(point)];
+    }
+
+    // Asks for the table of session 1 and gives the message boxes shown
+    // instead of the window.
+    static QList<MsgBoxCall> RefusedTableBoxes(const QString& modelName) {
+        test::MsgBoxRecorder boxes;
+        bool shown = false;
+        test::ModalResponderScope answer([&](QDialog&) {
+            shown = true;
+            return 0;
+        });
+        HVX3_VL_LoadDataTable(modelName, HVX3VLSessions[1], HVX3VLDataloggerRecords, 1);
+        EXPECT_FALSE(shown);
+        EXPECT_FALSE(IsLoaded<frmVexaLiteDtable>());
+        return boxes.calls();
     }
 };
 
@@ -355,6 +328,129 @@ TEST_F(DataTableTest, TheVexaLiteCodesCarryOneHexText) {
     EXPECT_TRUE(SessionAlarmCodes[1].startsWith("zC "));
 }
 
+// ---- A full page ------------------------------------------------------------------------------
+
+QString Trimmed(double value, const char* pattern) { return Format(value, QString::fromLatin1(pattern)).trimmed(); }
+
+QString HCReading(qint32 value) {
+    const double ppm = value * 10.0;
+    return ppm < 10000 ? Trimmed(ppm, "0") : Trimmed(ppm / 10000, "0.00") + "%";
+}
+
+QString Clock(qint64 seconds) {
+    return QString("%1:%2:%3").arg(seconds / 3600, 2, 10, QChar('0')).arg(seconds / 60 % 60, 2, 10, QChar('0'))
+        .arg(seconds % 60, 2, 10, QChar('0'));
+}
+
+// A full page whose readings repeat across points and channels (the same raw
+// value is whole ppm on CO and H2S, tenths on NO2, tenths of a per cent on
+// O2), some points in alarm, the HC average missing now and then: every cell
+// shows its own point's text and colour.
+TEST_F(DataTableTest, AFullPageShowsEveryPointsOwnTextsAndColours) {
+    constexpr int Points = TablePageSize;
+    HVX3VLSessionHeader h = Header(Halvex3Model, Points);
+    h.DataloggerInterval = 300;  // the page spans two midnights
+    std::vector<HVX3VLDataloggerRecord> records;
+    for (int i = 0; i < Points; ++i) {
+        HVX3VLDataloggerRecord r = Readings(1);
+        const qint32 v = (i * 37) % 211 - 5;
+        r.TempBatteryWord = ((50 + i % 13) << 8) | (60 + i % 9);
+        r.O2Min = v, r.O2Max = v + 1, r.O2Average = v + 2;
+        r.LELPeak = v * 3, r.LELAverage = v;
+        r.HCPeak = v * 50, r.HCAverage = i % 50 == 3 ? -999 : v * 9;
+        r.TOX1Peak = v, r.TOX1Min = v + 1, r.TOX1Average = v + 2, r.TOX1STEL = v + 3, r.TOX1TWA = v + 4;
+        r.TOX2Peak = v, r.TOX2Min = v + 1, r.TOX2Average = v + 2, r.TOX2STEL = v + 3, r.TOX2TWA = v + 4;
+        r.TOX3Peak = v, r.TOX3Min = v + 1, r.TOX3Average = v + 2, r.TOX3STEL = v + 3, r.TOX3TWA = v + 4;
+        SetLetters(Halvex3Model, r, i % 7 == 0 ? "N" : "");
+        records.push_back(r);
+    }
+    Store(Halvex3Model, h, records);
+    ASSERT_TRUE(HVX3_VL_BuildTableModel(Halvex3Model, HVX3VLSessions[1], HVX3VLDataloggerRecords, 1));
+
+    const QDateTime stop = QDateTime(QDate(2005, 3, 5), QTime(13, 0), Qt::UTC);
+    for (int j = 1; j <= Points; ++j) {
+        SCOPED_TRACE(j);
+        const HVX3VLDataloggerRecord& r = records[std::size_t(j - 1)];
+        const auto expect = [&](int slot, const QString& text, std::uint32_t colour) {
+            EXPECT_EQ(Cell(slot, j).Text, text) << "slot " << slot;
+            EXPECT_EQ(Cell(slot, j).ForeColor, colour) << "slot " << slot;
+        };
+        const auto tox = [&](int base, const char* pattern, double divisor, bool alarmed) {
+            const QString peak = Trimmed(r.TOX1Peak / divisor, pattern), min = Trimmed(r.TOX1Min / divisor, pattern);
+            expect(base, alarmed ? peak + "*" : peak, alarmed ? Red : Black);
+            expect(base + 1, alarmed ? min + "*" : min, alarmed ? Red : Black);
+            expect(base + 2, Trimmed(r.TOX1STEL / divisor, pattern), Black);
+            expect(base + 3, Trimmed(r.TOX1Average / divisor, pattern), Black);
+            expect(base + 4, Trimmed(r.TOX1TWA / divisor, pattern), Black);
+        };
+        expect(3, Trimmed(r.O2Min / 10.0, "0.0"), Black);
+        expect(2, Trimmed(r.O2Max / 10.0, "0.0"), Black);
+        expect(4, Trimmed(r.O2Average / 10.0, "0.0"), Black);
+        expect(5, Trimmed(r.LELPeak / 10, "0"), Black);
+        expect(7, Trimmed(r.LELAverage / 10, "0"), Black);
+        expect(8, HCReading(r.HCPeak), Black);
+        if (r.HCAverage < -998)
+            expect(12, "N/A", Blue);
+        else if (j > 1 && records[std::size_t(j - 2)].HCAverage < -998)
+            expect(12, "RESET", Green);
+        else
+            expect(12, HCReading(r.HCAverage), Black);
+        const bool ceiling = (j - 1) % 7 == 0;
+        tox(13, "0", 10, ceiling);    // CO
+        tox(18, "0", 10, false);      // H2S
+        tox(23, "0.0", 10, false);    // NO2
+        const int fahrenheit = r.TempBatteryWord & 0xFF;
+        expect(33, QString::number(fahrenheit), Black);
+        expect(34, Trimmed(5.0 * (fahrenheit - 32) / 9, "0.0"), Black);
+        expect(35, Trimmed((r.TempBatteryWord >> 8) / 10.0, "0.0"), Black);
+
+        EXPECT_EQ(TableRuntimes[std::size_t(j)], Clock(j * 300LL));
+        const QDateTime at = stop.addSecs(-qint64(Points + 1 - j) * 300);
+        EXPECT_EQ(TableTimes[std::size_t(j)], FormatDateTime(at, "hh:mm:ss"));
+        EXPECT_EQ(TableDates[std::size_t(j)], FormatDateTime(at, "mm/dd/yy"));
+    }
+    EXPECT_EQ(TableDates[1], "03/03/05");
+    EXPECT_EQ(TableRuntimes[Points], "41:40:00");
+}
+
+// ---- A damaged point count ---------------------------------------------------------------------
+
+class DamagedPointCountTest : public DataTableTest, public ::testing::WithParamInterface<qint64> {};
+
+TEST_P(DamagedPointCountTest, IsRefusedWithAMessageAndNoWindow) {
+    Store(VexaLiteModel, Header(VexaLiteModel, 3), {Readings(1), Readings(1), Readings(1)});
+    SessionPointCount = int(GetParam());  // as a damaged file would have left it
+    EXPECT_FALSE(HVX3_VL_BuildTableModel(VexaLiteModel, HVX3VLSessions[1], HVX3VLDataloggerRecords, 1));
+    EXPECT_FALSE(TableDataReady);
+    EXPECT_LE(TableRuntimes.size(), std::size_t(TableMaxPoints) + 1);
+
+    const QList<MsgBoxCall> boxes = RefusedTableBoxes("Vexa Lite");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].prompt,
+              QString("The session reports %1 data points, more than its datalogger can hold.  The session data may "
+                      "be corrupt, and the Data Table CANNOT be displayed.")
+                  .arg(GetParam()));
+    EXPECT_EQ(boxes[0].title, "Data Table Error");
+    EXPECT_EQ(boxes[0].buttons, Mb::Critical);
+    EXPECT_LE(TableRuntimes.size(), std::size_t(TableMaxPoints) + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, DamagedPointCountTest,
+                         ::testing::Values(2'000'000'000, 2'147'483'647, HVX3VLMaxRecords + 1, -5, -2'147'483'647 - 1));
+
+TEST_F(DataTableTest, AFullStoreIsStillShown) {
+    std::vector<HVX3VLDataloggerRecord> records(std::size_t(HVX3VLMaxRecords), Readings(1));
+    Store(VexaLiteModel, Header(VexaLiteModel, HVX3VLMaxRecords), records);
+    bool shown = false;
+    test::ModalResponderScope answer([&](QDialog&) {
+        shown = true;
+        return 0;
+    });
+    HVX3_VL_LoadDataTable("Vexa Lite", HVX3VLSessions[1], HVX3VLDataloggerRecords, 1);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Cell(4, HVX3VLMaxRecords).Text, "20.0");
+}
+
 // ---- Times and the walk over the records --------------------------------------------------
 
 TEST_F(DataTableTest, CountsTimesBackFromTheStopAndRunTimesFromTheStart) {
@@ -465,7 +561,7 @@ TEST_F(DataTableTest, TheHalvex3GridShowsItsColumnsAndTheCellsAsBuilt) {
     EXPECT_EQ(view.headings[29], "°F");
     EXPECT_EQ(view.headings[32], "Alarm Codes");
     EXPECT_EQ(view.widths[10], 1);     // HC Min hidden
-    EXPECT_EQ(view.widths[17], 1000);  // CO STEL
+    EXPECT_EQ(view.widths[17], 1080);  // CO STEL, wide enough for its longest text
     EXPECT_EQ(view.row1[0], "1");
     EXPECT_TRUE(view.bold[0]);
     EXPECT_EQ(view.row1[1], "00:01:00");
@@ -501,7 +597,7 @@ TEST_F(DataTableTest, TheVexaLiteGridHidesTheColumnsOfAbsentChannels) {
     EXPECT_EQ(view.headings[7], "CH4 Peak");
     EXPECT_EQ(view.headings[14], "TOX2 Peak");
     EXPECT_EQ(view.widths[14], 1);
-    EXPECT_EQ(view.widths[9], 900);
+    EXPECT_EQ(view.widths[9], 1080);
     EXPECT_EQ(view.row1[14], "N/A");
     EXPECT_EQ(view.colours[14], Blue);
     EXPECT_EQ(view.row1[19], "70°");
@@ -510,18 +606,11 @@ TEST_F(DataTableTest, TheVexaLiteGridHidesTheColumnsOfAbsentChannels) {
 
 TEST_F(DataTableTest, ASessionWithoutPointsIsRefusedWithoutAWindow) {
     Store(VexaLiteModel, Header(VexaLiteModel, 0), {});
-    test::MsgBoxRecorder boxes;
-    bool shown = false;
-    test::ModalResponderScope answer([&](QDialog&) {
-        shown = true;
-        return 0;
-    });
-    HVX3_VL_LoadDataTable("Vexa Lite", HVX3VLSessions[1], HVX3VLDataloggerRecords, 1);
-    EXPECT_FALSE(shown);
-    ASSERT_EQ(boxes.calls().size(), 1);
-    EXPECT_EQ(boxes.calls()[0].prompt, "No Data Records in Session.  The Data Table CANNOT be displayed.");
-    EXPECT_EQ(boxes.calls()[0].title, "Data Table Error");
-    EXPECT_EQ(boxes.calls()[0].buttons, Mb::Critical);
+    const QList<MsgBoxCall> boxes = RefusedTableBoxes("Vexa Lite");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].prompt, "No Data Records in Session.  The Data Table CANNOT be displayed.");
+    EXPECT_EQ(boxes[0].title, "Data Table Error");
+    EXPECT_EQ(boxes[0].buttons, Mb::Critical);
 }
 
 TEST_F(DataTableTest, AReadyTableKeepsTheMarksOfItsFirstBuild) {

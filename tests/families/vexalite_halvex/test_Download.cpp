@@ -417,7 +417,7 @@ TEST_F(DownloadTest, ConfirmedFormatNeedsTheLongerUnitReply) {
     // Ten sends, each failure followed by a direct resend.
     EXPECT_EQ(Heard().count("RAE"), 19);
     EXPECT_FALSE(Heard().contains("CKD"));
-    ExpectFailureBox("Retry attempts Failed on the following command: RAE0100");
+    ExpectFailureBox("Retry attempts Failed on the following command: 5241450100");
     EXPECT_TRUE(Prompts().contains(" No Response "));
     EXPECT_EQ(Status(), "No Communication ... ");
     ExpectPreviousUntouched();
@@ -438,7 +438,7 @@ TEST_F(DownloadTest, UnconfirmedFormatRefusesTheLongerUnitReply) {
     image.blocks[1] = UnitBlock(256, 417);
     Prepare(image, 1);
     Download();
-    ExpectFailureBox("Retry attempts Failed on the following command: RAE0100");
+    ExpectFailureBox("Retry attempts Failed on the following command: 5241450100");
     ExpectPreviousUntouched();
 }
 
@@ -590,7 +590,7 @@ TEST_F(DownloadTest, SilentInstrumentEndsAfterTenTriesWithoutStandby) {
     EXPECT_EQ(Heard().count("CKD"), 10);
     EXPECT_FALSE(Heard().contains("STB"));
     EXPECT_TRUE(Prompts().contains(" No Response "));
-    ExpectFailureBox("Retry attempts Failed on the following command: CKD");
+    ExpectFailureBox("Retry attempts Failed on the following command: 434B44");
     EXPECT_EQ(Status(), "No Communication ... ");
     EXPECT_EQ(StatusColour(), QColor(255, 0, 0));
     ExpectPreviousUntouched();
@@ -619,6 +619,6 @@ TEST_F(DownloadTest, HalvexRefusingWhoIsAFailedTry) {
     instrument->line().setHandler("WHO", [](const QByteArray&) { return QByteArray("NAK"); });
     Download();
     EXPECT_FALSE(Heard().contains("VFL"));
-    ExpectFailureBox("Retry attempts Failed on the following command: WHO");
+    ExpectFailureBox("Retry attempts Failed on the following command: 57484F");
     ExpectPreviousUntouched();
 }

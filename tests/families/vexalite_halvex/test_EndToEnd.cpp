@@ -204,3 +204,48 @@ TEST_F(EndToEndTest, HalvexDownloadShowsItsHCRowAndOpensTheDataTable) {
     EXPECT_EQ(shownOver, QStringList({"frmVexaLiteDtable", "frmVexaAlarms"}));
     EXPECT_EQ(SessionPointCount, 3);
 }
+
+TEST_F(EndToEndTest, HalvexDownloadIsSavedAndOpenedAgain) {
+    Prepare(Halvex3(), 3);
+    const QString path = app.path() + "/pit.hx3";
+    {
+        ModalResponderScope user([&](QDialog& dialog) {
+            if (dialog.objectName() != "frmVexaSummary") return 0;
+            auto& form = static_cast<frmVexaSummary&>(dialog);
+            FileDialogScope saveAs([&](const FileDialogRequest&) { return path; });
+            form.mnuFileItem[3]->trigger();
+            EXPECT_EQ(form.windowTitle(), "Halvex 3 Session Summary - pit.hx3");
+            form.mnuFileItem[9]->trigger();
+            return 0;
+        });
+        window->CBDownload->click();
+    }
+    const HVX3VLDatalogger downloaded = Loaded();
+    ASSERT_EQ(downloaded.Sessions.size(), 2u);
+    ASSERT_TRUE(HVX3_VL_StoreDatalogger({}));
+    CurrentInstrumentType = 0;
+
+    Shown reopened;
+    {
+        ModalResponderScope user([&](QDialog& dialog) {
+            if (auto* form = qobject_cast<frmVexaSummary*>(&dialog)) {
+                reopened = Read(*form);
+                EXPECT_TRUE(form->txt_HC_Peak->isVisibleTo(form));
+                form->mnuFileItem[9]->trigger();
+            }
+            return 0;
+        });
+        LoadedForm<frmMain>().FileOpen(path);
+    }
+    EXPECT_EQ(CurrentInstrumentType, Halvex3Model);
+    EXPECT_EQ(reopened.heading, "Session 1 of 2");
+    EXPECT_EQ(reopened.location, " PIT");
+    const HVX3VLDatalogger opened = Loaded();
+    ASSERT_EQ(opened.Sessions.size(), downloaded.Sessions.size());
+    EXPECT_EQ(opened.Records, downloaded.Records);
+    for (std::size_t s = 0; s < opened.Sessions.size(); ++s) {
+        EXPECT_EQ(opened.Sessions[s].LocationText, downloaded.Sessions[s].LocationText);
+        EXPECT_EQ(opened.Sessions[s].PointCount, downloaded.Sessions[s].PointCount);
+        EXPECT_EQ(opened.Sessions[s].StartStamp, downloaded.Sessions[s].StartStamp);
+    }
+}

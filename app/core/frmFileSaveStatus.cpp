@@ -1,4 +1,4 @@
-#include "link/frmFileSaveStatus.h"
+#include "core/frmFileSaveStatus.h"
 
 #include <QApplication>
 #include <QCloseEvent>

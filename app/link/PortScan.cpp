@@ -1,4 +1,4 @@
-#include "core/AutoDownload.h"
+#include "link/PortScan.h"
 
 #include <QAction>
 #include <QListWidget>

@@ -1,4 +1,4 @@
-#include "link/IrSock.h"
+#include "core/IrSock.h"
 
 #include "core/frmMain.h"
 #include "platform/IrDASocket.h"

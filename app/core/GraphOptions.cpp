@@ -1,4 +1,4 @@
-#include "graphs/GraphOptions.h"
+#include "core/GraphOptions.h"
 
 namespace fenlor {
 

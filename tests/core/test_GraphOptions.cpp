@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "graphs/GraphOptions.h"
+#include "core/GraphOptions.h"
 
 using namespace fenlor;
 

@@ -1,0 +1,123 @@
+#include "graphs/GraphScaling.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace fenlor {
+
+namespace {
+
+// Whole numbers as the axis rules round: an exact half to the even neighbour.
+double RoundEven(double value) { return std::nearbyint(value); }
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+bool Known(double value) { return !std::isnan(value); }
+
+// The axis ends of the highest point: the gas's readings (O2 and LEL on
+// whole units), widened to its temperature and battery readings.
+std::pair<double, double> HighPointEnds(const AxisScaleRequest& r) {
+    double min = r.series.low, max = r.series.high;
+    if (!r.series.empty() && (r.sensor == AxisSensor::O2 || r.sensor == AxisSensor::LEL)) {
+        min = RoundEven(min - r.pad);
+        max = RoundEven(max + r.pad);
+    }
+    for (const ReadingRange& extension : r.extensions) {
+        if (extension.empty()) continue;
+        if (!Known(min) || min > extension.low) min = RoundEven(extension.low - r.pad);
+        if (!Known(max) || max < extension.high) max = RoundEven(extension.high + r.pad);
+    }
+    return {min, max};
+}
+
+// The axis ends of the alarm settings: O2 spans its two levels, the other
+// gases run from their lowest reading to their alarm level.
+std::pair<double, double> AlarmSettingEnds(const AxisScaleRequest& r) {
+    switch (r.sensor) {
+    case AxisSensor::O2: return {RoundEven(r.alarmLow + 0.5), RoundEven(r.alarmHigh + 0.5)};
+    case AxisSensor::LEL: return {RoundEven(r.series.low - 0.5), RoundEven(r.alarmHigh + 0.5)};
+    default: return {r.series.low, r.alarmHigh};
+    }
+}
+
+int TicksOfRange(double range) {
+    struct Band {
+        double upTo;
+        int ticks;
+    };
+    static constexpr Band bands[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {10, 5}, {23, 10}, {59, 15}, {119, 20}, {239, 25}};
+    for (const Band& band : bands)
+        if (range <= band.upTo) return band.ticks;
+    return 30;
+}
+
+// Pads both ends outward, then grows the range to a whole number of ticks.
+AxisScale PaddedScale(double min, double max, double pad) {
+    if (min > max) std::swap(min, max);
+    AxisScale scale;
+    scale.max = RoundEven(max + 0.05 * std::fabs(max) + pad);
+    scale.min = RoundEven(min - 0.05 * std::fabs(min) - pad);
+    if (scale.max <= scale.min) scale.max = scale.min + 1;
+    const double range = RoundEven(scale.max - scale.min);
+    scale.ticks = TicksOfRange(range);
+    const double whole = std::floor(range / scale.ticks);
+    if (range != whole * scale.ticks) {
+        // The part of a tick the range lacks, worked out in single precision.
+        const float fraction = float(range / scale.ticks) - float(whole);
+        scale.max = scale.min + RoundEven(range + (1 - double(fraction)) * scale.ticks);
+    }
+    return scale;
+}
+
+}  // namespace
+
+void ReadingRange::add(double value) {
+    if (!std::isfinite(value)) return;
+    const bool first = empty();
+    low = first ? value : std::min(low, value);
+    high = first ? value : std::max(high, value);
+}
+
+void ReadingRange::add(const ReadingRange& other) {
+    if (other.empty()) return;
+    add(other.low);
+    add(other.high);
+}
+
+AxisScale ScaleGraphAxis(const AxisScaleRequest& request) {
+    if (request.userDefined && request.userMax > request.userMin)
+        return {request.userMax, request.userMin, std::max(request.userTicks, 0)};
+    auto [min, max] = HighPointEnds(request);
+    if (!request.highPoint && !request.userDefined) {
+        const auto [alarmMin, alarmMax] = AlarmSettingEnds(request);
+        if (Known(alarmMin)) min = alarmMin;
+        if (Known(alarmMax)) max = alarmMax;
+    }
+    if (!Known(min) && !Known(max)) return AxisScale();
+    if (!Known(min)) min = max;
+    if (!Known(max)) max = min;
+    return PaddedScale(min, max, request.pad);
+}
+
+std::vector<QRect> SessionGraphSlots(int count, const QSize& area) {
+    const auto at = [&area](double left, double top, double width, double height) {
+        return QRect(int(RoundEven(area.width() * left)), int(RoundEven(area.height() * top)),
+                     int(RoundEven(area.width() * width)), int(RoundEven(area.height() * height)));
+    };
+    constexpr double half = 1.0 / 2, third = 1.0 / 3;
+    switch (count) {
+    case 1: return {at(0, 0, 1, 1)};
+    case 2: return {at(0, 0, 1, half), at(0, half, 1, half)};
+    case 3: return {at(0, 0, 1, half), at(0, half, half, half), at(half, half, half, half)};
+    case 4: return {at(0, 0, half, half), at(half, 0, half, half), at(0, half, half, half), at(half, half, half, half)};
+    case 5:
+        return {at(0, 0, half, half), at(half, 0, half, half), at(0, half, third, half), at(third, half, third, half),
+                at(2 * third, half, third, half)};
+    case 6:
+        return {at(0, 0, third, half),    at(third, 0, third, half),    at(2 * third, 0, third, half),
+                at(0, half, third, half), at(third, half, third, half), at(2 * third, half, third, half)};
+    default: return {};
+    }
+}
+
+}  // namespace fenlor

@@ -1,0 +1,551 @@
+#include "graphs/SessionChart.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+#include "graphs/WmfWriter.h"
+#include "platform/AnsiText.h"
+#include "platform/Format.h"
+
+namespace fenlor {
+
+namespace {
+
+constexpr double TickLength = 4;
+constexpr double Gap = 4;
+constexpr double LegendSample = 24;
+// Markers are drawn on a line only where its points lie this far apart.
+constexpr double MarkerSpacing = 8;
+constexpr double MarkerSize = 5;
+// Device coordinates are kept this far around the plot, so values far off
+// the axis never overflow the rasteriser.
+constexpr double FarOff = 1e5;
+
+// Makes lo..hi a usable range: min..min+1 when empty, reversed or not finite.
+void MakeSane(double& lo, double& hi) {
+    if (std::isfinite(lo) && std::isfinite(hi) && lo < hi) return;
+    if (!std::isfinite(lo)) lo = 0;
+    hi = lo + 1;
+}
+
+QStringList TitleLines(const QString& title) {
+    return title.isEmpty() ? QStringList() : title.split(QLatin1Char('\n'));
+}
+
+// The values the Y axis labels: its ticks, or its two ends without ticks.
+std::vector<double> YLabelValues(const ChartLayout& layout, int ticks) {
+    std::vector<double> values;
+    const int count = std::max(ticks, 1);
+    for (int k = 0; k <= count; ++k) values.push_back(layout.tickValue(k, count));
+    return values;
+}
+
+double WidestText(const QFontMetricsF& metrics, const QStringList& texts) {
+    double widest = 0;
+    for (const QString& text : texts) widest = std::max(widest, metrics.horizontalAdvance(text));
+    return widest;
+}
+
+QStringList LegendTexts(const ChartScene& scene) {
+    QStringList texts;
+    for (const ChartSet& set : scene.sets) texts << set.legend;
+    return texts;
+}
+
+QStringList YLabelTexts(const ChartScene& scene) {
+    double lo = scene.yMin, hi = scene.yMax;
+    MakeSane(lo, hi);
+    QStringList texts;
+    const int count = std::max(scene.yTicks, 1);
+    for (int k = 0; k <= count; ++k) texts << ChartNumberText(lo + (hi - lo) * k / count);
+    return texts;
+}
+
+Qt::PenStyle GridPenStyle(int style) {
+    static constexpr Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
+                                              Qt::DashDotDotLine};
+    return style >= 0 && style < int(std::size(styles)) ? styles[style] : Qt::SolidLine;
+}
+
+// In monochrome the sets differ by their line patterns.
+Qt::PenStyle MonochromeSetStyle(int set) { return GridPenStyle(set % 5); }
+
+QColor Shown(const QColor& colour, bool monochrome) {
+    if (!monochrome) return colour;
+    const int grey = qGray(colour.rgb());
+    return QColor(grey, grey, grey);
+}
+
+QColor SetColour(const ChartSet& set, bool monochrome) {
+    return monochrome ? QColor(Qt::black) : ChartPaletteColour(set.colour);
+}
+
+QColor LimitColour(int line, bool monochrome) {
+    return monochrome ? QColor(Qt::black) : ChartPaletteColour(line == 0 ? 12 : 9);
+}
+
+void DrawMarker(QPainter& painter, const QPointF& at, int style) {
+    const double r = MarkerSize / 2;
+    const QRectF box(at.x() - r, at.y() - r, MarkerSize, MarkerSize);
+    switch (style % 6) {
+    case 1:
+        painter.drawLine(QPointF(at.x() - r, at.y()), QPointF(at.x() + r, at.y()));
+        painter.drawLine(QPointF(at.x(), at.y() - r), QPointF(at.x(), at.y() + r));
+        break;
+    case 2:
+        painter.drawLine(box.topLeft(), box.bottomRight());
+        painter.drawLine(box.bottomLeft(), box.topRight());
+        break;
+    case 3: painter.drawEllipse(box); break;
+    case 4: painter.drawRect(box); break;
+    case 5: {
+        const QPointF diamond[] = {{at.x(), at.y() - r}, {at.x() + r, at.y()}, {at.x(), at.y() + r}, {at.x() - r, at.y()}};
+        painter.drawPolygon(diamond, 4);
+        break;
+    }
+    default: {
+        const QPointF triangle[] = {{at.x(), at.y() - r}, {at.x() + r, at.y() + r}, {at.x() - r, at.y() + r}};
+        painter.drawPolygon(triangle, 3);
+        break;
+    }
+    }
+}
+
+// Collects a run of line points for drawing, keeping of the points that
+// fall into one pixel column only those that shape the line there: the
+// first, the lowest, the highest and the last. A long session then costs
+// about as much to draw as the width of the chart, and looks the same.
+class ColumnThinner {
+public:
+    explicit ColumnThinner(QPolygonF& run) : run_(run) {}
+
+    void add(const QPointF& p) {
+        const double column = std::floor(p.x());
+        if (count_ > 0 && column != column_) flush();
+        if (count_ == 0) {
+            column_ = column;
+            first_ = low_ = high_ = last_ = {p, 0};
+        } else {
+            if (p.y() < low_.point.y()) low_ = {p, count_};
+            if (p.y() > high_.point.y()) high_ = {p, count_};
+            last_ = {p, count_};
+        }
+        ++count_;
+    }
+
+    void flush() {
+        if (count_ == 0) return;
+        run_ << first_.point;
+        const bool lowFirst = low_.order <= high_.order;
+        for (const Kept& kept : {lowFirst ? low_ : high_, lowFirst ? high_ : low_, last_})
+            if (kept.order != 0 && run_.last() != kept.point) run_ << kept.point;
+        count_ = 0;
+    }
+
+private:
+    struct Kept {
+        QPointF point;
+        int order = 0;
+    };
+    QPolygonF& run_;
+    double column_ = 0;
+    int count_ = 0;
+    Kept first_, low_, high_, last_;
+};
+
+QPen SetPen(const ChartSet& set, int index, bool monochrome) {
+    QPen pen(SetColour(set, monochrome), std::max(set.width, 1));
+    pen.setStyle(monochrome ? MonochromeSetStyle(index) : Qt::SolidLine);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::BevelJoin);
+    return pen;
+}
+
+// One set's line: a polyline per run of plotted points, a dot for a point
+// that stands alone between excluded ones.
+void DrawSet(QPainter& painter, const ChartLayout& layout, const ChartSet& set, int index, bool monochrome) {
+    painter.setPen(SetPen(set, index, monochrome));
+    painter.setBrush(Qt::NoBrush);
+    const QRectF plot = layout.plot();
+    const auto device = [&](const ChartPoint& p) {
+        return QPointF(std::clamp(layout.deviceX(p.x), plot.left() - FarOff, plot.right() + FarOff),
+                       std::clamp(layout.deviceY(p.value), plot.top() - FarOff, plot.bottom() + FarOff));
+    };
+    QPolygonF run;
+    ColumnThinner thinner(run);
+    const auto flush = [&] {
+        thinner.flush();
+        if (run.size() == 1) painter.drawPoint(run.first());
+        if (run.size() > 1) painter.drawPolyline(run);
+        run.clear();
+    };
+    for (const ChartPoint& p : set.points) {
+        if (p.excluded || !std::isfinite(p.value) || !std::isfinite(p.x)) {
+            flush();
+            continue;
+        }
+        thinner.add(device(p));
+    }
+    flush();
+
+    if (set.marker == 0 || set.points.size() < 2) return;
+    const double spacing = plot.width() / double(set.points.size() - 1);
+    if (spacing < MarkerSpacing) return;
+    QPen marker = painter.pen();
+    marker.setWidth(1);
+    marker.setStyle(Qt::SolidLine);
+    painter.setPen(marker);
+    for (const ChartPoint& p : set.points)
+        if (!p.excluded && std::isfinite(p.value) && std::isfinite(p.x)) DrawMarker(painter, device(p), set.marker);
+}
+
+void DrawGrid(QPainter& painter, const ChartLayout& layout, const ChartScene& scene, bool monochrome) {
+    QPen pen(Shown(ChartPaletteColour(8), monochrome), 1, GridPenStyle(scene.gridLineStyle));
+    painter.setPen(pen);
+    const QRectF plot = layout.plot();
+    if ((scene.grid == ChartGrid::YAxis || scene.grid == ChartGrid::Both) && scene.yTicks > 0)
+        for (int k = 1; k < scene.yTicks; ++k) {
+            const double y = layout.deviceY(layout.tickValue(k, scene.yTicks));
+            painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        }
+    if (scene.grid == ChartGrid::XAxis || scene.grid == ChartGrid::Both)
+        for (int k = 1; k < ChartScene::LabelCount - 1; ++k) {
+            const double x = layout.labelX(k);
+            painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+        }
+}
+
+void DrawLimitLines(QPainter& painter, const ChartLayout& layout, const ChartScene& scene, bool monochrome) {
+    const QRectF plot = layout.plot();
+    for (int i = 0; i < int(scene.limits.size()); ++i) {
+        const ChartLimitLine& line = scene.limits[std::size_t(i)];
+        if (!line.shown || !std::isfinite(line.value)) continue;
+        const double y = layout.deviceY(line.value);
+        if (y < plot.top() || y > plot.bottom()) continue;
+        painter.setPen(QPen(LimitColour(i, monochrome), 1, Qt::DashLine));
+        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        painter.drawText(QPointF(plot.left() + Gap, y - Gap), line.label);
+    }
+}
+
+// A tick across, into or out of an axis, `inward` pointing into the plot.
+void DrawTick(QPainter& painter, const QPointF& at, const QPointF& inward, int style) {
+    const double in = style == ChartTicks::Outside ? 0 : TickLength;
+    const double out = style == ChartTicks::Inside ? 0 : TickLength;
+    painter.drawLine(at - inward * out, at + inward * in);
+}
+
+void DrawAxes(QPainter& painter, const ChartLayout& layout, const ChartScene& scene, const QColor& ink) {
+    const QRectF plot = layout.plot();
+    const QFontMetricsF metrics = painter.fontMetrics();
+    painter.setPen(QPen(ink, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(plot);
+
+    const std::vector<double> values = YLabelValues(layout, scene.yTicks);
+    for (double value : values) {
+        const double y = layout.deviceY(value);
+        if (scene.yTicks > 0) DrawTick(painter, QPointF(plot.left(), y), QPointF(1, 0), scene.tickStyle);
+        const QString text = ChartNumberText(value);
+        const double width = metrics.horizontalAdvance(text);
+        painter.drawText(QPointF(plot.left() - TickLength - Gap - width, y + metrics.ascent() / 2 - 1), text);
+    }
+    for (int k = 0; k < ChartScene::LabelCount; ++k) {
+        const double x = layout.labelX(k);
+        DrawTick(painter, QPointF(x, plot.bottom()), QPointF(0, -1), scene.tickStyle);
+        const QString& text = scene.xLabels[std::size_t(k)];
+        painter.drawText(QPointF(x - metrics.horizontalAdvance(text) / 2, plot.bottom() + TickLength + metrics.ascent()),
+                         text);
+    }
+}
+
+void DrawRotated(QPainter& painter, const QPointF& centre, double degrees, const QString& text) {
+    painter.save();
+    painter.translate(centre);
+    painter.rotate(degrees);
+    const QFontMetricsF metrics = painter.fontMetrics();
+    painter.drawText(QPointF(-metrics.horizontalAdvance(text) / 2, metrics.ascent() / 2), text);
+    painter.restore();
+}
+
+void DrawTitles(QPainter& painter, const QRectF& area, const ChartLayout& layout, const ChartScene& scene) {
+    const QFontMetricsF metrics = painter.fontMetrics();
+    const QRectF plot = layout.plot();
+    QFont titleFont = painter.font();
+    titleFont.setBold(true);
+    painter.save();
+    painter.setFont(titleFont);
+    const QFontMetricsF titleMetrics = painter.fontMetrics();
+    double y = area.top() + Gap + titleMetrics.ascent();
+    for (const QString& line : TitleLines(scene.title)) {
+        painter.drawText(QPointF(area.center().x() - titleMetrics.horizontalAdvance(line) / 2, y), line);
+        y += titleMetrics.lineSpacing();
+    }
+    painter.restore();
+
+    if (!scene.leftTitle.isEmpty())
+        DrawRotated(painter, QPointF(area.left() + Gap + metrics.height() / 2, plot.center().y()), -90, scene.leftTitle);
+    if (!scene.bottomTitle.isEmpty())
+        painter.drawText(QPointF(plot.center().x() - metrics.horizontalAdvance(scene.bottomTitle) / 2,
+                                 plot.bottom() + TickLength + metrics.height() + metrics.ascent() + Gap),
+                         scene.bottomTitle);
+    if (!scene.rightTitle.isEmpty())
+        DrawRotated(painter, QPointF(area.right() - Gap - metrics.height() / 2, plot.center().y()), 90, scene.rightTitle);
+}
+
+void DrawLegend(QPainter& painter, const ChartLayout& layout, const ChartScene& scene, bool monochrome,
+                const QColor& ink) {
+    const QFontMetricsF metrics = painter.fontMetrics();
+    const double left = layout.plot().right() + Gap * 2;
+    double y = layout.plot().top() + metrics.height() / 2;
+    for (int i = 0; i < int(scene.sets.size()); ++i) {
+        const ChartSet& set = scene.sets[std::size_t(i)];
+        painter.setPen(SetPen(set, i, monochrome));
+        painter.drawLine(QPointF(left, y), QPointF(left + LegendSample, y));
+        if (set.marker != 0) {
+            QPen marker = painter.pen();
+            marker.setWidth(1);
+            marker.setStyle(Qt::SolidLine);
+            painter.setPen(marker);
+            DrawMarker(painter, QPointF(left + LegendSample / 2, y), set.marker);
+        }
+        painter.setPen(ink);
+        painter.drawText(QPointF(left + LegendSample + Gap, y + metrics.ascent() / 2 - 1), set.legend);
+        y += metrics.lineSpacing();
+    }
+}
+
+void DrawCentred(QPainter& painter, const QRectF& area, const QString& text, const QColor& ink) {
+    if (text.isEmpty()) return;
+    painter.setPen(ink);
+    painter.drawText(area, Qt::AlignCenter, text);
+}
+
+// The painter's font, drawn alike on every device: grey smoothing only, so a
+// monochrome chart holds no coloured pixel.
+void UseChartFont(QPainter& painter) {
+    QFont font = painter.font();
+    font.setStyleStrategy(QFont::NoSubpixelAntialias);
+    painter.setFont(font);
+}
+
+}  // namespace
+
+QColor ChartPaletteColour(int index) {
+    static const QColor palette[16] = {
+        {0, 0, 0},       {0, 0, 128},   {0, 128, 0},   {0, 128, 128}, {128, 0, 0},   {128, 0, 128},
+        {128, 128, 0},   {192, 192, 192}, {128, 128, 128}, {0, 0, 255}, {0, 255, 0},   {0, 255, 255},
+        {255, 0, 0},     {255, 0, 255}, {255, 255, 0}, {255, 255, 255},
+    };
+    return index >= 0 && index < 16 ? palette[index] : palette[0];
+}
+
+QString ChartNumberText(double value) {
+    const double rounded = std::round(value * 100) / 100;
+    return Format(rounded == 0 ? 0 : rounded, QStringLiteral("0.##"));
+}
+
+// ---- Layout -------------------------------------------------------------------------
+
+ChartLayout::ChartLayout(const ChartScene& scene, const QRectF& area, const QFontMetricsF& metrics)
+    : xMin_(scene.xMin), xMax_(scene.xMax), yMin_(scene.yMin), yMax_(scene.yMax) {
+    MakeSane(xMin_, xMax_);
+    MakeSane(yMin_, yMax_);
+    const double line = metrics.height();
+    const int titleLines = int(TitleLines(scene.title).size());
+    const double top = Gap + titleLines * metrics.lineSpacing() * 1.1 + Gap + line / 2;
+    const double bottom = TickLength + line + (scene.bottomTitle.isEmpty() ? 0 : line + Gap) + Gap;
+    const double left = Gap + (scene.leftTitle.isEmpty() ? 0 : line + Gap) + WidestText(metrics, YLabelTexts(scene)) +
+                        TickLength + Gap;
+    const double lastLabel = metrics.horizontalAdvance(scene.xLabels.back()) / 2;
+    double right = Gap + (scene.rightTitle.isEmpty() ? 0 : line + Gap);
+    if (!scene.sets.empty()) right += Gap * 2 + LegendSample + Gap + WidestText(metrics, LegendTexts(scene));
+    right = std::max(right, lastLabel + Gap);
+    plot_ = area.adjusted(left, top, -right, -bottom);
+    if (plot_.width() < 1 || plot_.height() < 1) plot_ = QRectF(area.center(), QSizeF(1, 1));
+}
+
+double ChartLayout::deviceX(double x) const { return plot_.left() + (x - xMin_) / (xMax_ - xMin_) * plot_.width(); }
+double ChartLayout::deviceY(double value) const {
+    return plot_.bottom() - (value - yMin_) / (yMax_ - yMin_) * plot_.height();
+}
+double ChartLayout::dataX(double x) const { return xMin_ + (x - plot_.left()) / plot_.width() * (xMax_ - xMin_); }
+double ChartLayout::dataY(double y) const { return yMin_ + (plot_.bottom() - y) / plot_.height() * (yMax_ - yMin_); }
+double ChartLayout::labelX(int k) const { return plot_.left() + plot_.width() * k / (ChartScene::LabelCount - 1); }
+double ChartLayout::tickValue(int k, int ticks) const {
+    return ticks > 0 ? yMin_ + (yMax_ - yMin_) * k / ticks : yMin_;
+}
+
+// ---- Painting -----------------------------------------------------------------------
+
+void PaintChart(QPainter& painter, const QRectF& area, const ChartScene& scene, bool monochrome) {
+    painter.save();
+    UseChartFont(painter);
+    const QColor ink = Qt::black;
+    painter.fillRect(area, Shown(ChartPaletteColour(scene.background), monochrome));
+    const ChartLayout layout(scene, area, painter.fontMetrics());
+
+    if (scene.grid != ChartGrid::None) DrawGrid(painter, layout, scene, monochrome);
+    painter.save();
+    painter.setClipRect(layout.plot());
+    DrawLimitLines(painter, layout, scene, monochrome);
+    for (int i = 0; i < int(scene.sets.size()); ++i)
+        DrawSet(painter, layout, scene.sets[std::size_t(i)], i, monochrome);
+    painter.restore();
+
+    DrawAxes(painter, layout, scene, ink);
+    DrawTitles(painter, area, layout, scene);
+    DrawLegend(painter, layout, scene, monochrome, ink);
+    if (scene.sets.empty()) DrawCentred(painter, layout.plot(), scene.message, ink);
+    painter.restore();
+}
+
+// ---- The widget --------------------------------------------------------------------------
+
+SessionChart::SessionChart(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void SessionChart::draw() {
+    drawn_ = scene_;
+    cleared_ = false;
+    update();
+}
+
+void SessionChart::clear() {
+    drawn_ = ChartScene();
+    drawn_.background = scene_.background;
+    drawn_.message = scene_.message;
+    cleared_ = true;
+    update();
+}
+
+void SessionChart::paint(QPainter& painter, const QRectF& area, bool monochrome) const {
+    if (!cleared_) {
+        PaintChart(painter, area, drawn_, monochrome);
+        return;
+    }
+    painter.save();
+    UseChartFont(painter);
+    painter.fillRect(area, Shown(ChartPaletteColour(drawn_.background), monochrome));
+    DrawCentred(painter, area, drawn_.message, Qt::black);
+    painter.restore();
+}
+
+void SessionChart::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paint(painter, rect(), drawn_.monochrome);
+    if (band_.isEmpty()) return;
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(band_);
+}
+
+void SessionChart::setZoomArmed(bool armed) {
+    armed_ = armed;
+    setMouseTracking(armed);
+    if (armed)
+        setCursor(Qt::CrossCursor);
+    else
+        unsetCursor();
+}
+
+void SessionChart::setBand(const QRect& band) {
+    band_ = band;
+    update();
+}
+
+ChartLayout SessionChart::layout() const {
+    QFont chartFont = font();
+    chartFont.setStyleStrategy(QFont::NoSubpixelAntialias);
+    return ChartLayout(drawn_, rect(), QFontMetricsF(chartFont, this));
+}
+
+int SessionChart::pointNear(double x) const {
+    if (drawn_.sets.empty() || drawn_.sets.front().points.empty()) return 0;
+    const std::vector<ChartPoint>& points = drawn_.sets.front().points;
+    const auto nearest = std::min_element(points.begin(), points.end(), [x](const ChartPoint& a, const ChartPoint& b) {
+        return std::fabs(a.x - x) < std::fabs(b.x - x);
+    });
+    return int(nearest - points.begin()) + 1;
+}
+
+void SessionChart::report(void (SessionChart::*signal)(int, int, int, double), const QPoint& at) {
+    if (!armed_) return;
+    const ChartLayout map = layout();
+    emit(this->*signal)(at.x(), at.y(), pointNear(map.dataX(at.x())), map.dataY(at.y()));
+}
+
+void SessionChart::mousePressEvent(QMouseEvent* event) { report(&SessionChart::pressed, event->position().toPoint()); }
+void SessionChart::mouseMoveEvent(QMouseEvent* event) { report(&SessionChart::moved, event->position().toPoint()); }
+void SessionChart::mouseReleaseEvent(QMouseEvent* event) {
+    report(&SessionChart::released, event->position().toPoint());
+}
+void SessionChart::mouseDoubleClickEvent(QMouseEvent*) { emit doubleClicked(); }
+
+// ---- Output ------------------------------------------------------------------------------
+
+QImage SessionChart::toImage(QSize size) const {
+    if (!size.isValid() || size.isEmpty()) size = this->size();
+    if (size.isEmpty()) return QImage();
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setFont(font());
+    paint(painter, QRectF(QPointF(0, 0), QSizeF(size)), drawn_.monochrome);
+    return image;
+}
+
+bool SessionChart::copyToClipboard() const {
+    const QImage image = toImage();
+    if (image.isNull()) return false;
+    QGuiApplication::clipboard()->setImage(image);
+    return true;
+}
+
+bool SessionChart::saveBitmap(const QString& path, QString* error) const {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "bmp");
+    if (!writer.write(toImage())) {
+        if (error) *error = writer.errorString();
+        return false;
+    }
+    return WriteFileSafely(path, bytes, error);
+}
+
+bool SessionChart::saveMetafile(const QString& path, QString* error) const {
+    const QSize size = this->size();
+    const QByteArray bytes = WriteMetafile(size, [this, size](QPainter& painter) {
+        painter.setFont(font());
+        paint(painter, QRectF(QPointF(0, 0), QSizeF(size)), drawn_.monochrome);
+    });
+    return WriteFileSafely(path, bytes, error);
+}
+
+void SessionChart::printPage(QPainter& painter, const QPrinter& printer, bool monochrome) const {
+    constexpr double ScreenDotsPerInch = 96;
+    const double scale = printer.resolution() / ScreenDotsPerInch;
+    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    painter.save();
+    painter.scale(scale, scale);
+    // A size in pixels of the screen layout, which the scaling then enlarges.
+    QFont pageFont = font();
+    if (pageFont.pixelSize() <= 0)
+        pageFont.setPixelSize(std::max(1, int(std::lround(pageFont.pointSizeF() * ScreenDotsPerInch / 72))));
+    painter.setFont(pageFont);
+    paint(painter, QRectF(0, 0, page.width() / scale, page.height() / scale), monochrome);
+    painter.restore();
+}
+
+}  // namespace fenlor

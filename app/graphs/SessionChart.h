@@ -1,0 +1,178 @@
+#pragma once
+#include <QImage>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <vector>
+
+class QFontMetricsF;
+class QPainter;
+class QPrinter;
+
+namespace fenlor {
+
+// The chart the session graphs draw into: a plain scene (titles, axes, up to
+// nine data sets, two limit lines) and one painting of it that serves the
+// window, bitmaps, the metafile writer and the printer alike.
+
+// The chart's 16-colour palette in its standard order (0 black, 4 red,
+// 7 light grey, 8 dark grey, 9 light blue, 12 light red, 15 white ...).
+// An index outside 0..15 gives black.
+QColor ChartPaletteColour(int index);
+
+struct ChartPoint {
+    float value = 0;
+    float x = 0;            // position on the X axis, in the axis's own units
+    bool excluded = false;  // left out of the line: the line breaks here
+};
+
+struct ChartSet {
+    int colour = 0;  // palette index
+    int width = 1;   // line width in pixels
+    QString legend;
+    int marker = 0;  // marker style number; 0 draws none
+    std::vector<ChartPoint> points;
+};
+
+struct ChartLimitLine {
+    bool shown = false;
+    double value = 0;
+    QString label;
+};
+
+namespace ChartGrid {
+enum : int { None = 0, YAxis = 1, XAxis = 2, Both = 3 };
+}  // namespace ChartGrid
+
+namespace ChartTicks {
+enum : int { Through = 0, Inside = 1, Outside = 2 };
+}  // namespace ChartTicks
+
+struct ChartScene {
+    static constexpr int MaxSets = 9;
+    static constexpr int LabelCount = 6;
+
+    QString title;        // a line feed starts its second line
+    QString leftTitle;    // Y axis
+    QString bottomTitle;  // X axis
+    QString rightTitle;   // beside the legend; none when empty
+    QString message;      // shown in a chart without data sets
+    std::array<QString, LabelCount> xLabels;  // spread evenly from xMin to xMax
+    double xMin = 0, xMax = 1;
+    double yMin = 0, yMax = 1;
+    int yTicks = 0;  // intervals of the Y axis; 0 draws no tick marks
+    int background = 15;
+    bool monochrome = false;
+    int grid = ChartGrid::None;
+    int gridLineStyle = 0;  // 0 solid, 1 dashed, 2 dotted, 3 dash-dot, 4 dash-dot-dot
+    int tickStyle = ChartTicks::Through;
+    std::array<ChartLimitLine, 2> limits;
+    std::vector<ChartSet> sets;
+};
+
+// Where a scene lands in a rectangle: the plot area and the mapping between
+// data and device coordinates. An axis whose range is empty, reversed or not
+// finite is drawn over min..min+1 (0..1 when min is not finite either).
+class ChartLayout {
+public:
+    // `metrics`: the chart's text on the device it is drawn on.
+    ChartLayout(const ChartScene& scene, const QRectF& area, const QFontMetricsF& metrics);
+
+    QRectF plot() const { return plot_; }
+    double xMin() const { return xMin_; }
+    double xMax() const { return xMax_; }
+    double yMin() const { return yMin_; }
+    double yMax() const { return yMax_; }
+
+    double deviceX(double x) const;
+    double deviceY(double value) const;
+    double dataX(double deviceX) const;
+    double dataY(double deviceY) const;
+    // The X position of label k (0..5) and the value of Y tick k (0..yTicks).
+    double labelX(int k) const;
+    double tickValue(int k, int ticks) const;
+
+private:
+    QRectF plot_;
+    double xMin_, xMax_, yMin_, yMax_;
+};
+
+// The text of a Y tick value: "." and no grouping whatever the locale, at
+// most two decimals, no trailing zeros.
+QString ChartNumberText(double value);
+
+// Paints `scene` into `area` with the painter's font. Monochrome draws every
+// line, text and marker in black and greys, whatever the scene's colours; the
+// sets then differ by their line patterns and markers.
+void PaintChart(QPainter& painter, const QRectF& area, const ChartScene& scene, bool monochrome);
+
+// The chart control of a graph window. Its scene is edited freely and shown
+// only by draw(): nothing repaints until then, so a graph is never seen half
+// set up. A zoom is "armed" by the window: only then does the chart report
+// presses, moves and releases, with the point and value under the pointer.
+class SessionChart : public QWidget {
+    Q_OBJECT
+public:
+    explicit SessionChart(QWidget* parent = nullptr);
+
+    ChartScene& scene() { return scene_; }
+    const ChartScene& drawnScene() const { return drawn_; }
+
+    // Shows the scene as it now is.
+    void draw();
+    // Shows an empty chart: the background and the message only.
+    void clear();
+
+    void setZoomArmed(bool armed);
+    bool zoomArmed() const { return armed_; }
+    // The rubber band drawn over the chart (not into its pictures), in widget
+    // pixels; an empty rectangle removes it.
+    void setBand(const QRect& band);
+    QRect band() const { return band_; }
+
+    ChartLayout layout() const;
+    // The 1-based number of the first set's point nearest to data X `x`, 0
+    // when there is none.
+    int pointNear(double x) const;
+
+    // Paints the chart as drawn (or cleared) into `area` of any device.
+    void paint(QPainter& painter, const QRectF& area, bool monochrome) const;
+
+    // The drawn chart as a picture; the widget's size when none is given.
+    QImage toImage(QSize size = QSize()) const;
+    bool copyToClipboard() const;
+    // A Windows bitmap and a placeable Windows metafile of the drawn chart.
+    // The file is replaced only when written whole; on failure it is left as
+    // it was and `error` says why.
+    bool saveBitmap(const QString& path, QString* error = nullptr) const;
+    bool saveMetafile(const QString& path, QString* error = nullptr) const;
+    // Paints the drawn chart over the printable part of the page `painter`
+    // draws on, laid out as on a screen of 96 dots an inch and scaled to the
+    // page, so that the page shows what the window shows.
+    void printPage(QPainter& painter, const QPrinter& printer, bool monochrome) const;
+
+signals:
+    void pressed(int x, int y, int point, double value);
+    void moved(int x, int y, int point, double value);
+    void released(int x, int y, int point, double value);
+    void doubleClicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void report(void (SessionChart::*signal)(int, int, int, double), const QPoint& at);
+
+    ChartScene scene_;
+    ChartScene drawn_;
+    bool cleared_ = true;
+    bool armed_ = false;
+    QRect band_;
+};
+
+}  // namespace fenlor

@@ -1,0 +1,119 @@
+// The graphs on paper, in picture files and on the clipboard.
+#include <QDir>
+#include <QPainter>
+#include <QPrinter>
+
+#include "core/Settings.h"
+#include "core/UITexts.h"
+#include "core/Utilities.h"
+#include "graphs/SessionChart.h"
+#include "graphs/frmVexaLiteGraphs.h"
+#include "platform/Dialogs.h"
+#include "platform/Printers.h"
+#include "platform/RuntimeError.h"
+#include "platform/WaitCursor.h"
+
+namespace fenlor {
+
+namespace {
+
+constexpr int PrinterError = 482;
+// No page range and no selection. Printing to a file stays offered: where no
+// printer is installed, the PDF file is the only printer there is.
+constexpr int PrintDialogFlags = Pd::NoPageNums | Pd::NoSelection;
+// Ask before overwriting, no read-only box, the folder must exist.
+constexpr int SaveDialogFlags = 2054;
+
+const QString CrLf = QStringLiteral("\r\n");
+
+}  // namespace
+
+// One page per graph for each copy asked for, in one job: the printer
+// itself is told one copy, so that N copies give N, not N x N. False when
+// the user cancelled the printer dialog; a printer that fails raises.
+bool frmVexaLiteGraphs::PrintCharts(const std::vector<int>& shown) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!ShowPrinterDialog(printer, PrintDialogFlags, this)) return false;
+    WaitCursor wait;
+    const bool monochrome = GraphOptions.GraphColor != 1;
+    const int copies = std::max(printer.copyCount(), 1);
+    printer.setCopyCount(1);
+    const bool printed = RunPrintJob(printer, [&](QPrinter& target) {
+        QPainter painter;
+        if (!painter.begin(&target)) return false;
+        bool firstPage = true;
+        for (int copy = 0; copy < copies; ++copy)
+            for (int slot : shown) {
+                if (!firstPage && !target.newPage()) return false;
+                firstPage = false;
+                gra[std::size_t(slot)]->printPage(painter, target, monochrome);
+            }
+        return painter.end();
+    });
+    printer.setCopyCount(copies);
+    if (!printed)
+        throw RuntimeError(PrinterError, QStringLiteral("Printer error: %1 did not take the graphs")
+                                             .arg(printer.printerName().isEmpty() ? printer.outputFileName()
+                                                                                  : printer.printerName()));
+    return true;
+}
+
+void frmVexaLiteGraphs::PrintGraph(int slot) {
+    const QString name = GraphGasName(slot, LELIsCH4);
+    if (!GraphAvailable[std::size_t(slot)]) {
+        MsgBox(UITexts[609] + name + UITexts[610] + CrLf + name + UITexts[611]);
+        return;
+    }
+    try {
+        PrintCharts({slot});
+    } catch (const RuntimeError& error) {
+        MsgBox(UITexts[602] + QString::number(error.Number) + " (" + error.Description + UITexts[603] + CrLf +
+                   UITexts[604] + CrLf + UITexts[605],
+               Mb::Critical, name + UITexts[606]);
+    }
+}
+
+void frmVexaLiteGraphs::PrintALLGraphs() {
+    std::vector<int> shown;
+    for (int slot = 0; slot < GraphSlot::Count; ++slot)
+        if (Session.Has[std::size_t(slot)] && GraphAvailable[std::size_t(slot)]) shown.push_back(slot);
+    if (shown.empty()) return;
+    try {
+        PrintCharts(shown);
+    } catch (const RuntimeError& error) {
+        MsgBox(UITexts[442] + " " + QString::number(error.Number) + CrLf + UITexts[443] + " " + error.Description + CrLf +
+                   CrLf + UITexts[444],
+               Mb::Critical, ProgramTitle);
+    }
+}
+
+void frmVexaLiteGraphs::SaveGraphToFile() {
+    if (FullSizeGraph == 0) return;
+    const QString path =
+        ShowFileDialog(this, WriteDirectory, UITexts[606], "bmp", UITexts[607], 1, SaveDialogFlags, 2, QString());
+    if (path.isEmpty()) return;
+    WaitCursor wait;
+    WriteDirectory = DirectoryOfPath(path);
+    const QString ending = path.right(4).toUpper();
+    const SessionChart* chart = gra[std::size_t(FullSizeGraph - 1)];
+    QString error;
+    bool saved = false;
+    if (ending == ".WMF") {
+        saved = chart->saveMetafile(path, &error);
+    } else if (ending == ".BMP") {
+        saved = chart->saveBitmap(path, &error);
+    } else {
+        MsgBox(UITexts[608], Mb::Critical, ProgramTitle);
+        return;
+    }
+    if (!saved)
+        MsgBox("The graph could not be saved to " + QDir::toNativeSeparators(path) + "." + CrLf + CrLf + error,
+               Mb::Critical, ProgramTitle);
+}
+
+void frmVexaLiteGraphs::SaveGraphToClipboard() {
+    if (FullSizeGraph == 0) return;
+    gra[std::size_t(FullSizeGraph - 1)]->copyToClipboard();
+}
+
+}  // namespace fenlor

@@ -1,0 +1,69 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <utility>
+#include <vector>
+
+namespace fenlor {
+
+// The kinds of field a report database holds.
+enum class FieldType { Text, YesNo, Long, DateTime, LongBinary };
+
+struct ReportField {
+    QString Name;
+    FieldType Type = FieldType::Text;
+    int Size = 0;  // characters of a Text field; stored values are never cut
+};
+
+struct ReportTable {
+    QString Name;
+    std::vector<ReportField> Fields;
+};
+
+// One row: values by field name. A field the row does not name stays NULL.
+using ReportRow = std::vector<std::pair<QString, QVariant>>;
+
+// Error numbers of the report database and the report run.
+namespace ReportError {
+constexpr int DatabaseUnusable = 3051;  // cannot be replaced, created or written
+constexpr int DesignUnreadable = 20525;
+constexpr int NoPrinter = 20526;
+constexpr int PrinterFailed = 482;
+constexpr int PrintCancelled = 32755;
+}  // namespace ReportError
+
+// The database a report prints from: `<base>.db` in DataDir, made anew for
+// each print. Making it replaces only the files an earlier print made (the
+// database and its journal); every other file in the folder stays. Failures
+// raise RuntimeError(ReportError::DatabaseUnusable) naming the file and why.
+class ReportDatabase {
+public:
+    // DataDir & base & ".db".
+    static QString PathOf(const QString& baseName);
+
+    // Deletes the old database of the path, then creates the tables, their
+    // fields in the order given.
+    ReportDatabase(const QString& path, const std::vector<ReportTable>& tables);
+    ~ReportDatabase();
+    ReportDatabase(const ReportDatabase&) = delete;
+    ReportDatabase& operator=(const ReportDatabase&) = delete;
+
+    // Adds the rows to the table, values bound as parameters, all or none.
+    void AddRows(const QString& table, const std::vector<ReportRow>& rows);
+    void AddRow(const QString& table, const ReportRow& row) { AddRows(table, {row}); }
+
+    // Closes the file; the report engine and the logo step open it by path.
+    void Close();
+
+    const QString& Path() const { return path_; }
+
+private:
+    void CreateTables(const std::vector<ReportTable>& tables);
+    [[noreturn]] void Fail(const QString& why) const;
+    void Execute(const QString& statement);
+
+    QString path_;
+    QString connection_;
+};
+
+}  // namespace fenlor

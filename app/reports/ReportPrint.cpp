@@ -1,0 +1,149 @@
+#include "reports/ReportPrint.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QToolBar>
+
+#include "core/Global.h"
+#include "core/UITexts.h"
+#include "platform/Dialogs.h"
+#include "platform/Format.h"
+#include "platform/Printers.h"
+#include "platform/RuntimeError.h"
+#include "reports/ReportDatabase.h"
+#include "reports/ReportRenderer.h"
+
+namespace fenlor {
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+void OfferPdfFromPreview(QPrintPreviewDialog& preview, const ReportDocument& document) {
+    QToolBar* toolbar = preview.findChild<QToolBar*>();
+    if (!toolbar) return;
+    toolbar->addSeparator();
+    QAction* save = toolbar->addAction(QStringLiteral("Save as PDF..."));
+    save->setObjectName(QStringLiteral("SaveAsPdf"));
+    QObject::connect(save, &QAction::triggered, &preview, [&preview, &document] {
+        FileDialogRequest request;
+        request.parent = &preview;
+        request.initialDirectory = DataDir;
+        request.title = QStringLiteral("Save Report as PDF");
+        request.defaultExtension = QStringLiteral("pdf");
+        request.filter = QStringLiteral("PDF File (*.pdf)|*.pdf");
+        request.action = 2;
+        request.fileName = preview.windowTitle().trimmed() + QStringLiteral(".pdf");
+        const QString path = RunFileDialog(request);
+        if (path.isEmpty()) return;
+        if (!SaveReportAsPdf(document, path))
+            MsgBox(QStringLiteral("The report could not be saved as ") + QDir::toNativeSeparators(path) + ".",
+                   Mb::Critical, ProgramTitle);
+    });
+}
+
+void Preview(const ReportDocument& document, const QString& title) {
+    QPrinter printer(QPrinter::HighResolution);
+    document.SetUpPrinter(printer);
+    QPrintPreviewDialog preview(&printer, QApplication::activeWindow());
+    preview.setObjectName(QStringLiteral("ReportPreview"));
+    preview.setWindowTitle(title);
+    preview.setGeometry(ReportWindowGeometry());
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&document](QPrinter* target) { document.Print(*target); });
+    OfferPdfFromPreview(preview, document);
+    ShowModal(preview);
+}
+
+// One run per copy, each printing one copy.
+void PrintCopies(const ReportDocument& document, QPrinter& printer) {
+    // A printer dialog that chose printing to a file needs no printer.
+    if (printer.outputFileName().isEmpty() && !PrinterInstalled())
+        throw RuntimeError(ReportError::NoPrinter, QStringLiteral("No printer is installed"));
+    const int copies = printer.copyCount();
+    for (int copy = 1; copy <= copies; ++copy) {
+        printer.setCopyCount(1);
+        document.SetUpPrinter(printer);
+        const bool printed = RunPrintJob(printer, [&document](QPrinter& target) { return document.Print(target); });
+        printer.setCopyCount(copies);
+        if (!printed)
+            throw RuntimeError(ReportError::PrinterFailed,
+                               QStringLiteral("The printer %1 did not take the report").arg(printer.printerName()));
+    }
+}
+
+}  // namespace
+
+void RunReport(const ReportRequest& request, const ReportOutput& output) {
+    if (!QFileInfo(request.DesignPath).isFile())
+        throw RuntimeError(ErrorNumber::PathNotFound, QStringLiteral("Path not found"));
+    const ReportDocument document(LoadReportDesign(request.DesignPath), LoadReportData(request.DatabasePath));
+    switch (output.Where) {
+    case ReportOutput::Destination::Preview: Preview(document, request.WindowTitle); break;
+    case ReportOutput::Destination::Printer: PrintCopies(document, *output.Printer); break;
+    case ReportOutput::Destination::Pdf:
+        if (!SaveReportAsPdf(document, output.PdfPath))
+            throw RuntimeError(ReportError::PrinterFailed, QStringLiteral("The report could not be saved as %1")
+                                                               .arg(QDir::toNativeSeparators(output.PdfPath)));
+        break;
+    }
+}
+
+bool SaveReportAsPdf(const ReportDocument& document, const QString& path) {
+    const QString partial = path + QStringLiteral(".part");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(partial);
+    printer.setCreator(ProgramTitle);
+    document.SetUpPrinter(printer);
+    const bool written = document.Print(printer) && QFileInfo(partial).size() > 0;
+    if (!written || (QFileInfo::exists(path) && !QFile::remove(path)) || !QFile::rename(partial, path)) {
+        QFile::remove(partial);
+        return false;
+    }
+    return true;
+}
+
+QRect ReportWindowGeometry() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    const auto part = [](int length, double share) { return int(RoundHalfEven(length * share)); };
+    return QRect(part(area.width(), 0.01), part(area.height(), 0.01), part(area.width(), 0.95),
+                 part(area.height(), 0.95));
+}
+
+QString MissingDesignText(const QString& designPath) {
+    return QDir::toNativeSeparators(designPath) + UIText(1177) + CrLf + ProgramTitle + UIText(1178) + CrLf + CrLf +
+           UIText(1174) + ProgramTitle + UIText(1179);
+}
+
+QString MissingDesignTitle() { return ProgramTitle + UIText(1180); }
+
+void ShowMissingDesignMessage(const QString& designPath) {
+    MsgBox(MissingDesignText(designPath), Mb::Critical, MissingDesignTitle());
+}
+
+void ShowNoPrinterMessage(const RuntimeError& error) {
+    MsgBox(UIText(442) + Str(error.Number) + CrLf + UIText(443) + error.Description + CrLf + CrLf + UIText(1188),
+           Mb::Critical, error.Description);
+}
+
+QString ReportLogoProblem(const QString& logoPath) {
+    if (logoPath.toUpper() == QLatin1String("NONE")) return QString();
+    QFile file(logoPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("The company logo %1 cannot be read.").arg(QDir::toNativeSeparators(logoPath));
+    if (QImage::fromData(file.readAll()).isNull())
+        return QStringLiteral("The company logo %1 is not a picture.").arg(QDir::toNativeSeparators(logoPath));
+    return QString();
+}
+
+}  // namespace fenlor

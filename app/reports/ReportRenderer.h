@@ -1,0 +1,68 @@
+#pragma once
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+#include "reports/ReportDesign.h"
+
+class QPainter;
+class QPrinter;
+
+namespace fenlor {
+
+// Every table of a report database, read whole: the report is laid out from
+// memory and the file is closed before anything is shown.
+struct ReportData {
+    struct Table {
+        QStringList Columns;
+        std::vector<QVariantList> Rows;
+    };
+    QHash<QString, Table> Tables;
+};
+
+// Reads the database; raises RuntimeError(ReportError::DatabaseUnusable) when
+// it cannot be opened or read.
+ReportData LoadReportData(const QString& databasePath);
+
+// A design laid out over its data: the bands placed on pages (the detail band
+// once per row of its table, onto further pages under the page header when a
+// page is full), ready to draw on any printer.
+class ReportDocument {
+public:
+    ReportDocument(ReportDesign design, ReportData data);
+
+    int PageCount() const { return int(pages_.size()); }
+    // Sets the printer's paper, orientation and full-page drawing.
+    void SetUpPrinter(QPrinter& printer) const;
+    // Draws every page; false when the printer could not start.
+    bool Print(QPrinter& printer) const;
+
+private:
+    struct Placement {
+        const ReportBand* Band;
+        double Top;
+        int Row;  // the detail table's row, -1 outside the detail band
+    };
+
+    void Paginate();
+    void DrawPage(QPainter& painter, int page, double scale) const;
+    void DrawItem(QPainter& painter, const ReportItem& item, const Placement& at, int page, double scale) const;
+
+    QVariant Value(const QString& reference, const Placement& at) const;
+    QString ValueText(const QString& reference, const Placement& at) const;
+    bool Holds(const ReportCondition& condition, const Placement& at) const;
+    bool Shown(const std::optional<ReportCondition>& condition, const Placement& at) const;
+    QString Expand(const QString& text, const Placement& at, int page) const;
+
+    ReportDesign design_;
+    ReportData data_;
+    std::vector<std::vector<Placement>> pages_;
+};
+
+// The family of the fonts reports draw with: one font shipped with the
+// program's packages, so that a report lays out the same on every machine.
+QString ReportFontFamily();
+
+}  // namespace fenlor

@@ -1,0 +1,250 @@
+// The session graphs of a 10 000-point Halvex 3 session logging six gases:
+// building its series, painting its six tiles offscreen as the graph window
+// does, and opening the graph window itself (load, six drawings, first
+// painting), which is to take under a second. Each reports its time as a
+// ratio to a plain pass over the same records in the same run
+// ("vs_plain_pass"), so machines compare.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cmath>
+
+#include "core/Global.h"
+#include "core/InstrumentTables.h"
+#include "core/Settings.h"
+#include "core/UITexts.h"
+#include "families/Families.h"
+#include "families/vexalite_halvex/VexaLite_HVX3.h"
+#include "families/vexalite_halvex/VexaLite_HVX3_Graphs.h"
+#include "graphs/GraphDecimation.h"
+#include "graphs/SessionChart.h"
+#include "graphs/Vexa5Graphs.h"
+#include "graphs/frmVexaLiteGraphs.h"
+
+using namespace fenlor;
+
+namespace {
+
+constexpr int Points = HVX3VLMaxRecords;
+using Clock = std::chrono::steady_clock;
+
+// Slow waves with a spike now and then, and a no-reading gap every 997 points.
+qint32 Wave(int i, double mean, double swing, int period) {
+    if (i % 997 == 0) return -999;
+    const double spike = i % 251 == 0 ? swing * 3 : 0;
+    return qint32(std::lround(mean + swing * std::sin(2 * M_PI * i / period) + spike));
+}
+
+struct Session {
+    HVX3VLSessionHeader header;
+    std::vector<HVX3VLDataloggerRecord> records;
+};
+
+Session HalvexSession() {
+    Session s;
+    HVX3VLSessionHeader& h = s.header;
+    h.PointCount = Points;
+    h.DataloggerInterval = 15;
+    h.SensorOptions = {0, 0, 0, 0x1F};  // O2, LEL, TOX1, TOX2, TOX3
+    UnpackedTimestamp stop{10, 40, 17, 12, 6, 0, 124};
+    h.StopStamp = *PackTimestamp(stop);
+    h.FirmwareText = QStringLiteral("3.10");
+    h.StructureVersion = 2;  // with the HC group: six gases
+    h.TOX1GasName = QStringLiteral("CO");
+    h.TOX2GasName = QStringLiteral("H2S");
+    h.TOX3GasName = QStringLiteral("SO2");
+    h.TOX3SerialNumber = QStringLiteral("S3X100");
+    s.records.resize(Points);
+    for (int i = 0; i < Points; ++i) {
+        HVX3VLDataloggerRecord& r = s.records[std::size_t(i)];
+        r.SessionNumber = 1;
+        r.TempBatteryWord = 0x7A00 | (68 + i / 500 % 10);
+        r.AlarmFlags = {0, quint8(i % 301 == 0 ? 0x10 : 0), 0, 0};
+        r.O2Min = Wave(i, 209, 2, 700), r.O2Max = Wave(i, 203, 4, 700), r.O2Average = Wave(i, 206, 3, 700);
+        r.LELPeak = Wave(i, 40, 30, 1300), r.LELAverage = Wave(i, 20, 15, 1300);
+        r.HCPeak = Wave(i, 300, 250, 900), r.HCAverage = Wave(i, 150, 100, 900);
+        r.HCSTEL = Wave(i, 200, 50, 2000), r.HCTWA = Wave(i, 120, 20, 4000);
+        r.TOX1Peak = Wave(i, 200, 150, 600), r.TOX1Average = Wave(i, 90, 60, 600);
+        r.TOX1STEL = Wave(i, 120, 40, 1500), r.TOX1TWA = Wave(i, 80, 10, 5000);
+        r.TOX2Peak = Wave(i, 50, 40, 800), r.TOX2Average = Wave(i, 20, 10, 800);
+        r.TOX2STEL = Wave(i, 30, 10, 1500), r.TOX2TWA = Wave(i, 15, 5, 5000);
+        r.TOX3Peak = Wave(i, 500, 300, 450), r.TOX3Average = Wave(i, 250, 100, 450);
+        r.TOX3STEL = Wave(i, 300, 80, 1500), r.TOX3TWA = Wave(i, 200, 30, 5000);
+    }
+    return s;
+}
+
+// What any use of the session costs at least: reading every record once.
+double PlainPass(const Session& s) {
+    double sum = 0;
+    for (const HVX3VLDataloggerRecord& r : s.records)
+        sum += r.O2Min + r.O2Max + r.O2Average + r.LELPeak + r.LELAverage + r.HCPeak + r.HCAverage + r.HCSTEL +
+               r.HCTWA + r.TOX1Peak + r.TOX1Average + r.TOX1STEL + r.TOX1TWA + r.TOX2Peak + r.TOX2Average +
+               r.TOX2STEL + r.TOX2TWA + r.TOX3Peak + r.TOX3Average + r.TOX3STEL + r.TOX3TWA + r.TempBatteryWord;
+    return sum;
+}
+
+double SecondsOfPlainPass(const Session& s) {
+    constexpr int Rounds = 200;
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < Rounds; ++i) benchmark::DoNotOptimize(PlainPass(s));
+    return std::chrono::duration<double>(Clock::now() - start).count() / Rounds;
+}
+
+// Runs `work` as the benchmark's body and reports its mean time against a
+// plain pass over the session's records.
+template <class Work>
+void MeasureAgainstPlainPass(benchmark::State& state, const Session& session, const Work& work) {
+    const double plain = SecondsOfPlainPass(session);
+    const Clock::time_point start = Clock::now();
+    for (auto _ : state) work();
+    const double each = std::chrono::duration<double>(Clock::now() - start).count() / double(state.iterations());
+    state.counters["vs_plain_pass"] = each / plain;
+    state.counters["plain_pass_us"] = plain * 1e6;
+}
+
+// One tile's chart: the shown series of a gas, each point left out of its
+// line by the exclusion rules.
+struct Shown {
+    const std::vector<double>* values;
+    GraphSeries series;
+    int colour;
+};
+
+ChartScene TileScene(const GraphArrays& a, GraphGas gas, const QString& title,
+                     const std::vector<double>& peak, std::initializer_list<Shown> shown) {
+    const ExclusionSwitches switches = CurrentExclusionSwitches();
+    ChartScene scene;
+    scene.title = title;
+    scene.leftTitle = QStringLiteral("ppm");
+    scene.bottomTitle = QStringLiteral("Time of Day");
+    scene.xMax = a.PointCount - 1;
+    scene.yMin = GraphExtremeUnset;
+    scene.yMax = -GraphExtremeUnset;
+    for (const Shown& s : shown)
+        for (int i = 1; i <= a.PointCount; ++i) {
+            scene.yMin = MinOfValid((*s.values)[std::size_t(i)], scene.yMin);
+            scene.yMax = MaxOfValid((*s.values)[std::size_t(i)], scene.yMax);
+        }
+    scene.yTicks = 10;
+    scene.grid = ChartGrid::Both;
+    for (int k = 0; k < 6; ++k) scene.xLabels[std::size_t(k)] = a.GraphTimeLabels[std::size_t(k + 1)];
+    for (const Shown& s : shown) {
+        ChartSet set;
+        set.colour = s.colour;
+        set.width = 2;
+        set.points.reserve(std::size_t(a.PointCount));
+        for (int i = 1; i <= a.PointCount; ++i) {
+            const double value = (*s.values)[std::size_t(i)];
+            const PointToPlot point{value, peak[std::size_t(i)], a.GraphAlarmCodes[std::size_t(i)], i == a.PointCount};
+            set.points.push_back({float(value), float(i - 1), IsPointExcluded(gas, s.series, point, switches)});
+        }
+        scene.sets.push_back(std::move(set));
+    }
+    return scene;
+}
+
+std::vector<ChartScene> SixTiles(const GraphArrays& a) {
+    using S = GraphSeries;
+    return {
+        TileScene(a, GraphGas::O2, "O2", a.GraphO2Peak,
+                  {{&a.GraphO2Peak, S::Peak, 8}, {&a.GraphO2Max, S::Maximum, 13}, {&a.GraphO2Avg, S::Average, 12}}),
+        TileScene(a, GraphGas::LEL, "LEL", a.GraphLELPeak,
+                  {{&a.GraphLELPeak, S::Peak, 9}, {&a.GraphLELAvg, S::Average, 12}}),
+        TileScene(a, GraphGas::HC, "HC", a.GraphHCPeak, {{&a.GraphHCPeak, S::Peak, 9}, {&a.GraphHCAvg, S::Average, 12}}),
+        TileScene(a, GraphGas::TOX1, "CO", a.GraphTOX1Peak,
+                  {{&a.GraphTOX1Peak, S::Peak, 9}, {&a.GraphTOX1STEL, S::STEL, 11}, {&a.GraphTOX1TWA, S::TWA, 13},
+                   {&a.GraphTOX1Avg, S::Average, 12}}),
+        TileScene(a, GraphGas::TOX2, "H2S", a.GraphTOX2Peak,
+                  {{&a.GraphTOX2Peak, S::Peak, 9}, {&a.GraphTOX2STEL, S::STEL, 11}, {&a.GraphTOX2TWA, S::TWA, 13},
+                   {&a.GraphTOX2Avg, S::Average, 12}}),
+        TileScene(a, GraphGas::TOX3, "SO2", a.GraphTOX3Peak,
+                  {{&a.GraphTOX3Peak, S::Peak, 9}, {&a.GraphTOX3STEL, S::STEL, 11}, {&a.GraphTOX3TWA, S::TWA, 13},
+                   {&a.GraphTOX3Avg, S::Average, 12}}),
+    };
+}
+
+void BM_BuildSeries(benchmark::State& state) {
+    const Session session = HalvexSession();
+    MeasureAgainstPlainPass(state, session, [&] {
+        GraphArrays a = HVX3_VL_BuildGraphArrays(Halvex3Model, session.header, session.records, 1);
+        benchmark::DoNotOptimize(a.GraphTOX3Avg.data());
+    });
+    state.SetItemsProcessed(state.iterations() * Points);
+}
+
+// The six tiles of a full-screen window, three a row, set up from the series
+// and painted.
+void BM_PaintSixTiles(benchmark::State& state) {
+    const Session session = HalvexSession();
+    const GraphArrays arrays = HVX3_VL_BuildGraphArrays(Halvex3Model, session.header, session.records, 1);
+    QImage screen(1920, 1080, QImage::Format_RGB32);
+    MeasureAgainstPlainPass(state, session, [&] {
+        const std::vector<ChartScene> tiles = SixTiles(arrays);
+        QPainter painter(&screen);
+        for (int k = 0; k < 6; ++k)
+            PaintChart(painter, QRectF(k % 3 * 640, k / 3 * 540, 640, 540), tiles[std::size_t(k)], false);
+    });
+    state.SetItemsProcessed(state.iterations() * Points * 6);
+}
+
+// The session in the family's store and graphed, as the summary's Graphs
+// button leaves it, with the settings of a fresh installation.
+void GraphSessionShown(const Session& session, const QTemporaryDir& settings) {
+    Language = QStringLiteral("English");
+    LoadUITexts();
+    InitInstrumentTables();
+    IniPath = settings.filePath(QStringLiteral("Fenlor.ini"));
+    HVX3VLSessions[1] = session.header;
+    SessionCount = 1;
+    CurrentSessionIndex = 1;
+    CurrentInstrumentType = Halvex3Model;
+    for (std::size_t i = 0; i < session.records.size(); ++i) HVX3VLDataloggerRecords[i + 1] = session.records[i];
+    TotalRecordCount = qint16(session.records.size());
+    HVX3_VL_LoadGraphArrays(QStringLiteral("Halvex 3"), session.header, HVX3VLDataloggerRecords, 1);
+}
+
+// The window opened over the session at full-screen size: its load, the six
+// drawings and its first painting.
+void BM_OpenGraphWindow(benchmark::State& state) {
+    const Session session = HalvexSession();
+    const QTemporaryDir settings;
+    GraphSessionShown(session, settings);
+    double slowest = 0;
+    int pointsDrawn = 0;
+    MeasureAgainstPlainPass(state, session, [&] {
+        const Clock::time_point start = Clock::now();
+        frmVexaLiteGraphs window;
+        window.resize(1920, 1080);
+        window.show();
+        benchmark::DoNotOptimize(window.grab());
+        slowest = std::max(slowest, std::chrono::duration<double>(Clock::now() - start).count());
+        pointsDrawn = 0;
+        for (int slot = 0; slot < GraphSlot::Count; ++slot)
+            if (window.GraphAvailable[std::size_t(slot)]) pointsDrawn += window.GraphPointsDrawn[std::size_t(slot)];
+    });
+    state.counters["slowest_s"] = slowest;
+    state.counters["points_drawn"] = pointsDrawn;
+}
+
+}  // namespace
+
+BENCHMARK(BM_BuildSeries)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintSixTiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenGraphWindow)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    PlugInFamilies();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,142 @@
+// The Y axis of a gas graph and the tiles of the graph window.
+#include <cmath>
+#include <limits>
+
+#include "GraphWindowFixture.h"
+#include "graphs/GraphScaling.h"
+
+using namespace fenlor;
+namespace Logged = test::Logged;
+
+namespace {
+
+constexpr double None = std::numeric_limits<double>::quiet_NaN();
+
+ReadingRange Range(double low, double high) {
+    ReadingRange range;
+    range.add(low);
+    range.add(high);
+    return range;
+}
+
+struct AxisCase {
+    const char* what;
+    AxisScaleRequest request;
+    double min, max;
+    int ticks;
+};
+
+AxisScaleRequest Request(int sensor, ReadingRange series, bool highPoint = true) {
+    AxisScaleRequest r;
+    r.sensor = sensor;
+    r.highPoint = highPoint;
+    r.series = series;
+    return r;
+}
+
+AxisScaleRequest UserDefined(AxisScaleRequest r, double max, double min, int ticks) {
+    r.userDefined = true;
+    r.userMax = max;
+    r.userMin = min;
+    r.userTicks = ticks;
+    return r;
+}
+
+AxisScaleRequest Extended(AxisScaleRequest r, ReadingRange extension) {
+    r.extensions.push_back(extension);
+    return r;
+}
+
+AxisScaleRequest Alarms(AxisScaleRequest r, double low, double high) {
+    r.alarmLow = low;
+    r.alarmHigh = high;
+    return r;
+}
+
+class AxisScaling : public ::testing::TestWithParam<AxisCase> {};
+
+TEST_P(AxisScaling, GivesTheRangeAndTicks) {
+    const AxisScale scale = ScaleGraphAxis(GetParam().request);
+    EXPECT_EQ(scale.min, GetParam().min);
+    EXPECT_EQ(scale.max, GetParam().max);
+    EXPECT_EQ(scale.ticks, GetParam().ticks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AxisScaling,
+    ::testing::Values(
+        // 19.5..20.9 % rounds out to 19..21, pads to 18..23: five ticks, no growth.
+        AxisCase{"O2 highest point", Request(AxisSensor::O2, Range(19.5, 20.9)), 18, 23, 5},
+        // Padded ranges of 23 and 24 both grow to 30: 10 and 15 ticks.
+        AxisCase{"range 23", Request(AxisSensor::TOX1, Range(0, 21)), 0, 30, 10},
+        AxisCase{"range 24", Request(AxisSensor::TOX1, Range(0, 22)), 0, 30, 15},
+        AxisCase{"flat zero", Request(AxisSensor::TOX2, Range(0, 0)), 0, 1, 1},
+        AxisCase{"no reading at all", Request(AxisSensor::TOX1, Range(None, None)), 0, 1, 1},
+        AxisCase{"no reading, alarm settings", Request(AxisSensor::LEL, Range(None, None), false), 0, 1, 1},
+        // Negative readings pad outward too.
+        AxisCase{"below zero", Request(AxisSensor::TOX1, Range(-10, -5)), -11, -1, 5},
+        AxisCase{"user's own", UserDefined(Request(AxisSensor::O2, Range(19.5, 20.9)), 50, 0, 5), 0, 50, 5},
+        AxisCase{"user's without ticks", UserDefined(Request(AxisSensor::O2, Range(19.5, 20.9)), 50, 0, 0), 0, 50, 0},
+        AxisCase{"user's 5 and 5: highest point",
+                 UserDefined(Request(AxisSensor::O2, Range(19.5, 20.9)), 5, 5, 10), 18, 23, 5},
+        AxisCase{"temperature widens", Extended(Request(AxisSensor::O2, Range(19.5, 20.9)), Range(68, 72)), 18, 78, 15},
+        AxisCase{"O2 alarm settings", Alarms(Request(AxisSensor::O2, Range(19.5, 20.9), false), 19.5, 23.5), 18, 28, 5},
+        AxisCase{"TOX alarm settings", Alarms(Request(AxisSensor::TOX1, Range(0, 3), false), None, 35), 0, 45, 15},
+        AxisCase{"TOX alarm settings without a level",
+                 Alarms(Request(AxisSensor::TOX1, Range(0, 21), false), None, None), 0, 30, 10}),
+    [](const auto& info) {
+        std::string name;
+        for (const char c : std::string(info.param.what))
+            if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+        return name;
+    });
+
+TEST(AxisScalingTest, HugeReadingsGiveAFiniteAxis) {
+    const AxisScale scale = ScaleGraphAxis(Request(AxisSensor::TOX1, Range(-2e9, 2e9)));
+    EXPECT_TRUE(std::isfinite(scale.min));
+    EXPECT_TRUE(std::isfinite(scale.max));
+    EXPECT_LT(scale.min, -2e9);
+    EXPECT_GT(scale.max, 2e9);
+}
+
+TEST(SessionGraphSlotsTest, FillTheAreaInTheirRows) {
+    const QSize area(900, 600);
+    EXPECT_EQ(SessionGraphSlots(1, area), std::vector<QRect>{QRect(0, 0, 900, 600)});
+    EXPECT_EQ(SessionGraphSlots(2, area), (std::vector<QRect>{QRect(0, 0, 900, 300), QRect(0, 300, 900, 300)}));
+    EXPECT_EQ(SessionGraphSlots(4, area)[3], QRect(450, 300, 450, 300));
+    EXPECT_EQ(SessionGraphSlots(5, area)[4], QRect(600, 300, 300, 300));
+    EXPECT_EQ(SessionGraphSlots(6, area)[2], QRect(600, 0, 300, 300));
+    EXPECT_TRUE(SessionGraphSlots(0, area).empty());
+    EXPECT_TRUE(SessionGraphSlots(7, area).empty());
+}
+
+// A user-defined pair read from the settings file that cannot be an axis
+// gives way to the highest point.
+class UserAxisFromTheFile : public test::GraphWindowTest {};
+
+TEST_F(UserAxisFromTheFile, AMaximumNotAboveTheMinimumFallsBackToTheHighestPoint) {
+    SaveOptions([](GraphOptionsRecord& o) {
+        o.HighPoint = false;
+        o.UserDefined = true;
+        o.O2GraphMax = 5;
+        o.O2GraphMin = 5;
+        o.TOX1GraphMax = 40;
+        o.TOX1GraphMin = 10;
+        o.TOX1GraphTickInterval = 6;
+    });
+    std::vector<HVX3VLDataloggerRecord> records = test::RampRecords(15);
+    for (std::size_t i = 0; i < records.size(); ++i) records[i].O2Max = i % 2 ? 195 : 209;
+    LoadSession(VexaLiteModel, Logged::O2 | Logged::TOX1, records);
+    GraphOptions = DefaultGraphOptions();  // the window reads the file
+    frmVexaLiteGraphs& window = Open();
+    const ChartScene& o2 = Chart(window, "O2")->drawnScene();
+    EXPECT_EQ(o2.yMin, 18);
+    EXPECT_EQ(o2.yMax, 23);
+    EXPECT_EQ(o2.yTicks, 5);
+    const ChartScene& tox1 = Chart(window, "TOX1")->drawnScene();
+    EXPECT_EQ(tox1.yMin, 10);
+    EXPECT_EQ(tox1.yMax, 40);
+    EXPECT_EQ(tox1.yTicks, 6);
+}
+
+}  // namespace

@@ -1,0 +1,380 @@
+// The chart drawn offscreen: what lands on which pixels, the mapping the zoom
+// relies on, and the pictures, files and pages it makes.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+#include <cmath>
+#include <limits>
+
+#include "graphs/SessionChart.h"
+#include "support/QtPrinters.h"
+
+using namespace fenlor;
+
+namespace {
+
+constexpr int Red = 12;
+constexpr int Blue = 9;
+
+ChartSet FlatSet(int points, float value, int colour) {
+    ChartSet set;
+    set.colour = colour;
+    set.width = 2;
+    set.legend = "Peak";
+    for (int i = 0; i < points; ++i) set.points.push_back({value, float(i), false});
+    return set;
+}
+
+// A chart of 5 points over 0..10 with five ticks, at a size where every
+// feature has room.
+class ChartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        chart.resize(640, 400);
+        ChartScene& s = chart.scene();
+        s.title = "O2\nSerial #: 1234 - start to end";
+        s.leftTitle = "Percent";
+        s.bottomTitle = "Time of Day";
+        s.xMin = 0;
+        s.xMax = 4;
+        s.yMin = 0;
+        s.yMax = 10;
+        s.yTicks = 5;
+        s.xLabels = {"10:00:00", "10:01:00", "10:02:00", "10:03:00", "10:04:00", "10:05:00"};
+    }
+
+    QImage drawn() {
+        chart.draw();
+        return chart.toImage();
+    }
+
+    static bool Near(const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) < 8 && std::abs(a.green() - b.green()) < 8 && std::abs(a.blue() - b.blue()) < 8;
+    }
+    // Pixels of `colour` in the rectangle.
+    static int Count(const QImage& image, const QRect& area, const QColor& colour) {
+        int count = 0;
+        const QRect inside = area.intersected(image.rect());
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x) count += Near(image.pixelColor(x, y), colour);
+        return count;
+    }
+    static QRect Band(double x1, double x2, double y, int halfHeight) {
+        return QRect(QPoint(int(std::lround(x1)), int(std::lround(y)) - halfHeight),
+                     QPoint(int(std::lround(x2)), int(std::lround(y)) + halfHeight));
+    }
+
+    SessionChart chart;
+};
+
+TEST_F(ChartTest, AnExcludedPointBreaksTheLine) {
+    ChartSet set = FlatSet(5, 5, Red);
+    set.points[2].excluded = true;
+    chart.scene().sets = {set};
+    const QImage image = drawn();
+    const ChartLayout map = chart.layout();
+    const QColor red = ChartPaletteColour(Red);
+    const double y = map.deviceY(5);
+
+    EXPECT_GT(Count(image, Band(map.deviceX(0.2), map.deviceX(0.8), y, 2), red), 0);
+    EXPECT_GT(Count(image, Band(map.deviceX(3.2), map.deviceX(3.8), y, 2), red), 0);
+    EXPECT_EQ(Count(image, Band(map.deviceX(1.2), map.deviceX(2.8), y, 3), red), 0);
+}
+
+TEST_F(ChartTest, LimitLinesLieOnTheRowsOfTheirValues) {
+    chart.scene().sets = {FlatSet(5, 1, 0)};
+    chart.scene().limits[0] = {true, 7, "Ceiling Alarm (7)"};
+    chart.scene().limits[1] = {true, 2.5, "Low Alarm (2.5)"};
+    const QImage image = drawn();
+    const ChartLayout map = chart.layout();
+    const QRectF plot = map.plot();
+    // Right of the labels, which sit at the left end of each line.
+    const double from = plot.center().x(), to = plot.right() - 2;
+    for (const auto& [value, colour] : {std::pair{7.0, Red}, std::pair{2.5, Blue}}) {
+        const QColor c = ChartPaletteColour(colour);
+        EXPECT_GT(Count(image, Band(from, to, map.deviceY(value), 0), c), (to - from) / 3) << value;
+        EXPECT_EQ(Count(image, Band(from, to, map.deviceY(value) - 4, 0), c), 0) << value;
+        EXPECT_EQ(Count(image, Band(from, to, map.deviceY(value) + 4, 0), c), 0) << value;
+    }
+}
+
+TEST_F(ChartTest, EachTimeLabelIsCentredUnderItsTick) {
+    chart.resize(900, 400);
+    chart.scene().sets = {FlatSet(5, 5, Red)};
+    const QImage image = drawn();
+    const ChartLayout map = chart.layout();
+    const int top = int(map.plot().bottom()) + 5;
+    const int bottom = top + 14;
+    // Columns holding dark text pixels below the axis, grouped into labels.
+    std::vector<std::pair<int, int>> labels;
+    for (int x = 0; x < image.width(); ++x) {
+        bool dark = false;
+        for (int y = top; y <= bottom && !dark; ++y) dark = qGray(image.pixel(x, y)) < 128;
+        if (!dark) continue;
+        if (!labels.empty() && x - labels.back().second < 8)
+            labels.back().second = x;
+        else
+            labels.push_back({x, x});
+    }
+    ASSERT_EQ(labels.size(), 6u);
+    for (int k = 0; k < 6; ++k)
+        EXPECT_NEAR((labels[std::size_t(k)].first + labels[std::size_t(k)].second) / 2.0, map.labelX(k), 3) << k;
+}
+
+TEST_F(ChartTest, MonochromeHoldsNoColouredPixel) {
+    ChartScene& s = chart.scene();
+    s.sets = {FlatSet(5, 2, Red), FlatSet(5, 4, Blue), FlatSet(5, 6, 10)};
+    s.sets[1].marker = 4;
+    s.limits[0] = {true, 8, "Ceiling Alarm (8)"};
+    s.limits[1] = {true, 1, "Low Alarm (1)"};
+    s.grid = ChartGrid::Both;
+    s.monochrome = true;
+    const QImage image = drawn();
+    int coloured = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            coloured += c.red() != c.green() || c.green() != c.blue();
+        }
+    EXPECT_EQ(coloured, 0);
+    // The sets are still there, in black.
+    const ChartLayout map = chart.layout();
+    EXPECT_GT(Count(image, Band(map.deviceX(1), map.deviceX(3), map.deviceY(2), 1), Qt::black), 10);
+}
+
+struct AxisCase {
+    double lo, hi;
+    double shownLo, shownHi;
+};
+
+class DegenerateAxis : public ::testing::TestWithParam<AxisCase> {};
+
+// Nothing to draw and no usable range: still a frame with its axis, over
+// min..min+1 (0..1 without a finite minimum), never a division by zero.
+TEST_P(DegenerateAxis, DrawsAFrameOverAUsableRange) {
+    SessionChart chart;
+    chart.resize(400, 300);
+    chart.scene().yMin = GetParam().lo;
+    chart.scene().yMax = GetParam().hi;
+    chart.scene().yTicks = 4;
+    chart.scene().message = "O2 Graph Not Available";
+    chart.draw();
+    const QImage image = chart.toImage();
+    const ChartLayout map = chart.layout();
+    EXPECT_EQ(map.yMin(), GetParam().shownLo);
+    EXPECT_EQ(map.yMax(), GetParam().shownHi);
+    const QRectF plot = map.plot();
+    EXPECT_GT(plot.width(), 100);
+    for (const QPoint& edge : {QPoint(int(plot.left()), int(plot.center().y())),
+                               QPoint(int(plot.right()), int(plot.center().y())),
+                               QPoint(int(plot.center().x()) + 60, int(plot.top())),
+                               QPoint(int(plot.center().x()) + 60, int(plot.bottom()))})
+        EXPECT_EQ(image.pixelColor(edge), QColor(Qt::black)) << edge.x() << "," << edge.y();
+}
+
+constexpr double Inf = std::numeric_limits<double>::infinity();
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(Ranges, DegenerateAxis,
+                         ::testing::Values(AxisCase{5, 5, 5, 6}, AxisCase{5, 3, 5, 6}, AxisCase{NaN, 1, 0, 1},
+                                           AxisCase{2, NaN, 2, 3}, AxisCase{-Inf, Inf, 0, 1},
+                                           AxisCase{Inf, Inf, 0, 1}));
+
+TEST_F(ChartTest, ValuesOffTheAxisOrNotFiniteDrawNoNonsense) {
+    ChartSet set = FlatSet(5, 5, Red);
+    set.points[1].value = 1e30f;
+    set.points[2].value = std::numeric_limits<float>::quiet_NaN();
+    set.points[3].value = -std::numeric_limits<float>::infinity();
+    chart.scene().sets = {set};
+    const QImage image = drawn();
+    const ChartLayout map = chart.layout();
+    // Nothing of the set outside the plot.
+    const QRect plot = map.plot().toAlignedRect().adjusted(-1, -1, 1, 1);
+    EXPECT_EQ(Count(image, QRect(0, 0, image.width(), plot.top()), ChartPaletteColour(Red)), 0);
+    EXPECT_EQ(Count(image, QRect(0, plot.bottom() + 1, image.width(), image.height()), ChartPaletteColour(Red)), 0);
+}
+
+TEST_F(ChartTest, OnlyDrawShowsTheSceneAndClearLeavesTheMessage) {
+    chart.scene().sets = {FlatSet(5, 5, Red)};
+    const QImage first = drawn();
+    chart.scene().sets = {FlatSet(5, 8, Blue)};
+    EXPECT_EQ(chart.toImage(), first);
+    EXPECT_NE(drawn(), first);
+
+    chart.scene().background = 7;
+    chart.scene().message = "LEL Graph Not Available";
+    chart.clear();
+    const QImage cleared = chart.toImage();
+    EXPECT_EQ(cleared.pixelColor(2, 2), ChartPaletteColour(7));
+    EXPECT_EQ(Count(cleared, cleared.rect(), ChartPaletteColour(Blue)), 0);
+    EXPECT_GT(Count(cleared, cleared.rect(), Qt::black), 20);  // the message
+}
+
+TEST_F(ChartTest, MappingRoundTripsAndTheZoomHooksReportOnlyWhileArmed) {
+    chart.scene().sets = {FlatSet(5, 5, Red)};
+    chart.draw();
+    const ChartLayout map = chart.layout();
+    for (double x : {0.0, 1.5, 4.0}) EXPECT_NEAR(map.dataX(map.deviceX(x)), x, 1e-9);
+    for (double v : {0.0, 3.25, 10.0}) EXPECT_NEAR(map.dataY(map.deviceY(v)), v, 1e-9);
+
+    QSignalSpy pressed(&chart, &SessionChart::pressed);
+    QSignalSpy released(&chart, &SessionChart::released);
+    QSignalSpy doubleClicked(&chart, &SessionChart::doubleClicked);
+    const QPoint at(int(std::lround(map.deviceX(3.1))), int(std::lround(map.deviceY(7))));
+    QTest::mousePress(&chart, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, at);
+    EXPECT_EQ(pressed.count(), 0);
+
+    chart.setZoomArmed(true);
+    EXPECT_EQ(chart.cursor().shape(), Qt::CrossCursor);
+    QTest::mousePress(&chart, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, at);
+    ASSERT_EQ(pressed.count(), 1);
+    EXPECT_EQ(pressed[0][0].toInt(), at.x());
+    EXPECT_EQ(pressed[0][2].toInt(), 4);  // the point at X 3, counted from 1
+    EXPECT_NEAR(pressed[0][3].toDouble(), 7, 0.1);
+    EXPECT_EQ(released.count(), 1);
+    QTest::mouseDClick(&chart, Qt::LeftButton, {}, at);
+    EXPECT_EQ(doubleClicked.count(), 1);
+}
+
+TEST_F(ChartTest, TheRubberBandShowsOnTheWindowButNotInThePicture) {
+    chart.scene().sets = {FlatSet(5, 5, Red)};
+    const QImage picture = drawn();
+    chart.setBand(QRect(200, 100, 101, 51));
+    const QImage shown = chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int changed = 0;
+    for (int x = 200; x <= 300; ++x) changed += shown.pixel(x, 100) != picture.pixel(x, 100);
+    EXPECT_GT(changed, 20);
+    EXPECT_EQ(shown.pixel(250, 125), picture.pixel(250, 125));  // inside the band, the chart as it was
+    EXPECT_EQ(chart.toImage(), picture);
+    chart.setBand(QRect());
+    EXPECT_EQ(chart.grab().toImage().convertToFormat(QImage::Format_RGB32), picture);
+}
+
+// ---- Output -------------------------------------------------------------------------------
+
+quint16 Word(const QByteArray& bytes, qsizetype at) { return qFromLittleEndian<quint16>(bytes.constData() + at); }
+quint32 Dword(const QByteArray& bytes, qsizetype at) { return qFromLittleEndian<quint32>(bytes.constData() + at); }
+
+// A placeable metafile read back: its size, and the texts of its text records.
+struct Metafile {
+    QSize size;
+    int unitsPerInch = 0;
+    QStringList texts;
+    bool wellFormed = false;
+};
+
+Metafile ReadMetafile(const QByteArray& bytes) {
+    Metafile wmf;
+    if (bytes.size() < 22 + 18 || Dword(bytes, 0) != 0x9AC6CDD7u) return wmf;
+    quint16 checksum = 0;
+    for (int i = 0; i < 10; ++i) checksum ^= Word(bytes, i * 2);
+    if (checksum != Word(bytes, 20)) return wmf;
+    wmf.size = QSize(qint16(Word(bytes, 10)) - qint16(Word(bytes, 6)), qint16(Word(bytes, 12)) - qint16(Word(bytes, 8)));
+    wmf.unitsPerInch = Word(bytes, 14);
+    const qsizetype start = 22;
+    if (Word(bytes, start) != 1 || Word(bytes, start + 2) != 9) return wmf;
+    const quint32 totalWords = Dword(bytes, start + 6);
+    if (qsizetype(totalWords) * 2 != bytes.size() - start) return wmf;
+    qsizetype at = start + 18;
+    quint16 function = 0xFFFF;
+    while (at + 6 <= bytes.size()) {
+        const quint32 words = Dword(bytes, at);
+        function = Word(bytes, at + 4);
+        if (words < 3 || at + qsizetype(words) * 2 > bytes.size()) return wmf;
+        if (function == 0x0A32) {
+            const int length = qint16(Word(bytes, at + 10));
+            wmf.texts << QString::fromLatin1(bytes.mid(at + 14, length));
+        }
+        at += qsizetype(words) * 2;
+        if (function == 0) break;
+    }
+    wmf.wellFormed = function == 0 && at == bytes.size();
+    return wmf;
+}
+
+TEST_F(ChartTest, BitmapAndMetafileHoldTheChartAtItsSize) {
+    chart.scene().sets = {FlatSet(5, 5, Red)};
+    chart.scene().limits[0] = {true, 7, "Ceiling Alarm (7)"};
+    chart.draw();
+    QTemporaryDir dir;
+    const QString bmp = dir.filePath("graph.bmp");
+    const QString wmf = dir.filePath("graph.wmf");
+    QString error;
+    ASSERT_TRUE(chart.saveBitmap(bmp, &error)) << error.toStdString();
+    ASSERT_TRUE(chart.saveMetafile(wmf, &error)) << error.toStdString();
+
+    QImageReader reader(bmp);
+    EXPECT_EQ(reader.format(), "bmp");
+    const QImage image = reader.read();
+    EXPECT_EQ(image.size(), chart.size());
+    EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), chart.toImage());
+
+    QFile file(wmf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const Metafile read = ReadMetafile(file.readAll());
+    EXPECT_TRUE(read.wellFormed);
+    EXPECT_EQ(read.size, chart.size());
+    EXPECT_EQ(read.unitsPerInch, 96);
+    EXPECT_TRUE(read.texts.contains("Serial #: 1234 - start to end")) << read.texts.join('|').toStdString();
+    EXPECT_TRUE(read.texts.contains("Ceiling Alarm (7)"));
+    EXPECT_TRUE(read.texts.contains("10:05:00"));
+}
+
+TEST_F(ChartTest, APrintedPageCarriesTheChart) {
+    chart.scene().sets = {FlatSet(5, 5, Red)};
+    chart.draw();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("graph.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    QPainter painter;
+    ASSERT_TRUE(painter.begin(&printer));
+    chart.printPage(painter, printer, false);
+    ASSERT_TRUE(painter.end());
+
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString shown = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(shown.contains("Serial #: 1234 - start to end")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("Time of Day"));
+}
+
+TEST_F(ChartTest, TheClipboardReceivesThePicture) {
+    chart.scene().sets = {FlatSet(5, 5, Red)};
+    chart.draw();
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(chart.copyToClipboard());
+    const QImage copied = QGuiApplication::clipboard()->image();
+    EXPECT_EQ(copied.size(), chart.size());
+}
+
+TEST_F(ChartTest, AFailedWriteIsReportedAndLeavesTheOldFile) {
+    chart.draw();
+    QTemporaryDir dir;
+    QString error;
+    EXPECT_FALSE(chart.saveBitmap(dir.filePath("no such folder/graph.bmp"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    error.clear();
+    EXPECT_FALSE(chart.saveMetafile(dir.filePath("no such folder/graph.wmf"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    // A folder where the file should be: nothing is written over it.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("taken.bmp"));
+    EXPECT_FALSE(chart.saveBitmap(dir.filePath("taken.bmp")));
+    EXPECT_TRUE(QFileInfo(dir.filePath("taken.bmp")).isDir());
+}
+
+}  // namespace
