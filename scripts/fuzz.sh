@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang, libFuzzer and the address and
-# undefined-behaviour sanitizers in build-fuzz, then runs every target for the
-# given seconds (default 60), four at a time, each over a copy of its seed
-# corpus. Fails when any target finds a crash; its log and the input that
-# crashed it are left in build-fuzz/fuzzing/<target>/.
+# undefined-behaviour sanitizers in build-fuzz, then runs every target (or
+# only the targets named, e.g. fuzz_clock) for the given seconds (default
+# 60), three at a time, each over a copy of its seed corpus; a target stops
+# early after FENLOR_FUZZ_RUNS executions when that is set. Fails when any
+# target finds a crash; its log and the input that crashed it are left in
+# build-fuzz/fuzzing/<target>/.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 SECONDS_EACH="${1:-60}"
+shift || true
+ONLY=("$@")
 FUZZ_DIR="${FENLOR_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
-PARALLEL="${FENLOR_FUZZ_JOBS:-4}"
+PARALLEL="${FENLOR_FUZZ_JOBS:-3}"
+RUNS="${FENLOR_FUZZ_RUNS:--1}"
 
 install_missing
 PACKAGES=(clang)
@@ -37,7 +42,7 @@ fuzz_one() {
     mkdir -p "$work/corpus"
     cp -r "$corpus"/. "$work/corpus/"
     local status=0
-    ( cd "$work" && QT_QPA_PLATFORM=offscreen "$FUZZ_DIR/bin/$program" -max_total_time="$SECONDS_EACH" \
+    ( cd "$work" && QT_QPA_PLATFORM=offscreen "$FUZZ_DIR/bin/$program" -max_total_time="$SECONDS_EACH" -runs="$RUNS" \
         -max_len="$max_len" -rss_limit_mb=2048 -timeout=60 -print_final_stats=1 -artifact_prefix="$work/" \
         corpus > log 2>&1 ) || status=$?
     local runs
@@ -52,6 +57,7 @@ fuzz_one() {
 failed=0
 running=0
 while read -r program max_len corpus; do
+    if [ "${#ONLY[@]}" -gt 0 ] && [[ ! " ${ONLY[*]} " == *" $program "* ]]; then continue; fi
     fuzz_one "$program" "$max_len" "$corpus" &
     running=$((running + 1))
     if [ "$running" -ge "$PARALLEL" ]; then

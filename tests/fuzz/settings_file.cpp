@@ -1,19 +1,16 @@
 // The settings file "Fenlor.ini" (every setting starts from its default).
 #include "FuzzInput.h"
-#include "core/Global.h"
+#include "SettingsChecks.h"
 #include "core/Settings.h"
 
 using namespace fenlor;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::StartApplication();
-    DataDir = fuzz::ScratchFolder();
-    IniPath = DataDir + "Fenlor.ini";
+    fuzz::StartWithScratchSettings();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::WriteScratchFile(IniPath, fuzz::Input(data, size).Rest());
-    ReadIniFile();
+    fuzz::ReadSettingsAndRequireTheyReadBack(fuzz::Input(data, size).Rest(), ReadIniFile);
     return 0;
 }
