@@ -17,11 +17,13 @@
 #include "core/IrSock.h"
 #include "core/SearchResultsWindow.h"
 #include "core/frmFileSaveStatus.h"
+#include "core/frmSetup.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "platform/Format.h"
 #include "platform/Forms.h"
 #include "platform/RuntimeError.h"
+#include "platform/SerialPort.h"
 #include "platform/SingleInstance.h"
 
 namespace fenlor {
@@ -84,20 +86,6 @@ void ShowSplashLine() {
     DelayMs(10);
 }
 
-// Without an infrared port of its own, the first usable COM port above 3 is
-// taken as the infrared port (where such adapters usually sit).
-void TakeFallbackInfraredPort() {
-    if (InfraredInstalled || !(InfraredPortName.isEmpty() || InfraredPortName == UITexts[1083])) return;
-    for (int i = 1; i < int(AvailableComPorts.size()); ++i) {
-        if (AvailableComPorts[i] > 3) {
-            InfraredInstalled = true;
-            InfraredPortName = "COM" + QString::number(AvailableComPorts[i]);
-            IrSockLastError = 10;
-            return;
-        }
-    }
-}
-
 // The QC station has one instrument: its model from the keyword, on the
 // infrared port or, for the docked models, the first selected COM port.
 void FillQcInstrument() {
@@ -135,6 +123,18 @@ bool RunQcStation() {
 }
 
 }  // namespace
+
+void TakeFallbackInfraredPort() {
+    if (InfraredInstalled || !(InfraredPortName.isEmpty() || InfraredPortName == UITexts[1083])) return;
+    for (int i = 1; i < int(AvailableComPorts.size()); ++i) {
+        if (AvailableComPorts[i] > 3) {
+            InfraredInstalled = true;
+            InfraredPortName = "COM" + QString::number(AvailableComPorts[i]);
+            IrSockLastError = 10;
+            return;
+        }
+    }
+}
 
 bool ParseCommandLine(const QString& commandLine) {
     DebugMode = false;
@@ -294,6 +294,8 @@ bool Main(const QString& commandLine) {
     }
 
     UnloadForm<frmFileSaveStatus>();
+    CommPort = main.MSComm;
+    if (!QFileInfo::exists(IniPath) || ComDetectOnStartUp) ShowComputerSetupDialog();
     main.setEnabled(true);
     main.setWindowTitle(main.windowTitle() + " " + ProgramVersion);
     main.show();

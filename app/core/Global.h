@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -57,9 +58,10 @@ inline QDate VURefDate;
 inline QDate V5RefDate;
 
 // The active serial port object (the main window's port-test control at
-// start-up; the docked families switch it to their own).
+// start-up; the docked families switch it to their own). It lets go by
+// itself of a port object that is destroyed with its window.
 class SerialPort;
-inline SerialPort* CommPort = nullptr;
+inline QPointer<SerialPort> CommPort;
 
 // The model of the data shown in the views, kept apart from the found
 // instrument that the search-results window talks to.
@@ -122,6 +124,10 @@ void GetSystemInfo(QString& windowsName, QString& windowsVersion, QString& windo
                    bool& infraredInstalled);
 void SetVersionString();
 void CheckHelpFile();
+
+// Without an infrared port of its own, the PC takes the first available COM
+// port above 3 as its infrared port (where such adapters usually sit).
+void TakeFallbackInfraredPort();
 
 // Ends the program: closes every window and leaves the event loop.
 void EndProgram();

@@ -13,9 +13,7 @@ void SayNotAvailable(const QString& what) {
            ProgramTitle);
 }
 
-void StartAutoDownloadWait() { SayNotAvailable("The scheduled automatic download"); }
 void ShowOptionsDialog() { SayNotAvailable("The options dialog"); }
-void ShowComputerSetupDialog() { SayNotAvailable("The communication setup"); }
 
 void ShowAboutBox() {
     MsgBox(UITexts[0] + ProgramTitle + "\r\n\r\n" + ProgramTitle + " " + VersionString, Mb::Information,

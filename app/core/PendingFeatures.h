@@ -8,9 +8,7 @@ void SayNotAvailable(const QString& what);
 
 // Entries of the main window whose windows this version does not have yet:
 // each tells the user so instead of doing nothing.
-void StartAutoDownloadWait();
 void ShowOptionsDialog();
-void ShowComputerSetupDialog();
 void ShowAboutBox();
 
 }  // namespace fenlor

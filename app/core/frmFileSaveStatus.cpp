@@ -27,8 +27,6 @@ std::function<QTime()>& clock() {
     return current;
 }
 
-QTime Now() { return clock() ? clock()() : QTime::currentTime(); }
-
 // The company logo: drawn here, as the program ships no picture of its own.
 QPixmap LogoPixmap() {
     QPixmap pixmap(96, 48);
@@ -145,11 +143,16 @@ void frmFileSaveStatus::Unload(int result) {
     deleteLater();
 }
 
+QString AutoDownloadWaitText(const QTime& now) {
+    const QString setTime =
+        Format(AutoDLHours, " 00:") + Format(AutoDLMinutes, "00 ") + AmPmNames[AutoDLAMPM == 1 ? 1 : 0];
+    return UITexts[295] + setTime + UITexts[296] + LongTimeText(now);
+}
+
 void frmFileSaveStatus::tmr_Auto_Download_Timer() {
     const QTime now = Now();
     const int amPm = AutoDLAMPM == 1 ? 1 : 0;
-    const QString setTime = Format(AutoDLHours, " 00:") + Format(AutoDLMinutes, "00 ") + AmPmNames[amPm];
-    DisplayStatusLine(true, 0, UITexts[295] + setTime + UITexts[296] + LongTimeText(now));
+    DisplayStatusLine(true, 0, AutoDownloadWaitText(now));
     // Compared as numbers, not as locale-dependent texts.
     const ClockTime12 target{int(AutoDLHours), int(AutoDLMinutes), amPm};
     if (ToClockTime12(now) != target) return;
@@ -165,5 +168,7 @@ void frmFileSaveStatus::tmr_Auto_Download_Timer() {
 }
 
 void frmFileSaveStatus::SetClock(std::function<QTime()> clockFunction) { clock() = std::move(clockFunction); }
+
+QTime frmFileSaveStatus::Now() { return clock() ? clock()() : QTime::currentTime(); }
 
 }  // namespace fenlor

@@ -25,8 +25,9 @@ public:
     // One tick of the automatic-download wait (also run by its timer).
     void tmr_Auto_Download_Timer();
 
-    // The clock the automatic-download wait reads (tests set their own).
+    // The clock the automatic download reads (tests set their own).
     static void SetClock(std::function<QTime()> clock);
+    static QTime Now();
 
     QLabel* lbl_Status = nullptr;
     QLabel* img_Logo = nullptr;
@@ -55,5 +56,8 @@ ClockTime12 ToClockTime12(const QTime& time);
 // "10:15:03 AM" and "07:30 PM": the fixed English forms, whatever the locale.
 QString LongTimeText(const QTime& time);
 QString MediumTimeText(const QTime& time);
+
+// "Auto-Download begins at  07:30 PM    Current Time: 10:15:03 AM".
+QString AutoDownloadWaitText(const QTime& now);
 
 }  // namespace fenlor

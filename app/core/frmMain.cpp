@@ -24,6 +24,7 @@
 #include "core/UITexts.h"
 #include "core/Utilities.h"
 #include "core/frmFileSaveStatus.h"
+#include "core/frmSetup.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/IrDASocket.h"

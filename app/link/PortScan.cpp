@@ -5,13 +5,17 @@
 #include <QPushButton>
 #include <array>
 
+#include "core/AutoDownload.h"
 #include "core/Global.h"
+#include "core/InstrumentTables.h"
 #include "core/Settings.h"
 #include "core/UITexts.h"
 #include "core/Utilities.h"
 #include "link/frmDownload.h"
+#include "platform/Dialogs.h"
 #include "platform/Format.h"
 #include "platform/Forms.h"
+#include "platform/RuntimeError.h"
 
 namespace fenlor {
 
@@ -20,10 +24,55 @@ std::array<PortDetector, 3>& detectors() {
     static std::array<PortDetector, 3> table;
     return table;
 }
+
+QString PortName(int port) { return "COM" + QString::number(port) + ":"; }
+
+// A detector's run on one port; whatever fails inside it ends only that
+// port's step.
+bool DetectorFinds(const PortDetector& detector, int port) {
+    try {
+        return detector(port) == 1;
+    } catch (const RuntimeError& error) {
+        ReportPortFailure(port, error.Description);
+        return false;
+    }
+}
+
+void ScanPort(int port) {
+    const bool switches[] = {Vexa5Detect, VexaUltraDetect, KiroUltraDetect};
+    for (int slot = 0; slot < 3; ++slot) {
+        if (CancelRequested) return;
+        if (!switches[slot] || !detectors()[slot]) continue;
+        if (DetectorFinds(detectors()[slot], port)) return;
+    }
+}
 }  // namespace
 
 void RegisterPortDetector(DetectorSlot slot, PortDetector detector) {
     detectors()[int(slot)] = std::move(detector);
+}
+
+void ClearPortDetectors() { detectors() = {}; }
+
+void AddFoundDockedInstrument(int model, int port, const QString& settings) {
+    if (FoundInstrumentCount >= MaxFoundInstruments) return;
+    FoundInstruments[++FoundInstrumentCount] = {model, port, settings};
+    const QString name = GetInstrumentName(model);
+    frmDownload& window = LoadedForm<frmDownload>();
+    window.SetListColour(0x8000);
+    window.lst_Instruments->insertItem(FoundInstrumentCount - 1, name + UITexts[985] + PortName(port));
+    if (AutoDownloadMode) WriteAutoDLResultsFile(name + UITexts[986] + PortName(port) + UITexts[984] + settings, 1);
+}
+
+void ReportNoDockedInstrument(const QString& modelName, int port) {
+    if (AutoDownloadMode) WriteAutoDLResultsFile(UITexts[987] + modelName + UITexts[988] + PortName(port), 1);
+}
+
+void ReportPortFailure(int port, const QString& description) {
+    const QString text = PortName(port) + " " + UITexts[989] + " (" + description + ")";
+    if (IsLoaded<frmDownload>()) LoadedForm<frmDownload>().DisplayStatusLine(true, 255, " " + text);
+    if (AutoDownloadMode) WriteAutoDLResultsFile(text, 1);
+    else MsgBox(text, Mb::Critical, UITexts[966]);
 }
 
 void ScanSerialPortsForInstruments() {
@@ -37,15 +86,10 @@ void ScanSerialPortsForInstruments() {
     window.FileMenuDisabled();
     FoundInstrumentCount = 0;
 
-    const bool switches[] = {Vexa5Detect, VexaUltraDetect, KiroUltraDetect};
     for (int i = 1; i <= SelectedComPortCount && i < SelectedComPorts.size(); ++i) {
         const int port = SelectedComPorts[i];
         if (IsInfraredComPort(port) || CancelRequested) continue;
-        for (int slot = 0; slot < 3; ++slot) {
-            if (CancelRequested) break;
-            if (!switches[slot] || !detectors()[slot]) continue;
-            if (detectors()[slot](port) == 1) break;
-        }
+        ScanPort(port);
     }
 
     window.CB_Cancel->setVisible(false);

@@ -90,7 +90,10 @@ inline bool SearchInProgress = false;
 // the selected entry, connects and talks through the window's link, and shows
 // its own results. An operation left empty is refused with a message naming
 // the model. Clear is only the docked models' own: the infrared models are
-// cleared by the window's common link commands.
+// cleared by the window's common link commands. The scheduled automatic
+// download runs the docked models' Download with AutoDownloadMode set: it
+// then shows no box (its instruction box included) and writes what it would
+// say to the results file.
 class frmDownload;
 struct FamilyOperations {
     std::function<void(frmDownload&, int model)> Download;
@@ -100,6 +103,7 @@ struct FamilyOperations {
 };
 void RegisterFamilyOperations(int modelCode, FamilyOperations operations);
 void ClearFamilyOperations();
+FamilyOperations FamilyOperationsOf(int modelCode);
 
 // Lets the main window and start-up, below this layer, open this window and
 // list an instrument in it (SearchResultsWindow). Called once at start-up.
@@ -169,6 +173,9 @@ public:
     void ClearInstrument(int model);
     void Search();
     void ComputerSetupClick();
+    // The scheduled automatic download: every docked instrument found, in
+    // list order, downloaded without instruction boxes.
+    void DownloadAllAvailableInstruments();
 
     // Link-level commands that work on any infrared instrument.
     bool IR_DEVICE_PutToSleep(const QString& instrumentName, const QString& modeCommand);
@@ -235,6 +242,7 @@ private:
     void BuildControls();
     void BuildButtonsAndMenus(QVBoxLayout* layout);
     void Form_Activate();
+    void FinishAutomaticDownload();
     void ToggleCommDetails(bool fromToolsMenu);
     void SetCommandButtons(bool enabled);
     void ShowSearchAndSetupKeys();

@@ -24,6 +24,7 @@
 #include "core/UITexts.h"
 #include "core/Utilities.h"
 #include "core/frmMain.h"
+#include "core/frmSetup.h"
 #include "link/Instrument_IO_Codec.h"
 #include "link/PortScan.h"
 #include "link/frmDebug.h"
@@ -68,6 +69,8 @@ void RegisterFamilyOperations(int modelCode, FamilyOperations operations) {
 }
 
 void ClearFamilyOperations() { families().clear(); }
+
+FamilyOperations FamilyOperationsOf(int modelCode) { return families().value(modelCode); }
 
 void InstallSearchResultsWindow() {
     SearchResultsWindow.ListOneInstrument = [](const QString& line, bool enableCommands) {
@@ -275,6 +278,11 @@ void frmDownload::Form_Activate() {
         CommandBtnDisable();
         ScanSerialPortsForInstruments();
         SearchRequested = SearchInProgress = false;
+        if (AutoDownloadMode) {
+            QApplication::restoreOverrideCursor();
+            FinishAutomaticDownload();
+            return;
+        }
         CBDetectAgain->setEnabled(true);
         CBComputerSetup->setEnabled(true);
     }

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/AutoDownload.h"
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
 #include "core/PendingFeatures.h"
@@ -624,7 +625,10 @@ void frmVexaSummary::Form_Activate() {
 bool frmVexaSummary::Form_Unload() {
     if (FormBusy) return false;
     if (!SessionDataSaved) {
-        if (MsgBox(UITexts[790], Mb::YesNo | Mb::Question, UITexts[791]) == Mb::No) return false;
+        // An unattended download has nobody to ask: its results file tells
+        // of the failed save, and the next instrument's turn comes.
+        if (!AutoDownloadMode && MsgBox(UITexts[790], Mb::YesNo | Mb::Question, UITexts[791]) == Mb::No)
+            return false;
     } else if (SessionCommentsModified) {
         if (MsgBox(UITexts[792], Mb::YesNo | Mb::Question, UITexts[793]) == Mb::No) return false;
     }
@@ -926,13 +930,16 @@ void frmVexaSummary::mnuFileItem_Click(int index) {
             mnuFileItem[2]->setEnabled(false);
         } else if (family && family->SaveDataFile) {
             // Only a written file counts as saved.
-            if (family->SaveDataFile()) {
+            const bool saved = family->SaveDataFile();
+            if (saved) {
                 DataFileAvailable = true;
                 mnuFileItem[2]->setEnabled(true);
                 SessionDataSaved = true;
                 SessionCommentsModified = false;
                 UpdateCaption(modelName);
             }
+            if (AutoDownloadMode)
+                WriteAutoDLResultsFile(saved ? UITexts[455] + CurrentDataFilePath : CurrentDataFilePath + UITexts[456], 1);
         } else if (!AutoDownloadMode) {
             NotAvailable("Saving a data file");
         }

@@ -13,13 +13,16 @@
 #include "core/Settings.h"
 #include "core/UITexts.h"
 #include "core/frmMain.h"
+#include "core/frmSetup.h"
 #include "core/IrSock.h"
 #include "link/frmDownload.h"
 #include "core/frmFileSaveStatus.h"
 #include "platform/Forms.h"
 #include "platform/Registry.h"
 #include "platform/RuntimeError.h"
+#include "platform/SerialPort.h"
 #include "platform/SingleInstance.h"
+#include "sim/lib/PseudoTerminal.h"
 #include "support/Responders.h"
 
 using namespace fenlor;
@@ -48,7 +51,11 @@ private:
 
 class StartupTest : public ::testing::Test {
 protected:
-    void SetUp() override { Reset(); }
+    // A PC already set up: without a settings file start-up runs the PC setup.
+    void SetUp() override {
+        Reset();
+        app.write("Fenlor.ini", "");
+    }
     void TearDown() override { Reset(); }
 
     static void Reset() {
@@ -166,7 +173,7 @@ TEST_F(StartupTest, DirectoriesTakeTheSubfoldersThatExist) {
 TEST_F(StartupTest, ClosingTheMainWindowWritesTheSettings) {
     MsgBoxRecorder boxes;
     ASSERT_TRUE(Main(""));
-    ASSERT_FALSE(QFile::exists(app.file("Fenlor.ini")));
+    ASSERT_TRUE(app.read("Fenlor.ini").isEmpty());
     StatusLineWatcher watcher;
     LoadedForm<frmMain>().close();
     EXPECT_TRUE(ProgramEnded);
@@ -345,4 +352,36 @@ TEST_F(StartupTest, QcStationTakesItsOneInstrument) {
     EXPECT_EQ(FoundInstruments[1].InstrumentType, 4);
     EXPECT_EQ(FoundInstruments[1].ComPort, 2);
     EXPECT_EQ(FoundInstruments[1].PortSettings, "9600,N,8,1");
+}
+
+TEST_F(StartupTest, PcSetupRunsWhenTheSettingsAreMissingOrAskForIt) {
+    const QByteArray oldComPorts = qgetenv("FENLOR_COMPORTS");
+    QStringList missing;
+    for (int n = 1; n <= 8; ++n) missing << QString("%1=%2/no-device-%1").arg(n).arg(app.path());
+    qputenv("FENLOR_COMPORTS", missing.join(',').toUtf8());
+    sim::PseudoTerminal dock;
+    dock.registerAsComPort(2);
+    SetupWaitScale = 0;
+    for (const QByteArray& settings : {QByteArray(), QByteArray("[DataTable]\r\nComDetectOnStartUp=True\r\n")}) {
+        SCOPED_TRACE(settings.isEmpty() ? "no settings file" : "detect at start-up");
+        Reset();
+        QFile::remove(app.file("Fenlor.ini"));
+        if (!settings.isEmpty()) app.write("Fenlor.ini", settings);
+        QStringList shown;
+        test::ModalResponderScope modal([&](QDialog& dialog) {
+            shown << dialog.objectName();
+            return dialog.result();
+        });
+        MsgBoxRecorder boxes;
+        ASSERT_TRUE(Main(""));
+        EXPECT_EQ(shown, QStringList{"frmSetup"});
+        EXPECT_TRUE(LoadedForm<frmMain>().isVisible());
+        EXPECT_EQ(CommPort, LoadedForm<frmMain>().MSComm);
+        const QString written = QString::fromLatin1(app.read("Fenlor.ini"));
+        EXPECT_TRUE(written.contains("SelectedComPorts= 1 \r\nCOM2Selected=Selected\r\n")) << written.toStdString();
+        EXPECT_FALSE(written.contains("ComDetectOnStartUp"));
+        EXPECT_TRUE(boxes.calls().isEmpty());
+    }
+    SetupWaitScale = 1.0;
+    qputenv("FENLOR_COMPORTS", oldComPorts);
 }

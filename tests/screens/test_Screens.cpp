@@ -12,6 +12,7 @@
 #include "core/Global.h"
 #include "core/frmMain.h"
 #include "core/frmFileSaveStatus.h"
+#include "core/frmSetup.h"
 #include "platform/Forms.h"
 #include "platform/SingleInstance.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Summary.h"
@@ -39,11 +40,20 @@ void Save(QWidget& window, const QString& name) {
 
 TEST(Screens, MainAndStatusWindows) {
     test::TempAppDir app;
+    app.write("Fenlor.ini", "");  // a PC set up already
     test::MsgBoxRecorder boxes;
     ASSERT_TRUE(Main(""));
     frmMain& main = LoadedForm<frmMain>();
     main.resize(800, 500);
     Save(main, "frmMain");
+    {
+        test::ModalResponderScope modal([](QDialog& dialog) {
+            Save(dialog, dialog.objectName());
+            dialog.reject();
+            return 0;
+        });
+        ShowComputerSetupDialog();
+    }
 
     auto& status = LoadedForm<frmFileSaveStatus>();
     status.DisplayStatusLine(true, 0, "Please wait, Fenlor v8.35  Loading...");

@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QTest>
-#include <cerrno>
-#include <fcntl.h>
 #include <memory>
-#include <unistd.h>
 
+#include "sim/PtyClient.h"
 #include "sim/lib/InfraredInstrument.h"
 
 using namespace fenlor::sim;
@@ -15,46 +12,6 @@ using Fault = InfraredInstrument::Fault;
 namespace {
 
 QByteArray Hex(const char* digits) { return QByteArray::fromHex(digits); }
-
-// The program's end of the pseudo-terminal, read and written directly so the
-// simulator is checked without the serial port object.
-class PtyClient {
-public:
-    explicit PtyClient(const QString& path) : fd_(::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK)) {}
-    ~PtyClient() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    bool isOpen() const { return fd_ >= 0; }
-    void write(const QByteArray& bytes) { ASSERT_EQ(::write(fd_, bytes.constData(), bytes.size()), bytes.size()); }
-
-    // Pumps events and collects what arrives until `count` bytes came, the
-    // line hung up or the time ran out.
-    QByteArray read(qsizetype count, int timeoutMs = 2000) {
-        QByteArray received;
-        QElapsedTimer clock;
-        clock.start();
-        while (received.size() < count && !hungUp && clock.elapsed() < timeoutMs) {
-            QTest::qWait(1);
-            char buffer[4096];
-            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-            if (n > 0) {
-                received.append(buffer, n);
-                ++reads;
-            } else if (n == 0 || errno == EIO) {
-                hungUp = true;
-            }
-        }
-        return received;
-    }
-    // Whatever arrives within a short quiet spell.
-    QByteArray readQuiet(int ms = 60) { return read(1 << 20, ms); }
-
-    int reads = 0;
-    bool hungUp = false;
-
-private:
-    int fd_;
-};
 
 struct SimAndClient {
     explicit SimAndClient(WireProfile profile) : sim(profile), client(sim.devicePath()) {}

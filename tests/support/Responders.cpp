@@ -9,6 +9,7 @@
 #include "core/frmMain.h"
 #include "graphs/GraphFamilies.h"
 #include "families/Families.h"
+#include "link/PortScan.h"
 #include "link/frmDownload.h"
 #include "reports/SummaryPrint.h"
 
@@ -79,6 +80,7 @@ void LoadEnglishTables() {
 
 void RestoreFamilyRegistries() {
     ClearFamilyOperations();
+    ClearPortDetectors();
     frmMain::ClearDataFileReaders();
     ClearConfigFamilies();
     ClearSummaryReports();

@@ -3,14 +3,9 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QSocketNotifier>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <optional>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
+
+#include "sim/lib/PseudoTerminal.h"
 
 namespace fenlor::sim {
 
@@ -32,13 +27,6 @@ QByteArray Encode(WireProfile profile, QByteArray body, int checksumOffset) {
         body += char(sum & 0xFF);
     }
     return kStart + Stuff(body) + kEnd;
-}
-
-QStringList ComPortEntriesWithout(int number) {
-    QStringList kept;
-    for (const QString& entry : qEnvironmentVariable("FENLOR_COMPORTS").split(',', Qt::SkipEmptyParts))
-        if (entry.section('=', 0, 0).trimmed().toInt() != number) kept << entry;
-    return kept;
 }
 
 }  // namespace
@@ -91,7 +79,9 @@ void InfraredInstrument::answerWhoAs(int modelCode) {
     setHandler("WHO", [model](const QByteArray&) { return QByteArray("ACK") + model; });
 }
 
-InfraredInstrument::InfraredInstrument(WireProfile profile, QObject* parent) : QObject(parent), profile_(profile) {
+InfraredInstrument::InfraredInstrument(WireProfile profile, QObject* parent)
+    : QObject(parent), profile_(profile), pty_(new PseudoTerminal(this)) {
+    connect(pty_, &PseudoTerminal::received, this, [this](const QByteArray& bytes) { receive(Carrier::Pty, bytes); });
     // Link-level commands every infrared model acknowledges.
     for (const char* letters : {"ENQ", "STB", "OFF", "SHP", "WUP", "JMP", "CLD", "CLE"}) setHandler(letters, Ack);
     quiet_.setSingleShot(true);
@@ -104,86 +94,15 @@ InfraredInstrument::InfraredInstrument(WireProfile profile, QObject* parent) : Q
         if (!outgoing_.isEmpty()) outgoing_.front().delayMs = 0;
         sendNextChunk();
     });
-    openPty();
 }
 
-InfraredInstrument::~InfraredInstrument() {
-    if (registeredPort_ > 0) {
-        QStringList entries = qEnvironmentVariable("FENLOR_COMPORTS").split(',', Qt::SkipEmptyParts);
-        entries.removeAll(QString("%1=%2").arg(registeredPort_).arg(slavePath_));
-        qputenv("FENLOR_COMPORTS", entries.join(',').toUtf8());
-    }
-    closePty();
-}
+InfraredInstrument::~InfraredInstrument() = default;
 
-void InfraredInstrument::openPty() {
-    char name[256] = {};
-    if (openpty(&masterFd_, &slaveFd_, name, nullptr, nullptr) != 0) {
-        qWarning("openpty failed: %s", strerror(errno));
-        masterFd_ = slaveFd_ = -1;
-        return;
-    }
-    slavePath_ = QString::fromLocal8Bit(name);
-    termios raw{};
-    tcgetattr(slaveFd_, &raw);
-    cfmakeraw(&raw);
-    tcsetattr(slaveFd_, TCSANOW, &raw);
-    fcntl(masterFd_, F_SETFL, fcntl(masterFd_, F_GETFL) | O_NONBLOCK);
-    readNotifier_ = new QSocketNotifier(masterFd_, QSocketNotifier::Read, this);
-    connect(readNotifier_, &QSocketNotifier::activated, this, &InfraredInstrument::onPtyReadable);
-    writeNotifier_ = new QSocketNotifier(masterFd_, QSocketNotifier::Write, this);
-    writeNotifier_->setEnabled(false);
-    connect(writeNotifier_, &QSocketNotifier::activated, this, &InfraredInstrument::onPtyWritable);
-}
+QString InfraredInstrument::devicePath() const { return pty_->devicePath(); }
 
-void InfraredInstrument::closePty() {
-    delete readNotifier_;
-    delete writeNotifier_;
-    readNotifier_ = writeNotifier_ = nullptr;
-    if (masterFd_ >= 0) ::close(masterFd_);
-    if (slaveFd_ >= 0) ::close(slaveFd_);
-    masterFd_ = slaveFd_ = -1;
-    ptyOut_.clear();
-}
+bool InfraredInstrument::lineOpen() const { return pty_->isOpen(); }
 
-void InfraredInstrument::onPtyReadable() {
-    char buffer[4096];
-    QByteArray bytes;
-    for (;;) {
-        const ssize_t n = ::read(masterFd_, buffer, sizeof buffer);
-        if (n > 0) {
-            bytes.append(buffer, n);
-            continue;
-        }
-        // EIO means no slave is open; we hold one, so it only comes from a
-        // line already torn down. Stop listening rather than spin on it.
-        if (n < 0 && errno != EAGAIN && errno != EINTR) readNotifier_->setEnabled(false);
-        if (n < 0 && errno == EINTR) continue;
-        break;
-    }
-    if (!bytes.isEmpty()) receive(Carrier::Pty, bytes);
-}
-
-void InfraredInstrument::onPtyWritable() {
-    while (!ptyOut_.isEmpty()) {
-        const ssize_t n = ::write(masterFd_, ptyOut_.constData(), size_t(ptyOut_.size()));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        ptyOut_.remove(0, n);
-    }
-    writeNotifier_->setEnabled(!ptyOut_.isEmpty());
-    if (ptyOut_.isEmpty() && dropWhenWritten_) {
-        dropWhenWritten_ = false;
-        dropLine();
-    }
-}
-
-void InfraredInstrument::registerAsComPort(int number) {
-    QStringList entries = ComPortEntriesWithout(number);
-    entries << QString("%1=%2").arg(number).arg(slavePath_);
-    qputenv("FENLOR_COMPORTS", entries.join(',').toUtf8());
-    registeredPort_ = number;
-}
+void InfraredInstrument::registerAsComPort(int number) { pty_->registerAsComPort(number); }
 
 bool InfraredInstrument::listenAsIrdaDevice(const QString& folder, const QString& name) {
     const QString path = QDir(folder).filePath(name);
@@ -335,9 +254,7 @@ void InfraredInstrument::writeToCarrier(const QByteArray& bytes) {
         client_->flush();
         return;
     }
-    if (masterFd_ < 0) return;
-    ptyOut_ += bytes;
-    onPtyWritable();
+    pty_->write(bytes);
 }
 
 void InfraredInstrument::dropLine() {
@@ -348,11 +265,7 @@ void InfraredInstrument::dropLine() {
         QTimer::singleShot(kHangUpPauseMs, socket, [socket] { socket->disconnectFromServer(); });
         return;
     }
-    if (!ptyOut_.isEmpty()) {
-        dropWhenWritten_ = true;  // hang up once the last bytes are out
-        return;
-    }
-    QTimer::singleShot(kHangUpPauseMs, this, &InfraredInstrument::closePty);
+    pty_->hangUp();
 }
 
 QList<QByteArray> InfraredInstrument::commandLetters() const {

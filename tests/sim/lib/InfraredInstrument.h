@@ -10,9 +10,10 @@
 
 class QLocalServer;
 class QLocalSocket;
-class QSocketNotifier;
 
 namespace fenlor::sim {
+
+class PseudoTerminal;
 
 // How an infrared instrument puts its messages on the wire.
 enum class WireProfile {
@@ -63,7 +64,7 @@ public:
 
     WireProfile profile() const { return profile_; }
     // The pseudo-terminal device the program opens as its COM port.
-    QString devicePath() const { return slavePath_; }
+    QString devicePath() const;
     // Adds or replaces "n=<device>" in FENLOR_COMPORTS, keeping other
     // entries; the entry is removed again when the instrument goes away.
     void registerAsComPort(int number);
@@ -98,7 +99,7 @@ public:
     // Ends the line: the pseudo-terminal hangs up, a socket client is
     // disconnected, each a few milliseconds after the last bytes went out.
     void dropLine();
-    bool lineOpen() const { return masterFd_ >= 0; }
+    bool lineOpen() const;
 
     // Command bodies as decoded (checksum removed), in order of arrival.
     const QList<QByteArray>& commands() const { return commands_; }
@@ -121,10 +122,6 @@ private:
         bool dropAfter = false;
     };
 
-    void openPty();
-    void closePty();
-    void onPtyReadable();
-    void onPtyWritable();
     void acceptClient();
     void receive(Carrier carrier, const QByteArray& bytes);
     void scanFrames(const QByteArray& bytes);
@@ -137,14 +134,7 @@ private:
     void writeToCarrier(const QByteArray& bytes);
 
     WireProfile profile_;
-    int masterFd_ = -1;
-    int slaveFd_ = -1;  // held open so the master never sees a hang-up between program sessions
-    QString slavePath_;
-    QSocketNotifier* readNotifier_ = nullptr;
-    QSocketNotifier* writeNotifier_ = nullptr;
-    QByteArray ptyOut_;
-    bool dropWhenWritten_ = false;
-    int registeredPort_ = 0;
+    PseudoTerminal* pty_ = nullptr;
 
     QLocalServer* server_ = nullptr;
     QLocalSocket* client_ = nullptr;

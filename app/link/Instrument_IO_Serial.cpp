@@ -1,0 +1,180 @@
+#include "link/Instrument_IO_Serial.h"
+
+#include <QElapsedTimer>
+
+#include "core/Global.h"
+#include "link/frmDebug.h"
+#include "link/frmDownload.h"
+#include "platform/AnsiText.h"
+#include "platform/Format.h"
+#include "platform/Forms.h"
+#include "platform/RuntimeError.h"
+#include "platform/SerialPort.h"
+
+namespace fenlor {
+
+namespace {
+
+constexpr int PollMs = 100;
+constexpr int BlockTries = 6;
+// An instrument that sent a bad block may take long to send it again.
+constexpr int TriesAfterBadSum = 100;
+constexpr int KiroUltraModel = 6;
+
+frmDownload* ResultsWindow() { return IsLoaded<frmDownload>() ? &LoadedForm<frmDownload>() : nullptr; }
+
+void ShowBlackStatus(const QString& text) {
+    if (frmDownload* window = ResultsWindow()) window->DisplayStatusLine(true, 0, text);
+}
+
+// Runs a port call whose failure is of no consequence here: a closed port
+// simply sends nothing and delivers nothing.
+template <class Call>
+void IgnoringPortErrors(Call call) {
+    try {
+        call();
+    } catch (const RuntimeError&) {
+    }
+}
+
+bool Begins(const QByteArray& bytes, char first) { return !bytes.isEmpty() && bytes.front() == first; }
+
+bool PortCanDeliver() { return CommPort && CommPort->PortOpen(); }
+
+// One poll: until `count` bytes are in, the poll's time is up, the user
+// cancels or the port goes.
+void WaitOnePoll(int count) {
+    QElapsedTimer clock;
+    clock.start();
+    const int limit = ScaledMs(PollMs);
+    PumpWhile([&] {
+        return PortCanDeliver() && CommPort->InBufferCount() < count && !CancelRequested && clock.elapsed() < limit;
+    });
+}
+
+bool WaitForBytes(int count, int tries) {
+    int polls = 0;
+    for (;;) {
+        if (PortCanDeliver() && CommPort->InBufferCount() >= count) return true;
+        if (!PortCanDeliver() || CancelRequested || polls > tries) return false;
+        WaitOnePoll(count);
+        if (PortCanDeliver() && CommPort->InBufferCount() >= count) return true;
+        ++polls;
+    }
+}
+
+void TraceSend(const QByteArray& output) {
+    if (!CommDetailsEnabled) return;
+    const frmDownload* window = ResultsWindow();
+    if (window && window->SelectedModel() == KiroUltraModel) {
+        TraceLine("Sent Data: " + FromAnsi(output) + "\r\n", "<>");
+        return;
+    }
+    TraceLine("Sending Data:", "<>");
+    TraceLine("Size: " + Str(FrameSize), "<>");
+    TraceLine("Checksum: " + Str(qint64(FrameChecksum)), "<>");
+    TraceLine("Data: " + FromAnsi(output) + "\r\n", "<>");
+}
+
+void TraceGoodBlock(const QString& label, const QByteArray& block) {
+    TraceLine("Checksum PASSED! ", "()");
+    TraceLine("Checksum Check Data Size: " + Str(qint64(block.size())), "()");
+    TraceLine("Fenlor Cal. Checksum: " + Str(qint64(ComputedBlockSum(block))), "()");
+    TraceLine(label + " Checksum: " + Str(qint64(CarriedBlockSum(block))), "()");
+}
+
+void TraceBadBlock(const QString& label, const QByteArray& block, int blockLength) {
+    TraceLine("Checksum FAILURE! ", "||");
+    TraceLine("Bytes Need: " + Str(blockLength), "||");
+    TraceLine("Bytes Received: " + Str(qint64(block.size())), "||");
+    TraceLine("Fenlor Checksum: " + Str(qint64(ComputedBlockSum(block))), "||");
+    TraceLine(label + " Checksum: " + Str(qint64(CarriedBlockSum(block))), "||");
+}
+
+}  // namespace
+
+quint16 SerialBlockSum(const QByteArray& data) {
+    quint32 sum = 0;
+    for (const char byte : data) sum += quint8(byte);
+    return quint16(sum & 0xFFFF);
+}
+
+quint16 CarriedBlockSum(const QByteArray& block) {
+    if (block.size() < 6) return 0;
+    return quint16(quint8(block[4]) << 8 | quint8(block[5]));
+}
+
+quint16 ComputedBlockSum(const QByteArray& block) {
+    if (block.size() < CheckedBlockExtraBytes) return 0;
+    return SerialBlockSum(block.mid(6, block.size() - CheckedBlockExtraBytes));
+}
+
+void SendSerialBytes(const QByteArray& output, int) {
+    if (CommPort) {
+        IgnoringPortErrors([] { CommPort->ClearInBuffer(); });
+        IgnoringPortErrors([] { CommPort->ClearOutBuffer(); });
+        IgnoringPortErrors([&] { CommPort->Output(output); });
+    }
+    if (Begins(output, SerialNak)) {
+        ShowBlackStatus(" NAK Sent...");
+        TraceLine("NAK Sent...", "||");
+    } else if (Begins(output, SerialAck)) {
+        TraceLine("ACK Sent...", "{}");
+    } else {
+        TraceSend(output);
+    }
+}
+
+quint8 ReceiveSerialBytes(QByteArray& input, int count, int tries) {
+    input.clear();
+    if (CommPort) CommPort->InputLen = count;
+    const quint8 result = WaitForBytes(count, tries) ? SerialReceived : SerialTimedOut;
+    if (CommPort) {
+        IgnoringPortErrors([&] { input = CommPort->Input(); });
+        // Bytes after the count are the start of what comes next (a block
+        // right behind its request's ACK) and stay for the next receive; an
+        // incomplete reply is dropped, to come again whole.
+        if (result == SerialTimedOut) IgnoringPortErrors([] { CommPort->ClearInBuffer(); });
+    }
+    if (Begins(input, SerialNak)) {
+        ShowBlackStatus(" NAK Received...");
+        TraceLine("NAK Received...", "||");
+    } else if (Begins(input, SerialAck)) {
+        TraceLine("ACK Received...", "{}");
+    } else {
+        TraceLine("Received Data: " + FromAnsi(input) + "\r\n", "()");
+        TraceLine("\r\nData Size: " + Str(qint64(input.size())), "()");
+    }
+    return result;
+}
+
+int ReceiveCheckedSerialBlock(const QString& label, QByteArray& data, int count, int& tries) {
+    const int blockLength = count + CheckedBlockExtraBytes;
+    bool good = false;
+    for (int failures = 0; failures < BlockTries && !good;) {
+        data.clear();
+        if (ReceiveSerialBytes(data, blockLength, tries) != SerialReceived) {
+            SendSerialBytes(QByteArray(1, SerialNak));
+            ++failures;
+            TraceLine(label + " Did NOT Respond.  Retry #: " + Str(failures), "()");
+        } else if (CarriedBlockSum(data) == ComputedBlockSum(data)) {
+            TraceGoodBlock(label, data);
+            SendSerialBytes(QByteArray(1, SerialAck));
+            good = true;
+        } else {
+            TraceBadBlock(label, data, blockLength);
+            SendSerialBytes(QByteArray(1, SerialNak));
+            tries = TriesAfterBadSum;
+            ++failures;
+        }
+        // Nothing more can come once the user cancelled or the port went.
+        if (!good && (CancelRequested || !PortCanDeliver())) break;
+    }
+    // After a good block the ACK has gone and what comes now is the next
+    // block of the transfer; after a failure nothing that is left counts.
+    if (CommPort && !good) IgnoringPortErrors([] { CommPort->ClearInBuffer(); });
+    if (frmDownload* window = ResultsWindow()) window->ClearCOMLights();
+    return good ? 1 : -1;
+}
+
+}  // namespace fenlor

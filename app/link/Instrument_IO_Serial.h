@@ -1,0 +1,60 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+namespace fenlor {
+
+// The docked instruments' serial exchange over the active serial port object
+// (CommPort): write a string, wait for a number of bytes, and receive a
+// checked block, answering it with ACK or NAK. The families build their own
+// requests and decode their own blocks; these handle the buffers, the waits,
+// the block sum and the tries, and report to the search-results window's
+// status line and the communication trace.
+
+constexpr char SerialAck = 6;
+constexpr char SerialNak = 21;
+
+// The data length and byte sum of the frame being sent, left here by the
+// docked families' frame builders; the send trace shows them.
+inline int FrameSize = 0;
+inline qint32 FrameChecksum = 0;
+
+// A checked block of n data bytes is n + 7 bytes: a four-byte head, the
+// 16-bit sum of the data (high byte first), the data and an end byte. Only
+// the sum and the data are examined here.
+constexpr int CheckedBlockExtraBytes = 7;
+
+// The sum of the bytes modulo 65536.
+quint16 SerialBlockSum(const QByteArray& data);
+// The sum a block carries in its fifth and sixth bytes, and the sum of its
+// data bytes (the seventh up to the one before the last).
+quint16 CarriedBlockSum(const QByteArray& block);
+quint16 ComputedBlockSum(const QByteArray& block);
+
+// What ReceiveSerialBytes gives back.
+constexpr quint8 SerialReceived = 1;
+constexpr quint8 SerialTimedOut = 255;
+
+// Empties the port's input and output, then writes `output`. Port errors are
+// ignored (a closed port simply sends nothing). The second argument is not used.
+void SendSerialBytes(const QByteArray& output, int unused = 0);
+
+// Waits until `count` bytes are in and reads them into `input`; bytes that
+// came after them stay in the port for the next receive. A poll waits 100 ms
+// (scaled by LinkTimeScale) but ends as soon as the bytes are in; after
+// `tries` + 1 polls in vain, after Cancel or once the port has gone, it gives
+// up: what did come is read into `input` and dropped from the port.
+// SerialReceived or SerialTimedOut.
+quint8 ReceiveSerialBytes(QByteArray& input, int count, int tries);
+
+// Receives one checked block of `count` data bytes (`count` + 7 in all)
+// into `data`, with up to six tries: a block that does not come in `tries`
+// polls, or comes with a wrong sum, is answered with NAK and awaited again;
+// after a wrong sum `tries` becomes 100 (the caller's too), as the instrument
+// may need long to send the block again. A good block is answered with ACK,
+// and what the instrument sends after it (the next block of a transfer) is
+// kept. Cancel and a port that has gone end the tries. `label` names the
+// instrument in the trace. 1 for a good block, -1 when none came.
+int ReceiveCheckedSerialBlock(const QString& label, QByteArray& data, int count, int& tries);
+
+}  // namespace fenlor

@@ -1,0 +1,161 @@
+#pragma once
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+
+namespace fenlor::sim {
+
+class PseudoTerminal;
+
+// A docked instrument at the far end of a pseudo-terminal, speaking the block
+// protocol of the docked families:
+// - a poll byte (ENQ, STX ...) is answered by a byte of its own (ACK);
+// - a request of seven bytes, two letters, four NULs and ETX, is answered by
+//   ACK and then by the request's reply blocks, one at a time: each waits for
+//   the program's ACK before the next goes; a NAK sends the same block again;
+// - a data frame (two letters, 16-bit length, 16-bit sum, data, end byte) of
+//   registered letters is kept and answered by ACK;
+// - NUL bytes (the wake-up burst) and anything it does not understand are
+//   passed over.
+// A reply block carries the request's letters, the data length (high byte
+// first), the 16-bit sum of the data (high byte first), the data and ETX.
+// It serves its end on the calling thread's event loop.
+// A docked family's simulator builds on it: it owns one, gives each of its
+// requests a handler that returns the reply blocks' data from the memory
+// image the test built (setRequestHandler), answers its wake-up polls
+// (setPollAnswer), names the frames it takes (acceptFrames, then frames())
+// and leaves the faults, the line speed and the hang-up to this base.
+class DockedInstrument : public QObject {
+    Q_OBJECT
+public:
+    static constexpr char Nul = 0x00;
+    static constexpr char Stx = 0x02;
+    static constexpr char Etx = 0x03;
+    static constexpr char Enq = 0x05;
+    static constexpr char Ack = 0x06;
+    static constexpr char Nak = 0x15;
+    static constexpr char Etb = 0x17;
+
+    // The data of the reply blocks of one request (none: only the ACK).
+    using RequestHandler = std::function<QList<QByteArray>(const QByteArray& request)>;
+
+    enum class Fault {
+        // Request faults, taken by the next requests.
+        RefuseRequest,  // NAK instead of ACK, and no blocks
+        IgnoreRequest,  // the request is heard but not answered
+        // Block faults, taken by the next blocks sent (resends included).
+        CorruptBlock,   // one data byte changed after the sum was taken
+        ShortBlock,     // the block without its last shortBytes() bytes
+        WithholdBlock,  // nothing is sent; the program's NAK asks again
+        GarbageBlock,   // garbageBytes() in place of the block
+        SplitBlock,     // the block in pieces of splitBytes() with pauses
+        DropLine,       // the line goes dead after dropAfterBytes() of the block
+    };
+
+    explicit DockedInstrument(QObject* parent = nullptr);
+    ~DockedInstrument() override;
+
+    QString devicePath() const;
+    void registerAsComPort(int number);
+    bool lineOpen() const;
+
+    void setRequestHandler(const QByteArray& letters, RequestHandler handler);
+    // A request answered with these blocks every time.
+    void setReplyBlocks(const QByteArray& letters, const QList<QByteArray>& blocks);
+    void setPollAnswer(char poll, const QByteArray& answer);
+    void acceptFrames(const QByteArray& letters);
+
+    // The request as the program sends it, and a block as the instrument does.
+    static QByteArray Request(const QByteArray& letters);
+    static QByteArray Block(const QByteArray& letters, const QByteArray& data);
+    static quint16 DataSum(const QByteArray& data);
+
+    void injectFault(Fault fault, int times = 1);
+    void setGarbageBytes(const QByteArray& bytes) { garbage_ = bytes; }
+    void setShortBytes(int bytes) { shortBytes_ = bytes; }
+    void setSplit(int pieceBytes, int pauseMs);
+    void setDropAfterBytes(int bytes) { dropAfter_ = bytes; }
+    // The line's speed: 0 hands bytes over at once; otherwise each byte
+    // takes the time of its ten bits (8N1) at this rate, as on a real wire.
+    void setLineBaud(int baud) { baud_ = baud; }
+    // The pause between a request's ACK and its first block.
+    void setReplyDelayMs(int milliseconds) { replyDelayMs_ = milliseconds; }
+
+    // Hangs up now, as an adapter pulled from the PC.
+    void dropLine();
+
+    // What was heard: the letters of each request, each frame whole, and
+    // the program's answers to blocks.
+    const QList<QByteArray>& requests() const { return requests_; }
+    const QList<QByteArray>& frames() const { return frames_; }
+    int acksHeard() const { return acks_; }
+    int naksHeard() const { return naks_; }
+    int blocksSent() const { return blocksSent_; }
+    // Every byte heard and every byte sent, as on the wire.
+    const QByteArray& rawReceived() const { return rawReceived_; }
+    const QByteArray& rawSent() const { return rawSent_; }
+
+signals:
+    // The program acknowledged the last block of a request.
+    void transferDone(const QByteArray& letters);
+
+private:
+    struct Piece {
+        QByteArray bytes;
+        qint64 dueMs;  // on the instrument's clock
+        bool hangUp = false;
+    };
+
+    void receive(const QByteArray& bytes);
+    bool takeAnswerToBlock();
+    bool takeFrame();
+    bool takeRequest();
+    void startReply(const QByteArray& letters, const QByteArray& request);
+    void sendCurrentBlock(int pauseMs = 0);
+    // The first queued fault of requests (or of blocks), if any.
+    bool takeFault(bool ofRequests, Fault& fault);
+    // Puts bytes on the line after the bytes already queued and `pauseMs`,
+    // in pieces of at most `pieceBytes` with `gapMs` between them.
+    void transmit(const QByteArray& bytes, int pauseMs = 0, int pieceBytes = 0, int gapMs = 0,
+                  bool hangUpAfter = false);
+    void sendDuePieces();
+
+    PseudoTerminal* pty_ = nullptr;
+    QHash<QByteArray, RequestHandler> handlers_;
+    QHash<char, QByteArray> polls_;
+    QList<QByteArray> frameLetters_;
+    QList<QPair<Fault, int>> faults_;
+    QByteArray garbage_ = QByteArray::fromHex("13370D0A3F3F");
+    int shortBytes_ = 3;
+    int splitBytes_ = 5;
+    int splitPauseMs_ = 5;
+    int dropAfter_ = 4;
+    int baud_ = 0;
+    int replyDelayMs_ = 0;
+
+    QByteArray heard_;           // bytes not yet understood
+    QByteArray replyLetters_;    // the request whose blocks are being sent
+    QList<QByteArray> pending_;  // its blocks still to send, the current one first
+    bool awaitingAnswer_ = false;
+
+    QList<Piece> line_;
+    double lineFreeAtMs_ = 0;  // when the bytes queued so far have all gone
+    QElapsedTimer clock_;
+    QTimer lineTimer_;
+
+    QList<QByteArray> requests_;
+    QList<QByteArray> frames_;
+    int acks_ = 0;
+    int naks_ = 0;
+    int blocksSent_ = 0;
+    QByteArray rawReceived_;
+    QByteArray rawSent_;
+};
+
+}  // namespace fenlor::sim
