@@ -44,6 +44,7 @@ int LoadConfigurationForm(bool show) {
     }
     const ConfigFamily family = *registered;
     if (family.Fill) family.Fill(form);
+    form.HideLackingControls();
     form.ShowInstrumentStatus();
     // The Vexa Ultra opens on the tab the dialog was designed with.
     if (form.SelectedInstrumentName != QLatin1String("Vexa Ultra")) form.sst_Config_Tabs->setCurrentIndex(0);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -14,6 +15,11 @@ class frmVexaConfig;
 namespace ConfigSlot {
 enum : int { O2 = 0, LEL = 1, TOX1 = 2, TOX2 = 3, TOX3 = 4, HC = 5, Count = 6 };
 }  // namespace ConfigSlot
+
+// The two kinds of calibration a sensor's history keeps.
+namespace CalibrationKind {
+enum : int { Zero = 1, Span = 2 };
+}  // namespace CalibrationKind
 
 // One sensor record of a family as the dialog reads and writes it: the fields
 // point into the family's own record, which the dialog edits in place. A
@@ -50,6 +56,52 @@ struct ConfigSensor {
     // Bit 0: the toxic sensor shows its decimal point (set with the unit's
     // decimal-point bit by the Vexa Lite, Halvex 3, Vexa 5 and Vexa Ultra).
     qint32* DecimalPointOption = nullptr;
+    // The sensor-info word of the Vexa Lite, Halvex 3, Vexa 5 and Vexa Ultra
+    // records: bit 0 the decimal point is shown, bit 1 the gas was switched
+    // in the dialog, bit 2 the sensor shows two decimals.
+    qint32* SensorInfo = nullptr;
+
+    // The 5-character gas name as the instrument keeps it (a NUL may end it).
+    // The dual-gas buttons rename the sensor in it; the calibration gas
+    // defaults are looked up by it.
+    QString* GasName = nullptr;
+    // Factory alarm levels in raw units, which Restore Alarm Defaults puts
+    // back: the Vexa Lite, Halvex 3, Vexa 5 and Vexa Ultra default low,
+    // ceiling, STEL and TWA (the Halvex 3 O2 record also the dilution pair);
+    // the Dorrun and Sableon default first and second levels, STEL and TWA.
+    qint32* DefaultLow = nullptr;
+    qint32* DefaultCeiling = nullptr;
+    qint32* DefaultFirstLevel = nullptr;
+    qint32* DefaultSecondLevel = nullptr;
+    qint32* DefaultStel = nullptr;
+    qint32* DefaultTwa = nullptr;
+    qint32* DefaultDilutionLow = nullptr;
+    qint32* DefaultDilutionCeiling = nullptr;
+    // A dual-gas sensor (CO+ or H2S+, Cl2 or ClO2): the factory ceiling, STEL
+    // and TWA of its other gas. The Vexa 5 and Vexa Ultra keep the first
+    // gas's (CO+, Cl2) in the defaults above and the second gas's here; the
+    // Vexa Lite exchanges the two sets when it switches between CO+ and H2S+.
+    qint32* OtherDefaultCeiling = nullptr;
+    qint32* OtherDefaultStel = nullptr;
+    qint32* OtherDefaultTwa = nullptr;
+    // The Vexa Lite dual-gas record, exchanged with the gas: the sensitivities
+    // of its first and second gas, the span factor, and the auto-calibration
+    // limits of the gas in use and of the other gas.
+    qint32* Sensitivity = nullptr;
+    qint32* OtherSensitivity = nullptr;
+    qint32* SpanFactor = nullptr;
+    qint32* AutoCalMin = nullptr;
+    qint32* AutoCalMax = nullptr;
+    qint32* OtherAutoCalMin = nullptr;
+    qint32* OtherAutoCalMax = nullptr;
+    // The Halvex 3 LEL record's span gas type code (IsHCSensorType: the HC
+    // sensor sits in the LEL position).
+    qint32* SpanGasType = nullptr;
+    // The Dorrun TOX1 record's CO/H2S cross-sensitivity value, 0 to 20.
+    qint32* CrossSensitivity = nullptr;
+    // The Kiro sensor's last zero and span calibrations.
+    QDateTime* ZeroCalibrationTime = nullptr;
+    QDateTime* SpanCalibrationTime = nullptr;
 };
 
 // The instrument clock the family read, which the dialog keeps running and
@@ -73,10 +125,11 @@ struct ConfigClock {
 // The family's configuration procedure downloads the configuration into its
 // records and then calls LoadConfigurationForm(), which runs the family
 // contract: LoadingConfigForm on, ConfigFormResult and the dual-gas flags
-// cleared, a fresh dialog loaded, Fill, the status line green with the
-// "from instrument" text and the Alarms tab chosen (the Vexa Ultra keeps the
-// Features tab), LoadingConfigForm off, the dialog shown modally, and then
-// ReadBack with the result code. An empty slot means the family has no such
+// cleared, a fresh dialog loaded, Fill (after which any control the family
+// showed whose field the model lacks is hidden again), the status line green
+// with the "from instrument" text and the Alarms tab chosen (the Vexa Ultra
+// keeps the Features tab), LoadingConfigForm off, the dialog shown modally,
+// and then ReadBack with the result code. An empty slot means the family has no such
 // thing, and the dialog does without it (nothing is filled, written, copied
 // or exported).
 struct ConfigFamily {
@@ -104,8 +157,6 @@ struct ConfigFamily {
     std::function<int()> SensorTypeCode;
     // The Kiro: sets the sensor's display fields again from its type.
     std::function<void()> ResetSensorDisplay;
-    // The calibration reminder interval in days.
-    std::function<int()> CalReminderInterval;
 
     std::array<ConfigSensor, ConfigSlot::Count> Sensors{};
 
@@ -136,8 +187,19 @@ struct ConfigFamily {
     qint32* TOX1SensorType = nullptr;
     qint32* TOX2SensorType = nullptr;
     qint32* SensorChanged = nullptr;
-    // The Dorrun and Sableon: the unit has a sensor at this place.
+    // The unit has a sensor at this place: the Vexa models by their installed
+    // bits, the Dorrun and Sableon by their installed-sensor codes.
     std::function<bool(int slot)> SensorInstalled;
+    // The sensor's serial number and warranty date as the Sensor Info tab
+    // shows them; the dual-gas buttons redraw them with the slot.
+    std::function<QString(int slot)> SensorSerialText;
+    std::function<QString(int slot)> SensorWarrantyText;
+    // Reminders in days, 0 off: the calibration reminder interval (its arrows
+    // stop at CalReminderIntervalMax), the Kiro's zero-calibration reminder
+    // (0 to 30) and the bump-test reminder (0 to 180).
+    qint32* CalReminderInterval = nullptr;
+    qint32* ZeroCalReminder = nullptr;
+    qint32* BumpTestReminder = nullptr;
     // The Vexa Ultra's current user and location (15-character fields).
     QString* CurrentUser = nullptr;
     QString* CurrentLocation = nullptr;
@@ -159,6 +221,10 @@ struct ConfigFamily {
     std::span<QString> UserNames;
     std::span<QString> LocationNames;
 
+    // A double click on a calibration history entry: shows that calibration
+    // (kind 1 zero, 2 span) of the slot's sensor in a message; entry is the
+    // grid row. Empty: the grids only show the dates.
+    std::function<void(int slot, int kind, int entry)> ShowCalibrationDate;
     // Export Dates: writes the calibration dates of every sensor to a file.
     std::function<void()> ExportCalibrationHistory;
     // After a change of language, rewrites the values shown that hold

@@ -19,7 +19,9 @@
 #include "config_editor/ConfigFamilies.h"
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
+#include "core/LanguageChange.h"
 #include "core/PendingFeatures.h"
+#include "core/frmSearchOptions.h"
 #include "core/Settings.h"
 #include "core/UITexts.h"
 #include "core/frmMain.h"
@@ -110,36 +112,22 @@ frmVexaConfig::frmVexaConfig(QWidget* parent)
                       Sspn_TOX3_Twa_Alarm,     Sspn_TOX3_Autocal};
     userList_ = std::make_unique<NameList>(cbo_UserList, txt_Current_User, CB[7]);
     locationList_ = std::make_unique<NameList>(cbo_LocationsList, txt_Current_Location, CB[8]);
-    MarkNotBuilt({// defaults, dual-gas sensors and clamps
-                  CB[3], CB[9], fra_TOX1_Plus, fra_TOX2_Plus, chkSimpleClamp, chkCOMinusClamp, lblCOSHCrossSen,
-                  cboCOSHCrossSen,
-                  // calibration history and reminders (the step of the reminder
-                  // arrows goes with them)
-                  fra_O2CalHistory, fra_LELCalHistory, fra_HCCalHistory, fra_TOX1CalHistory, fra_TOX2CalHistory,
-                  fra_TOX3CalHistory, txt_Cal_Remind_Interval, spn_Cal_Remind_Interval, chk_IncrementBy10,
-                  fra_ZeroCalReminder, fra_BumpTestReminder});
     ConnectEvents();
     Form_Load();
+    OnLanguageChange(this, [this] { TranslateAfterLanguageChange(); });
 }
 
 frmVexaConfig::~frmVexaConfig() { UnloadOnce(); }
 
-void frmVexaConfig::MarkNotBuilt(std::initializer_list<QWidget*> controls) {
-    for (QWidget* control : controls) {
-        notBuilt_.insert(control);
-        control->setVisible(false);
-        for (QWidget* child : control->findChildren<QWidget*>()) {
-            notBuilt_.insert(child);
-            child->setVisible(false);
-        }
-    }
-}
-
 void frmVexaConfig::ShowControl(QWidget* control, bool visible) {
-    control->setVisible(visible && !notBuilt_.contains(control) && !lacking_.contains(control));
+    control->setVisible(visible && !lacking_.contains(control));
 }
 
 bool frmVexaConfig::Lacks(QWidget* control) const { return lacking_.contains(control); }
+
+void frmVexaConfig::HideLackingControls() {
+    for (QWidget* control : std::as_const(lacking_)) control->setVisible(false);
+}
 
 // A control shown for a model writes its field for that model; the controls
 // whose field the model's records lack are hidden and stay hidden.
@@ -199,6 +187,15 @@ void frmVexaConfig::HideWhatTheModelLacks() {
     lack({lbl_Current_Location, txt_Current_Location}, !currentNames || !family->CurrentLocation);
     lack({fra_CurrentDefaults}, !currentNames || (!family->CurrentUser && !family->CurrentLocation));
 
+    for (const auto& [frame, slot] : {std::pair{fra_TOX1_Plus, ConfigSlot::TOX1}, {fra_TOX2_Plus, ConfigSlot::TOX2}})
+        lack({frame}, !HasGasSwitch(slot));
+    const ConfigSensor* tox1 = Sensor(ConfigSlot::TOX1);
+    lack({lblCOSHCrossSen, cboCOSHCrossSen}, SelectedModelCode != 12 || !tox1 || !tox1->CrossSensitivity);
+    lack({txt_Cal_Remind_Interval, spn_Cal_Remind_Interval, chk_IncrementBy10},
+         !family || !family->CalReminderInterval);
+    lack({fra_ZeroCalReminder}, !family || !family->ZeroCalReminder);
+    lack({fra_BumpTestReminder}, !family || !family->BumpTestReminder);
+
     lack({lbl_Date, txt_Date, spn_Day, spn_Month, spn_Year, lbl_Time, txt_Time, spn_Time_Hr, spn_Time_Min, CB[4]},
          !HasClock());
     for (int slot = ConfigSlot::O2; slot <= ConfigSlot::TOX3; ++slot) {
@@ -220,6 +217,8 @@ void frmVexaConfig::ConnectEvents() {
     ConnectOptionEvents();
     ConnectIdentityEvents();
     ConnectClockEvents();
+    ConnectDualGasEvents();
+    ConnectCalibrationEvents();
 
     // Leaving a level spinner commits it, whether it raised Validate or only
     // lost the focus; committing twice writes the same value.
@@ -303,6 +302,10 @@ void frmVexaConfig::SetOptionBit(int byteIndex, quint8 mask, bool set) {
     if (!family || byteIndex >= static_cast<int>(family->OptionBytes.size())) return;
     quint8& byte = family->OptionBytes[byteIndex];
     byte = set ? (byte | mask) : (byte & ~mask);
+}
+
+QString frmVexaConfig::SensorCaption(const QString& gasName) {
+    return IsEnglish() ? gasName + UIText(351) : UIText(351) + " " + gasName;
 }
 
 NameListControls& frmVexaConfig::UserList() { return *userList_; }
@@ -456,7 +459,7 @@ void frmVexaConfig::LoadFormTranslation() {
     for (const auto& [label, text] : labels) label->setText(UIText(text));
     for (const auto& [label, gas] : {std::pair{lbl_TOX1_Autocal, GasNameTOX1}, {lbl_TOX2_Autocal, GasNameTOX2},
                                      {lbl_TOX3_Autocal, GasNameTOX3}})
-        label->setText(IsEnglish() ? gas + UIText(351) : UIText(351) + " " + gas);
+        label->setText(SensorCaption(gas));
 
     txt_Sensor_name_O2->setText(GasNameO2);
     txt_Sensor_name_TOX1->setText(GasNameTOX1);
@@ -464,12 +467,14 @@ void frmVexaConfig::LoadFormTranslation() {
     txt_Sensor_name_TOX3->setText(GasNameTOX3);
     const ConfigFamily* family = Family();
     if (!IsName({"Vexa Ultra"}) && family && family->CalReminderInterval)
-        txt_Cal_Remind_Interval->setText(Format(family->CalReminderInterval(), " #0 ") + UIText(104));
+        txt_Cal_Remind_Interval->setText(Format(*family->CalReminderInterval, " #0 ") + UIText(104));
 
     for (MSFlexGrid* grid : {grd_O2CalDates, grd_LELCalDates, grd_TOX1CalDates, grd_TOX2CalDates, grd_TOX3CalDates})
         SetHeading(grid, 0, UIText(428));
     for (MSFlexGrid* grid : {grd_LELCalDates, grd_TOX1CalDates, grd_TOX2CalDates, grd_TOX3CalDates})
         SetHeading(grid, 1, UIText(960));
+    for (int slot : {ConfigSlot::TOX1, ConfigSlot::TOX2})
+        if (gasSwitched_[slot]) RedrawGasSlot(slot);
     QCoreApplication::processEvents();
 }
 
@@ -521,11 +526,13 @@ void frmVexaConfig::CB_Click(int index) {
             ConfigFormResult = ConfigResult::Cancel;
             close();
             break;
+        case 3: VU_RestoreAlarmDefaults(); break;
         case 4: VU_SetToCurrentTimeDate(); break;
         case 5: VU_EditLocation(); break;
         case 6: VU_EditUserName(); break;
         case 7: VU_NewUserName(); break;
         case 8: VU_NewLocation(); break;
+        case 9: VU_RestoreCalGasDefaults(); break;
         case 10:
             ConfigFormResult = ConfigResult::TurnOff;
             close();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "config_editor/ConfigFamilies.h"
 #include "link/Instrument_IO_Config.h"
 
 class QAction;
@@ -26,8 +27,6 @@ namespace fenlor {
 class MSFlexGrid;
 class NumericSpinner;
 class SpinButton;
-struct ConfigFamily;
-struct ConfigSensor;
 
 // ---- State shared with the family procedures ---------------------------------
 
@@ -45,6 +44,9 @@ inline quint8 TOX1PlusGasClickArmed = 0;
 inline quint8 TOX2PlusGasClickArmed = 0;
 // True while a family fills the dialog; the option handlers then do nothing.
 inline bool LoadingConfigForm = false;
+// The longest calibration reminder interval the instrument takes, in days;
+// the family sets it before showing the dialog.
+inline int CalReminderIntervalMax = 30;
 // The computer's clock that "Set to Computer Date/Time" copies; tests set it.
 inline std::function<QDateTime()> ConfigComputerClock = [] { return QDateTime::currentDateTime(); };
 
@@ -81,6 +83,9 @@ public:
     void ShowModifiedStatus();
     // The status line green with the text the configuration came with.
     void ShowInstrumentStatus();
+    // Hides again any control the family showed whose field the model's
+    // records lack; runs once the family has filled the dialog.
+    void HideLackingControls();
     void PrintCurrentConfiguration(int modelCode, const QString& modelName);
 
     // The user and location lists as the name-list routines fill and read them.
@@ -120,6 +125,36 @@ public:
     // otherwise the level given.
     void DisplayHCPPMByLELValue(QLineEdit& box, quint32 colour, int gasIndex, qint32 alarmLevel,
                                 const QString& sensorName, float resolution, const QString& format);
+
+    // ---- Calibration gas defaults ----
+    // The factory calibration gas concentration of a gas (any case), in raw
+    // units; 0 for a gas the table lacks.
+    static float FindSensorCalGasDefault(const QString& sensorType);
+    // Put back the factory alarm levels, or the calibration gas
+    // concentrations, of the sensors shown, committing each spinner as a
+    // user's edit would. A gas without a default keeps its level.
+    void VU_RestoreAlarmDefaults();
+    void VU_RestoreCalGasDefaults();
+
+    // ---- Dual-gas sensors and TOX sensor options ----
+    // The Vexa Lite TOX1 (TOX2) dual-gas record changes gas: its default and
+    // user alarm sets, sensitivities, span factor and auto-calibration limits
+    // are exchanged for the other gas's, and it is renamed.
+    void SwapTOX1COPlusValues(const QString& newName);
+    void SwapTOX2COPlusValues(const QString& newName);
+    // Show the Kiro's clamp switch ticked for a value other than 0.
+    void DisplayClampSetting(int value);
+    void DisplayKDMCOmClampSetting(int value);
+
+    // ---- Calibration history ----
+    // "<gas> Sensor - <serial>" (the multi-gas families) and "<name> Sensor",
+    // in the word order of the language.
+    void DisplayCalHistoryCaption(QGroupBox& frame, const QString& sensorName, const QString& sensorSerial);
+    void DisplayCalHistoryCaption2(QGroupBox& frame, const QString& sensorName);
+    // A sensor's calibrations, one entry a row from row 1: zero calibrations
+    // in column 0, span calibrations in column 1 (a grid of one column shows
+    // the zero calibrations only). An entry holding "N/A" shows "N/A".
+    void DisplayCalHistory(MSFlexGrid& grid, const QStringList& zeroEntries, const QStringList& spanEntries);
 
     // ---- Sensor slots and the Dorrun's installed-sensor list ----
     // Each shows or hides a sensor's controls on every tab and resets its
@@ -444,10 +479,6 @@ public:
     // record and moves the partner spinner's limit.
     void CommitLevel(Level level);
 
-    // Controls whose behaviour this version does not have yet; they stay
-    // hidden whatever the dialog's rules would show.
-    bool IsNotBuilt(const QWidget* control) const { return notBuilt_.contains(control); }
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
@@ -475,11 +506,12 @@ private:
     void BuildCalibrationHistoryTab(QWidget* page);
     void BuildUserLocationsTab(QWidget* page);
     void BuildHiddenTabs(QWidget* serialTab, QWidget* serviceTab);
-    void MarkNotBuilt(std::initializer_list<QWidget*> controls);
     void ConnectEvents();
     void ConnectOptionEvents();
     void ConnectIdentityEvents();
     void ConnectClockEvents();
+    void ConnectDualGasEvents();
+    void ConnectCalibrationEvents();
     void ShowControl(QWidget* control, bool visible);
     // Hides, for good, the controls whose field the model's records lack.
     void HideWhatTheModelLacks();
@@ -507,6 +539,8 @@ private:
     bool CombustibleShownAsCH4() const;
     QString CombustibleWord() const;
     QString CaptionSerialSuffix() const;
+    // "<gas> Sensor", in the word order of the language.
+    static QString SensorCaption(const QString& gasName);
     void SetOptionBit(int byteIndex, quint8 mask, bool set);
     // Marks the configuration modified when `changed`; true when it did.
     bool MarkIf(bool changed);
@@ -541,7 +575,7 @@ private:
     enum class Switch {
         AlarmLatch, OkModeLatch, CalDueLockout, SilenceWarnings, StelAlarms, TwaAlarms, PeakReadings,
         TOX1DecimalPoint, TOX2DecimalPoint, TOX3DecimalPoint, Vibrator, NoTurnOff, VibPowerSave,
-        Disable3ButtonCal, StelTwaSilence, GasIndicator, Count
+        Disable3ButtonCal, StelTwaSilence, GasIndicator, SimpleClamp, COMinusClamp, Count
     };
     QCheckBox* SwitchBox(Switch which) const;
     bool HasSwitch(Switch which) const;
@@ -577,6 +611,14 @@ private:
     static double AsShown(double value, const QString& format);
     struct LevelTarget;
     LevelTarget TargetOf(Level level) const;
+    // A raw level as the target's spinner shows it.
+    static double ShownValue(const LevelTarget& target, double raw);
+    // The spinner shows the level its record holds.
+    void ShowStoredLevel(Level level);
+    // Sets the spinner and commits it; true when the stored level changed.
+    bool RestoreLevel(Level level, double shown);
+    bool RestoreRawLevel(Level level, const qint32* raw);
+    float TOXCalGasDefault(int slot) const;
     // The spinner has a record field to write for the model shown.
     bool LevelWrites(Level level) const;
     void ChainPartnerLimit(Level level, const LevelTarget& target);
@@ -598,11 +640,31 @@ private:
     qint32 CustomCalGasRatio() const;
     void StepCustomCalRatio(int step, int lowerThreshold, bool up);
 
+    // Dual-gas sensors.
+    bool HasGasSwitch(int slot) const;
+    bool SlotTakesChlorine(int slot) const;
+    void PlusGas_Click(int slot, int gas);
+    bool SwitchGas(int slot, int gas);
+    void SwitchVexaLiteCOPlus(int slot, int gas);
+    void SwapCOPlusValues(int slot, const QString& newName);
+    void RedrawGasSlot(int slot);
+    void SelectPlusGasButton(int slot);
+    void cboCOSHCrossSen_Click(int index);
+
+    // Calibration history and reminders.
+    void CalHistory_DblClick(int slot, int row, int col);
+    void StepCalReminder(bool up);
+    void ShowCalReminderInterval(qint32 days);
+    void cbo_ZeroCalReminder_Click(int index);
+    void cbo_BumpTestReminder_Click(int index);
+
     std::array<NumericSpinner*, LevelCount> levelSpinners_{};
+    // The slots whose gas the user switched: their captions name the new gas
+    // whenever the dialog is captioned again.
+    std::array<bool, ConfigSlot::Count> gasSwitched_{};
     std::unique_ptr<NameList> userList_;
     std::unique_ptr<NameList> locationList_;
-    QSet<const QWidget*> notBuilt_;
-    QSet<const QWidget*> lacking_;
+    QSet<QWidget*> lacking_;
     // A refused identity entry shows a message box, which takes the focus
     // from the box: that second leave must not check it again.
     bool validatingIdentity_ = false;

@@ -366,6 +366,8 @@ void frmVexaConfig::BuildFeaturesTab(QWidget* page) {
     lblCOSHCrossSen = PlaceLabel(page, "lblCOSHCrossSen", "CF Value", RightColumn, 2760, 1500);
     cboCOSHCrossSen = Place<QComboBox>(page, "cboCOSHCrossSen", RightColumn + 1560, 2715, 900, BoxHeight);
     for (int value = 0; value <= 20; ++value) cboCOSHCrossSen->addItem(QString::number(value));
+    lblCOSHCrossSen->setVisible(false);
+    cboCOSHCrossSen->setVisible(false);
     chkStelTwaSilenceST = PlaceCaptioned<QCheckBox>(page, "chkStelTwaSilenceST",
                                                     "Silence STEL/TWA Alarm for Short Time with Mode Press",
                                                     LeftColumn, 5040, 2 * ColumnWidth);
@@ -402,6 +404,8 @@ void frmVexaConfig::BuildAutoCalibrationTab(QWidget* page) {
     fra_TOX2_Plus = PlaceFrame(page, "fra_TOX2_Plus", "TOX2", LeftColumn + 2400, 3420, 2280, 800);
     opt_TOX2_Plus_Gas1 = PlaceCaptioned<QRadioButton>(fra_TOX2_Plus, "opt_TOX2_Plus_Gas1", "CO+", 150, 270, 2000);
     opt_TOX2_Plus_Gas2 = PlaceCaptioned<QRadioButton>(fra_TOX2_Plus, "opt_TOX2_Plus_Gas2", "H2S+", 150, 510, 2000);
+    // The family shows the choice for a dual-gas sensor.
+    for (QGroupBox* choice : {fra_TOX1_Plus, fra_TOX2_Plus}) choice->setVisible(false);
 
     fra_Combustible_Sensor_Display = PlaceFrame(page, "fra_Combustible_Sensor_Display", "Combustible Sensor Display",
                                                 LeftColumn, 4320, ColumnWidth, 700);

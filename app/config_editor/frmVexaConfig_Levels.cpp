@@ -217,6 +217,36 @@ frmVexaConfig::LevelTarget frmVexaConfig::TargetOf(Level level) const {
 
 bool frmVexaConfig::LevelWrites(Level level) const { return TargetOf(level).level != nullptr; }
 
+// The inverse of the commit below.
+double frmVexaConfig::ShownValue(const LevelTarget& target, double raw) {
+    const double resolution = *target.sensor->DisplayResolution;
+    return target.dividedByResolution ? raw * resolution : raw / resolution / (target.combustibleAsCH4 ? 20 : 1);
+}
+
+void frmVexaConfig::ShowStoredLevel(Level level) {
+    const LevelTarget target = TargetOf(level);
+    if (target.level && target.sensor->DisplayResolution && *target.sensor->DisplayResolution != 0)
+        LevelSpinner(level)->SetValue(ShownValue(target, *target.level));
+}
+
+bool frmVexaConfig::RestoreLevel(Level level, double shown) {
+    const LevelTarget target = TargetOf(level);
+    if (!target.level) return false;
+    const qint32 before = *target.level;
+    LevelSpinner(level)->SetValue(shown);
+    CommitLevel(level);
+    return *target.level != before;
+}
+
+// A raw level the spinner is to show and commit; none when the record has no
+// such level or no resolution to show it by.
+bool frmVexaConfig::RestoreRawLevel(Level level, const qint32* raw) {
+    const LevelTarget target = TargetOf(level);
+    if (!raw || !target.level || !target.sensor->DisplayResolution || *target.sensor->DisplayResolution == 0)
+        return false;
+    return RestoreLevel(level, ShownValue(target, *raw));
+}
+
 // The value shown becomes the whole raw level nearest to it (halves to the
 // even neighbour). A record without a resolution, or a value its field cannot
 // hold, writes nothing.
@@ -245,9 +275,7 @@ void frmVexaConfig::ChainPartnerLimit(Level level, const LevelTarget& target) {
     if (!partner || !TargetOf(partner->level).level) return;
     const ConfigSensor& sensor = *target.sensor;
     const QString format = sensor.DisplayFormat ? *sensor.DisplayFormat : QString();
-    const double shown =
-        AsShown(*target.level / static_cast<double>(*sensor.DisplayResolution) / (target.combustibleAsCH4 ? 20 : 1),
-                format);
+    const double shown = AsShown(ShownValue(target, *target.level), format);
     const bool o2Pair = level == O2Low || level == O2Ceiling;
     const double gap = o2Pair && sensor.DisplayIncrement ? *sensor.DisplayIncrement : 0;
     NumericSpinner* other = LevelSpinner(partner->level);

@@ -113,6 +113,10 @@ const SwitchInfo& InfoOf(int which) {
         {{{KiroProLtd, St::OptionByte, 0, 0x04}}},
         // GasIndicator
         {{{Models({10}), St::OptionByte, 0, 0x01}}, Guard::FormLoading, false},
+        // SimpleClamp
+        {{{AllKiro, St::OptionByte, 1, 0x02}}},
+        // COMinusClamp
+        {{{AllKiro, St::OptionByte, 1, 0x04}}},
     };
     return infos[which];
 }
@@ -152,7 +156,7 @@ QCheckBox* frmVexaConfig::SwitchBox(Switch which) const {
                                 chk_Enable_PEAK_Readings, chk_TOX1_Dec_Pt_Enabled,        chk_TOX2_Dec_Pt_Enabled,
                                 chk_TOX3_Dec_Pt_Enabled, chk_Vibrator_Installed,          chk_NoTurnOff,
                                 chk_VibPowerSaveMode,    chk_Disable3ButtonCal,           chkStelTwaSilenceST,
-                                chk_3YearLTD};
+                                chk_3YearLTD,            chkSimpleClamp,                  chkCOMinusClamp};
     return boxes[static_cast<int>(which)];
 }
 
@@ -282,6 +286,16 @@ void frmVexaConfig::DisplayTOX2DecPTSetting(bool value) {
 void frmVexaConfig::DisplayTOX3DecPTSetting(bool value) {
     SetSwitch(Switch::TOX3DecimalPoint, value);
     if (value) ShowControl(fra_TOX_Dec_Pts, true);
+}
+
+void frmVexaConfig::DisplayClampSetting(int value) {
+    ShowControl(chkSimpleClamp, true);
+    SetSwitch(Switch::SimpleClamp, value != 0);
+}
+
+void frmVexaConfig::DisplayKDMCOmClampSetting(int value) {
+    ShowControl(chkCOMinusClamp, true);
+    SetSwitch(Switch::COMinusClamp, value != 0);
 }
 
 void frmVexaConfig::DisableDecimalPTSettings() { ShowControl(fra_TOX_Dec_Pts, false); }

@@ -10,6 +10,7 @@ namespace fenlor {
 // ---- Start-up globals -------------------------------------------------------
 
 inline const QString ProgramVersion = QStringLiteral("8.35");
+inline constexpr int ProgramRevision = 0;  // the build of this version
 inline const QString DebugKeyword = QStringLiteral("PLOVK");
 
 inline QString IniPath;          // the settings file in use

@@ -62,8 +62,8 @@ void InitKiroUltraTables() {
     KU_ConfigDefaultTables[2] = KU_List2Defaults;
 }
 
-// The icon file of each model in the application folder; empty for models
-// that keep the window's own icon.
+}  // namespace
+
 QString ModelIconFileName(int modelCode) {
     switch (modelCode) {
     case 1: return QStringLiteral("vexa_lite.Ico");
@@ -80,6 +80,8 @@ QString ModelIconFileName(int modelCode) {
     default: return {};
     }
 }
+
+namespace {
 
 // Every picture of the icon file (an icon file holds several sizes).
 QIcon LoadIconFile(const QString& path) {
@@ -127,6 +129,11 @@ const ModelName* FindModel(qint32 code) {
 }
 
 }  // namespace
+
+bool IsInfraredModel(int modelCode) {
+    return modelCode == 1 || modelCode == 3 || modelCode == 8 || modelCode == 9 || modelCode == 10 ||
+           modelCode == 12 || modelCode == 13 || modelCode == 14;
+}
 
 QString GetInstrumentName(qint32 modelCode) {
     const ModelName* model = FindModel(modelCode);

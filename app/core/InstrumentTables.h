@@ -17,6 +17,10 @@ constexpr int InstrumentTypeCount = 14;
 // these names, so they are identifiers as well as captions.
 inline std::array<QString, InstrumentTypeCount + 1> InstrumentTypeNames;
 
+// True for the models reached over infrared: Vexa Lite, Halvex 3, Sableon,
+// KiroPro, KiroLtd, Dorrun, KiroVision EX and KiroVision IR.
+bool IsInfraredModel(int modelCode);
+
 // The model's name; "Unknown" for a code without one.
 QString GetInstrumentName(qint32 modelCode);
 
@@ -85,6 +89,10 @@ inline std::array<std::array<KU_SensorDefaults, KU_SensorDefaultsPerList>, KU_Se
 void InitInstrumentTables();
 
 void InitCombustibleGasTable();
+
+// The icon file of a model in the application folder ("HVX3.Ico"); empty for
+// models without an icon of their own.
+QString ModelIconFileName(int modelCode);
 
 // Gives the window the icon of the model from the application folder. Models
 // without an icon of their own and a missing icon file leave the window's icon.

@@ -13,11 +13,4 @@ void SayNotAvailable(const QString& what) {
            ProgramTitle);
 }
 
-void ShowOptionsDialog() { SayNotAvailable("The options dialog"); }
-
-void ShowAboutBox() {
-    MsgBox(UITexts[0] + ProgramTitle + "\r\n\r\n" + ProgramTitle + " " + VersionString, Mb::Information,
-           UITexts[0] + ProgramTitle);
-}
-
 }  // namespace fenlor

@@ -17,8 +17,16 @@ struct SearchResultsHooks {
     std::function<void(QWidget* owner)> Show;
     // Lights the send (0) or receive (1) lamp while the window shows its lamps.
     std::function<void(int direction)> ShowPortTraffic;
+    // The found-instruments entry (1-based) selected in the list; 0 when the
+    // window is not loaded or nothing is selected.
+    std::function<int()> SelectedEntry;
 };
 
 inline SearchResultsHooks SearchResultsWindow;
+
+// The found-instruments entry selected in the search-results window (0 when
+// none), and its model code (0 when none).
+int SelectedFoundEntry();
+int SelectedFoundModel();
 
 }  // namespace fenlor

@@ -10,6 +10,7 @@
 
 #include "core/Global.h"
 #include "core/GraphOptions.h"
+#include "core/UITexts.h"
 #include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
@@ -83,11 +84,7 @@ IniKey LanguageKey() {
         QStringLiteral("Language"),
         [](const QString& value) {
             Language = value;
-            static const QHash<QString, QString> helpFiles{{"ENGLISH", "Fenlor.hlp"},
-                                                           {"FRANCAIS", "FenlorF.hlp"},
-                                                           {"PORTUGUES", "FenlorP.hlp"},
-                                                           {"ESPANOL", "FenlorS.hlp"}};
-            HelpFileName = helpFiles.value(value.toUpper(), HelpFileName);
+            ChooseHelpFileForLanguage();
         },
         [] { return Language; });
 }
@@ -273,6 +270,14 @@ IniKey TextKey(const QString& key, QString& target) {
     return ValueKey(key, [&target](const QString& value) { target = value; }, [&target] { return target; });
 }
 
+void ChooseHelpFileForLanguage() {
+    static const QHash<QString, QString> helpFiles{{"ENGLISH", "Fenlor.hlp"},
+                                                   {"FRANCAIS", "FenlorF.hlp"},
+                                                   {"PORTUGUES", "FenlorP.hlp"},
+                                                   {"ESPANOL", "FenlorS.hlp"}};
+    HelpFileName = helpFiles.value(Language.toUpper(), HelpFileName);
+}
+
 void ApplyFirmwareBlockSizes() {
     V5_BlockSizes = V5FirmwareBelow148 ? BlockSizesRecord{82, 242} : BlockSizesRecord{264, 254};
     VU_BlockSizes = VUFirmwareBelow300 ? BlockSizesRecord{56, 226} : BlockSizesRecord{70, 254};
@@ -329,6 +334,14 @@ bool WriteIniFile(QString* error) {
         return false;
     RegistryWrite(HKeyLocalMachine, QStringLiteral("Software\\Harnwick\\Fenlor"), QStringLiteral("Location"), AppDir);
     return true;
+}
+
+bool WriteIniFileOrSay() {
+    QString error;
+    if (WriteIniFile(&error)) return true;
+    MsgBox(QStringLiteral("The settings could not be saved to %1.\r\n\r\n%2").arg(IniPath, error), Mb::Critical,
+           ProgramTitle);
+    return false;
 }
 
 void ReadFunctionAvailabilityFile(const QString& path) {

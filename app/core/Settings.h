@@ -14,6 +14,10 @@ namespace fenlor {
 inline QString Language = QStringLiteral("English");
 inline QString HelpFileName = QStringLiteral("Fenlor.hlp");  // follows Language
 
+// Sets HelpFileName for Language ("FRANCAIS" "FenlorF.hlp" ...); a language
+// without a help file of its own keeps the help file chosen before.
+void ChooseHelpFileForLanguage();
+
 // [Communications]: the port lists count from 1 (element 0 is unused) and
 // grow by one entry per COMnSelected / COMnAvailable line, independently of
 // the counts.
@@ -91,6 +95,10 @@ void ReadGraphSettings();
 // Rewrites IniPath whole, then records AppDir in the registry. On failure the
 // old file is left as it was and false is returned (with the reason in *error).
 bool WriteIniFile(QString* error = nullptr);
+
+// WriteIniFile, telling the user in a critical box when the file could not be
+// written; true when it was.
+bool WriteIniFileOrSay();
 
 // ---- Function-availability file ("FAF.ABC") ---------------------------------
 

@@ -14,6 +14,7 @@
 #include "core/Global.h"
 #include "core/AutoDownload.h"
 #include "core/InstrumentTables.h"
+#include "core/LanguageChange.h"
 #include "core/PendingFeatures.h"
 #include "core/SearchResultsWindow.h"
 #include "platform/Desktop.h"
@@ -23,8 +24,10 @@
 #include "core/Settings.h"
 #include "core/UITexts.h"
 #include "core/Utilities.h"
+#include "core/frmAbout.h"
 #include "core/frmFileSaveStatus.h"
 #include "core/frmSetup.h"
+#include "core/frmSearchOptions.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/IrDASocket.h"
@@ -38,8 +41,9 @@ QMap<QString, DataFileReader>& readers() {
     return table;
 }
 
-// The maker's logo, drawn here as the program ships no picture of its own.
-QPixmap MakerLogo(const QSize& size) {
+}  // namespace
+
+QPixmap CompanyLogo(const QString& company, const QSize& size) {
     QPixmap pixmap(size.expandedTo(QSize(40, 20)));
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -52,11 +56,9 @@ QPixmap MakerLogo(const QSize& size) {
     font.setBold(true);
     font.setPixelSize(qMax(12, pixmap.height() / 3));
     painter.setFont(font);
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("Harnwick"));
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, company);
     return pixmap;
 }
-
-}  // namespace
 
 QString DataFileFilter() {
     return UITexts[247] + "Halvex 3" + UITexts[182] + "Dorrun" + " DL files (*.drr)|*.drr|" + "Sableon" +
@@ -96,6 +98,10 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 
     BuildMenus();
     Form_Load();
+    OnLanguageChange(this, [this] {
+        LoadFormTranslation();
+        setEnabled(true);
+    });
 }
 
 namespace {
@@ -357,7 +363,7 @@ void frmMain::PlaceLogo() {
     const int logoWidth = width - int(width * 0.3);
     const int logoHeight = height - int(height * 0.75);
     img_Harnwick->setGeometry((width - logoWidth) / 2, (height - logoHeight) / 3, logoWidth, logoHeight);
-    img_Harnwick->setPixmap(MakerLogo(img_Harnwick->size()));
+    img_Harnwick->setPixmap(CompanyLogo(QStringLiteral("Harnwick"), img_Harnwick->size()));
 }
 
 void frmMain::resizeEvent(QResizeEvent* event) {
@@ -479,8 +485,7 @@ void frmMain::Form_Unload() {
     status.DisplayStatusLine(true, 0, title + ", Save Defaults ...");
     status.show();
     DelayMs(500);
-    if (!WriteIniFile())
-        MsgBox(QStringLiteral("The settings could not be saved to %1.").arg(IniPath), Mb::Critical, ProgramTitle);
+    WriteIniFileOrSay();
     status.DisplayStatusLine(true, 0, title + " is shutting down, please wait ...");
     DelayMs(500);
     UnloadForm<frmFileSaveStatus>();

@@ -1,6 +1,7 @@
 #pragma once
 #include <QMainWindow>
 #include <QMap>
+#include <QPixmap>
 #include <array>
 #include <functional>
 
@@ -96,6 +97,9 @@ QString DataFileFilter();
 
 // The data-file endings that start-up opens from the command line.
 const QStringList& CommandLineDataFileEndings();
+
+// A company's logo, drawn as the program ships no pictures of its own.
+QPixmap CompanyLogo(const QString& company, const QSize& size);
 
 // The web pages of the Internet Support entries.
 inline const QString MakerWebSite = QStringLiteral("https://www.harnwick.com/");

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/Global.h"
+#include "core/LanguageChange.h"
 #include "core/UITexts.h"
 #include "platform/Format.h"
 #include "platform/Forms.h"
@@ -44,6 +45,7 @@ frmDownload::frmDownload(QWidget* parent) : QMainWindow(parent) {
     FirstConnect = true;
     QcConfigureStarted = false;
     Apax1->Caption.clear();
+    OnLanguageChange(this, [this] { LoadFormTranslation(); });
 }
 
 frmDownload::~frmDownload() = default;

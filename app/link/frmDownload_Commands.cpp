@@ -6,12 +6,14 @@
 #include "core/Global.h"
 #include "core/UITexts.h"
 #include "core/Utilities.h"
+#include "core/frmMessageBox.h"
 #include "link/CommandExchange.h"
 #include "link/Instrument_IO_Codec.h"
 #include "link/frmDebug.h"
 #include "link/frmDownload.h"
 #include "platform/Dialogs.h"
 #include "platform/Format.h"
+#include "platform/Forms.h"
 
 namespace fenlor {
 
@@ -30,7 +32,7 @@ int ModelFromWhoReply(int askedModel, const QString& replyHex) {
 }  // namespace
 
 void frmDownload::ShowMessageBox(const QString& text, const QString& caption) {
-    MsgBox(" " + text, Mb::OKOnly, caption.isEmpty() ? ProgramTitle : caption);
+    LoadedForm<frmMessageBox>().ShowMessage(this, caption.isEmpty() ? ProgramTitle : caption, " " + text);
 }
 
 bool frmDownload::IR_DEVICE_PutToSleep(const QString& instrumentName, const QString& modeCommand) {

@@ -23,8 +23,11 @@
 #include "core/Settings.h"
 #include "core/UITexts.h"
 #include "core/Utilities.h"
+#include "core/InstrumentTables.h"
+#include "core/frmDetails.h"
 #include "core/frmMain.h"
 #include "core/frmSetup.h"
+#include "core/frmSearchOptions.h"
 #include "link/Instrument_IO_Codec.h"
 #include "link/PortScan.h"
 #include "link/frmDebug.h"
@@ -44,11 +47,6 @@ namespace {
 QMap<int, FamilyOperations>& families() {
     static QMap<int, FamilyOperations> table;
     return table;
-}
-
-bool IsInfraredModel(int model) {
-    return model == 1 || model == 3 || model == 8 || model == 9 || model == 10 || model == 12 || model == 13 ||
-           model == 14;
 }
 
 // The toolbar keys with their positions (1-based) and tool tip texts.
@@ -89,6 +87,9 @@ void InstallSearchResultsWindow() {
     };
     SearchResultsWindow.ShowPortTraffic = [](int direction) {
         if (IsLoaded<frmDownload>()) LoadedForm<frmDownload>().UpdateCOMLights(direction);
+    };
+    SearchResultsWindow.SelectedEntry = [] {
+        return IsLoaded<frmDownload>() ? LoadedForm<frmDownload>().SelectedEntry() : 0;
     };
 }
 
@@ -174,6 +175,10 @@ void frmDownload::BuildButtonsAndMenus(QVBoxLayout* layout) {
 
     lst_Instruments->installEventFilter(this);
     lst_Instruments->viewport()->installEventFilter(this);
+    connect(lst_Instruments, &QListWidget::itemDoubleClicked, this, [this] {
+        if (lst_Instruments->count() > 0 && !lst_Instruments->item(0)->text().contains(UITexts[919]))
+            ShowInstrumentDetails();
+    });
 }
 
 void frmDownload::LoadFormTranslation() {

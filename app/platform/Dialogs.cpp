@@ -94,6 +94,14 @@ int ShowModal(QDialog& dialog) {
 
 void SetModalResponder(ModalResponder responder) { modalResponder() = std::move(responder); }
 
+int RunMessageWindow(QDialog& window, const MsgBoxCall& call) {
+    if (msgBoxResponder()) return msgBoxResponder()(call);
+    // The window's own result tells, whether it ran modally or was driven.
+    window.setResult(QDialog::Rejected);
+    ShowModal(window);
+    return window.result() == QDialog::Accepted ? Mb::OK : Mb::Cancel;
+}
+
 QString RunFileDialog(const FileDialogRequest& request) {
     if (fileDialogResponder()) return fileDialogResponder()(request);
 

@@ -56,6 +56,12 @@ int ShowModal(QDialog& dialog);
 using ModalResponder = std::function<int(QDialog&)>;
 void SetModalResponder(ModalResponder responder);
 
+// Runs a window of the program that serves as its own message box (its text
+// and title are `call`) and returns Mb::OK when it was accepted, else
+// Mb::Cancel. To a test it is a message box: while a message box responder is
+// installed the responder answers `call` and the window is not shown.
+int RunMessageWindow(QDialog& window, const MsgBoxCall& call);
+
 // An input box: the text the user typed, or no value when the user cancelled.
 struct InputBoxCall {
     QString prompt;

@@ -18,7 +18,7 @@
 
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
-#include "core/PendingFeatures.h"
+#include "core/frmSearchOptions.h"
 #include "core/UITexts.h"
 #include "core/Utilities.h"
 #include "link/Instrument_IO_Codec.h"

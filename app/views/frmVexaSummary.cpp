@@ -20,10 +20,11 @@
 #include "core/AutoDownload.h"
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
-#include "core/PendingFeatures.h"
+#include "core/LanguageChange.h"
 #include "core/Settings.h"
 #include "core/UITexts.h"
 #include "core/Utilities.h"
+#include "core/frmSearchOptions.h"
 #include "link/frmDownload.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -178,6 +179,19 @@ frmVexaSummary::frmVexaSummary(QWidget* parent)
     setFont(small);
     BuildControls();
     Form_Load();
+    OnLanguageChange(this, [this] { ShowInNewLanguage(); });
+}
+
+// The captions are loaded again and the session shown is drawn again, so its
+// words and the boxes the captions share with it (the combustible sensor's
+// name) follow the new language; the comment typed so far stays with it.
+void frmVexaSummary::ShowInNewLanguage() {
+    LoadFormTranslation();
+    const QString modelName = ModelName();
+    SummaryFamily* family = FindSummaryFamily(modelName);
+    if (!family || !family->ShowSession) return;
+    SaveComments(modelName);
+    family->ShowSession();
 }
 
 QLineEdit* frmVexaSummary::NewBox(QWidget* parent, const QString& name, int left, int top, int width) {

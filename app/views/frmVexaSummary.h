@@ -63,6 +63,8 @@ public:
     // reset in the instrument during the session.
     void LoadPEAKRESETInfo();
     void LoadFormTranslation();
+    // After a change of language: the captions and the session shown.
+    void ShowInNewLanguage();
     // The caption: model word, " Session Summary" and the data file's name when there is one.
     void UpdateCaption(const QString& modelName);
 

@@ -56,6 +56,30 @@ struct TestSensor {
     qint16 DisplayDecimals = 1;
     QString DisplayUnit = " ppm";
     qint32 DecimalPointOption = 0;
+    qint32 SensorInfo = 0;
+    QString GasName{};
+    qint32 DefaultLow = 0;
+    qint32 DefaultCeiling = 0;
+    qint32 DefaultFirstLevel = 0;
+    qint32 DefaultSecondLevel = 0;
+    qint32 DefaultStel = 0;
+    qint32 DefaultTwa = 0;
+    qint32 DefaultDilutionLow = 0;
+    qint32 DefaultDilutionCeiling = 0;
+    qint32 OtherDefaultCeiling = 0;
+    qint32 OtherDefaultStel = 0;
+    qint32 OtherDefaultTwa = 0;
+    qint32 Sensitivity = 0;
+    qint32 OtherSensitivity = 0;
+    qint32 SpanFactor = 0;
+    qint32 AutoCalMin = 0;
+    qint32 AutoCalMax = 0;
+    qint32 OtherAutoCalMin = 0;
+    qint32 OtherAutoCalMax = 0;
+    qint32 SpanGasType = 0;
+    qint32 CrossSensitivity = 0;
+    QDateTime ZeroCalibrationTime{};
+    QDateTime SpanCalibrationTime{};
 
     bool operator==(const TestSensor&) const = default;
 };
@@ -66,7 +90,9 @@ struct TestRecords {
     std::array<quint8, 4> OptionBytes{};
     QString SerialNumber = " 4711 ";
     int SensorTypeCode = 0;
-    int CalReminderInterval = 30;
+    qint32 CalReminderInterval = 30;
+    qint32 ZeroCalReminder = 0;
+    qint32 BumpTestReminder = 0;
     std::array<QString, 16> UserNames{};
     std::array<QString, 21> LocationNames{};
     // The methane display flag the family reads (the dialog sets it by bit).
@@ -101,6 +127,8 @@ struct TestRecords {
 
 struct ContractLog {
     QList<int> ReadBackResults;
+    // The calibrations the family was asked to show: slot, kind, entry.
+    QList<std::array<int, 3>> CalibrationsShown;
     int Fills = 0;
     bool LoadingWhileFilling = false;
     bool ExportRan = false;
@@ -127,6 +155,30 @@ inline ConfigSensor ViewOf(TestSensor& s) {
     view.DisplayDecimals = &s.DisplayDecimals;
     view.DisplayUnit = &s.DisplayUnit;
     view.DecimalPointOption = &s.DecimalPointOption;
+    view.SensorInfo = &s.SensorInfo;
+    view.GasName = &s.GasName;
+    view.DefaultLow = &s.DefaultLow;
+    view.DefaultCeiling = &s.DefaultCeiling;
+    view.DefaultFirstLevel = &s.DefaultFirstLevel;
+    view.DefaultSecondLevel = &s.DefaultSecondLevel;
+    view.DefaultStel = &s.DefaultStel;
+    view.DefaultTwa = &s.DefaultTwa;
+    view.DefaultDilutionLow = &s.DefaultDilutionLow;
+    view.DefaultDilutionCeiling = &s.DefaultDilutionCeiling;
+    view.OtherDefaultCeiling = &s.OtherDefaultCeiling;
+    view.OtherDefaultStel = &s.OtherDefaultStel;
+    view.OtherDefaultTwa = &s.OtherDefaultTwa;
+    view.Sensitivity = &s.Sensitivity;
+    view.OtherSensitivity = &s.OtherSensitivity;
+    view.SpanFactor = &s.SpanFactor;
+    view.AutoCalMin = &s.AutoCalMin;
+    view.AutoCalMax = &s.AutoCalMax;
+    view.OtherAutoCalMin = &s.OtherAutoCalMin;
+    view.OtherAutoCalMax = &s.OtherAutoCalMax;
+    view.SpanGasType = &s.SpanGasType;
+    view.CrossSensitivity = &s.CrossSensitivity;
+    view.ZeroCalibrationTime = &s.ZeroCalibrationTime;
+    view.SpanCalibrationTime = &s.SpanCalibrationTime;
     return view;
 }
 
@@ -153,7 +205,14 @@ inline ConfigFamily TestFamily(TestRecords& records, ContractLog& log, bool kiro
         lel.DisplayDecimals = 0;
         lel.DisplayResolution = 10;
     };
-    family.CalReminderInterval = [&records] { return records.CalReminderInterval; };
+    family.CalReminderInterval = &records.CalReminderInterval;
+    family.ZeroCalReminder = &records.ZeroCalReminder;
+    family.BumpTestReminder = &records.BumpTestReminder;
+    family.SensorSerialText = [](int slot) { return QString("SN%1").arg(slot); };
+    family.SensorWarrantyText = [](int slot) { return QString("Jan 20%1").arg(slot + 30); };
+    family.ShowCalibrationDate = [&log](int slot, int kind, int entry) {
+        log.CalibrationsShown.append({slot, kind, entry});
+    };
     for (int slot = 0; slot < ConfigSlot::Count; ++slot)
         family.Sensors[slot] = ViewOf(records.Sensors[kiro ? 0 : slot]);
     family.UserNames = records.UserNames;
@@ -287,10 +346,11 @@ protected:
         SelectInstrument(ModelOfName(name));
     }
 
-    // Runs the contract; the responder drives the dialog while it is shown.
+    // Runs the contract; the responder drives the dialog while it is shown
+    // (a dialog opened from it is left as it opened).
     int Run(const std::function<void(frmVexaConfig&)>& drive) {
         ModalResponderScope responder([&](QDialog& dialog) {
-            drive(static_cast<frmVexaConfig&>(dialog));
+            if (auto* form = dynamic_cast<frmVexaConfig*>(&dialog)) drive(*form);
             return 0;
         });
         return LoadConfigurationForm();

@@ -295,13 +295,12 @@ TEST_F(ConfigDialogTest, PrintSaysTheReportIsNotAvailableAndExportRunsTheFamilys
         form.CB[0]->click();
         EXPECT_TRUE(form.isEnabled());
         form.CB[16]->click();
-        form.mnuFileItem[4]->trigger();
+        form.mnuFileItem[4]->trigger();  // the options dialog, answered and gone
         EXPECT_TRUE(form.isVisible());
         form.CB[2]->click();
     });
-    ASSERT_EQ(boxes.calls().size(), 2);
+    ASSERT_EQ(boxes.calls().size(), 1);
     EXPECT_TRUE(boxes.calls()[0].prompt.startsWith("The configuration report is not available"));
-    EXPECT_TRUE(boxes.calls()[1].prompt.startsWith("The options dialog is not available"));
     EXPECT_TRUE(log.ExportRan);
 }
 
@@ -373,10 +372,10 @@ TEST_F(ConfigDialogTest, ChoosingAUserOnlyMarksTheConfigurationModifiedWhereItIs
 
 // ---- Every control, under its name ---------------------------------------------------------
 
-TEST_F(ConfigDialogTest, EveryControlHasItsNameAndThoseNotBuiltYetStayHidden) {
+TEST_F(ConfigDialogTest, EveryControlHasItsName) {
     UseFamily("Halvex 3");
     frmVexaConfig& form = LoadedForm<frmVexaConfig>();
-    const char* built[] = {
+    const char* names[] = {
         "sst_Config_Tabs", "CB(0)", "CB(1)", "CB(2)", "CB(10)", "CB(16)", "lbl_perByVolDesc", "lbl_Upload_Status",
         "fra_O2andLELAlarms", "lbl_O2_Low_Alarm", "Sspn_O2_Low_Alarm", "lbl_O2_Ceiling_Alarm", "Sspn_O2_Ceiling_Alarm",
         "lbl_LEL_Ceiling_Alarm", "Sspn_LEL_Ceiling_Alarm", "lbl_LEL_Warning_Alarm", "Sspn_LEL_Warning_Alarm",
@@ -411,8 +410,6 @@ TEST_F(ConfigDialogTest, EveryControlHasItsNameAndThoseNotBuiltYetStayHidden) {
         "chk_Tox1_SS_Due_Date_Enabled", "txt_TOX2_Sensor_Exp_Date", "chk_TOX2_SS_Due_Date_Enabled",
         "txt_Sensor_name_TOX3", "txt_TOX3_Serial_Num", "txt_TOX3_Sensor_Exp_Date", "txt_TOX3_SS_Date",
         "spn_TOX3_SS_Due_Date_Day", "chk_TOX3_SS_Due_Date_Enabled", "txt_Real_Serial_Number", "txt_SCV_SerNum",
-    };
-    const char* notBuilt[] = {
         "CB(3)", "CB(9)", "chkSimpleClamp", "chkCOMinusClamp", "lblCOSHCrossSen", "cboCOSHCrossSen", "fra_TOX1_Plus",
         "opt_TOX1_Plus_Gas1", "opt_TOX1_Plus_Gas2", "fra_TOX2_Plus", "opt_TOX2_Plus_Gas1", "opt_TOX2_Plus_Gas2",
         "txt_Cal_Remind_Interval", "spn_Cal_Remind_Interval", "chk_IncrementBy10", "fra_ZeroCalReminder",
@@ -420,17 +417,7 @@ TEST_F(ConfigDialogTest, EveryControlHasItsNameAndThoseNotBuiltYetStayHidden) {
         "fra_LELCalHistory", "grd_LELCalDates", "fra_HCCalHistory", "grd_HCCalDates", "fra_TOX1CalHistory",
         "grd_TOX1CalDates", "fra_TOX2CalHistory", "grd_TOX2CalDates", "fra_TOX3CalHistory", "grd_TOX3CalDates",
     };
-    for (const char* name : built) {
-        QWidget* control = Find<QWidget>(form, name);
-        ASSERT_NE(control, nullptr) << name;
-        EXPECT_FALSE(form.IsNotBuilt(control)) << name;
-    }
-    for (const char* name : notBuilt) {
-        QWidget* control = Find<QWidget>(form, name);
-        ASSERT_NE(control, nullptr) << name;
-        EXPECT_TRUE(control->isHidden()) << name;
-        EXPECT_TRUE(form.IsNotBuilt(control)) << name;
-    }
+    for (const char* name : names) EXPECT_NE(Find<QWidget>(form, name), nullptr) << name;
     EXPECT_NE(form.findChild<QTimer*>("tmr_TimeDateUpdate"), nullptr);
     EXPECT_EQ(form.findChildren<NumericSpinner*>().size(), 23);
     for (int i = 0; i < 7; ++i) EXPECT_EQ(form.mnuFileItem[i]->objectName(), QString("mnuFileItem(%1)").arg(i));
@@ -520,6 +507,19 @@ TEST_F(ConfigDialogTest, EveryTextFitsItsBoxInEnglishAndFrench) {
                 form.LoadAlarmToneList();
                 form.LoadSensSelectList(12, "", 0);
                 for (QLineEdit* serial : {form.txt_O2_Serial_Num, form.txt_TOX3_Serial_Num}) serial->setText("999999X");
+                // The calibration history captions, the reminder and the
+                // captions a gas switch writes.
+                for (QGroupBox* history : {form.fra_O2CalHistory, form.fra_LELCalHistory, form.fra_HCCalHistory,
+                                           form.fra_TOX1CalHistory, form.fra_TOX2CalHistory, form.fra_TOX3CalHistory})
+                    if (form.SelectedInstrumentName.startsWith("Vexa") || form.SelectedInstrumentName == "Halvex 3")
+                        form.DisplayCalHistoryCaption(*history, "H2S+", "999999");
+                    else
+                        form.DisplayCalHistoryCaption2(*history, "H2S+ - 999999999");
+                form.txt_Cal_Remind_Interval->setText(" 180 " + UIText(104));
+                form.lbl_TOX1_Ceiling_Alarm->setText("H2S+ " + UIText(349));
+                form.lbl_TOX1_Stel_Alarm->setText("H2S+ " + UIText(361));
+                form.lbl_TOX1_Twa_Alarm->setText("H2S+ " + UIText(362));
+                form.chk_TOX1_Dec_Pt_Enabled->setText("Enabled for H2S+");
             });
             Run([&](frmVexaConfig& form) {
                 // Every month's name in the clock, service and warranty dates.

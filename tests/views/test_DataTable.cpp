@@ -412,16 +412,23 @@ TEST_F(DataTableWindowTest, TheFileMenuOpensTheLegendAndClosesTheWindow) {
     EXPECT_FALSE(IsLoaded<frmVexaLiteDtable>());
 }
 
-TEST_F(DataTableWindowTest, ExportPrintAndOptionsSayTheyAreNotAvailableYet) {
+TEST_F(DataTableWindowTest, ExportAndPrintSayTheyAreNotAvailableYetAndOptionsOpensTheOptionsDialog) {
     LoadSession(5);
     test::MsgBoxRecorder boxes;
-    WithTable([](frmVexaLiteDtable& w) {
-        Click(w, 0);
-        Click(w, 1);
-        w.mnu_FileItem[2]->trigger();
-        EXPECT_TRUE(w.isVisible());
+    QStringList opened;
+    test::ModalResponderScope answer([&](QDialog& dialog) {
+        opened << dialog.objectName();
+        if (auto* table = dynamic_cast<frmVexaLiteDtable*>(&dialog)) {
+            Click(*table, 0);
+            Click(*table, 1);
+            table->mnu_FileItem[2]->trigger();
+            EXPECT_TRUE(table->isVisible());
+        }
+        return 0;
     });
-    ASSERT_EQ(boxes.calls().size(), 3);
+    HVX3_VL_LoadDataTable("Vexa Lite", HVX3VLSessions[1], HVX3VLDataloggerRecords, 1);
+    EXPECT_EQ(opened, QStringList({"frmVexaLiteDtable", "frmSearchOptions"}));
+    ASSERT_EQ(boxes.calls().size(), 2);
     for (const MsgBoxCall& call : boxes.calls()) EXPECT_TRUE(call.prompt.contains("not available")) << call.prompt.toStdString();
 }
 

@@ -1,0 +1,13 @@
+#include <QApplication>
+
+#include "FlashUpload.h"
+#include "platform/Dialogs.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Romsmith");
+    romsmith::SetMessageTitle("KiroVision EX Flash Utility");
+    romsmith::TForm1 form;
+    form.show();
+    return app.exec();
+}

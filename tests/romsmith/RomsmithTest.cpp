@@ -1,0 +1,59 @@
+#include "RomsmithTest.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QThread>
+
+
+namespace romsmith::test {
+
+BoxRecorder::BoxRecorder(Answer answer) {
+    SetMsgBoxResponder([this, answer = std::move(answer)](const MsgBoxCall& call) {
+        calls_ << call;
+        if (answer) return answer(call);
+        return call.buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Yes;
+    });
+}
+
+QStringList BoxRecorder::texts() const {
+    QStringList all;
+    for (const MsgBoxCall& call : calls_) all << call.text;
+    return all;
+}
+
+FileDialogScope::FileDialogScope(std::function<QString()> answer) {
+    SetFileDialogResponder([this, answer = std::move(answer)](const QString& filter) {
+        ++opened;
+        filters << filter;
+        return answer();
+    });
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+void Pump(int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+}
+
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+    return path;
+}
+
+}  // namespace romsmith::test

@@ -1,0 +1,68 @@
+#pragma once
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <ostream>
+
+#include "platform/Dialogs.h"
+#include "platform/Timing.h"
+
+// Readable failures: gtest prints Qt texts as text.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QByteArray& bytes, std::ostream* out) { *out << '"' << bytes.toStdString() << '"'; }
+inline void PrintTo(const QStringList& texts, std::ostream* out) { *out << '{' << texts.join(" | ").toStdString() << '}'; }
+
+namespace romsmith::test {
+
+// Answers every message box while it lives and records each text. The
+// answer function decides; by default the box's first button (OK or Yes).
+class BoxRecorder {
+public:
+    using Answer = std::function<QMessageBox::StandardButton(const MsgBoxCall&)>;
+    explicit BoxRecorder(Answer answer = {});
+    ~BoxRecorder() { SetMsgBoxResponder({}); }
+    BoxRecorder(const BoxRecorder&) = delete;
+    BoxRecorder& operator=(const BoxRecorder&) = delete;
+
+    const QList<MsgBoxCall>& calls() const { return calls_; }
+    QStringList texts() const;
+    bool saw(const QString& text) const { return texts().contains(text); }
+    void clear() { calls_.clear(); }
+
+private:
+    QList<MsgBoxCall> calls_;
+};
+
+// Answers the file dialog with the function's path (empty: cancelled) and
+// counts the times it opened.
+class FileDialogScope {
+public:
+    explicit FileDialogScope(std::function<QString()> answer);
+    ~FileDialogScope() { SetFileDialogResponder({}); }
+    int opened = 0;
+    QStringList filters;
+};
+
+// Runs the program's waits faster while it lives.
+class TimeScaleScope {
+public:
+    explicit TimeScaleScope(double factor) : old_(TimeScale()) { SetTimeScale(factor); }
+    ~TimeScaleScope() { SetTimeScale(old_); }
+
+private:
+    double old_;
+};
+
+// Pumps events until the condition holds or the time is up (a generous
+// bound: tests never depend on it being reached quickly).
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 30000);
+// Pumps events for a while.
+void Pump(int milliseconds);
+
+// Writes bytes to a file in the folder and returns its path.
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes);
+
+}  // namespace romsmith::test

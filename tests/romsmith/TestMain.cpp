@@ -1,0 +1,28 @@
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    // Windows are real but drawn offscreen; nothing needs a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // No test may find a real infrared folder or registry of the machine.
+    qunsetenv("ROMSMITH_IRDA_DIR");
+    qputenv("ROMSMITH_REGISTRY", "/nonexistent/romsmith-registry.ini");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Romsmith");
+    ::testing::InitGoogleTest(&argc, argv);
+
+    // A dialog that reached a real modal loop (no test answered it) would
+    // wait for a user forever: fail the test and close the dialog instead.
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        ADD_FAILURE() << "a modal window was left for a user to answer: \"" << modal->windowTitle().toStdString() << "\"";
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        else modal->close();
+    });
+    watchdog.start(2000);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,338 @@
+#include <numeric>
+#include <gtest/gtest.h>
+
+#include "UploadBench.h"
+#include "platform/LedWidget.h"
+
+using namespace romsmith;
+using namespace romsmith::test;
+
+namespace {
+
+constexpr int kPages = 486;
+
+TEST(UploadWindow, CaptionRevisionAndSize) {
+    UploadBench bench;
+    EXPECT_EQ(bench.form->windowTitle(), "KiroVisionEX Flash Upload Utility 1.2");
+    EXPECT_EQ(bench.form->Rev->text(), "Revision 0");
+    EXPECT_EQ(bench.form->size(), QSize(405, 345));
+    EXPECT_EQ(bench.form->minimumSize(), bench.form->maximumSize());
+    EXPECT_EQ(bench.form->StatusLabel->text(), "Waiting");
+    EXPECT_TRUE(bench.form->Start->isEnabled());
+    EXPECT_FALSE(bench.form->Stop->isEnabled());
+    EXPECT_FALSE(bench.form->Button1->isVisible());
+    EXPECT_TRUE(bench.form->Image1->isVisible());
+    EXPECT_FALSE(bench.form->Image2->isVisible());
+}
+
+TEST(UploadWindow, ElapsedTime) {
+    UploadBench bench;
+    const QList<QPair<int, QString>> cases = {{58, "Time: 0:59"}, {59, "Time: 1:00"}, {64, "Time: 1:05"},
+                                              {599, "Time: 10:00"}};
+    for (const auto& [before, text] : cases) {
+        bench.form->ElapsedSeconds = before;
+        bench.form->Timer1Timer();
+        EXPECT_EQ(bench.form->Label5->text(), text);
+    }
+}
+
+TEST(UploadWindow, LampsTakeTurnsOnEveryTracedMessage) {
+    UploadBench bench;
+    EXPECT_FALSE(bench.form->Led1->Lit());
+    EXPECT_FALSE(bench.form->Led2->Lit());
+    bench.form->VexaLink1DebugSend("ENQ");
+    EXPECT_TRUE(bench.form->Led2->Lit());
+    EXPECT_FALSE(bench.form->Led1->Lit());
+    bench.form->VexaLink1DebugReceive("ACK");
+    EXPECT_FALSE(bench.form->Led2->Lit());
+    EXPECT_TRUE(bench.form->Led1->Lit());
+    EXPECT_EQ(bench.Trace(), (QStringList{"SND#ENQ#", "RCV#ACK#"}));
+}
+
+// The whole upload: every page once, in order, then the program command;
+// the instrument ends up holding the file and reports the new version.
+TEST(UploadWindow, FullUploadAgainstTheSimulator) {
+    UploadBench bench;
+    bench.instrument.expectImage(sim::MakeSampleImage("1.31", 13));
+    QString firstAddress;
+    int gaugeAtProgram = -1;
+    QObject::connect(&bench.instrument, &sim::KiroVisionInstrument::commandHeard, [&](const QByteArray& letters) {
+        if (letters == "WEP" && firstAddress.isEmpty()) firstAddress = bench.form->Label3->text();
+        if (letters == "PFM") gaugeAtProgram = bench.form->Gauge1->value();
+    });
+    ASSERT_TRUE(bench.RunToEnd());
+
+    EXPECT_EQ(bench.boxes.texts(),
+              (QStringList{TextEraseWarning, TextPlaceInstrument, "Upgrade To Version 1.31", TextCompleted}));
+    EXPECT_EQ(bench.instrument.count("ENQ"), 1);
+    EXPECT_EQ(bench.instrument.count("VFL"), 1);
+    EXPECT_EQ(bench.instrument.count("WEP"), kPages);
+    EXPECT_EQ(bench.instrument.count("PFM"), 1);
+    EXPECT_TRUE(bench.instrument.faults().isEmpty()) << bench.instrument.faults().join("; ").toStdString();
+    EXPECT_TRUE(bench.instrument.programmed());
+    EXPECT_EQ(bench.instrument.flashVersion(), "1.31");
+    EXPECT_EQ(firstAddress, "Address: 01100");
+    EXPECT_EQ(bench.form->Label3->text(), "Address: 0FFB6");
+    EXPECT_EQ(bench.form->Label4->text(), "Sending PAGE 486");
+    EXPECT_EQ(gaugeAtProgram, 100);
+    EXPECT_EQ(bench.form->Gauge1->value(), 0);
+    EXPECT_EQ(bench.form->StatusLabel->text(), "Waiting");
+    EXPECT_EQ(bench.form->Label1->text(), "Flash Version:");
+    EXPECT_EQ(bench.files.filters, QStringList{"Binary File|*.bin"});
+    const QStringList trace = bench.Trace();
+    EXPECT_EQ(trace.mid(0, 4), (QStringList{"SND#ENQ#", "RCV#ACK#", "SND#VFL#", "RCV#ACK1.25#"}));
+
+    // The next session shows the version the upload left.
+    QString versionShown;
+    bench.chooseFile = [&] {
+        versionShown = bench.form->Label1->text();
+        return QString();
+    };
+    bench.boxes.clear();
+    ASSERT_TRUE(bench.RunToEnd());
+    EXPECT_EQ(versionShown, "Flash Version: 1.31");
+    EXPECT_EQ(bench.boxes.texts().last(), TextClosed);
+}
+
+struct GateCase {
+    QByteArray version;
+    bool refused;
+};
+
+TEST(UploadWindow, OldFlashVersionsAreRefused) {
+    const QList<GateCase> cases = {{"0.18", true}, {"0.19", false}, {"", false}, {"abc", false}};
+    for (const GateCase& c : cases) {
+        SCOPED_TRACE(c.version.toStdString());
+        UploadBench bench;
+        bench.instrument.setFlashVersion(c.version);
+        bench.chooseFile = [] { return QString(); };
+        ASSERT_TRUE(bench.RunToEnd());
+        const QString refusal = "Sorry but the current Flash version (" + QString(c.version) +
+                                ") does not support Flash Upload via Infrared! Please contact Harnwick.";
+        EXPECT_EQ(bench.boxes.saw(refusal), c.refused);
+        EXPECT_EQ(bench.files.opened, c.refused ? 0 : 1);
+        EXPECT_EQ(bench.boxes.texts().last(), TextClosed);
+        EXPECT_EQ(bench.instrument.count("WEP"), 0);
+    }
+}
+
+struct MisbehaviourCase {
+    const char* name;
+    std::function<void(sim::KiroVisionInstrument&)> set;
+    int pageWrites;
+    QString outcome;
+    QStringList alsoShown;
+    // A reply cut in two is whole when its pieces come within the quiet
+    // time; on a stalled machine a piece may come later, and the page is
+    // then written again (never confirmed twice), so only the least counts.
+    bool atLeast = false;
+};
+
+// The instrument or its line misbehaves: a page counts only when the
+// instrument confirms it, and nothing is written or reported twice.
+TEST(UploadWindow, MisbehavingInstrument) {
+    const QList<MisbehaviourCase> cases = {
+        {"NAK ten times, then ACK", [](auto& i) { i.nakPage(5, 10); }, kPages + 10, TextCompleted, {}},
+        {"NAK eleven times",
+         [](auto& i) { i.nakPage(5, 11); },
+         6 + 10,
+         TextClosed,
+         {"Page 5 was not confirmed after 10 retries!"}},
+        {"wrong echo", [](auto& i) { i.echoWrongOnPage(7); }, kPages + 1, TextCompleted, {"Page Error! 7=8"}},
+        {"silent once", [](auto& i) { i.silentOnPage(9, 1); }, kPages + 1, TextCompleted, {}},
+        {"reply in two pieces", [](auto& i) { i.splitPageReplies(true); }, kPages, TextCompleted, {}, true},
+        {"stray ACK during the file dialog", [](auto& i) { i.sendStrayAckAfterVersion(30); }, kPages, TextCompleted, {}},
+        {"silent to the first enquiry", [](auto& i) { i.setSilentToEnquiry(1); }, kPages, TextCompleted, {}},
+        {"ACK to the program command",
+         [](auto& i) { i.answerProgramWithAck(true); },
+         kPages,
+         TextClosed,
+         {"Program Command Failed!"}},
+    };
+    for (const MisbehaviourCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        UploadBench bench;
+        c.set(bench.instrument);
+        // The user takes a moment over the file choice.
+        bench.chooseFile = [&bench] {
+            Pump(100);
+            return bench.image;
+        };
+        ASSERT_TRUE(bench.RunToEnd());
+        if (c.atLeast) {
+            EXPECT_GE(bench.instrument.count("WEP"), c.pageWrites);
+        } else {
+            EXPECT_EQ(bench.instrument.count("WEP"), c.pageWrites);
+        }
+        EXPECT_EQ(bench.boxes.texts().last(), c.outcome);
+        EXPECT_EQ(bench.boxes.texts().count(c.outcome), 1);
+        for (const QString& text : c.alsoShown) EXPECT_EQ(bench.boxes.texts().count(text), 1) << text.toStdString();
+        EXPECT_EQ(bench.files.opened, 1);
+        EXPECT_EQ(bench.instrument.count("VFL"), 1);
+        if (c.outcome == TextCompleted) {
+            EXPECT_TRUE(bench.instrument.programmed());
+            EXPECT_EQ(bench.instrument.count("PFM"), 1);
+            // A page is confirmed once: the pages heard, repeats aside, are 0 to 485 in order.
+            QList<int> distinct = bench.instrument.pagesHeard();
+            distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+            QList<int> expected(kPages);
+            std::iota(expected.begin(), expected.end(), 0);
+            EXPECT_EQ(distinct, expected);
+        }
+        EXPECT_FALSE(bench.boxes.saw(c.outcome == TextClosed ? TextCompleted : TextClosed));
+    }
+}
+
+TEST(UploadWindow, ProgramCommandRefusedOnEveryTry) {
+    UploadBench bench;
+    bench.instrument.answerProgramWithAck(true);
+    ASSERT_TRUE(bench.RunToEnd());
+    EXPECT_EQ(bench.instrument.count("PFM"), 11);
+    EXPECT_EQ(bench.boxes.texts().mid(3), (QStringList{"Program Command Failed!", TextClosed}));
+}
+
+TEST(UploadWindow, LineLostMidUpload) {
+    UploadBench bench;
+    bench.instrument.dropLineAtPage(200);
+    ASSERT_TRUE(bench.RunToEnd());
+    EXPECT_EQ(bench.boxes.texts().last(), TextClosed);
+    EXPECT_FALSE(bench.boxes.saw(TextCompleted));
+    EXPECT_EQ(bench.instrument.count("PFM"), 0);
+    EXPECT_EQ(bench.form->Gauge1->value(), 0);
+    EXPECT_TRUE(bench.form->Start->isEnabled());
+    EXPECT_FALSE(bench.form->Stop->isEnabled());
+    EXPECT_EQ(bench.form->StatusLabel->text(), "Waiting");
+}
+
+// The line goes while the user is choosing the file: no page is tried on
+// the dead link, and the window is back to waiting.
+TEST(UploadWindow, LineLostDuringTheFileChoice) {
+    UploadBench bench;
+    bench.chooseFile = [&bench] {
+        bench.line->hangUp();
+        WaitUntil([&] { return bench.boxes.saw(TextClosed); });
+        return bench.image;
+    };
+    ASSERT_TRUE(bench.RunToEnd());
+    EXPECT_EQ(bench.boxes.texts(), (QStringList{TextEraseWarning, TextPlaceInstrument, TextClosed, "Upgrade To Version 1.31"}));
+    EXPECT_EQ(bench.instrument.count("WEP"), 0);
+    EXPECT_EQ(bench.form->StatusLabel->text(), "Waiting");
+    EXPECT_TRUE(bench.form->Start->isEnabled());
+    EXPECT_FALSE(bench.form->Timer1.isActive());
+}
+
+TEST(UploadWindow, CancelAtTheEraseWarningSendsNothing) {
+    UploadBench bench;
+    BoxRecorder boxes([](const MsgBoxCall&) { return QMessageBox::Cancel; });
+    bench.form->Start->click();
+    Pump(300);
+    EXPECT_EQ(boxes.texts(), QStringList{TextEraseWarning});
+    EXPECT_TRUE(bench.instrument.commandLetters().isEmpty());
+    EXPECT_EQ(bench.form->StatusLabel->text(), "Waiting");
+}
+
+// Start pressed again while the instrument does not answer yet: both
+// notices again, the exchange restarts, and one upload follows.
+TEST(UploadWindow, StartTwiceWhileConnecting) {
+    UploadBench bench;
+    bench.instrument.setSilentToEnquiry(-1);
+    bench.form->Start->click();
+    ASSERT_TRUE(WaitUntil([&] { return bench.instrument.count("ENQ") >= 2; }));  // polled while silent
+    EXPECT_EQ(bench.form->StatusLabel->text(), "Connecting to KiroVisionEX");
+    bench.instrument.setSilentToEnquiry(0);
+    ASSERT_TRUE(bench.RunToEnd());
+    EXPECT_EQ(bench.boxes.texts().count(TextEraseWarning), 2);
+    EXPECT_EQ(bench.boxes.texts().count(TextPlaceInstrument), 2);
+    EXPECT_EQ(bench.files.opened, 1);
+    EXPECT_EQ(bench.instrument.count("WEP"), kPages);
+    EXPECT_EQ(bench.boxes.texts().last(), TextCompleted);
+}
+
+// Bad files get their message and the dialog again, and nothing is sent
+// for them; a long file read before a good one leaves none of its bytes
+// in the last page.
+TEST(UploadWindow, BadImagesThenAGoodOne) {
+    UploadBench bench;
+    QStringList files = {WriteFile(bench.dir, "long.bin", QByteArray(70000, char(0x5A))),
+                         WriteFile(bench.dir, "short.bin", sim::MakeSampleImage("1.31", 13, 61185)),
+                         WriteFile(bench.dir, "model.bin", sim::MakeSampleImage("1.31", 12)), bench.image};
+    bench.chooseFile = [&] {
+        EXPECT_EQ(bench.instrument.count("WEP"), 0);
+        return files.isEmpty() ? QString() : files.takeFirst();
+    };
+    bench.instrument.expectImage(sim::MakeSampleImage("1.31", 13));
+    ASSERT_TRUE(bench.RunToEnd());
+    EXPECT_EQ(bench.files.opened, 4);
+    EXPECT_EQ(bench.boxes.texts().mid(2),
+              (QStringList{// the long file: its own bytes where the trailer would be
+                           "This is not a valid flash file or its corrupted!", "This is not KiroVisionEX flash file!",
+                           // the short one still holds a trailer
+                           "This is not a valid flash file or its corrupted!",
+                           // the other model
+                           "This is not KiroVisionEX flash file!", "Upgrade To Version 1.31", TextCompleted}));
+    EXPECT_TRUE(bench.instrument.programmed()) << bench.instrument.faults().join("; ").toStdString();
+}
+
+TEST(UploadWindow, OlderImageAndAnsweringNo) {
+    UploadBench bench;
+    bench.instrument.setFlashVersion("1.30");
+    bench.image = WriteFile(bench.dir, "old.bin", sim::MakeSampleImage("1.25", 13));
+    int asked = 0;
+    BoxRecorder boxes([&](const MsgBoxCall& call) {
+        if (call.text.startsWith("Upgrade To")) return ++asked == 1 ? QMessageBox::No : QMessageBox::Yes;
+        if (call.text.startsWith("The flash version you are loading is older")) return QMessageBox::No;
+        return QMessageBox::Ok;
+    });
+    int opened = 0;
+    bench.chooseFile = [&] { return ++opened <= 2 ? bench.image : QString(); };
+    bench.form->Start->click();
+    ASSERT_TRUE(WaitUntil([&] { return boxes.saw(TextClosed); }));
+    EXPECT_EQ(opened, 3);
+    EXPECT_TRUE(boxes.saw("The flash version you are loading is older then the existing one!\rProceed anyway?"));
+    EXPECT_EQ(bench.instrument.count("WEP"), 0);
+}
+
+TEST(UploadWindow, StopClosesTheConnection) {
+    UploadBench bench;
+    bool stopped = false;
+    QObject::connect(&bench.instrument, &sim::KiroVisionInstrument::commandHeard, [&](const QByteArray& letters) {
+        if (letters == "WEP" && bench.instrument.pagesHeard().size() == 50 && !stopped) {
+            stopped = true;
+            bench.form->Stop->click();
+        }
+    });
+    ASSERT_TRUE(bench.RunToEnd());
+    EXPECT_EQ(bench.boxes.texts().last(), TextClosed);
+    EXPECT_EQ(bench.instrument.count("PFM"), 0);
+}
+
+// No infrared port set up: Start says which one is missing and waits.
+TEST(UploadWindow, NoInfraredPortSetUp) {
+    UploadBench bench;
+    qputenv("ROMSMITH_REGISTRY", bench.dir.filePath("none.ini").toUtf8());
+    auto form = std::make_unique<TForm1>();
+    WaitUntil([&] { return form->VexaLink1->Socket().UseAnyDevice; }, 5000);
+    BoxRecorder boxes;
+    form->Start->click();
+    EXPECT_EQ(boxes.texts(), (QStringList{TextEraseWarning, TextPlaceInstrument, "No infrared port found!"}));
+    EXPECT_EQ(form->StatusLabel->text(), "Waiting");
+    EXPECT_TRUE(form->Start->isEnabled());
+}
+
+TEST(UploadWindow, UploadOverAnInfraredSocket) {
+    UploadBench bench(0.1, UploadBench::Carrier::InfraredSocket);
+    ASSERT_TRUE(bench.form->VexaLink1->UseIrSocket());
+    ASSERT_TRUE(bench.RunToEnd());
+    EXPECT_EQ(bench.boxes.texts().last(), TextCompleted);
+    EXPECT_EQ(bench.instrument.count("WEP"), kPages);
+    EXPECT_TRUE(bench.instrument.programmed());
+}
+
+TEST(UploadWindow, UploadInRealTime) {
+    UploadBench bench(1.0);
+    ASSERT_TRUE(bench.RunToEnd());
+    EXPECT_EQ(bench.boxes.texts().last(), TextCompleted);
+    EXPECT_EQ(bench.instrument.count("WEP"), kPages);
+}
+
+}  // namespace
