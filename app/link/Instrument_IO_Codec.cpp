@@ -161,7 +161,7 @@ qint16 ParseWhoReplyType(const QString& reply) {
     }
 }
 
-float ParseHexDecimalValue(const QString& reply) {
+std::optional<float> ParseHexDecimalValue(const QString& reply) {
     const int point = reply.indexOf(QStringLiteral("2E"), 6);
     if (point < 0) return 0;
     try {
@@ -170,6 +170,7 @@ float ParseHexDecimalValue(const QString& reply) {
         const QString digits = whole + fraction;
         if (!IsNumericText(digits)) return 0;
         double value = digits.toDouble();
+        if (std::fabs(value) > std::numeric_limits<qint32>::max()) return std::nullopt;
         if (fraction.size() >= 1 && fraction.size() <= 4) value /= std::pow(10.0, fraction.size());
         return static_cast<float>(value);
     } catch (const RuntimeError&) {
@@ -211,7 +212,10 @@ QString HexCommandToText(const QString& text) {
 }
 
 qint64 VersionThousandths(double version) {
-    return RoundHalfEven(version * 1000);
+    // Far beyond any version, yet its thousandths fit 64 bits; fmax and fmin
+    // give the bound for not-a-number.
+    constexpr double Bound = 1e12;
+    return RoundHalfEven(std::fmin(std::fmax(version, -Bound), Bound) * 1000);
 }
 
 // ---- Hex text writers -------------------------------------------------------
@@ -449,7 +453,7 @@ QString FormatSerialNumber(double serialNumber) {
 
 QString FormatTemperatureCF(qint32 fahrenheit) {
     return Format(fahrenheit, QStringLiteral(u" ###0.0 \u00B0F  ")) +
-           Format((fahrenheit - 32) * 5.0 / 9, QStringLiteral(u"###0.0 \u00B0C"));
+           Format((fahrenheit - 32.0) * 5 / 9, QStringLiteral(u"###0.0 \u00B0C"));
 }
 
 QString FormatMinutes(qint32 seconds, const std::array<QString, 1337>& uiTexts) {

@@ -66,8 +66,10 @@ qint16 ParseWhoReplyType(const QString& reply);
 // The decimal number spelt in ASCII after the command letters ("1.22"): the
 // digits before the first "2E" (the code of ".") and after it, divided by 10,
 // 100, 1000 or 10000 for 1 to 4 fraction digits (not divided for more).
-// 0 when there is no "2E" or the digits do not form a number.
-float ParseHexDecimalValue(const QString& reply);
+// 0 when there is no "2E" or the digits do not form a number. No value when
+// the digits form a number beyond a signed 32-bit whole number ("ACK" and
+// seventeen nines): such a reply is a bad one, not a version.
+std::optional<float> ParseHexDecimalValue(const QString& reply);
 
 // For display and trace only: the command letters of the first 6 digits as
 // text, followed by the rest of the reply still in hex. Shorter texts are
@@ -75,7 +77,9 @@ float ParseHexDecimalValue(const QString& reply);
 QString HexCommandToText(const QString& text);
 
 // Exact comparison of decimal versions (firmware "1.29" counts as 1.29 or
-// more): the version in thousandths, rounded to the nearest whole.
+// more): the version in thousandths, rounded to the nearest whole. A version
+// beyond a thousand billion counts as that bound (not-a-number as its
+// negative), so every comparison with a real version still holds.
 qint64 VersionThousandths(double version);
 
 // ---- Hex text writers -------------------------------------------------------

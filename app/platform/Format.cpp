@@ -1,5 +1,7 @@
 #include "platform/Format.h"
 
+#include "platform/RuntimeError.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <charconv>
@@ -106,7 +108,11 @@ double Val(const QString& text) {
 }
 
 qint64 RoundHalfEven(double value) {
-    return static_cast<qint64>(std::nearbyint(value));
+    // 2^63 is the first whole number a qint64 cannot hold; NaN fails both tests.
+    constexpr double Limit = 9223372036854775808.0;
+    const double whole = std::nearbyint(value);
+    if (!(whole >= -Limit && whole < Limit)) throw RuntimeError(ErrorNumber::Overflow, QStringLiteral("Overflow"));
+    return static_cast<qint64>(whole);
 }
 
 QColor BgrToColor(std::uint32_t bgr) {

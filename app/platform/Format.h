@@ -18,10 +18,14 @@ QString Str(qint64 value);
 inline QString Str(int value) { return Str(static_cast<qint64>(value)); }
 
 // The leading number of a text, blanks ignored; a text without one gives 0.
+// A number beyond the range of a double ("1e999") reads as an infinity of
+// its sign, which every whole-number conversion then refuses.
 double Val(const QString& text);
 
 // Rounds an exact half to the even neighbour, as the program's whole-number
-// conversions do (12.5 -> 12, 13.5 -> 14).
+// conversions do (12.5 -> 12, 13.5 -> 14). A value whose whole number does
+// not fit 64 bits, an infinity or not-a-number raises RuntimeError 6
+// (Overflow), so the caller's handler refuses the input it came from.
 qint64 RoundHalfEven(double value);
 
 // A date and time in the one general form of the program's windows, files and

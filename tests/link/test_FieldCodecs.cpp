@@ -192,16 +192,39 @@ TEST(ReplyParsers, DecimalValue) {
         {"312E", 1.0f},                {"2E", 0},
     };
     for (const auto& c : cases)
-        EXPECT_FLOAT_EQ(ParseHexDecimalValue(QString("56464C") + c.data), c.expected) << c.data;
+        EXPECT_FLOAT_EQ(ParseHexDecimalValue(QString("56464C") + c.data).value(), c.expected) << c.data;
     // A point among the command letters is not the value's point.
     EXPECT_EQ(ParseHexDecimalValue("2E2E2E31"), 0.0f);
 }
 
+TEST(ReplyParsers, DecimalValueBeyond32BitsIsNoValue) {
+    const auto value = [](const QString& text) { return ParseHexDecimalValue("41434B" + StrToHex(text)); };
+    EXPECT_FLOAT_EQ(value("2147483647.").value(), 2147483647.0f);
+    EXPECT_FLOAT_EQ(value("-214748364.7").value(), -214748364.7f);
+    EXPECT_FLOAT_EQ(value("21474.83647").value(), 2147483647.0f);  // five fraction digits are not divided
+    EXPECT_EQ(value("2147483648."), std::nullopt);
+    EXPECT_EQ(value("-21474836.480"), std::nullopt);
+    EXPECT_EQ(value(QString(17, '9') + ".0"), std::nullopt);
+    EXPECT_EQ(value(QString(400, '9') + ".0"), std::nullopt);  // beyond a double too
+}
+
 TEST(ReplyParsers, FirmwareVersionsCompareExactly) {
-    const float version = ParseHexDecimalValue("56464C312E3239");  // "1.29"
+    const float version = ParseHexDecimalValue("56464C312E3239").value();  // "1.29"
     EXPECT_EQ(VersionThousandths(version), 1290);
     EXPECT_GE(VersionThousandths(version), VersionThousandths(1.29));
-    EXPECT_EQ(VersionThousandths(ParseHexDecimalValue("56464C312E31")), 1100);
+    EXPECT_EQ(VersionThousandths(ParseHexDecimalValue("56464C312E31").value()), 1100);
+}
+
+TEST(ReplyParsers, VersionsBeyondAnyInstrumentCompareAtTheirBound) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    constexpr qint64 bound = 1000000000000000LL;
+    EXPECT_EQ(VersionThousandths(1e12), bound);
+    EXPECT_EQ(VersionThousandths(1e17), bound);
+    EXPECT_EQ(VersionThousandths(3.4e38f), bound);
+    EXPECT_EQ(VersionThousandths(infinity), bound);
+    EXPECT_EQ(VersionThousandths(-9e99), -bound);
+    EXPECT_EQ(VersionThousandths(std::numeric_limits<double>::quiet_NaN()), -bound);
+    EXPECT_EQ(VersionThousandths(999999999999.999), 999999999999999LL);
 }
 
 TEST(ReplyParsers, CommandToTextForTheTrace) {
@@ -684,6 +707,9 @@ TEST(ValueFormats, TemperatureInBothScales) {
         {33, u" 33.0 \u00B0F  0.6 \u00B0C"},
         {0, u" 0.0 \u00B0F  -17.8 \u00B0C"},
         {1000, u" 1000.0 \u00B0F  537.8 \u00B0C"},
+        // The Celsius value is reckoned in floating point, so no value wraps.
+        {2147483647, u" 2147483647.0 \u00B0F  1193046452.8 \u00B0C"},
+        {-2147483647 - 1, u" -2147483648.0 \u00B0F  -1193046488.9 \u00B0C"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatTemperatureCF(c.fahrenheit), QString::fromUtf16(c.text));
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/Format.h"
+#include "platform/RuntimeError.h"
+
+#include <cmath>
+#include <limits>
 
 using namespace fenlor;
 
@@ -47,11 +51,43 @@ TEST(ValTest, LeadingNumberBlanksIgnored) {
     EXPECT_DOUBLE_EQ(Val("12.5x"), 12.5);
 }
 
+TEST(ValTest, NumbersBeyondADoubleReadAsInfinities) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(Val("9e99"), 9e99);
+    EXPECT_EQ(Val("1.7976931348623157e308"), std::numeric_limits<double>::max());
+    EXPECT_EQ(Val("1e999"), infinity);
+    EXPECT_EQ(Val("-1e999"), -infinity);
+    EXPECT_EQ(Val("1e-999"), 0);
+    EXPECT_EQ(Val(QString(400, '9')), infinity);
+}
+
 TEST(RoundHalfEvenTest, HalvesGoToEven) {
     EXPECT_EQ(RoundHalfEven(12.5), 12);
     EXPECT_EQ(RoundHalfEven(13.5), 14);
     EXPECT_EQ(RoundHalfEven(-2.5), -2);
     EXPECT_EQ(RoundHalfEven(2.6), 3);
+}
+
+TEST(RoundHalfEvenTest, HoldsEvery64BitWholeNumberADoubleCarries) {
+    constexpr qint64 lowest = std::numeric_limits<qint64>::min();
+    EXPECT_EQ(RoundHalfEven(-9223372036854775808.0), lowest);
+    // The largest double below 2^63.
+    EXPECT_EQ(RoundHalfEven(std::nextafter(9223372036854775808.0, 0.0)), 9223372036854774784LL);
+    EXPECT_EQ(RoundHalfEven(-9223372036854775808.4), lowest);  // rounds to the same double
+}
+
+TEST(RoundHalfEvenTest, RefusesWhatNo64BitWholeNumberHolds) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    for (double value : {9223372036854775808.0, -9223372036854777856.0, 9e99, -9e99, infinity, -infinity,
+                         std::numeric_limits<double>::quiet_NaN()}) {
+        try {
+            RoundHalfEven(value);
+            ADD_FAILURE() << value << " was converted";
+        } catch (const RuntimeError& error) {
+            EXPECT_EQ(error.Number, ErrorNumber::Overflow) << value;
+            EXPECT_EQ(error.Description, "Overflow");
+        }
+    }
 }
 
 TEST(BgrToColorTest, BlueGreenRedOrder) {

@@ -522,6 +522,9 @@ bool HVX3_VL_IsCH4Enabled(int model, const Bytes4& sessionOptions, double firmwa
 bool HVX3_IsHCInSession(qint64 firmwareWhole, const Bytes4& alarmFlags, qint32 structureVersion);
 
 // The session's firmware text as the whole number HVX3_IsHCInSession takes.
+// A text that reads as a number no whole number holds ("9e99") raises
+// RuntimeError 6 (Overflow); the header decoders and the file readers refuse
+// such a session, so a session they stored never does.
 qint64 HVX3_VL_SessionFirmwareWhole(const HVX3VLSessionHeader& header);
 
 // Models 1 and 3, gas index 2 TOX1 / 3 TOX2 / 4 TOX3: the sensor record's

@@ -518,6 +518,9 @@ bool DecodeSessionHeader(HVX3VLSessionHeader& header, const QString& reply, bool
     try {
         HexIn in(reply, 7);
         ReadSessionHeader(in, decoded, hvx3);
+        // A firmware text no whole number holds would decide the record
+        // layout at random: the reply is refused like one with a bad digit.
+        HVX3_VL_SessionFirmwareWhole(decoded);
         if (hvx3) {
             decoded.StructureVersion = in.byteValue();
             if (Val(decoded.FirmwareText) < 2) decoded.StructureVersion = 1;

@@ -232,9 +232,11 @@ private:
 
     Step ReadFlashVersion() {
         SendStatus(" " + UITexts[1326] + " " + name_ + " " + UITexts[1291]);
+        // A version too big for any instrument is a garbled reply: asked again.
+        const auto readable = [](const QString& hex) { return ParseHexDecimalValue(hex).has_value(); };
         CommandExchange::Reply reply;
-        if (!Exchange(StrToHex("VFL"), reply, 7)) return Step::Done;
-        flash_ = ParseHexDecimalValue(reply.hex);
+        if (!Exchange(StrToHex("VFL"), reply, 7, {}, readable)) return Step::Done;
+        flash_ = ParseHexDecimalValue(reply.hex).value_or(0);
         ReplyStatus(" " + UITexts[1292] + " " + name_ + " " + UITexts[1293]);
         return Step::UnitData;
     }

@@ -1,11 +1,13 @@
 #include "families/vexalite_halvex/VexaLite_HVX3_Files.h"
 
+#include <QRegularExpression>
 #include <limits>
 
 #include "core/UITexts.h"
 #include "core/Utilities.h"
 #include "platform/AnsiText.h"
 #include "platform/Format.h"
+#include "platform/RuntimeError.h"
 
 namespace fenlor {
 
@@ -30,7 +32,18 @@ bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool VL_SessionWithoutAlarmByte(const QString& firmwareText) {
     bool numeric = false;
     const double value = firmwareText.trimmed().toDouble(&numeric);
-    return numeric && RoundHalfEven(value * 1000) <= 1170;
+    return numeric && VersionThousandths(value) <= 1170;
+}
+
+// The session's firmware text, refused as an overflow when no whole number
+// holds its value: the record layout and the views take it as one.
+void ReadFirmwareText(DataFileItemReader& file, HVX3VLSessionHeader& h) {
+    h.FirmwareText = file.Text();
+    try {
+        HVX3_VL_SessionFirmwareWhole(h);
+    } catch (const RuntimeError& error) {
+        file.Fail(error.Number, error.Description);
+    }
 }
 
 qint32 Long(DataFileItemReader& file) { return qint32(file.Number(LongMin, LongMax)); }
@@ -111,7 +124,13 @@ void DataFileItemWriter::Number(qint64 value) {
 
 void DataFileItemWriter::Text(const QString& text) {
     Separate();
-    bytes_ += '"' + ToAnsi(text) + '"';
+    // A quote inside would end the text early and put every later item out
+    // of step, so it is written as an apostrophe, a character the text
+    // filters keep: the file stays in the syntax every reader knows, and a
+    // firmware text reads as the same number (or as none) either way.
+    QByteArray ansi = ToAnsi(text);
+    ansi.replace('"', '\'');
+    bytes_ += '"' + ansi + '"';
 }
 
 void DataFileItemWriter::Bytes(const Bytes4& bytes) {
@@ -178,7 +197,12 @@ qint64 DataFileItemReader::Number(qint64 minimum, qint64 maximum) {
     bool ok = false;
     const qint64 value = item->toLongLong(&ok);
     if (!ok) {
-        Fail(TypeMismatch, "Type mismatch");
+        // Digits beyond 64 bits are a number too big, anything else no number.
+        static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+        if (digits.match(QString::fromLatin1(*item)).hasMatch())
+            Fail(Overflow, "Overflow");
+        else
+            Fail(TypeMismatch, "Type mismatch");
         return 0;
     }
     if (value < minimum || value > maximum) {
@@ -246,7 +270,7 @@ void VL_ReadSessionHeader(DataFileItemReader& file, HVX3VLSessionHeader& h) {
     for (PackedTimestamp* stamp : {&h.LELSpanCalStamp, &h.TOX1SpanCalStamp, &h.TOX2SpanCalStamp, &h.O2ZeroCalStamp,
                                    &h.LELZeroCalStamp, &h.TOX1ZeroCalStamp, &h.TOX2ZeroCalStamp})
         *stamp = file.Bytes();
-    h.FirmwareText = file.Text();
+    ReadFirmwareText(file, h);
     h.AlarmFlags = file.Bytes();
     if (VL_SessionWithoutAlarmByte(h.FirmwareText)) {
         h.SessionAlarmByte = 0;
@@ -321,7 +345,7 @@ void HVX3_ReadSessionHeader(DataFileItemReader& file, int formatNumber, HVX3VLSe
     h.HCZeroCalStamp = hasHC ? file.Bytes() : PackedTimestamp{};
     for (PackedTimestamp* stamp : {&h.TOX1ZeroCalStamp, &h.TOX2ZeroCalStamp, &h.TOX3ZeroCalStamp, &h.CO2ZeroCalStamp})
         *stamp = file.Bytes();
-    h.FirmwareText = file.Text();
+    ReadFirmwareText(file, h);
     h.AlarmFlags = file.Bytes();
     h.AlarmFlags2 = file.Bytes();
     h.SessionAlarmByte = quint8(file.Number(0, 255));
@@ -447,7 +471,10 @@ HVX3VLDataFileContent HVX3_VL_DecodeDataFile(int model, const QByteArray& bytes,
         hvx3 ? HVX3_ReadSessionHeader(file, content.formatNumber, header) : VL_ReadSessionHeader(file, header);
         if (file.Failed()) return fail();
         records += std::max<qint64>(header.RecordCount, 0);
-        if (header.RecordCount < 0 || !HVX3_VL_RecordCountFits(records)) {
+        // No session holds more points than the record store; the table
+        // window sizes itself by this count.
+        const bool pointsFit = HVX3_VL_RecordCountFits(header.PointCount);
+        if (header.RecordCount < 0 || !HVX3_VL_RecordCountFits(records) || !pointsFit) {
             file.Fail(SubscriptOutOfRange, "Subscript out of range");
             return fail();
         }

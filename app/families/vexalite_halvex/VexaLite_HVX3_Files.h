@@ -10,10 +10,11 @@
 namespace fenlor {
 
 // The ".vlt" (Vexa Lite) and ".hx3" (Halvex 3) data files: comma-separated
-// items, numbers as plain decimal text, texts between double quotes, lines
-// ended by CR LF, Windows-1252. Readers go item by item and do not care where
-// the lines end. Only the Halvex 3 file starts with a format number (2; files
-// of format 1 lack the HC items).
+// items, numbers as plain decimal text, texts between double quotes (a quote
+// inside a text is written as an apostrophe, so what is written reads back),
+// lines ended by CR LF, Windows-1252. Readers go item by item and do not care
+// where the lines end. Only the Halvex 3 file starts with a format number (2;
+// files of format 1 lack the HC items).
 
 constexpr int HVX3DataFileFormat = 2;
 
@@ -87,7 +88,10 @@ struct HVX3VLDataFileContent {
 };
 
 // Reads a whole file of model 1 or 3. `progress` (may be empty) receives the
-// reader's progress texts. Nothing global is touched.
+// reader's progress texts. Nothing global is touched. Besides items that do
+// not read, a file is an Error when its counts exceed the stores (a session's
+// PointCount included) or a firmware text reads as a number no whole number
+// holds.
 HVX3VLDataFileContent HVX3_VL_DecodeDataFile(int model, const QByteArray& bytes,
                                              const std::function<void(const QString&)>& progress = {});
 

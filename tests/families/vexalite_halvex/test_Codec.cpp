@@ -635,6 +635,37 @@ TEST(VexaLiteCodec, SessionTextsAreCleanedAsTheViewsExpect) {
     EXPECT_EQ(header.O2SerialNumber.text(), "AB 12 ");
 }
 
+// A firmware text is a number the record layout takes as a whole number: a
+// header whose text no whole number holds is a bad reply, whichever model.
+TEST(VexaLiteCodec, HeaderWhoseFirmwareNoWholeNumberHoldsIsRefused) {
+    const struct {
+        const char* firmware;
+        bool decodes;
+        qint64 whole;
+    } cases[] = {{"9.99", true, 10},
+                 {"9E18", true, 9000000000000000000LL},
+                 {"9E19", false, 0},
+                 {"9E99", false, 0},
+                 {"9e99", false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firmware);
+        QString vl = BuildImage(HeaderMembers(), false, 388).reply;
+        SetFirmwareText(vl, 371, c.firmware);
+        QString hvx3 = BuildImage(HeaderMembers(), true, 590).reply;
+        SetFirmwareText(hvx3, 507, c.firmware);
+        HVX3VLSessionHeader header;
+        header.Comment = "kept";
+        EXPECT_EQ(VL_DecodeSessionHeader(header, vl), c.decodes);
+        EXPECT_EQ(HVX3_DecodeSessionHeader(1.6, header, hvx3), c.decodes);
+        if (!c.decodes) {
+            EXPECT_EQ(header.Comment.text().trimmed(), "kept");
+            continue;
+        }
+        EXPECT_EQ(header.FirmwareText.text(), c.firmware);
+        EXPECT_EQ(HVX3_VL_SessionFirmwareWhole(header), c.whole);
+    }
+}
+
 // ---- Statistic words ----------------------------------------------------------------------
 
 TEST(VexaLiteCodec, StatisticWordsAreSignedWith7FFFReadingZero) {

@@ -71,6 +71,13 @@ struct DamagedCase {
 
 class DamagedOpenTest : public DataFileCommandTest, public ::testing::WithParamInterface<DamagedCase> {};
 
+// A saved file of one Vexa Lite session that `change` made unreadable.
+QByteArray VexaLiteFileWith(const std::function<void(HVX3VLSessionHeader&)>& change) {
+    HVX3VLDatalogger data{{MakeSession(VexaLiteModel)}, {}};
+    change(data.Sessions[0]);
+    return HVX3_VL_EncodeDataFile(VexaLiteModel, data);
+}
+
 }  // namespace
 
 TEST_P(DamagedOpenTest, LeavesTheSessionsShownAsTheyWere) {
@@ -98,7 +105,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DamagedCase{"Empty", "", "Vexa Lite File Read Error"},
                       DamagedCase{"FewerSessionsThanCounted", "1\r\n", "File Read Error: EOF Incountered"},
                       DamagedCase{"TextForACount", "many\r\n", "Vexa Lite File Read Error"},
-                      DamagedCase{"AnotherFamilysFile", "2\r\n0\r\n", "Vexa Lite File Read Error"}),
+                      DamagedCase{"AnotherFamilysFile", "2\r\n0\r\n", "Vexa Lite File Read Error"},
+                      DamagedCase{"FirmwareNoWholeNumberHolds",
+                                  VexaLiteFileWith([](HVX3VLSessionHeader& h) { h.FirmwareText = "9e99"; }),
+                                  "Vexa Lite File Read Error"},
+                      DamagedCase{"TwoBillionPoints",
+                                  VexaLiteFileWith([](HVX3VLSessionHeader& h) { h.PointCount = 2000000000; }),
+                                  "Vexa Lite File Read Error"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DataFileCommandTest, SavedFileOpensAgainInPlaceOfTheSessionsShown) {

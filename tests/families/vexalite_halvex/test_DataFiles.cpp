@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "families/vexalite_halvex/VexaLite_HVX3_Files.h"
+#include "platform/AnsiText.h"
 #include "support/Responders.h"
 
 using namespace fenlor;
@@ -76,6 +77,11 @@ const QByteArray kVexaLiteFile =
     "0,10052,0,0,0,0,\"00000000\",0,208,209,209,0,0,3,0,1,0,0,0,0,0,0,0\r\n"
     "1\r\n"
     "0,10052,0,0,0,3,\"00000003\",0,208,209,209,0,0,35,0,1,0,0,-999,0,0,0,0\r\n";
+
+// The Vexa Lite file with another PointCount item.
+QByteArray VexaLiteFileOfPoints(const QByteArray& points) {
+    return QByteArray(kVexaLiteFile).replace("0,0,2,12345", "0,0," + points + ",12345");
+}
 
 HVX3VLDatalogger HalvexSample() {
     HVX3VLDatalogger data = VexaLiteSample();
@@ -234,6 +240,8 @@ struct DamagedCase {
 
 class DamagedFileTest : public ::testing::TestWithParam<DamagedCase> {};
 
+constexpr auto ReadError = HVX3VLDataFileContent::Error;
+
 TEST_P(DamagedFileTest, IsReportedNotRead) {
     test::LoadEnglishTables();
     const HVX3VLDataFileContent read = HVX3_VL_DecodeDataFile(GetParam().model, GetParam().bytes);
@@ -262,5 +270,133 @@ INSTANTIATE_TEST_SUITE_P(
                     QByteArray(kVexaLiteFile).replace("\"\r\n1\r\n0,10052", "\"\r\n7\r\n0,10052"),
                     HVX3VLDataFileContent::Error, 9},
         DamagedCase{"HalvexFileReadAsVexaLite", VexaLiteModel, HalvexFile(true), HVX3VLDataFileContent::Error, 13},
-        DamagedCase{"VexaLiteFileReadAsHalvex", Halvex3Model, kVexaLiteFile, HVX3VLDataFileContent::Error, 321}),
+        DamagedCase{"VexaLiteFileReadAsHalvex", Halvex3Model, kVexaLiteFile, HVX3VLDataFileContent::Error, 321},
+        DamagedCase{"NumberBeyond64Bits", VexaLiteModel, VexaLiteFileOfPoints("99999999999999999999"), ReadError, 6},
+        DamagedCase{"VexaLiteFirmwareNoWholeNumberHolds", VexaLiteModel,
+                    QByteArray(kVexaLiteFile).replace("\"2.05\"", "\"9e99\""), ReadError, 6},
+        DamagedCase{"HalvexFirmwareNoWholeNumberHolds", Halvex3Model,
+                    HalvexFile(true).replace("\"3.10\"", "\"9E99\""), ReadError, 6},
+        DamagedCase{"PointsBeyondTheRecordStore", VexaLiteModel, VexaLiteFileOfPoints("10001"), ReadError, 9},
+        DamagedCase{"TwoBillionPoints", VexaLiteModel, VexaLiteFileOfPoints("2000000000"), ReadError, 9},
+        DamagedCase{"LargestLongOfPoints", Halvex3Model,
+                    HalvexFile(true).replace("0,0,1,12345", "0,0,2147483647,12345"), ReadError, 9},
+        DamagedCase{"NegativePoints", VexaLiteModel, VexaLiteFileOfPoints("-1"), ReadError, 9}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DataFileTest, SessionOfAsManyPointsAsTheStoreHoldsIsRead) {
+    const HVX3VLDataFileContent read =
+        HVX3_VL_DecodeDataFile(VexaLiteModel, VexaLiteFileOfPoints("10000"));
+    ASSERT_EQ(read.outcome, HVX3VLDataFileContent::Read);
+    EXPECT_EQ(read.data.Sessions.at(0).PointCount, 10000);
+}
+
+// ---- Texts that read back -------------------------------------------------------------
+
+namespace {
+
+struct TextField {
+    const char* name;
+    int model;
+    std::function<void(HVX3VLDatalogger&, const QString&)> set;
+    // The member as read back; empty for texts the writer filters anyway.
+    std::function<QString(const HVX3VLDatalogger&)> get;
+};
+
+template <int N>
+TextField HeaderText(const char* name, int model, FixedText<N> HVX3VLSessionHeader::*member, bool readBack = false) {
+    TextField field{name, model, [member](HVX3VLDatalogger& d, const QString& t) { d.Sessions[0].*member = t; }, {}};
+    if (readBack) field.get = [member](const HVX3VLDatalogger& d) { return (d.Sessions[0].*member).text(); };
+    return field;
+}
+
+TextField RecordText(const char* name, int model, QString HVX3VLDataloggerRecord::*member) {
+    return {name, model, [member](HVX3VLDatalogger& d, const QString& t) { d.Records[0].*member = t; },
+            [member](const HVX3VLDatalogger& d) { return d.Records[0].*member; }};
+}
+
+std::vector<TextField> TextFields() {
+    using H = HVX3VLSessionHeader;
+    std::vector<TextField> fields;
+    for (int model : {VexaLiteModel, Halvex3Model}) {
+        fields.push_back(HeaderText("Comment", model, &H::Comment, true));
+        fields.push_back(HeaderText("FirmwareText", model, &H::FirmwareText, true));
+        fields.push_back(RecordText("AlarmFlagsText", model, &HVX3VLDataloggerRecord::AlarmFlagsText));
+        fields.push_back(HeaderText("LocationText", model, &H::LocationText));
+        fields.push_back(HeaderText("UserIDText", model, &H::UserIDText));
+        for (auto serial : {&H::O2SerialNumber, &H::LELSerialNumber, &H::TOX1SerialNumber, &H::TOX2SerialNumber,
+                            &H::TOX3SerialNumber, &H::CO2SerialNumber})
+            fields.push_back(HeaderText("SerialNumber", model, serial));
+        for (auto name : {&H::O2GasName, &H::LELGasName}) fields.push_back(HeaderText("GasName", model, name));
+        for (auto name : {&H::TOX1GasName, &H::TOX2GasName, &H::TOX3GasName, &H::CO2GasName})
+            fields.push_back(HeaderText("GasName", model, name));
+    }
+    fields.push_back(RecordText("AlarmFlags2Text", Halvex3Model, &HVX3VLDataloggerRecord::AlarmFlags2Text));
+    return fields;
+}
+
+}  // namespace
+
+// Every character a text can hold, in every text of both files: the file
+// reads back whole and reads the same again once saved; the texts the writer
+// keeps as they are held come back so (a quote as an apostrophe), with every
+// other member in its place.
+TEST_F(DataFileTest, EveryCharacterInEveryTextReadsBack) {
+    for (const TextField& field : TextFields()) {
+        for (int code = 0; code <= 255; ++code) {
+            SCOPED_TRACE(std::string(field.name) + " model " + std::to_string(field.model) + " code " +
+                         std::to_string(code));
+            const QString character = FromAnsi(QByteArray(1, char(code)));
+            // A firmware text starting with 3 keeps the sample's structure version.
+            const auto text = [](const QString& c) { return "3" + c + "0"; };
+            HVX3VLDatalogger data = field.model == VexaLiteModel ? VexaLiteSample() : HalvexSample();
+            field.set(data, text(character));
+            const HVX3VLDataFileContent read =
+                HVX3_VL_DecodeDataFile(field.model, HVX3_VL_EncodeDataFile(field.model, data));
+            ASSERT_EQ(read.outcome, HVX3VLDataFileContent::Read) << read.errorDescription.toStdString();
+            const HVX3VLDataFileContent again =
+                HVX3_VL_DecodeDataFile(field.model, HVX3_VL_EncodeDataFile(field.model, read.data));
+            ASSERT_EQ(again.outcome, HVX3VLDataFileContent::Read) << again.errorDescription.toStdString();
+            ExpectSameData(again.data, read.data);
+            if (!field.get) continue;
+            field.set(data, text(code == '"' ? QStringLiteral("'") : character));
+            ExpectSameData(read.data, data);
+        }
+    }
+}
+
+TEST_F(DataFileTest, QuoteInAnOpenedTextSavesAsAnApostropheAndTheFileOpensAgain) {
+    // An item without quotes reads up to the comma, quotes and all.
+    const QByteArray opened = QByteArray(kVexaLiteFile).replace(
+        "\"Tank 4 entry                                                                    \"", "Tank \"4\" entry");
+    const HVX3VLDataFileContent first = HVX3_VL_DecodeDataFile(VexaLiteModel, opened);
+    ASSERT_EQ(first.outcome, HVX3VLDataFileContent::Read);
+    EXPECT_EQ(first.data.Sessions[0].Comment.text().trimmed(), "Tank \"4\" entry");
+
+    const QByteArray saved = HVX3_VL_EncodeDataFile(VexaLiteModel, first.data);
+    const HVX3VLDataFileContent again = HVX3_VL_DecodeDataFile(VexaLiteModel, saved);
+    ASSERT_EQ(again.outcome, HVX3VLDataFileContent::Read) << again.errorDescription.toStdString();
+    EXPECT_EQ(again.data.Sessions[0].Comment.text().trimmed(), "Tank '4' entry");
+    EXPECT_EQ(again.data.Records, first.data.Records);
+}
+
+// A quote in a firmware text is a character that is no digit: so is the
+// apostrophe written for it, so the text reads as the same number, and the
+// items that depend on it (the Vexa Lite's session alarm byte, the Halvex 3
+// structure version and HC group) come back as they were.
+TEST_F(DataFileTest, FirmwareTextWithAQuoteReadsAsTheSameNumber) {
+    HVX3VLDatalogger vexaLite = VexaLiteSample();
+    vexaLite.Sessions[0].FirmwareText = " 0 \"";  // no number, unlike " 0  "
+    const HVX3VLDataFileContent vl =
+        HVX3_VL_DecodeDataFile(VexaLiteModel, HVX3_VL_EncodeDataFile(VexaLiteModel, vexaLite));
+    ASSERT_EQ(vl.outcome, HVX3VLDataFileContent::Read) << vl.errorDescription.toStdString();
+    EXPECT_EQ(vl.data.Sessions[0].FirmwareText.text(), " 0 '");
+    EXPECT_EQ(vl.data.Sessions[0].SessionAlarmByte, 1);
+
+    HVX3VLDatalogger halvex = HalvexSample();
+    halvex.Sessions[0].FirmwareText = "1\"5 ";  // reads 1, unlike "1 5 "
+    const HVX3VLDataFileContent hx3 =
+        HVX3_VL_DecodeDataFile(Halvex3Model, HVX3_VL_EncodeDataFile(Halvex3Model, halvex));
+    ASSERT_EQ(hx3.outcome, HVX3VLDataFileContent::Read);
+    EXPECT_EQ(hx3.data.Sessions[0].StructureVersion, 1);
+    EXPECT_EQ(HVX3_VL_SessionFirmwareWhole(hx3.data.Sessions[0]), 1);
+}

@@ -83,6 +83,15 @@ protected:
         EXPECT_FALSE(SessionListReady);  // nothing handed to the summary
     }
 
+    // Every try of `command` failed: ten sends, each failure followed by a
+    // direct resend; the download ended before `next` and kept what was loaded.
+    void ExpectGaveUpAt(const QByteArray& command, const QByteArray& next) const {
+        EXPECT_EQ(Heard().count(command), 19);
+        EXPECT_FALSE(Heard().contains(next));
+        EXPECT_TRUE(BoxTitled("Datalogger Download Error")) << Prompts().join("\n").toStdString();
+        ExpectPreviousUntouched();
+    }
+
     void Download() {
         window->CBDownload->click();
         ExpectOperationEnded();
@@ -585,6 +594,24 @@ TEST_F(DownloadTest, SilentInstrumentEndsAfterTenTriesWithoutStandby) {
     EXPECT_EQ(Status(), "No Communication ... ");
     EXPECT_EQ(StatusColour(), QColor(255, 0, 0));
     ExpectPreviousUntouched();
+}
+
+// ---- Numbers too big for their fields ------------------------------------------------------
+
+TEST_F(DownloadTest, FlashVersionNoNumberHoldsIsAFailedTry) {
+    sim::VexaLiteImage image = VexaLite();
+    image.flashVersion = QByteArray(17, '9') + ".0";
+    Prepare(image, 1);
+    Download();
+    ExpectGaveUpAt("VFL", "RAE");
+}
+
+TEST_F(DownloadTest, HalvexHeaderWhoseFirmwareNoWholeNumberHoldsIsAFailedTry) {
+    sim::VexaLiteImage image = Halvex3();
+    Put(image.sessions[0].header, 250, "9E99");
+    Prepare(image, 3);
+    Download();
+    ExpectGaveUpAt("RSS", "DSD");
 }
 
 TEST_F(DownloadTest, HalvexRefusingWhoIsAFailedTry) {

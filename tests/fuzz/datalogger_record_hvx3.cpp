@@ -1,0 +1,11 @@
+// One Halvex 3 datalogger record: the logged groups (bits of the first byte,
+// as LayoutOfBits reads them), then the record's bytes.
+#include "FamilyChecks.h"
+
+using namespace fenlor;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::Input input(data, size);
+    fuzz::DecodeRecordAndKeepIt(Halvex3Model, input);
+    return 0;
+}

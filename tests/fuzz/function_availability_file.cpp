@@ -1,0 +1,21 @@
+// The function-availability file "FAF.ABC".
+#include "FuzzInput.h"
+#include "core/Settings.h"
+
+using namespace fenlor;
+
+namespace {
+QString path;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::StartApplication();
+    path = fuzz::ScratchFolder() + "FAF.ABC";
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::WriteScratchFile(path, fuzz::Input(data, size).Rest());
+    ReadFunctionAvailabilityFile(path);
+    return 0;
+}

@@ -1,0 +1,17 @@
+// The [Graph] keys of the settings file, as the graph options re-read them
+// over the other settings as they stand.
+#include "FuzzInput.h"
+#include "SettingsChecks.h"
+#include "core/Settings.h"
+
+using namespace fenlor;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::StartWithScratchSettings();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::ReadSettingsAndRequireTheyReadBack(fuzz::Input(data, size).Rest(), ReadGraphSettings);
+    return 0;
+}
