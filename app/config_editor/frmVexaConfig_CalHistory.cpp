@@ -147,10 +147,13 @@ void frmVexaConfig::ConnectCalibrationEvents() {
     const std::pair<MSFlexGrid*, int> grids[] = {
         {grd_O2CalDates, ConfigSlot::O2},     {grd_LELCalDates, ConfigSlot::LEL},   {grd_HCCalDates, ConfigSlot::HC},
         {grd_TOX1CalDates, ConfigSlot::TOX1}, {grd_TOX2CalDates, ConfigSlot::TOX2}, {grd_TOX3CalDates, ConfigSlot::TOX3}};
-    for (const auto& [grid, slot] : grids)
+    for (const auto& entry : grids) {
+        MSFlexGrid* grid = entry.first;
+        const int slot = entry.second;
         connect(grid, &QTableWidget::cellDoubleClicked, this, [this, grid, slot](int row, int col) {
             CalHistory_DblClick(slot, row + 1, col + grid->FixedCols());
         });
+    }
     connect(spn_Cal_Remind_Interval, &SpinButton::SpinUp, this, [this] { StepCalReminder(true); });
     connect(spn_Cal_Remind_Interval, &SpinButton::SpinDown, this, [this] { StepCalReminder(false); });
     connect(cbo_ZeroCalReminder, &QComboBox::currentIndexChanged, this,
