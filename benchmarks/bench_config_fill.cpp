@@ -76,15 +76,3 @@ void BM_FillAndReadBack(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_FillAndReadBack)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    LoadUITexts();
-    PlugInFamilies();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

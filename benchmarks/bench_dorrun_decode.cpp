@@ -75,5 +75,3 @@ void BM_OnePassOverTheHex(benchmark::State& state) {
 BENCHMARK(BM_OnePassOverTheHex)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

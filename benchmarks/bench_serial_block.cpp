@@ -66,11 +66,3 @@ void BM_BlockExchangeAt9600Baud(benchmark::State& state) {
 BENCHMARK(BM_BlockExchangeAt9600Baud)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -237,14 +237,3 @@ void BM_OpenGraphWindow(benchmark::State& state) {
 BENCHMARK(BM_BuildSeries)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintSixTiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenGraphWindow)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    PlugInFamilies();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -76,4 +76,3 @@ void BM_OpenDataFile(benchmark::State& state) {
 
 BENCHMARK(BM_ReadFileBytes)->Arg(VexaLiteModel)->Arg(Halvex3Model)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenDataFile)->Arg(VexaLiteModel)->Arg(Halvex3Model)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();

@@ -106,5 +106,3 @@ void BM_DecodeFullDatalogger(benchmark::State& state) {
 BENCHMARK(BM_DecodeFullDatalogger)->Arg(VexaLiteModel)->Arg(Halvex3Model)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

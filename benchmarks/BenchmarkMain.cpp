@@ -1,0 +1,20 @@
+// The one main of Fenlor's benchmarks: windows offscreen, the English texts
+// and the families plugged in, as the program has them when a user works.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include "core/UITexts.h"
+#include "families/Families.h"
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    fenlor::LoadUITexts();
+    fenlor::PlugInFamilies();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
