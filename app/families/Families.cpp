@@ -10,6 +10,7 @@
 //   views/SummaryFamilies.h  RegisterSummaryFamily      the session summary, its data table,
 //                                                       alarm windows, open and save dialogs
 //   reports/SummaryPrint.h   RegisterSummaryReport      the printed session summary, by model code
+//   views/TablePrint.h       RegisterTablePrint         the printed session data table, by model code
 // and likewise the configuration editor's, the graphs' and the other reports'
 // registries, each declared beside the window that calls it. An empty slot
 // makes the window tell the user the command is not available for that model.

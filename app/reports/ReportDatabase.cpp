@@ -62,8 +62,10 @@ void ReportDatabase::CreateTables(const std::vector<ReportTable>& tables) {
     if (!db.open()) Fail(db.lastError().text());
     QSqlDriver* driver = db.driver();
     // A scratch file made anew for each print: nothing is gained by waiting
-    // for the disk on every commit.
+    // for the disk on every commit, nor by a journal on disk (one in memory
+    // still takes a failed batch back).
     Execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    Execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
     Execute(QStringLiteral("BEGIN"));
     for (const ReportTable& table : tables) {
         QStringList columns;
