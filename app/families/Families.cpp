@@ -17,10 +17,12 @@
 // No file outside a family's folder includes its headers, but this one.
 #include "families/Families.h"
 
+#include "config_editor/ConfigReport.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Register.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Register.h"
 #include "graphs/frmGraphOptions.h"
 #include "link/frmDownload.h"
+#include "reports/ReportJob.h"
 #include "views/SummaryFamilies.h"
 
 namespace fenlor {
@@ -28,6 +30,7 @@ namespace fenlor {
 void PlugInFamilies() {
     InstallSearchResultsWindow();
     ShowGraphOptionsDialog = OpenGraphOptionsDialog;
+    ConfigReportPrinting = {PrintReportJob, ShowCommonReportError};
 
     RegisterVexaLiteHalvex();
     RegisterDorrunSableonKiro();
