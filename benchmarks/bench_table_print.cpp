@@ -31,21 +31,17 @@ void StoreSession() {
     HVX3VLSessionHeader h;
     h.PointCount = Points;
     h.RecordCount = Points;
-    h.DataloggerInterval = 30;
-    h.SensorOptions = {0, 0, 0, 0x3F};
-    h.FirmwareText = QStringLiteral("2.00");
+    h.SensorOptions = {0, 0, 0, 0x3F};  // every channel, HC too
     h.AlarmFlags[1] = 0x20;
-    h.TOX1GasName = QStringLiteral("CO");
-    h.TOX2GasName = QStringLiteral("H2S");
-    h.TOX3GasName = QStringLiteral("NO2");
+    h.FirmwareText = QStringLiteral("2.00");
     std::vector<HVX3VLDataloggerRecord> records{std::size_t(Points)};
     for (int i = 0; i < Points; ++i) {
         HVX3VLDataloggerRecord& r = records[std::size_t(i)];
         r.SessionNumber = 1;
-        r.TempBatteryWord = (60 << 8) | (60 + i % 20);
-        r.O2Min = 209 - i % 5, r.O2Max = 200 + i % 9, r.O2Average = 205;
-        r.LELPeak = i % 300, r.HCPeak = i % 2000;
-        r.TOX1Peak = i % 400, r.TOX2Peak = i % 150, r.TOX3Peak = i % 90;
+        r.TempBatteryWord = (58 << 8) | (i % 90);
+        r.O2Min = 200 + i % 10, r.O2Max = 190 + i % 19, r.O2Average = 201;
+        r.LELPeak = i % 250, r.HCPeak = i % 1900;
+        r.TOX1Peak = i % 333, r.TOX2Peak = i % 111, r.TOX3Peak = i % 77;
     }
     if (!HVX3_VL_StoreDatalogger({{h}, std::move(records)})) std::abort();
     CurrentInstrumentType = Halvex3Model;
