@@ -233,6 +233,26 @@ TEST_F(ConfigReportRules, SlotsThatAreNotInstalledPrintBlanksAndUnsetFieldsStayU
     EXPECT_EQ(Text(t, "Labels_HC_Sensor", "lbl_HC_Ceiling"), " ");
 }
 
+// A history longer than the report's eight dates prints its first eight.
+TEST_F(ConfigReportRules, CalibrationDatesFillTheirFieldsRowByRow) {
+    Install({ConfigSlot::O2, ConfigSlot::TOX1});
+    const Tables t = Print("Vexa 5", [](frmVexaConfig& form) {
+        for (MSFlexGrid* grid : {form.grd_O2CalDates, form.grd_TOX1CalDates}) {
+            grid->SetRows(13);
+            for (int row = 1; row <= 12; ++row)
+                for (int col = 0; col < grid->Cols(); ++col) {
+                    grid->SetRow(row);
+                    grid->SetCol(col);
+                    grid->SetText(QStringLiteral(" %1/%2 ").arg(col ? "S" : "Z").arg(row));
+                }
+        }
+    });
+    EXPECT_EQ(Text(t, "Settings_TOX1", "TOX1_Zero_Cal_Date1"), "Z/1");
+    EXPECT_EQ(Text(t, "Settings_TOX1", "TOX1_Span_Cal_Date8"), "S/8");
+    EXPECT_EQ(Text(t, "Settings_O2", "O2_Zero_Cal_Date8"), "Z/8");
+    EXPECT_TRUE(Value(t, "Settings_O2", "O2_Span_Cal_Date1").isNull());  // the O2 grid's zero column only
+}
+
 TEST_F(ConfigReportRules, ADorrunWithTwaAlarmsOffPrintsNoTwaLevels) {
     Install({ConfigSlot::TOX1, ConfigSlot::TOX2, ConfigSlot::LEL});
     const Tables t = Print("Dorrun", [](frmVexaConfig& form) {

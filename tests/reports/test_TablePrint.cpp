@@ -263,6 +263,15 @@ TEST_F(TablePrint, TheFileNameAndTheCombustibleCaptionFollowTheSessionShown) {
     }
 }
 
+TEST_F(TablePrint, APointCountPastTheTableModelPrintsOnlyThePointsItHolds) {
+    Load(VexaLiteModel, 4);
+    SessionPointCount = 4000;  // a damaged count
+    PreviewToPdfScope previews;
+    HVX3_VL_TablePrint(VexaLiteModel);
+    EXPECT_EQ(ReadDatabase(DatabasePath()).rows["IntervalTable"].size(), 4);
+    EXPECT_EQ(previews.pdfs.size(), 1);
+}
+
 TEST(TablePrintCut, AnAlarmMarkSurvivesTheCut) {
     struct Case {
         const char* text;

@@ -129,6 +129,9 @@ TEST_F(ConfigReport, AHalvex3PrintsTwentyOneRowTablesOfWhatTheDialogShows) {
     EXPECT_EQ(Value(rows, "Settings_Locations", "Location_1"), "TANK 1");
     EXPECT_EQ(Value(rows, "Settings_Locations", "Location_20"), " ");
     EXPECT_EQ(Value(rows, "Settings_Datalogger", "FW_Version"), "3.30");
+    // The description is trimmed for the print only.
+    EXPECT_EQ(Value(rows, "Labels_General", "User_Description"), "Acme Gas Safety");
+    EXPECT_EQ(UserDescription, "  Acme Gas Safety  ");
 }
 
 TEST_F(ConfigReport, TheHCLinkChoosesBetweenTheGasTypeAndTheConcentration) {
