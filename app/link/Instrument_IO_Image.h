@@ -1,0 +1,85 @@
+#pragma once
+#include "link/Instrument_IO_Codec.h"
+
+#include <QByteArray>
+#include <array>
+
+namespace fenlor {
+
+// Walks a big-endian instrument image field by field. A family writes one
+// visit function per record, templated on the walker; ImageReader decodes
+// with it and ImageWriter encodes with it, so the two can never disagree on
+// the layout.
+class ImageReader {
+public:
+    explicit ImageReader(const QByteArray& image) : bytes_(image) {}
+    void word(qint32& value) { value = static_cast<qint32>(take(2)); }
+    // 16-bit two's complement, but 7FFFh reads as 0.
+    void signedWord(qint32& value) { value = WordToSignedNoMax(static_cast<qint32>(take(2))); }
+    void dword(quint32& value) { value = take(4); }
+    void byte(quint8& value) { value = static_cast<quint8>(take(1)); }
+    template <std::size_t N>
+    void bytes(std::array<quint8, N>& value) {
+        for (quint8& b : value) byte(b);
+    }
+    void text(QByteArray& value, int width) {
+        value = bytes_.mid(position_, width);
+        position_ += width;
+    }
+    // A field that is not kept; it is written back as NULs.
+    void skip(int width) { position_ += width; }
+
+private:
+    // Bytes past the end read as 0.
+    quint32 take(int width) {
+        quint32 value = 0;
+        for (int i = 0; i < width; ++i, ++position_)
+            value = (value << 8) | (position_ < bytes_.size() ? static_cast<quint8>(bytes_[position_]) : 0u);
+        return value;
+    }
+    const QByteArray& bytes_;
+    int position_ = 0;
+};
+
+class ImageWriter {
+public:
+    void word(qint32 value) { put(static_cast<quint32>(value), 2); }
+    void signedWord(qint32 value) { put(static_cast<quint32>(value), 2); }
+    void dword(quint32 value) { put(value, 4); }
+    void byte(quint8 value) { bytes_.append(static_cast<char>(value)); }
+    template <std::size_t N>
+    void bytes(const std::array<quint8, N>& value) {
+        for (quint8 b : value) byte(b);
+    }
+    // A short text (a short image left it so) is padded with NULs.
+    void text(const QByteArray& value, int width) { bytes_.append(value.left(width).leftJustified(width, '\0')); }
+    void skip(int width) { bytes_.append(width, '\0'); }
+    const QByteArray& result() const { return bytes_; }
+
+private:
+    void put(quint32 value, int width) {
+        for (int shift = 8 * (width - 1); shift >= 0; shift -= 8) bytes_.append(static_cast<char>(value >> shift));
+    }
+    QByteArray bytes_;
+};
+
+// Walks a run of words with either walker.
+template <class Io, class Words>
+void VisitWords(Io& io, Words& words) {
+    for (auto& w : words) io.word(w);
+}
+
+constexpr char FrameEtx = 0x03;
+constexpr char FrameEtb = 0x17;
+
+// A lettered frame: two letters, the payload length and its 16-bit sum (high
+// bytes first), the payload and the end byte. Leaves the length and sum in
+// FrameSize and FrameChecksum for the communication trace.
+QByteArray BuildLetteredFrame(const char* letters, const QByteArray& payload, char endByte);
+
+// A firmware word's version in hundredths (1.82 is 182), so thresholds
+// compare exactly: its hex digits without leading zeros, the first dropped,
+// read as a decimal number. 0 when they are not one.
+int DecodeHexFirmwareHundredths(quint32 firmwareWord);
+
+}  // namespace fenlor
