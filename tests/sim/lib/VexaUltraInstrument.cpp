@@ -1,0 +1,103 @@
+#include "sim/lib/VexaUltraInstrument.h"
+
+namespace fenlor::sim {
+
+namespace {
+
+void Put(QByteArray& bytes, int offset, quint32 value, int width) {
+    for (int i = 0; i < width; ++i) bytes[offset + i] = char(value >> (8 * (width - 1 - i)));
+}
+
+QByteArray UnusedSlots(int count, int size) {
+    QByteArray bytes(count * size, '\0');
+    for (int s = 0; s < count; ++s) Put(bytes, s * size, VexaUltraInstrument::Unused, 2);
+    return bytes;
+}
+
+}  // namespace
+
+VexaUltraInstrument::VexaUltraInstrument(QObject* parent)
+    : QObject(parent),
+      headers_(UnusedSlots(HeaderSlots, HeaderSize)),
+      ring_(UnusedSlots(RecordSlots, RecordSize)),
+      stxAnswer_(1, DockedInstrument::Ack) {
+    base_.setPollAnswer(DockedInstrument::Stx, stxAnswer_);
+    base_.setReplyDelayMs(ReplyDelayMs);
+    base_.setRequestHandler("UD", [this](const QByteArray&) { return datalogger(); });
+    base_.setRequestHandler("EX", [this](const QByteArray&) {
+        ++exHeard_;
+        return QList<QByteArray>{};
+    });
+}
+
+void VexaUltraInstrument::setHeader(int slot, const QByteArray& header160) {
+    headers_.replace(slot * HeaderSize, HeaderSize, header160.leftJustified(HeaderSize, '\0', true));
+}
+
+void VexaUltraInstrument::setRecord(int slot, const QByteArray& record32) {
+    ring_.replace((slot % RecordSlots) * RecordSize, RecordSize, record32.leftJustified(RecordSize, '\0', true));
+}
+
+QByteArray VexaUltraInstrument::Header(int number, quint16 serial, quint16 interval, quint32 startStamp,
+                                       quint32 endStamp) {
+    QByteArray header(HeaderSize, '\0');
+    Put(header, 0, quint32(number), 2);
+    Put(header, 2, serial, 2);
+    Put(header, 4, interval, 2);
+    Put(header, 42, startStamp, 4);
+    Put(header, 46, endStamp, 4);
+    return header;
+}
+
+QByteArray VexaUltraInstrument::Record(quint16 word, qint16 o2Maximum) {
+    QByteArray record(RecordSize, '\0');
+    Put(record, 0, word, 2);
+    Put(record, 2, quint16(o2Maximum), 2);
+    return record;
+}
+
+int VexaUltraInstrument::placeSession(int number, int firstSlot, int count, int stride) {
+    int slot = firstSlot;
+    for (int r = 0; r < count; ++r, slot += stride)
+        setRecord(slot, Record(quint16(r == 0 ? StartKind | number : number), qint16(209 - r)));
+    return slot % RecordSlots;
+}
+
+void VexaUltraInstrument::setSilent(bool silent) {
+    base_.setPollAnswer(DockedInstrument::Stx, silent ? QByteArray() : stxAnswer_);
+}
+
+void VexaUltraInstrument::setStxAnswer(const QByteArray& answer) {
+    stxAnswer_ = answer;
+    base_.setPollAnswer(DockedInstrument::Stx, stxAnswer_);
+}
+
+void VexaUltraInstrument::refuseNextRequest() { base_.injectFault(DockedInstrument::Fault::RefuseRequest); }
+
+void VexaUltraInstrument::badSumOnBlock(int block, int times) {
+    base_.injectBlockFault(DockedInstrument::Fault::CorruptBlock, block, times);
+}
+
+void VexaUltraInstrument::silentMidBlock(int block) {
+    base_.setShortBytes((block == 0 ? HeaderBlockSize : RecordBlockSize) / 2);
+    base_.injectBlockFault(DockedInstrument::Fault::ShortBlock, block, 1 << 20);
+}
+
+void VexaUltraInstrument::ignoreRequestsAfter(const QByteArray& letters, int times) {
+    connect(&base_, &DockedInstrument::transferDone, this, [this, letters, times](const QByteArray& done) {
+        if (done == letters) base_.injectFault(DockedInstrument::Fault::IgnoreRequest, times);
+    });
+}
+
+QList<QByteArray> VexaUltraInstrument::datalogger() const {
+    QList<QByteArray> blocks{headers_};
+    for (int start = 0; start < ring_.size(); start += RecordBlockSize) {
+        const QByteArray block = ring_.mid(start, RecordBlockSize);
+        blocks << block;
+        const int last = RecordBlockSize - RecordSize;
+        if ((quint8(block[last]) << 8 | quint8(block[last + 1])) == Unused) break;
+    }
+    return blocks;
+}
+
+}  // namespace fenlor::sim

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include "families/vexaultra_kiroultra/VexaUltra_Codec.h"
+#include "sim/PtyClient.h"
+#include "sim/lib/VexaUltraInstrument.h"
+
+using namespace fenlor;
+using namespace fenlor::sim;
+
+namespace {
+
+const QByteArray Ack(1, DockedInstrument::Ack);
+const QByteArray Nak(1, DockedInstrument::Nak);
+const QByteArray Stx(1, DockedInstrument::Stx);
+const QByteArray Enq(1, DockedInstrument::Enq);
+constexpr int HeaderBlockBytes = VexaUltraInstrument::HeaderBlockSize + 7;
+constexpr int RecordBlockBytes = VexaUltraInstrument::RecordBlockSize + 7;
+
+quint16 CarriedSum(const QByteArray& block) { return quint16(quint8(block[4]) << 8 | quint8(block[5])); }
+bool SumHolds(const QByteArray& block) {
+    return CarriedSum(block) == DockedInstrument::DataSum(block.mid(6, block.size() - 7));
+}
+
+struct Docked {
+    Docked() : client(vu.base().devicePath()) {}
+    QByteArray request(const QByteArray& letters, qsizetype bytes, int timeoutMs = 2000) {
+        client.write(DockedInstrument::Request(letters));
+        return client.read(bytes, timeoutMs);
+    }
+    // The "UD" transfer, every block acknowledged; the blocks received.
+    QList<QByteArray> download() {
+        const QByteArray first = request("UD", 1 + HeaderBlockBytes);
+        EXPECT_EQ(first.left(1), Ack);
+        QList<QByteArray> blocks{first.mid(1)};
+        for (;;) {
+            client.write(Ack);
+            const QByteArray next = client.read(RecordBlockBytes, 800);
+            if (next.isEmpty()) return blocks;
+            blocks << next;
+        }
+    }
+    VexaUltraInstrument vu;
+    PtyClient client;
+};
+
+TEST(VexaUltraInstrumentTest, AnswersEachStxWithOneAckAndNothingElse) {
+    Docked line;
+    ASSERT_TRUE(line.client.isOpen());
+    line.client.write(QByteArray(201, '\0') + Enq);
+    EXPECT_TRUE(line.client.readQuiet().isEmpty());
+    for (int poll = 0; poll < 3; ++poll) {
+        line.client.write(Stx);
+        EXPECT_EQ(line.client.read(1), Ack);
+        EXPECT_TRUE(line.client.readQuiet().isEmpty()) << "one ACK per poll";
+    }
+    EXPECT_EQ(line.request("EX", 2), Ack);
+    EXPECT_EQ(line.vu.exHeard(), 1);
+
+    Docked silent;
+    silent.vu.setSilent(true);
+    silent.client.write(Stx);
+    EXPECT_TRUE(silent.client.readQuiet().isEmpty());
+
+    Docked stray;
+    stray.vu.setStxAnswer(Ack + '\x7F');
+    stray.client.write(Stx);
+    EXPECT_EQ(stray.client.read(2), Ack + '\x7F');
+}
+
+TEST(VexaUltraInstrumentTest, DataloggerStopsAfterTheFirstBlockEndingUnused) {
+    const struct {
+        int usedRecords;
+        int recordBlocks;
+    } cases[] = {{0, 1}, {10, 1}, {359, 1}, {360, 2}, {3600, 10}};
+    for (const auto& c : cases) {
+        Docked line;
+        for (int s = 0; s < c.usedRecords; ++s) line.vu.setRecord(s, VexaUltraInstrument::Record(1, qint16(s)));
+        const QList<QByteArray> blocks = line.download();
+        ASSERT_EQ(blocks.size(), 1 + c.recordBlocks) << c.usedRecords;
+        EXPECT_EQ(blocks.front().size(), HeaderBlockBytes);
+        for (const QByteArray& block : blocks.mid(1)) {
+            EXPECT_EQ(block.size(), RecordBlockBytes) << c.usedRecords;
+            EXPECT_TRUE(SumHolds(block));
+        }
+    }
+}
+
+TEST(VexaUltraInstrumentTest, HeaderBlockWaitsAfterTheAck) {
+    Docked line;
+    line.client.write(DockedInstrument::Request("UD"));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(line.client.read(1), Ack);
+    const QByteArray header = line.client.read(HeaderBlockBytes);
+    EXPECT_GE(clock.elapsed(), VexaUltraInstrument::ReplyDelayMs);
+    EXPECT_EQ(header.size(), HeaderBlockBytes);
+}
+
+// Two sessions interleaved across the wrap of the ring, as the codec reads
+// them back.
+TEST(VexaUltraInstrumentTest, RingBuilderInterleavesAndWraps) {
+    VexaUltraInstrument vu;
+    vu.placeSession(3, 3596, 5, 2);  // 3596, 3598, 0, 2, 4
+    vu.placeSession(4, 3597, 3, 2);  // 3597, 3599, 1
+    vu.setHeader(0, VexaUltraInstrument::Header(3, 77, 60, 0, 0));
+    std::vector<VUDataloggerRecord> records;
+    for (int s = 0; s < VexaUltraInstrument::RecordSlots; ++s)
+        records.push_back(VU_DecodeDataloggerRecord(vu.ring().mid(s * VexaUltraInstrument::RecordSize, 32)));
+    EXPECT_EQ(records[3596].RecordWord, 0xE003);
+    EXPECT_EQ(records[1].RecordWord, 4);
+    EXPECT_EQ(records[5].RecordWord, VexaUltraInstrument::Unused);
+    VUSessionHeader header = VU_DecodeSessionHeader(vu.headerBlock().left(160));
+    EXPECT_EQ(header.SerialNumber, 77);
+    EXPECT_EQ(VU_CountSessionPoints(header, records).Count, 5);
+    header.SessionNumber = 4;
+    EXPECT_EQ(VU_CountSessionPoints(header, records).Count, 3);
+}
+
+TEST(VexaUltraInstrumentTest, BadSumIsResentOnNak) {
+    Docked line;
+    line.vu.placeSession(1, 0, 400);
+    line.vu.badSumOnBlock(2, 1);  // the second record block, first try
+    const QByteArray header = line.request("UD", 1 + HeaderBlockBytes).mid(1);
+    EXPECT_TRUE(SumHolds(header));
+    line.client.write(Ack);
+    EXPECT_TRUE(SumHolds(line.client.read(RecordBlockBytes)));
+    line.client.write(Ack);
+    const QByteArray bad = line.client.read(RecordBlockBytes);
+    ASSERT_EQ(bad.size(), RecordBlockBytes);
+    EXPECT_FALSE(SumHolds(bad));
+    line.client.write(Nak);
+    EXPECT_TRUE(SumHolds(line.client.read(RecordBlockBytes)));
+}
+
+TEST(VexaUltraInstrumentTest, RefusedRequestSilentBlockAndUnansweredEx) {
+    Docked refused;
+    refused.vu.refuseNextRequest();
+    EXPECT_EQ(refused.request("UD", 2, 500), Nak);
+
+    Docked halted;
+    halted.vu.silentMidBlock(1);
+    halted.request("UD", 1 + HeaderBlockBytes);
+    halted.client.write(Ack);
+    EXPECT_EQ(halted.client.read(RecordBlockBytes, 800).size(), RecordBlockBytes - VexaUltraInstrument::RecordBlockSize / 2);
+    halted.client.write(Nak);
+    EXPECT_LT(halted.client.read(RecordBlockBytes, 800).size(), RecordBlockBytes);
+
+    Docked mute;
+    mute.vu.ignoreRequestsAfter("UD", 11);
+    mute.download();
+    for (int i = 0; i < 11; ++i) EXPECT_TRUE(mute.request("EX", 1, 150).isEmpty()) << i;
+    EXPECT_EQ(mute.request("EX", 1), Ack);
+}
+
+}  // namespace
