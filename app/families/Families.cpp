@@ -17,6 +17,7 @@
 #include "families/Families.h"
 
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Register.h"
+#include "families/vexa5/Vexa5_Register.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Register.h"
 #include "graphs/frmGraphOptions.h"
 #include "link/frmDownload.h"
@@ -30,6 +31,7 @@ void PlugInFamilies() {
 
     RegisterVexaLiteHalvex();
     RegisterDorrunSableonKiro();
+    RegisterVexa5();
 }
 
 }  // namespace fenlor
