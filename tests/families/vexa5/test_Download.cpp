@@ -369,6 +369,18 @@ TEST_F(Vexa5DownloadTest, ASilentInstrumentIsNotContactedAndNothingIsSent) {
     EXPECT_FALSE(PortOpen());
 }
 
+TEST_F(Vexa5DownloadTest, TheScheduledRunFetchesTheSessionsWithoutABox) {
+    AddSession(1, 0, 3);
+    ListInstrument();
+    AutoDownloadMode = true;
+    window->DownloadAllAvailableInstruments();
+    AutoDownloadMode = false;
+    EXPECT_TRUE(boxes.calls().isEmpty());
+    EXPECT_EQ(SessionCount, 1);
+    EXPECT_EQ(Requests("EX"), 1);
+    EXPECT_FALSE(PortOpen());
+}
+
 TEST_F(Vexa5DownloadTest, TheScheduledRunLogsARemovedInstrumentWithoutABox) {
     FillRing();
     v5.base().injectBlockFault(Fault::DropLine, BlocksBeforeRecords + 1);
