@@ -144,6 +144,7 @@ V5ConvertResult V5_ConvertOldSessions(const V5HeaderSlotArray& headers, const V5
     if (set.SessionNumbers.empty()) return result;
     set.Sessions.resize(1);
     set.Records.resize(1);
+    set.Records.reserve(records.size() + 1);
     for (std::size_t i = 0; i < set.SessionNumbers.size(); ++i) {
         const int n = set.SessionNumbers[i];
         const int c = static_cast<int>(i) + 1;
@@ -157,10 +158,10 @@ V5ConvertResult V5_ConvertOldSessions(const V5HeaderSlotArray& headers, const V5
         session.PointCount = V5_CountSessionPoints(n, records);
         set.Sessions.push_back(session);
         for (int l = 1; l < V5RecordSlots; ++l) {
-            V5DataloggerRecord record = records[(*alarmSlot + l) % V5RecordSlots];
+            const V5DataloggerRecord& record = records[(*alarmSlot + l) % V5RecordSlots];
             if (SessionNumberOf(record.RecordWord) != n) continue;
-            record.SessionIndex = c;
             set.Records.push_back(record);
+            set.Records.back().SessionIndex = c;
         }
     }
     result.Set = std::move(set);
