@@ -50,7 +50,9 @@ public:
     void ignoreRequestsAfter(const QByteArray& letters, int times,
                              DockedInstrument::Fault fault = DockedInstrument::Fault::IgnoreRequest);
     // Other knobs are the base's: a late ACK (setPollDelayMs), bad sums and
-    // short blocks (injectBlockFault), random block heads, a cut line.
+    // short blocks (injectBlockFault), random block heads, a cut line. A
+    // reply block comes glued to its request's ACK unless the base is given
+    // a reply delay.
 
     bool awake() const { return awake_; }
     int wakeUps() const { return wakeUps_; }
