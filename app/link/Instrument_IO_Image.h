@@ -69,14 +69,6 @@ void VisitWords(Io& io, Words& words) {
     for (auto& w : words) io.word(w);
 }
 
-constexpr char FrameEtx = 0x03;
-constexpr char FrameEtb = 0x17;
-
-// A lettered frame: two letters, the payload length and its 16-bit sum (high
-// bytes first), the payload and the end byte. Leaves the length and sum in
-// FrameSize and FrameChecksum for the communication trace.
-QByteArray BuildLetteredFrame(const char* letters, const QByteArray& payload, char endByte);
-
 // A firmware word's version in hundredths (1.82 is 182), so thresholds
 // compare exactly: its hex digits without leading zeros, the first dropped,
 // read as a decimal number. 0 when they are not one.

@@ -1,5 +1,6 @@
 #include "families/vexaultra_kiroultra/VexaUltra_Codec.h"
 #include "link/Instrument_IO_Image.h"
+#include "link/Instrument_IO_Serial.h"
 
 
 namespace fenlor {
@@ -140,8 +141,8 @@ QByteArray VU_EncodeUnitPayload(const VUUnitData& unit, bool firmwareBelow300) {
 
 QByteArray VU_EncodeUnitData(const VUUnitData& unit, bool firmwareBelow300) {
     const QByteArray payload = VU_EncodeUnitPayload(unit, firmwareBelow300);
-    if (!firmwareBelow300) return BuildLetteredFrame("DU", payload, FrameEtx);
-    return BuildLetteredFrame("DC", payload, AnySensorInstalled(unit.SensorFlags) ? FrameEtb : FrameEtx);
+    if (!firmwareBelow300) return DockedFrame("DU", payload, SerialEtx);
+    return DockedFrame("DC", payload, AnySensorInstalled(unit.SensorFlags) ? SerialEtb : SerialEtx);
 }
 
 VUSensorData VU_DecodeSensorData(const QByteArray& payload, bool firmwareBelow300) {
@@ -163,9 +164,9 @@ QByteArray VU_EncodeSensorPayload(const VUSensorData& sensor, bool firmwareBelow
 QByteArray VU_EncodeSensorData(VUSensorData& sensor, int sensorIndex, bool firmwareBelow300) {
     VU_PrepareSensorForUpload(sensor);
     const QByteArray payload = VU_EncodeSensorPayload(sensor, firmwareBelow300);
-    if (firmwareBelow300) return BuildLetteredFrame("DC", payload, FrameEtb);
+    if (firmwareBelow300) return DockedFrame("DC", payload, SerialEtb);
     static const char* const letters[] = {"NO", "NL", "N1", "N2"};
-    return BuildLetteredFrame(letters[qBound(0, sensorIndex, 3)], payload, FrameEtx);
+    return DockedFrame(letters[qBound(0, sensorIndex, 3)], payload, SerialEtx);
 }
 
 VUServiceDue VU_ServiceDueFields(const PackedTimestamp& stamp) {
@@ -197,11 +198,11 @@ QByteArray NamesPayload(const std::array<QByteArray, N>& names) {
 }  // namespace
 
 QByteArray VU_EncodeLocationList(const VUNameLists& lists) {
-    return BuildLetteredFrame("DL", NamesPayload(lists.Locations), FrameEtb);
+    return DockedFrame("DL", NamesPayload(lists.Locations), SerialEtb);
 }
 
 QByteArray VU_EncodeUserList(const VUNameLists& lists) {
-    return BuildLetteredFrame("DL", NamesPayload(lists.Users), FrameEtx);
+    return DockedFrame("DL", NamesPayload(lists.Users), SerialEtx);
 }
 
 VUSessionHeader VU_DecodeSessionHeader(const QByteArray& image) {
