@@ -213,6 +213,8 @@ TEST_F(KiroDownloadTest, KiroLtdReadsOnlyItsEventsAndShowsThemInTheEventList) {
     EXPECT_EQ(EventCount, 3);
     EXPECT_EQ(KPEvents[1].StartTime, QDateTime(QDate(2010, 3, 4), QTime(9, 0), Qt::UTC));
     EXPECT_EQ(KPEvents[2].Duration, 0);  // 65535 on older firmware reads -1
+    // The unit's calibration counter (0) is read against the counter read after it, not an older one.
+    EXPECT_EQ(KPUnit.LastFullCalDate, QDateTime(QDate(2010, 3, 4), QTime(12, 0), Qt::UTC).addSecs(-100000));
     EXPECT_FALSE(modalWindows.contains("frmVexaSummary"));
     ASSERT_TRUE(modalWindows.contains("frmEventTable"));
     frmEventTable& list = LoadedForm<frmEventTable>();
