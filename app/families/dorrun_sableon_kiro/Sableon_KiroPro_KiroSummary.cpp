@@ -185,7 +185,7 @@ void KP_KVL_KVR_InitSessionSummaryForm(int model, KPSessionHeader& header) {
     frmVexaSummary& form = LoadedForm<frmVexaSummary>();
     // A fill that fails half-way still leaves a display that divides by something.
     header.Display = SensorDisplayFormat{};
-    try {
+    RunSummaryFill(form, [&] {
         form.RemoveO2Controls();
         form.RemoveLELControls();
         form.RemoveHCControls();
@@ -216,13 +216,7 @@ void KP_KVL_KVR_InitSessionSummaryForm(int model, KPSessionHeader& header) {
         ShowSensorRow(form, model, header, KPSessionAlarmSymbols);
         KPCurrentSession = header;
         if (alarms) KP_KVL_KVR_PrepareAlarmSummary();
-    } catch (const RuntimeError& error) {
-        MsgBox(UITexts[602] + QString::number(error.Number) + " (" + error.Description + UITexts[630] + "\r\n" +
-                   UITexts[604] + "\r\n" + UITexts[605],
-               Mb::Critical, QStringLiteral("Error Initializing Session Sumary Form"));
-    }
-    form.update();
-    QCoreApplication::processEvents();
+    });
 }
 
 // ---- Alarm summary ----------------------------------------------------------------------

@@ -296,7 +296,7 @@ void DR_SB_ShowDownloadedSessions(int model) {
 
 void DR_SB_InitSessionSummaryForm(int model, DRSBSessionHeader& header) {
     frmVexaSummary& form = LoadedForm<frmVexaSummary>();
-    try {
+    RunSummaryFill(form, [&] {
         LoadInstrumentPicture(form.img_Instrument, model == DorrunModel ? QStringLiteral("Dorrun.ico")
                                                                         : QStringLiteral("Sableon.ico"));
         DRSBCurrentSession = header;
@@ -319,13 +319,7 @@ void DR_SB_InitSessionSummaryForm(int model, DRSBSessionHeader& header) {
         ShowSensorRows(form, model, header, DRSBSessionAlarmSymbols);
         DRSBCurrentSession = header;
         if (alarms) DR_SB_PrepareAlarmSummary();
-    } catch (const RuntimeError& error) {
-        MsgBox(UITexts[602] + QString::number(error.Number) + " (" + error.Description + UITexts[630] + "\r\n" +
-                   UITexts[604] + "\r\n" + UITexts[605],
-               Mb::Critical, QStringLiteral("Error Initializing Session Sumary Form"));
-    }
-    form.update();
-    QCoreApplication::processEvents();
+    });
 }
 
 // ---- Alarm summary --------------------------------------------------------------------------

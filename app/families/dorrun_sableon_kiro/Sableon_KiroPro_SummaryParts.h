@@ -2,11 +2,15 @@
 #include <QLineEdit>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 #include "core/UITexts.h"
+#include "platform/Dialogs.h"
+#include "platform/RuntimeError.h"
 #include "platform/Twips.h"
 #include "platform/WidgetColours.h"
 #include "views/frmVexaAlarms.h"
+#include "views/frmVexaSummary.h"
 
 namespace fenlor::summary_parts {
 
@@ -34,6 +38,20 @@ inline void FitBelow(frmVexaAlarms& form, QWidget* frame, int gap = 200) {
 // A frame heading: English puts the name before "Alarms".
 inline QString Heading(const QString& name, bool english) {
     return english ? name + UITexts[940] : UITexts[940] + " " + name;
+}
+
+// Runs a summary fill; a run-time error ends it with the fill's error box.
+// The window is repainted either way.
+inline void RunSummaryFill(frmVexaSummary& form, const std::function<void()>& fill) {
+    try {
+        fill();
+    } catch (const RuntimeError& error) {
+        MsgBox(UITexts[602] + QString::number(error.Number) + " (" + error.Description + UITexts[630] + "\r\n" +
+                   UITexts[604] + "\r\n" + UITexts[605],
+               Mb::Critical, QStringLiteral("Error Initializing Session Sumary Form"));
+    }
+    form.update();
+    QCoreApplication::processEvents();
 }
 
 }  // namespace fenlor::summary_parts
