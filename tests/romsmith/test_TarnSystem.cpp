@@ -407,6 +407,23 @@ TEST(TarnThread, SortsOnItsThreadAndStopsWithinAPass) {
     EXPECT_TRUE(WaitUntil([&] { return bench.lan->ChannelReads(bench.network.controller.lineSwitch) > reads; }));
 }
 
+TEST(TarnThread, VanishedDockIsReportedOnTheWindowThreadWithoutBoxes) {
+    TarnBench bench;
+    bench.system.DetectSystem();
+    bench.sortAll();
+    const int position = bench.dock(2)->Position;
+    const sim::TarnNetwork::Dock& devices = bench.network.docks[2];
+    for (const RomCode& rom : {devices.inProcess, devices.fault, devices.ready, devices.sort})
+        bench.lan->SetPresent(rom, false);
+    bench.takeEvents();
+    bench.system.StartThread();
+    const QString error = QString("error %1 65534").arg(position);
+    ASSERT_TRUE(WaitUntil([&] { return bench.events.count(error) >= 6; }));
+    bench.system.StopThread();
+    EXPECT_TRUE(bench.boxes.texts().isEmpty());
+    for (const QString& event : std::as_const(bench.events)) EXPECT_TRUE(event.startsWith(QString("error %1 ").arg(position))) << event.toStdString();
+}
+
 TEST(TarnThread, StopsWhileThePortStaysBusy) {
     TarnBench bench;
     bench.system.DetectSystem();
