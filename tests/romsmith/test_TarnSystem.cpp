@@ -421,7 +421,8 @@ TEST(TarnThread, VanishedDockIsReportedOnTheWindowThreadWithoutBoxes) {
     ASSERT_TRUE(WaitUntil([&] { return bench.events.count(error) >= 6; }));
     bench.system.StopThread();
     EXPECT_TRUE(bench.boxes.texts().isEmpty());
-    for (const QString& event : std::as_const(bench.events)) EXPECT_TRUE(event.startsWith(QString("error %1 ").arg(position))) << event.toStdString();
+    for (const QString& event : std::as_const(bench.events))
+        EXPECT_TRUE(event.startsWith(QString("error %1 ").arg(position))) << event.toStdString();
 }
 
 TEST(TarnThread, StopsWhileThePortStaysBusy) {
