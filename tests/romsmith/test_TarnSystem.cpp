@@ -425,6 +425,25 @@ TEST(TarnThread, VanishedDockIsReportedOnTheWindowThreadWithoutBoxes) {
         EXPECT_TRUE(event.startsWith(QString("error %1 ").arg(position))) << event.toStdString();
 }
 
+// Detecting again frees the docks the running thread works on: the thread
+// goes first, and no sorted dock is left behind.
+TEST(TarnThread, DetectingAgainStopsTheThreadBeforeFreeingTheDocks) {
+    TarnBench bench;
+    bench.system.DetectSystem();
+    bench.system.StartThread();
+    bench.press(0, true);
+    ASSERT_TRUE(WaitUntil([&] { return bench.dock(0)->Position != 0; }));
+    bench.system.DetectSystem();
+    EXPECT_FALSE(bench.system.MonitorStarted());
+    EXPECT_EQ(bench.system.DockCount, 3);
+    EXPECT_EQ(bench.system.SortedDocks[1], nullptr);
+    EXPECT_EQ(bench.system.SortCounter, 1);
+    bench.system.PumpAll();
+    bench.system.PumpAll();
+    Pump(20);
+    EXPECT_EQ(bench.system.SortedDocks[1], bench.dock(0));
+}
+
 TEST(TarnThread, StopsWhileThePortStaysBusy) {
     TarnBench bench;
     bench.system.DetectSystem();
