@@ -275,6 +275,7 @@ private:
     QStringList& ListOf(quint8 family);
 
     TTarnThread* MonitorThread = nullptr;
+    int docksGeneration_ = 0;  // counts the times the docks were made
 };
 
 // The monitoring thread: a pass, a short sleep, until asked to stop.

@@ -98,6 +98,7 @@ void TTarnSysConfig::FreeDocks() {
 
 void TTarnSysConfig::CreateDocks() {
     FreeDocks();
+    ++docksGeneration_;
     for (qsizetype i = 0; i < DockAddresses.size(); ++i) {
         if (DockCount == MaxDocks) {
             // No room to number this dock: say so with the position it would have had.
@@ -125,13 +126,19 @@ void TTarnSysConfig::DockSortEvent(TDocks* dock) {
     const int position = SortCounter;
     dock->Position = position;
     SortedDocks[position] = dock;
-    if (OnDockSorted) Post([this, dock, position] { OnDockSorted(dock, position); });
+    // News that arrives after the docks were made anew is about docks that are gone.
+    const int generation = docksGeneration_;
+    if (OnDockSorted)
+        Post([this, dock, position, generation] {
+            if (generation == docksGeneration_) OnDockSorted(dock, position);
+        });
     // The outputs stay held until the window has taken the news (it may ask
     // the user first); the monitoring thread does not wait for it.
     if (position == DockCount)
         QMetaObject::invokeMethod(
             this,
-            [this] {
+            [this, generation] {
+                if (generation != docksGeneration_) return;
                 if (OnAllDocksSorted) OnAllDocksSorted(this);
                 ReleaseOutputs();
             },

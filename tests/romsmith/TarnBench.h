@@ -1,5 +1,6 @@
 #pragma once
 #include <QCoreApplication>
+#include <algorithm>
 #include <memory>
 
 #include "Docks.h"
@@ -18,7 +19,11 @@ public:
         oneWire.Quiet = true;
         system.OneWire = &oneWire;
         system.OnDockSorted = [this](QObject* dock, int position) {
-            events << QString("sorted %1 @%2").arg(static_cast<TDocks*>(dock)->DockID).arg(position);
+            const auto first = system.Docks.begin() + 1;
+            if (std::find(first, first + system.DockCount, dock) == first + system.DockCount)
+                events << "sorted a dock that is gone";
+            else
+                events << QString("sorted %1 @%2").arg(static_cast<TDocks*>(dock)->DockID).arg(position);
         };
         system.OnAllDocksSorted = [this](QObject*) {
             allSortedOnWindowThread = QThread::currentThread() == QCoreApplication::instance()->thread();

@@ -432,7 +432,11 @@ TEST(TarnThread, DetectingAgainStopsTheThreadBeforeFreeingTheDocks) {
     bench.system.DetectSystem();
     bench.system.StartThread();
     bench.press(0, true);
-    ASSERT_TRUE(WaitUntil([&] { return bench.dock(0)->Position != 0; }));
+    // The news of the sort stays queued: no event is taken before detecting again.
+    QElapsedTimer clock;
+    clock.start();
+    while (bench.dock(0)->Position == 0 && clock.elapsed() < 30000) QThread::msleep(1);
+    ASSERT_NE(bench.dock(0)->Position, 0);
     bench.system.DetectSystem();
     EXPECT_FALSE(bench.system.MonitorStarted());
     EXPECT_EQ(bench.system.DockCount, 3);
@@ -440,8 +444,9 @@ TEST(TarnThread, DetectingAgainStopsTheThreadBeforeFreeingTheDocks) {
     EXPECT_EQ(bench.system.SortCounter, 1);
     bench.system.PumpAll();
     bench.system.PumpAll();
-    Pump(20);
+    QCoreApplication::processEvents();
     EXPECT_EQ(bench.system.SortedDocks[1], bench.dock(0));
+    EXPECT_EQ(bench.events, QStringList{"sorted D1 @1"});
 }
 
 TEST(TarnThread, StopsWhileThePortStaysBusy) {

@@ -96,7 +96,8 @@ RomCode FakeMicroLan::Add(Device device, quint8 family) {
     RomCode rom{};
     rom[0] = family;
     const int serial = nextSerial_++;
-    for (int i = 1; i <= 6; ++i) rom[i] = quint8(serial >> (8 * (i - 1)));
+    for (int i = 1; i <= 4; ++i) rom[i] = quint8(serial >> (8 * (i - 1)));
+    rom[5] = 0x00;
     rom[6] = 0x5A;
     rom[7] = RomCrc8(rom);
     device.rom = rom;
