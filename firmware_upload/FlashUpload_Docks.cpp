@@ -22,7 +22,8 @@ constexpr int KiroVisionDockRole = 4;
 QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& text, const QPoint& at) {
     auto* box = new QCheckBox(text, parent);
     box->setObjectName(name);
-    box->setGeometry(QRect(at, QSize(105, 17)));
+    box->move(at);
+    box->adjustSize();
     box->hide();
     return box;
 }

@@ -99,6 +99,9 @@ TEST(DockControls, SetUpFailuresGiveTheControlsBack) {
 // the docks, the list shows them, and only the KiroVision EX dock is taken.
 TEST(DockControls, SortFillsTheListAndOnlyAKiroVisionDockIsTaken) {
     DockWindow window({2, 4, 3});
+    // Shown here, used as a user would use them.
+    window.useTarn()->show();
+    window.docks()->show();
     window.useTarn()->click();
     EXPECT_EQ(window.status(), "Initializing Tarn Docks");
     EXPECT_FALSE(window.useTarn()->isEnabled());
