@@ -7,6 +7,9 @@ PACKAGES=(cmake ninja-build g++ ccache qt6-base-dev qt6-serialport-dev qt6-svg-d
           libqt6sql6-sqlite qt6-tools-dev-tools libgtest-dev libgmock-dev
           xvfb xauth poppler-utils libbenchmark-dev fonts-dejavu-core)
 
+# Romsmith's 1-Wire docks reach their adapter with the OWFS C library.
+PACKAGES+=(libow-dev)
+
 install_missing() {
     local missing=()
     for p in "${PACKAGES[@]}"; do
