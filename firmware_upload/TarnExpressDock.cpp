@@ -282,15 +282,9 @@ bool TTarnExpressDock::ReadLCDLine(int line, QByteArray& text) {
     return answered;
 }
 
-QByteArray TTarnExpressDock::LCDLine0Text() {
+QByteArray TTarnExpressDock::LCDLineText(int line) {
     QByteArray text;
-    ReadLCDLine(0, text);
-    return text;
-}
-
-QByteArray TTarnExpressDock::LCDLine1Text() {
-    QByteArray text;
-    ReadLCDLine(1, text);
+    ReadLCDLine(line, text);
     return text;
 }
 

@@ -57,8 +57,8 @@ public:
     bool ReadLCDLine(int line, QByteArray& text);
     void SetLCDLine0Text(const QByteArray& text) { WriteLCDLine(0, text); }
     void SetLCDLine1Text(const QByteArray& text) { WriteLCDLine(1, text); }
-    QByteArray LCDLine0Text();
-    QByteArray LCDLine1Text();
+    QByteArray LCDLine0Text() { return LCDLineText(0); }
+    QByteArray LCDLine1Text() { return LCDLineText(1); }
     // "ADC", then the count x 300 div 768.
     int BatteryVoltage();
 
@@ -106,6 +106,7 @@ private:
     void HandleAnswer(const ControlElement& element);
     void HandleEvent(const ControlElement& element);
     bool SendUserDataOverTcp(const QByteArray& text);
+    QByteArray LCDLineText(int line);
     bool SocketsConnecting() const;
     int ConnectRounds() const;
     int ConnectRoundMs() const;

@@ -17,7 +17,7 @@ QString InterfaceGuid(TDeviceType type);
 // The device models (vendor:product) that offer the interface, from the
 // registry key the interface identifier names, value "Devices", for example
 //   [HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Control\DeviceClasses\{6EE29A82-...}]
-//   Devices=04d8:0a1c, 04d8:0a1d
+//   Devices=abcd:1234, abcd:1235
 // None by default. Entries that do not read as two hexadecimal numbers are skipped.
 QList<UsbId> InterfaceModels(const QString& guid);
 QList<UsbId> ParseUsbIds(const QString& text);

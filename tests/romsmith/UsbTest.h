@@ -10,7 +10,7 @@
 namespace romsmith::test {
 
 inline const QString DockPath = "/dev/bus/usb/001/004";
-inline constexpr UsbId DockId{0x04d8, 0x0a1c};
+inline constexpr UsbId DockId{0xabcd, 0x1234};
 
 // A registry that names the dock's model under a dock type's interface, and
 // the fake USB stack installed, both while it lives.
@@ -22,7 +22,7 @@ public:
         QFile file(path);
         if (listModel && file.open(QIODevice::WriteOnly))
             file.write("[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\DeviceClasses\\" +
-                       InterfaceGuid(type).toLatin1() + "]\nDevices=04d8:0a1c\n");
+                       InterfaceGuid(type).toLatin1() + "]\nDevices=abcd:1234\n");
         qputenv("ROMSMITH_REGISTRY", path.toUtf8());
     }
     ~UsbScope() { qputenv("ROMSMITH_REGISTRY", oldRegistry_); }

@@ -48,7 +48,7 @@ TEST(UsbDescriptors, WalkStaysInsideTheBlock) {
         {"total 300 stops at 256", StraddlingBlock(300), true, 1},
         {"fewer bytes than announced", seven.left(9 + 9 + 7 * 3 + 4), true, 3},
         {"length byte 0", ConfigurationBlock(Endpoints(2)).replace(18, 1, QByteArray(1, '\0')), true, 0},
-        {"no configuration", QByteArray::fromHex("120100020000004004d81c0a"), false, 0},
+        {"no configuration", QByteArray::fromHex("1201000200000040cdab3412"), false, 0},
         {"empty", QByteArray(), false, 0},
     };
     for (const WalkCase& c : cases) {
@@ -84,8 +84,8 @@ TEST(UsbDevices, ListedByTheModelsUnderTheInterface) {
     EXPECT_TRUE(list.isEmpty());
     usb.fake.bus->startFails = true;
     EXPECT_EQ(EnumDeviceInterfaces(*backend, InterfaceGuid(TDeviceType::tpTarnExpress), list), -1);
-    EXPECT_EQ(ParseUsbIds(" 04d8:0A1C,zz:1, 1:2:3,ffff:0"),
-              (QList<UsbId>{{0x04d8, 0x0a1c}, {0xffff, 0}}));
+    EXPECT_EQ(ParseUsbIds(" ABCD:1234,zz:1, 1:2:3,ffff:0"),
+              (QList<UsbId>{{0xabcd, 0x1234}, {0xffff, 0}}));
 }
 
 TEST(UsbDevices, PipesFromTheEndpoints) {
