@@ -132,6 +132,15 @@ TEST_F(DockOverTcp, ADebugMessageSayingAckCompletesNothing) {
     EXPECT_EQ(timeOuts, 1);
 }
 
+// "EVT8" + 03 + "ACK" in front of the real answer: the answer's payload is
+// read after the real "ACK", not after the one in the message.
+TEST_F(DockOverTcp, TheAnswerBehindADebugMessageSayingAck) {
+    sim.debugMessageBeforeAnswers("ACK");
+    Enable();
+    EXPECT_EQ(dock.BatteryVoltage(), 300);
+    EXPECT_EQ(dock.LCDLine0Text(), QByteArray(16, ' '));
+}
+
 TEST_F(DockOverTcp, UserDataInPiecesWithProgress) {
     Enable();
     ASSERT_TRUE(dock.SetSlaveMode(true));
