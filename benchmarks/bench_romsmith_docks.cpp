@@ -46,7 +46,6 @@ void BM_UploadOverNetworkDock(benchmark::State& state) {
         SetMsgBoxResponder([&](const MsgBoxCall& call) {
             if (call.text.startsWith("Flash Upload Completed!") || call.text.startsWith("Connection to"))
                 QTimer::singleShot(0, &upload, &QEventLoop::quit);
-            fprintf(stderr, "%s\n", qPrintable(call.text));
             return call.buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Yes;
         });
         SetFileDialogResponder([&](const QString&) { return image; });
