@@ -68,7 +68,11 @@ TTarnExpressDock::TTarnExpressDock(QObject* parent, TDockVariant variant)
 
 TTarnExpressDock::~TTarnExpressDock() {
     commandTimer_.stop();
-    if (usb_ && usb_->IsConnected()) usb_->Disconnect();
+    if (usb_) {
+        usb_->OnPipeData = {};
+        usb_->OnDeviceRemoved = {};
+        if (usb_->IsConnected()) usb_->Disconnect();
+    }
     control_->disconnect(this);
     data_->disconnect(this);
     control_->abort();
@@ -79,6 +83,8 @@ quint16 TTarnExpressDock::ControlPort() const { return variant_ == TDockVariant:
 quint16 TTarnExpressDock::DataPort() const { return ControlPort() + 1; }
 int TTarnExpressDock::ConnectRounds() const { return variant_ == TDockVariant::Dorrun ? 50 : 200; }
 int TTarnExpressDock::ConnectRoundMs() const { return variant_ == TDockVariant::Dorrun ? 100 : 50; }
+
+TUSBDevice* TTarnExpressDock::USBDevice() const { return usb_; }
 
 void TTarnExpressDock::SetUSBDevice(TUSBDevice* device) {
     usb_ = device;

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <functional>
@@ -34,7 +35,7 @@ public:
     ~TTarnExpressDock() override;
     TDockVariant Variant() const { return variant_; }
 
-    TUSBDevice* USBDevice() const { return usb_; }
+    TUSBDevice* USBDevice() const;
     void SetUSBDevice(TUSBDevice* device);
     bool Enabled() const;
     void SetEnabled(bool enabled);
@@ -112,7 +113,7 @@ private:
     int ConnectRoundMs() const;
 
     TDockVariant variant_;
-    TUSBDevice* usb_ = nullptr;
+    QPointer<TUSBDevice> usb_;
     QTcpSocket* control_;
     QTcpSocket* data_;
     QTimer commandTimer_;

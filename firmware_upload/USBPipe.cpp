@@ -40,14 +40,18 @@ bool TUSBPipe::Open(UsbBackend& backend) {
     if (io_) return true;
     int error = UsbOk;
     io_ = backend.OpenEndpoint(DeviceName, endpoint_, error);
+    open_ = io_ != nullptr;
     if (!io_ && OnOpenError) OnOpenError(pipeNumber_, error, Path());
-    return io_ != nullptr;
+    return open_;
 }
 
-void TUSBPipe::Close() { io_.reset(); }
+void TUSBPipe::Close() {
+    open_ = false;
+    io_.reset();
+}
 
 int TUSBPipe::WriteData(const QByteArray& data, int length) {
-    if (!io_) {
+    if (!open_) {
         MsgBox(QString("Pipe %1 not open!").arg(pipeNumber_), QMessageBox::Ok, QMessageBox::Warning);
         return -1;
     }

@@ -38,7 +38,7 @@ public:
     bool IsInput() const;
     int MaxPacketSize() const;
     int PacketSize() const { return packetSize_; }
-    bool IsOpen() const { return io_ != nullptr; }
+    bool IsOpen() const { return open_; }
     QString Path() const { return PipePath(DeviceName, pipeNumber_); }
 
     std::atomic<int> InputTrigger{0};
@@ -66,7 +66,8 @@ private:
     int pipeNumber_;
     QByteArray endpoint_;
     int packetSize_;
-    std::unique_ptr<UsbEndpointIo> io_;
+    std::unique_ptr<UsbEndpointIo> io_;  // made and dropped under the device's pipe lock
+    std::atomic<bool> open_{false};      // what the window thread may look at
     mutable QMutex lock_;
     QByteArray input_;
     QByteArray output_;

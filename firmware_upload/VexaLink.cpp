@@ -3,7 +3,6 @@
 #include <QSerialPort>
 #include <utility>
 
-#include "TarnExpressDock.h"
 #include "platform/ComPorts.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
@@ -53,6 +52,7 @@ TVexaLink::~TVexaLink() {
     socket_->OnError = {};
     socket_->OnSessionClosed = {};
     if (comPort_->isOpen()) comPort_->close();
+    ReleaseDock();
 }
 
 void TVexaLink::StartUpTimer() {

@@ -1,11 +1,13 @@
 #pragma once
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <functional>
 #include <optional>
 
+#include "TarnExpressDock.h"
 #include "VexaLink_Frame.h"
 #include "WIrCOMMSocket.h"
 
@@ -13,8 +15,6 @@ class QSerialPort;
 
 namespace romsmith {
 
-class TTarnExpressDock;
-class TDRTarnExpressDock;
 
 // An infrared COM port named by the registry: COM4 to COM8, the first whose
 // name contains the value read; an empty value names none (0).
@@ -43,8 +43,8 @@ public:
     int RS232BaudRate = 115200;
     int DefaultTimeOut = 0;  // seconds when > 0, milliseconds when < 0, none when 0
     // Dock carriers (the upload window assigns none).
-    TTarnExpressDock* TarnExpressDock = nullptr;
-    TDRTarnExpressDock* DRTarnExpressDock = nullptr;
+    QPointer<TTarnExpressDock> TarnExpressDock;
+    QPointer<TDRTarnExpressDock> DRTarnExpressDock;
 
     bool Connected() const { return connected_; }
     // True opens the carrier, False closes it.
@@ -103,6 +103,7 @@ private:
     void DockInstrumentConnected();
     void DockInstrumentDisconnected();
     void DockUserData(const QByteArray& data);
+    void ReleaseDock();
 
     TWIrCOMMSocket* socket_ = nullptr;
     QSerialPort* comPort_ = nullptr;

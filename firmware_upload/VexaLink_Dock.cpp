@@ -2,7 +2,6 @@
 // instrument coming and going, and carries its bytes on its data channel.
 #include <QMetaObject>
 
-#include "TarnExpressDock.h"
 #include "USBPipe.h"
 #include "VexaLink.h"
 #include "platform/Timing.h"
@@ -35,6 +34,17 @@ void TVexaLink::OpenDockLink(TTarnExpressDock& dock) {
     if (dock.Enabled() && dock.USBDevice()) dock.USBDevice()->SetHalted(false);
     for (int turn = 0; turn < kSettleTurns; ++turn) ProcessMessages();
     dock.SetSlaveMode(true);
+}
+
+// The dock may outlive the link: it is left with no handler of the link's.
+void TVexaLink::ReleaseDock() {
+    TTarnExpressDock* dock = Dock();
+    if (!dock) return;
+    dock->OnInstrumentConnected = {};
+    dock->OnInstrumentDisconnected = {};
+    dock->OnRcvUserData = {};
+    dock->OnTCPClosed = {};
+    dock->OnUsbRemoved = {};
 }
 
 // Link up and down reach the protocol on a later turn, as the poll brings

@@ -91,3 +91,29 @@ TEST(DockLink, SendsGoThroughTheDockOnlyWhileTheInstrumentIsThere) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dock given to a link that is gone hears its instrument leave, and its
+// connections close, without calling into the link.
+TEST(DockLink, ADockOutlivesItsLink) {
+    TimeScaleScope fast(0.02);
+    BoxRecorder boxes;
+    sim::TarnDock dockSim;
+    TTarnExpressDock dock;
+    dock.EthernetAddress = dockSim.listenTcp();
+    {
+        TVexaLink link;
+        link.TarnExpressDock = &dock;
+        link.SetConnected(true);
+        ASSERT_TRUE(WaitUntil([&] { return link.Connected(); }));
+    }
+    dockSim.sendEvent('2');
+    dockSim.sendData("ACK");
+    dockSim.drop();
+    ASSERT_TRUE(WaitUntil([&] { return !dock.Enabled(); }));
+    Pump(50);
+    EXPECT_TRUE(boxes.texts().isEmpty());
+}
+
+}  // namespace
