@@ -80,6 +80,7 @@ void TVexaLink::DockUserData(const QByteArray& data) {
 // next message is never sent from inside this one.
 void TVexaLink::SendOverDock(TTarnExpressDock& dock, const QByteArray& message, int timeOut) {
     ProcessMessages();
+    if (!connected_) return;  // the instrument left meanwhile
     if (OnDebugSend) OnDebugSend(message);
     holdReplies_ = true;
     dock.SendUserData(message);

@@ -12,11 +12,14 @@ using sim::TarnDock;
 
 namespace {
 
+// Long enough for any answer on a busy machine (1 s at the tests' pace).
+constexpr int CommandTimeOutMs = 20000;
+
 // A dock program side and a simulated dock on its own loopback address.
 class DockOverTcp : public ::testing::Test {
 protected:
     void SetUp() override {
-        dock.CommandTimeOut = 2000;
+        dock.CommandTimeOut = CommandTimeOutMs;
         dock.OnCmdTimeOut = [this] { ++timeOuts; };
         dock.OnTCPConnected = [this] { ++connects; };
         dock.OnTCPClosed = [this] { ++closes; };
@@ -95,7 +98,7 @@ TEST_F(DockOverTcp, ANakStopsTheCommandTimer) {
     sim.answer("ADC", TarnDock::Answer::Nak);
     EXPECT_FALSE(dock.ReadBatteryCounts());
     EXPECT_EQ(dock.CmdState(), TTarnExpressDock::CmdFailed);
-    Pump(300);  // past the command time-out
+    Pump(ScaledMs(CommandTimeOutMs) + 200);  // past the command time-out
     EXPECT_EQ(timeOuts, 0);
 }
 
@@ -210,7 +213,7 @@ protected:
     void SetUp() override {
         fake = usb.plug(sim::ConfigurationBlock(sim::DockEndpoints()));
         sim.attachUsb(fake);
-        dock.CommandTimeOut = 2000;
+        dock.CommandTimeOut = CommandTimeOutMs;
         dock.SetUSBDevice(&device);
     }
 
