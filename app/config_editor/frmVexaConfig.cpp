@@ -20,7 +20,6 @@
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
 #include "core/LanguageChange.h"
-#include "core/PendingFeatures.h"
 #include "core/frmSearchOptions.h"
 #include "core/Settings.h"
 #include "core/UITexts.h"
@@ -564,8 +563,6 @@ void frmVexaConfig::mnuFileItem_Click(int index) {
         close();
     }
 }
-
-void frmVexaConfig::PrintCurrentConfiguration(int, const QString&) { SayNotAvailable("The configuration report"); }
 
 // Choosing a name puts it into the current-name box; only the Vexa Ultra
 // keeps that box, so only there does it change what is uploaded.

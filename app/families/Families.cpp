@@ -10,16 +10,19 @@
 //   views/SummaryFamilies.h  RegisterSummaryFamily      the session summary, its data table,
 //                                                       alarm windows, open and save dialogs
 //   reports/SummaryPrint.h   RegisterSummaryReport      the printed session summary, by model code
+//   views/TablePrint.h       RegisterTablePrint         the printed session data table, by model code
 // and likewise the configuration editor's, the graphs' and the other reports'
 // registries, each declared beside the window that calls it. An empty slot
 // makes the window tell the user the command is not available for that model.
 // No file outside a family's folder includes its headers, but this one.
 #include "families/Families.h"
 
+#include "config_editor/ConfigReport.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Register.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Register.h"
 #include "graphs/frmGraphOptions.h"
 #include "link/frmDownload.h"
+#include "reports/ReportJob.h"
 #include "views/SummaryFamilies.h"
 
 namespace fenlor {
@@ -27,6 +30,7 @@ namespace fenlor {
 void PlugInFamilies() {
     InstallSearchResultsWindow();
     ShowGraphOptionsDialog = OpenGraphOptionsDialog;
+    ConfigReportPrinting = {PrintReportJob, ShowCommonReportError};
 
     RegisterVexaLiteHalvex();
     RegisterDorrunSableonKiro();

@@ -162,8 +162,10 @@ void MSFlexGrid::ApplyAlignment(QTableWidgetItem* item, int row, int col) const 
     item->setTextAlignment(ToQtAlignment(alignment, item->text()));
 }
 
-QString MSFlexGrid::Text() const {
-    const QTableWidgetItem* item = CellItem(row_, col_);
+QString MSFlexGrid::Text() const { return TextMatrix(row_, col_); }
+
+QString MSFlexGrid::TextMatrix(int row, int col) const {
+    const QTableWidgetItem* item = CellItem(row, col);
     return item ? item->text() : QString();
 }
 

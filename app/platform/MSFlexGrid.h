@@ -48,6 +48,8 @@ public:
 
     QString Text() const;
     void SetText(const QString& text);
+    // The text of any cell, read without moving the current cell.
+    QString TextMatrix(int row, int col) const;
     bool CellFontBold() const;
     void SetCellFontBold(bool bold);
     std::uint32_t CellForeColor() const;

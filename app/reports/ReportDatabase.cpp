@@ -62,8 +62,10 @@ void ReportDatabase::CreateTables(const std::vector<ReportTable>& tables) {
     if (!db.open()) Fail(db.lastError().text());
     QSqlDriver* driver = db.driver();
     // A scratch file made anew for each print: nothing is gained by waiting
-    // for the disk on every commit.
+    // for the disk on every commit, nor by a journal on disk (one in memory
+    // still takes a failed batch back).
     Execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    Execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
     Execute(QStringLiteral("BEGIN"));
     for (const ReportTable& table : tables) {
         QStringList columns;
@@ -101,26 +103,31 @@ void ReportDatabase::AddRows(const QString& table, const std::vector<ReportRow>&
     QSqlDriver* driver = db.driver();
     Execute(QStringLiteral("BEGIN"));
     QSqlQuery query(db);
-    QString preparedFor;
+    const QString target = driver->escapeIdentifier(table, QSqlDriver::TableName);
+    QStringList preparedFor;
+    bool prepared = false;
     for (const ReportRow& row : rows) {
-        QStringList names, marks;
-        for (const auto& [name, value] : row) {
-            names << driver->escapeIdentifier(name, QSqlDriver::FieldName);
-            marks << QStringLiteral("?");
-        }
-        const QString target = driver->escapeIdentifier(table, QSqlDriver::TableName);
-        const QString statement =
-            names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target)
-                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(target, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        QStringList fields;
+        fields.reserve(qsizetype(row.size()));
+        for (const auto& field : row) fields << field.first;
         // Rows of one table usually name the same fields: prepare once.
-        if (statement != preparedFor) {
+        if (!prepared || fields != preparedFor) {
+            QStringList names, marks;
+            for (const QString& name : fields) {
+                names << driver->escapeIdentifier(name, QSqlDriver::FieldName);
+                marks << QStringLiteral("?");
+            }
+            const QString statement =
+                names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target)
+                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                      .arg(target, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
             if (!query.prepare(statement)) {
                 const QString why = query.lastError().text();
                 Execute(QStringLiteral("ROLLBACK"));
                 Fail(why);
             }
-            preparedFor = statement;
+            preparedFor = fields;
+            prepared = true;
         }
         for (const auto& field : row) query.addBindValue(field.second);
         if (!query.exec()) {

@@ -1,36 +1,10 @@
 #pragma once
 #include <QString>
-#include <QVariant>
-#include <utility>
 #include <vector>
 
+#include "core/ReportTables.h"
+
 namespace fenlor {
-
-// The kinds of field a report database holds.
-enum class FieldType { Text, YesNo, Long, DateTime, LongBinary };
-
-struct ReportField {
-    QString Name;
-    FieldType Type = FieldType::Text;
-    int Size = 0;  // characters of a Text field; stored values are never cut
-};
-
-struct ReportTable {
-    QString Name;
-    std::vector<ReportField> Fields;
-};
-
-// One row: values by field name. A field the row does not name stays NULL.
-using ReportRow = std::vector<std::pair<QString, QVariant>>;
-
-// Error numbers of the report database and the report run.
-namespace ReportError {
-constexpr int DatabaseUnusable = 3051;  // cannot be replaced, created or written
-constexpr int DesignUnreadable = 20525;
-constexpr int NoPrinter = 20526;
-constexpr int PrinterFailed = 482;
-constexpr int PrintCancelled = 32755;
-}  // namespace ReportError
 
 // The database a report prints from: `<base>.db` in DataDir, made anew for
 // each print. Making it replaces only the files an earlier print made (the

@@ -31,6 +31,7 @@
 #include "platform/RuntimeError.h"
 #include "views/SessionViews.h"
 #include "views/SummaryFamilies.h"
+#include "views/TablePrint.h"
 #include "views/frmAlarmLegend.h"
 
 namespace fenlor {
@@ -316,7 +317,7 @@ void frmVexaLiteDtable::CB_Click(int index) {
     const int model = CurrentInstrumentType;
     switch (index) {
     case Export: TableFileExport(model); break;
-    case Print: NotAvailableYet(QStringLiteral("Printing the data table")); break;
+    case Print: InitalTablePrint(model); break;
     case Back: close(); break;
     case Top: TableTop(model); break;
     case Bottom: TableBottom(model); break;
@@ -337,6 +338,18 @@ void frmVexaLiteDtable::TableFileExport(int model) {
     if (QWidget* summary = SummaryWindow())
         if (const auto* value = summary->findChild<QLabel*>(QStringLiteral("lbl_Serial_Num_Value"))) serial = value->text();
     ExportSessionTable(family->ExportLayout(model), model, serial.trimmed(), session);
+}
+
+void frmVexaLiteDtable::InitalTablePrint(int model) {
+    const TablePrint* print = FindTablePrint(model);
+    if (!print) return;
+    const WaitCursor wait;
+    try {
+        (*print)(model);
+    } catch (const RuntimeError& error) {
+        MsgBox(UIText(442) + Str(error.Number) + "\r\n" + UIText(443) + error.Description + "\r\n\r\n" + UIText(444),
+               Mb::Critical, GetInstrumentName(model) + UIText(499));
+    }
 }
 
 void frmVexaLiteDtable::mnu_FileItem_Click(int index) {

@@ -107,6 +107,8 @@ public:
     void Set_frmVexaLiteDtable_Captions(int model);
     // Export: the family's layout of the session shown, to a file the user picks.
     void TableFileExport(int model);
+    // Print: the family's printed table of the session shown (TablePrint.h).
+    void InitalTablePrint(int model);
 
     // Appends the alarm legend's 43 lines (each ending in CR LF) to an export.
     static void ExportAlarmLegend(QString& file);

@@ -289,7 +289,7 @@ TEST_F(ConfigDialogTest, ALanguageChangeRecaptionsAndLetsTheFamilyRewriteItsValu
 
 // ---- Commands that stay in the dialog ------------------------------------------------
 
-TEST_F(ConfigDialogTest, PrintSaysTheReportIsNotAvailableAndExportRunsTheFamilysRoutine) {
+TEST_F(ConfigDialogTest, PrintRunsTheReportAndExportRunsTheFamilysRoutine) {
     UseFamily("KiroVision EX");
     Run([](frmVexaConfig& form) {
         form.CB[0]->click();
@@ -299,8 +299,10 @@ TEST_F(ConfigDialogTest, PrintSaysTheReportIsNotAvailableAndExportRunsTheFamilys
         EXPECT_TRUE(form.isVisible());
         form.CB[2]->click();
     });
+    // The report's design is not in this test's reports folder.
     ASSERT_EQ(boxes.calls().size(), 1);
-    EXPECT_TRUE(boxes.calls()[0].prompt.startsWith("The configuration report is not available"));
+    EXPECT_EQ(boxes.calls()[0].title, "Fenlor Missing Files");
+    EXPECT_TRUE(boxes.calls()[0].prompt.contains("VexaConfig.rpt file is missing."));
     EXPECT_TRUE(log.ExportRan);
 }
 

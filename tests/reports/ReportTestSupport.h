@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/Global.h"
+#include "core/Settings.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
 #include "reports/ReportPrint.h"
@@ -23,7 +25,10 @@ inline QString PdfText(const QString& path) {
     QProcess tool;
     tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
     tool.waitForFinished(60000);
-    return QString::fromUtf8(tool.readAllStandardOutput());
+    // The font draws "fi" and "fl" as one glyph, which the tool reads back as one character.
+    return QString::fromUtf8(tool.readAllStandardOutput())
+        .replace(QChar(0xFB01), QStringLiteral("fi"))
+        .replace(QChar(0xFB02), QStringLiteral("fl"));
 }
 
 // The pages of a PDF file, split at its form feeds.
@@ -118,6 +123,52 @@ private:
     QTemporaryDir dir_;
     FileDialogScope files_;
     ModalResponderScope modal_;
+};
+
+// While it lives, DataDir and ReportsDir lie in a temporary folder, the
+// reports holding the shipped designs named; reports go to the preview,
+// without a logo, with "Acme Gas Safety" (blanks around it) as the company.
+class ReportFolderScope {
+public:
+    explicit ReportFolderScope(const QStringList& designs)
+        : dataDir_(DataDir), reportsDir_(ReportsDir), preview_(ShowPrintPreview), logo_(UserLogo),
+          description_(UserDescription) {
+        QDir(dir_.path()).mkpath("DB");
+        QDir(dir_.path()).mkpath("Reports");
+        DataDir = dir_.path() + "/DB/";
+        ReportsDir = dir_.path() + "/Reports/";
+        for (const QString& design : designs)
+            QFile::copy(qEnvironmentVariable("FENLOR_BIN_DIR") + "/Reports/" + design, ReportsDir + design);
+        ShowPrintPreview = true;
+        UserLogo = "NONE";
+        UserDescription = "  Acme Gas Safety  ";
+    }
+    ~ReportFolderScope() {
+        DataDir = dataDir_;
+        ReportsDir = reportsDir_;
+        ShowPrintPreview = preview_;
+        UserLogo = logo_;
+        UserDescription = description_;
+    }
+    ReportFolderScope(const ReportFolderScope&) = delete;
+    ReportFolderScope& operator=(const ReportFolderScope&) = delete;
+
+    QString file(const QString& name) const { return dir_.filePath(name); }
+    // Writes a file, replacing what it held.
+    static void Write(const QString& path, const QByteArray& bytes) {
+        QFile out(path);
+        if (out.open(QIODevice::WriteOnly)) out.write(bytes);
+    }
+    static QByteArray Read(const QString& path) {
+        QFile in(path);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+
+private:
+    QTemporaryDir dir_;
+    QString dataDir_, reportsDir_;
+    bool preview_;
+    QString logo_, description_;
 };
 
 }  // namespace fenlor::test

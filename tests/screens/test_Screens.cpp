@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPixmap>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <utility>
 
@@ -18,6 +19,7 @@
 #include "families/vexalite_halvex/VexaLite_HVX3_Summary.h"
 #include "support/HVX3VLSessionFixtures.h"
 #include "support/Responders.h"
+#include "views/frmVexaLiteDtable.h"
 #include "views/frmVexaSummary.h"
 
 using namespace fenlor;
@@ -66,8 +68,8 @@ TEST(Screens, MainAndStatusWindows) {
 }
 
 // The session windows of a Halvex 3 session with alarms: summary, alarm
-// summary, alarm settings, the data table, the graphs and the printed
-// summary's preview.
+// summary, alarm settings, the data table with its printed table's preview,
+// the graphs and the printed summary's preview.
 TEST(Screens, SessionWindows) {
     test::TempAppDir app;
     test::MsgBoxRecorder boxes;
@@ -96,8 +98,12 @@ TEST(Screens, SessionWindows) {
     const QString reportsDir = std::exchange(ReportsDir, qEnvironmentVariable("FENLOR_BIN_DIR") + "/Reports/");
     QStringList grabbed;
     test::ModalResponderScope modal([&](QDialog& dialog) {
-        Save(dialog, dialog.objectName());
+        // The printed table's preview and the printed summary's are told apart by their titles.
+        const bool tablePreview = qobject_cast<QPrintPreviewDialog*>(&dialog) &&
+                                  dialog.windowTitle().contains("Session Data Table");
+        Save(dialog, tablePreview ? QStringLiteral("TablePreview") : dialog.objectName());
         grabbed << dialog.objectName();
+        if (auto* table = qobject_cast<frmVexaLiteDtable*>(&dialog)) table->CB[1]->click();
         if (auto* summary = qobject_cast<frmVexaSummary*>(&dialog)) {
             summary->CB[0]->click();
             summary->CB[6]->click();
@@ -114,5 +120,5 @@ TEST(Screens, SessionWindows) {
     DataDir = dataDir;
     ReportsDir = reportsDir;
     EXPECT_EQ(grabbed, QStringList({"frmVexaSummary", "frmSessionAlarmSummary", "frmVexaAlarms", "frmVexaLiteDtable",
-                                    "frmVexaLiteGraphs", "ReportPreview"}));
+                                    "ReportPreview", "frmVexaLiteGraphs", "ReportPreview"}));
 }

@@ -12,6 +12,7 @@
 #include "link/PortScan.h"
 #include "link/frmDownload.h"
 #include "reports/SummaryPrint.h"
+#include "views/TablePrint.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,6 +85,7 @@ void RestoreFamilyRegistries() {
     frmMain::ClearDataFileReaders();
     ClearConfigFamilies();
     ClearSummaryReports();
+    ClearTablePrints();
     ClearGraphFamilies();
     PlugInFamilies();
 }

@@ -412,8 +412,8 @@ TEST_F(DataTableWindowTest, TheFileMenuOpensTheLegendAndClosesTheWindow) {
     EXPECT_FALSE(IsLoaded<frmVexaLiteDtable>());
 }
 
-TEST_F(DataTableWindowTest, PrintSaysItIsNotAvailableYetAndOptionsOpensTheOptionsDialog) {
-    LoadSession(5);
+TEST_F(DataTableWindowTest, PrintOfAModelWithoutATableReportDoesNothingAndOptionsOpensTheOptionsDialog) {
+    LoadSession(5, 7);  // a model without a printed table
     test::MsgBoxRecorder boxes;
     QStringList opened;
     test::ModalResponderScope answer([&](QDialog& dialog) {
@@ -427,8 +427,7 @@ TEST_F(DataTableWindowTest, PrintSaysItIsNotAvailableYetAndOptionsOpensTheOption
     });
     HVX3_VL_LoadDataTable("Vexa Lite", HVX3VLSessions[1], HVX3VLDataloggerRecords, 1);
     EXPECT_EQ(opened, QStringList({"frmVexaLiteDtable", "frmSearchOptions"}));
-    ASSERT_EQ(boxes.calls().size(), 1);
-    EXPECT_TRUE(boxes.calls()[0].prompt.contains("not available")) << boxes.calls()[0].prompt.toStdString();
+    EXPECT_TRUE(boxes.calls().isEmpty());
 }
 
 TEST_F(DataTableWindowTest, BackClosesTheWindow) {

@@ -13,11 +13,13 @@
 #include "families/vexalite_halvex/VexaLite_HVX3_Summary.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Table.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_TableExport.h"
+#include "families/vexalite_halvex/VexaLite_HVX3_TablePrint.h"
 #include "link/Instrument_IO_Codec.h"
 #include "link/frmDownload.h"
 #include "platform/Forms.h"
 #include "reports/SummaryPrint.h"
 #include "views/SummaryFamilies.h"
+#include "views/TablePrint.h"
 #include "views/frmVexaSummary.h"
 
 namespace fenlor {
@@ -90,6 +92,7 @@ void RegisterVexaLiteHalvex() {
         RegisterFamilyOperations(model, Operations());
         RegisterSummaryFamily(name, SessionWindows(model));
         RegisterSummaryReport(model, PrintedSummary(model));
+        RegisterTablePrint(model, HVX3_VL_TablePrint);
         RegisterGraphFamily(model, HVX3_VL_GraphFamily(model));
         RegisterConfigFamily(name, HVX3_VL_ConfigFamily(model));
     }

@@ -5,6 +5,7 @@
 #include "config_editor/ConfigTestFamily.h"
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Config.h"
+#include "families/vexalite_halvex/VexaLiteConfigRecords.h"
 #include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
 
@@ -16,40 +17,11 @@ namespace {
 
 constexpr quint8 O2Bit = 0x01, LELBit = 0x02, TOX1Bit = 0x04, TOX2Bit = 0x08, TOX3Bit = 0x10;
 
-HVX3VLSensorData Sensor(const QString& name, qint32 low, qint32 ceiling, qint32 stel, qint32 twa) {
-    HVX3VLSensorData s;
-    s.GasName = name;
-    s.SerialNumber = "A1234 ";
-    s.LowAlarm = low;
-    s.CeilingAlarm = ceiling;
-    s.STELAlarm = stel;
-    s.TWAAlarm = twa;
-    s.AutoCalLevel = 500;
-    s.AutoCalMin = 100;
-    s.AutoCalMax = 1000;
-    return s;
-}
-
 class VexaConfigForm : public ::testing::Test {
 protected:
     void SetUp() override {
         LoadEnglishTables();
-        HVX3VLUnit = {};
-        HVX3VLUnit.UnitSerialNumber = 4711;
-        HVX3VLUnit.UnitID = 12;
-        HVX3VLUnit.CalReminderDays = 30;
-        HVX3VLO2Sensor = Sensor("O2", 195, 235, 100, 200);
-        HVX3VLLELSensor = Sensor("LEL", 0, 100, 0, 0);
-        HVX3VLHCSensor = Sensor("HC", 0, 50, 0, 0);
-        HVX3VLTOX1Sensor = Sensor("H2S", 0, 100, 150, 100);
-        HVX3VLTOX2Sensor = Sensor("SO2", 0, 20, 50, 20);
-        HVX3VLTOX3Sensor = Sensor("NO2", 0, 30, 50, 30);
-        InstrumentClock = {5, 30, 10, 3, 14, 0, 24, 1};
-        SensorServiceDueEnabled = {};
-        SensorServiceDueDay.fill(15);
-        SensorServiceDueMonth.fill(6);
-        SensorServiceDueYear.fill(25);
-        FirmwareVersion = 3.3f;
+        ResetConfigRecords();
     }
     void TearDown() override {
         UnloadForm<frmVexaConfig>();

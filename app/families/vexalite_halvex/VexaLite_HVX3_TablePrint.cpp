@@ -1,0 +1,170 @@
+#include "families/vexalite_halvex/VexaLite_HVX3_TablePrint.h"
+
+#include <algorithm>
+
+#include "core/Global.h"
+#include "core/Settings.h"
+#include "core/UITexts.h"
+#include "core/Utilities.h"
+#include "families/vexalite_halvex/VexaLite_HVX3.h"
+#include "platform/RuntimeError.h"
+#include "reports/ReportJob.h"
+#include "views/SessionViews.h"
+#include "views/TablePrint.h"
+#include "views/frmVexaLiteDtable.h"
+
+namespace fenlor {
+
+namespace {
+
+const QString DatabaseBase = QStringLiteral("VexaLiteDT");
+const QString Labels = QStringLiteral("LabelsTable");
+const QString Intervals = QStringLiteral("IntervalTable");
+
+QString Design(int model) { return model == VexaLiteModel ? QStringLiteral("VexaLiteDT.rpt") : QStringLiteral("Hvx3_dt.rpt"); }
+
+QString OrBlank(const QString& text) { return text.isEmpty() ? QStringLiteral(" ") : text; }
+
+// The points the table model holds of the session: a damaged count never
+// reads past the model.
+int PrintedPointCount() {
+    const qint64 held = std::max<qint64>(qint64(TableRuntimes.size()) - 1, 0);
+    return int(std::clamp<qint64>(SessionPointCount, 0, held));
+}
+
+QString Cell(int column, int point, int width) {
+    return CutKeepingAlarmMark(TableColumnCells[std::size_t(column)][std::size_t(point)].Text.trimmed(), width);
+}
+
+QString Temperature(int column, int point) {
+    return (TableColumnCells[std::size_t(column)][std::size_t(point)].Text + QChar(0xB0)).trimmed().left(5);
+}
+
+}  // namespace
+
+const ReportTable& HVX3_VL_LabelsTable() {
+    static const ReportTable table = [] {
+        ReportTable t{Labels, {}};
+        for (const char* name :
+             {"lbl_File_Name", "File_Name", "lbl_Report_Header", "lbl_Serial_Num", "lbl_User_ID", "lbl_Location",
+              "lbl_Started", "lbl_Stopped", "lbl_LEL_Name", "lbl_Run", "lbl_Time", "lbl_Time2", "lbl_Pump",
+              "lbl_Peak", "lbl_Min", "lbl_Average", "lbl_STEL", "lbl_TWA", "lbl_Battery", "lbl_Page"})
+            t.Fields.push_back({name, FieldType::Text, 25});
+        t.Fields[0].Size = 100;
+        t.Fields[1].Size = 254;
+        t.Fields[2].Size = 35;
+        t.Fields.push_back({"User_Logo", FieldType::LongBinary, 0});
+        t.Fields.push_back({"User_Description", FieldType::Text, 25});
+        return t;
+    }();
+    return table;
+}
+
+const ReportTable& HVX3_VL_IntervalTable() {
+    static const ReportTable table = [] {
+        ReportTable t{Intervals, {}};
+        const std::pair<const char*, int> fields[] = {
+            {"Stop_Time", 50}, {"Start_Time", 50}, {"Serial_Num", 10}, {"User_ID", 25}, {"Location", 25},
+            {"Session", 25}, {"HC_Name", 10}, {"TOX1_Name", 10}, {"TOX2_Name", 5}, {"TOX3_Name", 5},
+            {"Run", 8}, {"Time", 8}, {"Pump_Data", 10}, {"O2_Peak", 10}, {"O2_Min", 10}, {"O2_Avg", 10},
+            {"LEL_Peak", 10}, {"LEL_Avg", 10}, {"HC_Peak", 10}, {"HC_Min", 10}, {"HC_Avg", 10}, {"HC_Stel", 10},
+            {"HC_Twa", 10}};
+        for (const auto& [name, size] : fields) t.Fields.push_back({name, FieldType::Text, size});
+        for (const char* tox : {"TOX1", "TOX2", "TOX3"})
+            for (const char* value : {"_Peak", "_Min", "_Avg", "_Stel", "_Twa"})
+                t.Fields.push_back({QString::fromLatin1(tox) + value, FieldType::Text, 10});
+        t.Fields.push_back({"Temp_F", FieldType::Text, 5});
+        t.Fields.push_back({"Temp_C", FieldType::Text, 5});
+        t.Fields.push_back({"Battery", FieldType::Text, 4});
+        return t;
+    }();
+    return table;
+}
+
+ReportRow HVX3_VL_TableLabelsRow(int model, const PrintedSession& session) {
+    QString description = UserDescription;  // trimmed for the print only
+    TrimOrBlank(description);
+    const bool methane = HVX3_VL_IsCH4Enabled(model, HVX3VLCurrentSession.SensorOptions);
+    return {
+        {"lbl_File_Name", QStringLiteral("Filename:")},
+        {"File_Name", session.FileName.isEmpty() ? QStringLiteral("Downloaded - Not Saved ") : session.FileName},
+        {"lbl_Report_Header", HVX3_VL_ModelName(model) + " " + UIText(475)},
+        {"lbl_Serial_Num", UIText(730)},
+        {"lbl_User_ID", UIText(731)},
+        {"lbl_Location", UIText(732)},
+        {"lbl_Started", UIText(736)},
+        {"lbl_Stopped", UIText(737)},
+        {"lbl_LEL_Name", methane ? QStringLiteral("CH4") : UIText(360)},
+        {"lbl_Run", UIText(368)},
+        {"lbl_Time", UIText(369)},
+        {"lbl_Time2", UIText(369)},
+        {"lbl_Pump", QStringLiteral("P")},
+        {"lbl_Peak", UIText(744)},
+        {"lbl_Min", UIText(363)},
+        {"lbl_Average", UIText(364)},
+        {"lbl_STEL", UIText(361)},
+        {"lbl_TWA", UIText(362)},
+        {"lbl_Battery", UIText(365)},
+        {"lbl_Page", UIText(366)},
+        {"User_Description", description},
+    };
+}
+
+std::vector<ReportRow> HVX3_VL_TableIntervalRows(const PrintedSession& session) {
+    // The session's values, the same in every row.
+    const ReportRow repeated = {
+        {"Stop_Time", session.Completed.left(20)},
+        {"Start_Time", session.Started.left(20)},
+        {"Serial_Num", session.Serial.left(10)},
+        {"User_ID", OrBlank(session.User.left(25))},
+        {"Location", OrBlank(session.Location.left(25))},
+        {"Session", session.Caption.left(25)},
+        {"HC_Name", OrBlank(GasNameHC.left(8))},
+        {"TOX1_Name", OrBlank(GasNameTOX1.left(8))},
+        {"TOX2_Name", OrBlank(GasNameTOX2.left(8))},
+        {"TOX3_Name", OrBlank(GasNameTOX3.left(8))},
+    };
+    // Field and table column of each reading, in the table's field order.
+    static const std::pair<const char*, int> readings[] = {
+        {"O2_Peak", 3},    {"O2_Min", 2},     {"O2_Avg", 4},     {"LEL_Peak", 5},   {"LEL_Avg", 7},
+        {"HC_Peak", 8},    {"HC_Min", 0},     {"HC_Avg", 12},    {"HC_Stel", 0},    {"HC_Twa", 0},
+        {"TOX1_Peak", 13}, {"TOX1_Min", 14},  {"TOX1_Avg", 16},  {"TOX1_Stel", 15}, {"TOX1_Twa", 17},
+        {"TOX2_Peak", 18}, {"TOX2_Min", 19},  {"TOX2_Avg", 21},  {"TOX2_Stel", 20}, {"TOX2_Twa", 22},
+        {"TOX3_Peak", 23}, {"TOX3_Min", 24},  {"TOX3_Avg", 26},  {"TOX3_Stel", 25}, {"TOX3_Twa", 27},
+    };
+    const int points = PrintedPointCount();
+    std::vector<ReportRow> rows;
+    rows.reserve(std::size_t(points));
+    for (int point = 1; point <= points; ++point) {
+        ReportRow row = repeated;
+        row.reserve(HVX3_VL_IntervalTable().Fields.size());
+        row.emplace_back("Run", TableRuntimes[std::size_t(point)].trimmed().left(8));
+        row.emplace_back("Time", TableTimes[std::size_t(point)].trimmed().left(8));
+        row.emplace_back("Pump_Data", OrBlank(TableColumnCells[1][std::size_t(point)].Text));
+        for (const auto& [field, column] : readings)
+            row.emplace_back(field, column == 0 ? QStringLiteral(" ") : Cell(column, point, 10));
+        row.emplace_back("Temp_F", Temperature(33, point));
+        row.emplace_back("Temp_C", Temperature(34, point));
+        row.emplace_back("Battery", Cell(35, point, 4));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void HVX3_VL_TablePrint(int model) {
+    const PrintedSession session = PrintedSessionValues();
+    ReportJob job;
+    job.Title = HVX3_VL_ModelName(model) + UIText(498);
+    job.Design = Design(model);
+    job.DatabaseBase = DatabaseBase;
+    job.LogoTable = Labels;
+    job.Tables = {{HVX3_VL_LabelsTable(), {HVX3_VL_TableLabelsRow(model, session)}},
+                  {HVX3_VL_IntervalTable(), HVX3_VL_TableIntervalRows(session)}};
+    try {
+        PrintReportJob(job);
+    } catch (const RuntimeError& error) {
+        if (!ShowCommonReportError(error, ReportsDir + job.Design)) throw;
+    }
+}
+
+}  // namespace fenlor

@@ -1,0 +1,85 @@
+// The printed session data table: filling "IntervalTable" of the report
+// database with the rows of a 10 000-point session, in one transaction.
+//
+// Reported as a ratio to building the same session's table model in the same
+// run ("ratio_to_table_model"), so machines of any speed compare. About 9 on
+// the development machine (some 170 ms for the 10 000 rows): the rows are
+// bound field by field, 41 a row, where the model only formats numbers.
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include "core/Global.h"
+#include "families/vexalite_halvex/VexaLite_HVX3.h"
+#include "families/vexalite_halvex/VexaLite_HVX3_Table.h"
+#include "families/vexalite_halvex/VexaLite_HVX3_TablePrint.h"
+#include "reports/ReportDatabase.h"
+#include "views/SessionViews.h"
+#include "views/TablePrint.h"
+#include "views/frmVexaLiteDtable.h"
+
+using namespace fenlor;
+
+namespace {
+
+constexpr int Points = 10000;
+
+// A Halvex 3 session of every channel, its readings changing from point to point.
+void StoreSession() {
+    HVX3VLSessionHeader h;
+    h.PointCount = Points;
+    h.RecordCount = Points;
+    h.SensorOptions = {0, 0, 0, 0x3F};  // every channel, HC too
+    h.AlarmFlags[1] = 0x20;
+    h.FirmwareText = QStringLiteral("2.00");
+    std::vector<HVX3VLDataloggerRecord> records{std::size_t(Points)};
+    for (int i = 0; i < Points; ++i) {
+        HVX3VLDataloggerRecord& r = records[std::size_t(i)];
+        r.SessionNumber = 1;
+        r.TempBatteryWord = (58 << 8) | (i % 90);
+        r.O2Min = 200 + i % 10, r.O2Max = 190 + i % 19, r.O2Average = 201;
+        r.LELPeak = i % 250, r.HCPeak = i % 1900;
+        r.TOX1Peak = i % 333, r.TOX2Peak = i % 111, r.TOX3Peak = i % 77;
+    }
+    if (!HVX3_VL_StoreDatalogger({{h}, std::move(records)})) std::abort();
+    CurrentInstrumentType = Halvex3Model;
+    CurrentSessionIndex = 1;
+    SessionPointCount = Points;
+}
+
+double TableModelMilliseconds() {
+    double best = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        HVX3_VL_BuildTableModel(Halvex3Model, HVX3VLSessions[1], HVX3VLDataloggerRecords, 1);
+        best = std::min(best, clock.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+void BM_FillIntervalTable(benchmark::State& state) {
+    StoreSession();
+    const double model = TableModelMilliseconds();
+    QTemporaryDir folder;
+    const QString path = folder.filePath("VexaLiteDT.db");
+    const PrintedSession session = PrintedSessionValues();
+    qint64 nanoseconds = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        ReportDatabase database(path, {HVX3_VL_IntervalTable()});
+        database.AddRows(HVX3_VL_IntervalTable().Name, HVX3_VL_TableIntervalRows(session));
+        database.Close();
+        nanoseconds += clock.nsecsElapsed();
+    }
+    state.SetItemsProcessed(state.iterations() * Points);
+    state.counters["table_model_ms"] = model;
+    state.counters["ratio_to_table_model"] = nanoseconds / 1e6 / double(state.iterations()) / model;
+}
+
+}  // namespace
+
+BENCHMARK(BM_FillIntervalTable)->Unit(benchmark::kMillisecond);
