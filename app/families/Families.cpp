@@ -19,6 +19,7 @@
 
 #include "config_editor/ConfigReport.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Register.h"
+#include "families/vexa5/Vexa5_Register.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Register.h"
 #include "graphs/frmGraphOptions.h"
 #include "link/frmDownload.h"
@@ -34,6 +35,7 @@ void PlugInFamilies() {
 
     RegisterVexaLiteHalvex();
     RegisterDorrunSableonKiro();
+    RegisterVexa5();
 }
 
 }  // namespace fenlor

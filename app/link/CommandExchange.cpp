@@ -45,13 +45,18 @@ QString CommandExchange::FailedCommandText() const {
 
 // Pumps until the reply came, the countdown ran out or the user cancelled.
 bool CommandExchange::WaitForReply() {
-    PumpWhile([] { return CommandPending && !NoResponse && !TimedOut && !CancelRequested; });
+    PumpWhile([this] {
+        // The Cancel button also raises TimedOut; an ignored press undoes both.
+        if (!cancellable_ && CancelRequested) CancelRequested = TimedOut = false;
+        return CommandPending && !NoResponse && !TimedOut && !CancelRequested;
+    });
     return !NoResponse;
 }
 
 // A countdown that ran out is a failed try (it also raises TimedOut with
 // NoResponse); Cancel, a disconnect and a lost link end the exchange.
 bool CommandExchange::Stop(Reply& reply) const {
+    if (!cancellable_ && CancelRequested) CancelRequested = TimedOut = false;
     if (CancelRequested) {
         reply.status = Cancelled;
         return true;

@@ -46,6 +46,9 @@ public:
     bool LastFailureWasIncomplete() const { return lastFailureIncomplete_; }
     // Trace window text written before each direct resend.
     void SetResendTraceLabel(const QString& label) { resendLabel_ = label; }
+    // Once an upload has written to the instrument it must finish or fail:
+    // Cancel presses are then swallowed instead of ending the exchange.
+    void SetCancellable(bool cancellable) { cancellable_ = cancellable; }
     // Called with every reply that arrives, accepted or not, before it is checked.
     void SetReplyObserver(std::function<void(const QString& replyHex)> observer) { replyObserver_ = std::move(observer); }
 
@@ -64,6 +67,7 @@ private:
     bool lastFailureIncomplete_ = false;
     QString lastCommand_;
     QString resendLabel_ = QStringLiteral("Resending: ");
+    bool cancellable_ = true;
     std::function<void(const QString&)> replyObserver_;
 };
 

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 
 #include "core/Global.h"
+#include "core/Utilities.h"
 #include "link/frmDebug.h"
 #include "link/frmDownload.h"
 #include "platform/AnsiText.h"
@@ -175,6 +176,59 @@ int ReceiveCheckedSerialBlock(const QString& label, QByteArray& data, int count,
     if (CommPort && !good) IgnoringPortErrors([] { CommPort->ClearInBuffer(); });
     if (frmDownload* window = ResultsWindow()) window->ClearCOMLights();
     return good ? 1 : -1;
+}
+
+// ---- The docked models' requests and frames --------------------------------
+
+QByteArray DockedRequest(const char* letters) {
+    QByteArray request(letters, 2);
+    request.append(4, '\0');
+    request.append(SerialEtx);
+    return request;
+}
+
+QByteArray DockedFrame(const char* letters, const QByteArray& payload, char endByte) {
+    const quint16 sum = SerialBlockSum(payload);
+    QByteArray frame(letters, 2);
+    frame.append(char(payload.size() >> 8));
+    frame.append(char(payload.size()));
+    frame.append(char(sum >> 8));
+    frame.append(char(sum));
+    frame.append(payload);
+    frame.append(endByte);
+    FrameSize = int(payload.size());
+    FrameChecksum = sum;
+    return frame;
+}
+
+QByteArray DockedReplyPayload(const QByteArray& block) {
+    return block.size() <= CheckedBlockExtraBytes ? QByteArray() : block.mid(6, block.size() - CheckedBlockExtraBytes);
+}
+
+DockedAnswer ExchangeDockedRequest(const char* letters, int polls) {
+    SendSerialBytes(DockedRequest(letters));
+    if (frmDownload* window = ResultsWindow()) window->ClearCOMLights();
+    QByteArray reply;
+    const bool received = ReceiveSerialBytes(reply, 1, polls) == SerialReceived;
+    if (frmDownload* window = ResultsWindow()) window->ClearCOMLights();
+    if (!received || reply.size() != 1) return DockedAnswer::None;
+    if (reply.front() == SerialAck) return DockedAnswer::Ack;
+    return reply.front() == SerialNak ? DockedAnswer::Nak : DockedAnswer::None;
+}
+
+bool EndDockedSession(int tries, int pauseMs, int polls) {
+    // A Cancel pressed earlier must not make every reply wait give up at once.
+    const bool cancelled = CancelRequested;
+    CancelRequested = false;
+    bool acknowledged = false;
+    for (int attempt = 1; attempt <= tries && !acknowledged; ++attempt) {
+        DelayMs(ScaledMs(pauseMs));
+        SendSerialBytes(DockedRequest("EX"));
+        QByteArray reply;
+        acknowledged = ReceiveSerialBytes(reply, 1, polls) == SerialReceived && reply == QByteArray(1, SerialAck);
+    }
+    CancelRequested = cancelled;
+    return acknowledged;
 }
 
 }  // namespace fenlor

@@ -57,4 +57,36 @@ quint8 ReceiveSerialBytes(QByteArray& input, int count, int tries);
 // instrument in the trace. 1 for a good block, -1 when none came.
 int ReceiveCheckedSerialBlock(const QString& label, QByteArray& data, int count, int& tries);
 
+// ---- The docked models' requests and frames --------------------------------
+
+constexpr char SerialEtx = 3;
+constexpr char SerialEtb = 23;
+
+// The 7-byte request: two letters, four NULs, ETX.
+QByteArray DockedRequest(const char* letters);
+
+// A lettered frame: the two letters, the payload length and its 16-bit sum
+// (high bytes first), the payload and the end byte (ETB when another frame of
+// the same transmission follows, else ETX). Leaves the length and sum in
+// FrameSize and FrameChecksum for the trace.
+QByteArray DockedFrame(const char* letters, const QByteArray& payload, char endByte);
+
+// The payload of a checked block: the bytes from the seventh up to the one
+// before the end byte.
+QByteArray DockedReplyPayload(const QByteArray& block);
+
+// How the instrument answered a request: only a lone ACK or NAK counts as
+// one; anything else, or nothing, is no answer.
+enum class DockedAnswer { Ack, Nak, None };
+
+// Sends the request and waits for its one-byte answer with `polls` polls of
+// 100 ms, clearing the COM lamps before and after.
+DockedAnswer ExchangeDockedRequest(const char* letters, int polls);
+
+// Ends a docked session: the "EX" request up to `tries` times, each after a
+// pause of `pauseMs` (scaled), answered within `polls` polls. True when one
+// was acknowledged. Cancel does not cut it short: the instrument must be
+// told the session is over.
+bool EndDockedSession(int tries, int pauseMs, int polls);
+
 }  // namespace fenlor

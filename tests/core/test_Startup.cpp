@@ -332,7 +332,7 @@ TEST_F(StartupTest, QcStationTakesItsOneInstrument) {
     EXPECT_EQ(FoundInstruments[1].ComPort, 4);
     EXPECT_EQ(FoundInstruments[1].PortSettings, "38400,N,8,1");
     // The station is the search-results window alone, which starts Configure
-    // by itself (the family is not there yet, so it says so).
+    // by itself; with no instrument on COM4 the connect says so.
     ASSERT_TRUE(IsLoaded<frmDownload>());
     EXPECT_EQ(LoadedForm<frmDownload>().lst_Instruments->item(0)->text(), QString("Halvex 3 on COM4"));
     EXPECT_FALSE(LoadedForm<frmMain>().isVisible());
@@ -341,7 +341,8 @@ TEST_F(StartupTest, QcStationTakesItsOneInstrument) {
     EXPECT_TRUE(LoadedForm<frmDownload>().QcConfigureStarted);
     EXPECT_FALSE(LoadedForm<frmDownload>().CBDownload->isEnabled());  // the station's buttons stay off
     ASSERT_FALSE(boxes.calls().isEmpty());
-    EXPECT_TRUE(boxes.calls().last().prompt.contains("Halvex 3"));
+    EXPECT_EQ(boxes.calls().last().title, "Infrared Port Error");
+    EXPECT_TRUE(boxes.calls().last().prompt.contains("(Com 4)"));
     LoadedForm<frmDownload>().close();  // closing the station ends the program
     EXPECT_TRUE(ProgramEnded);
 

@@ -1,11 +1,13 @@
 // The Vexa 5 decoders and the session building on any bytes an instrument
 // or a file might hand over: no crash, and what is built holds together.
 #include <QByteArray>
+#include <QDate>
 #include <cstdint>
 #include <cstdlib>
 
 #include "families/vexa5/Vexa5_Codec.h"
 #include "families/vexa5/Vexa5_Sessions.h"
+#include "link/Instrument_IO_Serial.h"
 
 using namespace fenlor;
 
@@ -31,6 +33,10 @@ void CheckImages(const QByteArray& bytes) {
         V5_CalDateText({quint8(bytes[0]), quint8(bytes[1]), quint8(bytes[2]), quint8(bytes[3])});
     }
     V5_FormatVersion(V5_DecodeOTPVersion(bytes));
+    // Any block as it came off the line: the payload is what lies between
+    // the seven framing bytes.
+    const QByteArray payload = DockedReplyPayload(bytes);
+    Require(payload.isEmpty() ? bytes.size() <= 7 : payload.size() == bytes.size() - 7);
 }
 
 // The bytes as a header block and the ring that follows it; a short input
@@ -45,7 +51,11 @@ void CheckSessions(const QByteArray& bytes) {
     const V5SessionSet& set = *result.Set;
     Require(set.SessionCount() >= 1 && set.SessionCount() <= V5HeaderSlots);
     Require(set.TotalRecordCount() < V5RecordSlots);
-    for (int c = 1; c <= set.SessionCount(); ++c) Require(set.Sessions[c].ListIndex == c);
+    for (int c = 1; c <= set.SessionCount(); ++c) {
+        Require(set.Sessions[c].ListIndex == c);
+        // The summary window's list line of any header.
+        Require(V5_SessionListLine(c, set.Sessions[c], QDate(1990, 1, 1)).contains(QStringLiteral("  ")));
+    }
     for (int r = 1; r <= set.TotalRecordCount(); ++r) {
         const V5DataloggerRecord& record = set.Records[r];
         Require(record.SessionIndex >= 1 && record.SessionIndex <= set.SessionCount());

@@ -223,3 +223,45 @@ TEST_F(SerialBlockTest, StatusLineAndTraceFollowTheExchange) {
                              "(Dock Checksum:  386)", "{ACK Sent...}", "{ACK Received...}"})
         EXPECT_TRUE(trace.contains(line)) << line;
 }
+
+namespace {
+
+TEST_F(SerialBlockTest, ARequestCountsAsAnsweredOnlyByALoneAckOrNak) {
+    struct Case {
+        const char* name;
+        std::function<void(sim::DockedInstrument&)> setUp;
+        DockedAnswer answer;
+    } cases[] = {
+        {"acknowledged", [](sim::DockedInstrument&) {}, DockedAnswer::Ack},
+        {"refused", [](sim::DockedInstrument& d) { d.injectFault(Fault::RefuseRequest); }, DockedAnswer::Nak},
+        {"not answered", [](sim::DockedInstrument& d) { d.injectFault(Fault::IgnoreRequest); }, DockedAnswer::None},
+        {"unknown to the instrument", [](sim::DockedInstrument&) {}, DockedAnswer::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.setUp(dock);
+        const bool known = QString(c.name) != "unknown to the instrument";
+        EXPECT_EQ(ExchangeDockedRequest(known ? "ID" : "ZZ", 5), c.answer);
+        // What the instrument sent after its answer stays for the block receive.
+        if (c.answer == DockedAnswer::Ack) {
+            EXPECT_EQ(ReceiveBlock(), 1);
+        }
+    }
+    EXPECT_EQ(dock.requests(), (QList<QByteArray>{"ID", "ID", "ID"}));
+}
+
+TEST_F(SerialBlockTest, ASessionEndIsSentUntilAcknowledgedEvenAfterCancel) {
+    dock.setReplyBlocks("EX", {});
+    dock.injectFault(Fault::IgnoreRequest, 2);
+    CancelRequested = true;
+    EXPECT_TRUE(EndDockedSession(8, 100, 5));
+    EXPECT_EQ(dock.requests().count("EX"), 3);
+    // The cancel stays for the operation to report.
+    EXPECT_TRUE(CancelRequested);
+
+    dock.injectFault(Fault::IgnoreRequest, 3);
+    EXPECT_FALSE(EndDockedSession(3, 100, 5));
+    EXPECT_EQ(dock.requests().count("EX"), 6);
+}
+
+}  // namespace

@@ -103,31 +103,6 @@ std::optional<int> DecimalHundredths(const QString& text) {
 
 }  // namespace
 
-QByteArray V5_Request(const char* letters) {
-    QByteArray request(letters, 2);
-    request.append(4, '\0');
-    request.append(V5Etx);
-    return request;
-}
-
-QByteArray V5_BuildFrame(const char* letters, const QByteArray& payload, char endByte) {
-    const quint16 sum = SerialBlockSum(payload);
-    QByteArray frame(letters, 2);
-    frame.append(static_cast<char>(payload.size() >> 8));
-    frame.append(static_cast<char>(payload.size()));
-    frame.append(static_cast<char>(sum >> 8));
-    frame.append(static_cast<char>(sum));
-    frame.append(payload);
-    frame.append(endByte);
-    FrameSize = static_cast<int>(payload.size());
-    FrameChecksum = sum;
-    return frame;
-}
-
-QByteArray V5_ReplyPayload(const QByteArray& block) {
-    return block.size() <= CheckedBlockExtraBytes ? QByteArray() : block.mid(6, block.size() - CheckedBlockExtraBytes);
-}
-
 V5UnitData V5_DecodeUnitData(const QByteArray& payload, bool oldFirmware) {
     V5UnitData unit;
     V5Reader reader(payload);
@@ -146,7 +121,7 @@ QByteArray V5_EncodeUnitPayload(const V5UnitData& unit, bool oldFirmware) {
 }
 
 QByteArray V5_EncodeUnitData(const V5UnitData& unit, bool oldFirmware) {
-    return V5_BuildFrame("DC", V5_EncodeUnitPayload(unit, oldFirmware),
+    return DockedFrame("DC", V5_EncodeUnitPayload(unit, oldFirmware),
                          AnySensorInstalled(unit.SensorFlags) ? V5Etb : V5Etx);
 }
 
@@ -170,7 +145,7 @@ QByteArray V5_EncodeSensorPayload(const V5SensorData& sensor, bool oldFirmware) 
 }
 
 QByteArray V5_EncodeSensorData(const V5SensorData& sensor, bool oldFirmware) {
-    return V5_BuildFrame("DC", V5_EncodeSensorPayload(sensor, oldFirmware), V5Etb);
+    return DockedFrame("DC", V5_EncodeSensorPayload(sensor, oldFirmware), V5Etb);
 }
 
 bool V5_IsDualToxName(const QByteArray& sensorName) { return sensorName.size() >= 4 && sensorName[3] == 'X'; }
@@ -194,10 +169,10 @@ QByteArray NamesPayload(const std::array<QString, N>& names) {
 }  // namespace
 
 QByteArray V5_EncodeLocationsFrame(const V5NameLists& lists) {
-    return V5_BuildFrame("DL", NamesPayload(lists.Locations), V5Etb);
+    return DockedFrame("DL", NamesPayload(lists.Locations), V5Etb);
 }
 
-QByteArray V5_EncodeUsersFrame(const V5NameLists& lists) { return V5_BuildFrame("DL", NamesPayload(lists.Users), V5Etx); }
+QByteArray V5_EncodeUsersFrame(const V5NameLists& lists) { return DockedFrame("DL", NamesPayload(lists.Users), V5Etx); }
 
 std::optional<int> V5_DecodeFirmwareVersion(quint32 firmwareWord) {
     // The remaining digits are the version in hundredths ("148": 1.48).

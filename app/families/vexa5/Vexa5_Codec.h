@@ -1,5 +1,6 @@
 #pragma once
 #include "link/Instrument_IO_Codec.h"
+#include "link/Instrument_IO_Serial.h"
 
 #include <QByteArray>
 #include <QString>
@@ -23,8 +24,8 @@ namespace fenlor {
 // image leaves every field past its end at 0 (texts empty), so nothing of an
 // earlier instrument survives in the record.
 
-constexpr char V5Etx = 0x03;
-constexpr char V5Etb = 0x17;
+constexpr char V5Etx = SerialEtx;
+constexpr char V5Etb = SerialEtb;
 constexpr char V5Enq = 0x05;
 
 constexpr int V5UnitSize = 264;
@@ -110,20 +111,6 @@ struct V5NameLists {
     std::array<QString, V5LocationCount + 1> Locations;  // 1..16
     std::array<QString, V5UserCount + 1> Users;          // 1..11
 };
-
-// ---- Wire formats ------------------------------------------------------------
-
-// The 7-byte request: two letters, four NULs, ETX.
-QByteArray V5_Request(const char* letters);
-
-// A lettered frame: the two letters, the payload length and its 16-bit sum
-// (high bytes first), the payload and the end byte (ETB when another frame of
-// the same transmission follows, else ETX).
-QByteArray V5_BuildFrame(const char* letters, const QByteArray& payload, char endByte);
-
-// The payload of a reply block: the bytes from the seventh up to the one
-// before the end byte.
-QByteArray V5_ReplyPayload(const QByteArray& block);
 
 // ---- Unit block ----------------------------------------------------------------
 

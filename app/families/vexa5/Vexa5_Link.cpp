@@ -31,14 +31,6 @@ constexpr int WakeUpRepeatMs = 5000;
 
 QString PortText(int port) { return QStringLiteral("COM%1:").arg(port); }
 
-// Waits while pumping events; Cancel ends the wait early.
-void Wait(int milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    const int total = ScaledMs(milliseconds);
-    PumpWhile([&] { return !CancelRequested && clock.elapsed() < total; });
-}
-
 // Bytes still queued would go out at the next speed: let them leave first.
 void DrainOutput(SerialPort& port) {
     QElapsedTimer clock;
@@ -59,7 +51,7 @@ void SendWakeUpBurst(SerialPort& port) {
 // One ENQ; true when exactly one ACK came back within the poll.
 bool PollAnswered(SerialPort& port) {
     port.Output(QByteArray(1, V5Enq));
-    Wait(100);
+    V5_Wait(100);
     return port.InBufferCount() >= 1 && port.Input() == Ack;
 }
 
@@ -72,21 +64,28 @@ void ClosePort(SerialPort& port) {
     if (port.PortOpen()) port.SetPortOpen(false);
 }
 
-void Report(const QString& text, const QString& title) {
-    if (AutoDownloadMode) WriteAutoDLResultsFile(text, 1);
-    else MsgBox(text, Mb::Critical, title);
-}
-
 void ReportOpenFailure(const RuntimeError& error) {
     if (error.Number == SerialPort::ErrorDeviceUnavailable)
-        Report(UITexts[442] + " " + QString::number(error.Number) + "\r\n" + UITexts[443] + " " + error.Description +
+        V5_Report(UITexts[442] + " " + QString::number(error.Number) + "\r\n" + UITexts[443] + " " + error.Description +
                    "\r\n\r\nCheck if any other programs are loaded that use this port, such as, Palm Pilots or UPS "
                    "software",
                UITexts[959]);
-    else Report(UITexts[989], UITexts[959] + "(Error: " + QString::number(error.Number) + ")");
+    else V5_Report(UITexts[989], UITexts[959] + "(Error: " + QString::number(error.Number) + ")");
 }
 
 }  // namespace
+
+void V5_Wait(int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    const int total = ScaledMs(milliseconds);
+    PumpWhile([&] { return !CancelRequested && clock.elapsed() < total; });
+}
+
+void V5_Report(const QString& text, const QString& title, const QString& logText) {
+    if (AutoDownloadMode) WriteAutoDLResultsFile(logText.isEmpty() ? text : logText, 1);
+    else MsgBox(text, Mb::Critical, title);
+}
 
 int V5_ShowConnectionInstructions() {
     if (QcEdition || AutoDownloadMode) return 1;
@@ -132,7 +131,7 @@ int V5_Connect(frmDownload& window) {
     qint64 lastWakeUp = 0;
     qint64 lastTraced = -1;
     bool connected = false;
-    Wait(500);
+    V5_Wait(500);
     try {
         SetSpeed(port, QStringLiteral("38400,n,8,1"));
         while (!CancelRequested && clock.elapsed() < ScaledMs(WakeUpLimitMs)) {
@@ -148,9 +147,9 @@ int V5_Connect(frmDownload& window) {
             }
             if (clock.elapsed() - lastWakeUp >= ScaledMs(WakeUpRepeatMs)) {
                 TraceLine(UITexts[690], "[]");
-                Wait(500);
+                V5_Wait(500);
                 SendWakeUpBurst(port);
-                Wait(500);
+                V5_Wait(500);
                 SetSpeed(port, QStringLiteral("38400,n,8,1"));
                 lastWakeUp = clock.elapsed();
             }
@@ -158,7 +157,7 @@ int V5_Connect(frmDownload& window) {
         port.ClearInBuffer();
     } catch (const RuntimeError&) {
         window.CB_Cancel->setVisible(false);
-        Report(UITexts[998], UITexts[959]);
+        V5_Report(UITexts[998], UITexts[959]);
         window.DisplayStatusLine(true, Red, UITexts[991]);
         return -1;
     }
@@ -169,10 +168,10 @@ int V5_Connect(frmDownload& window) {
         return 1;
     }
     if (CancelRequested) {
-        Report(UITexts[1212], UITexts[959]);
+        V5_Report(UITexts[1212], UITexts[959]);
         window.DisplayStatusLine(true, Red, UITexts[649]);
     } else {
-        Report(ModelName + UITexts[676], UITexts[959]);
+        V5_Report(ModelName + UITexts[676], UITexts[959]);
         window.DisplayStatusLine(true, Red, " " + ModelName + UITexts[676]);
     }
     return -1;
@@ -181,17 +180,10 @@ int V5_Connect(frmDownload& window) {
 int V5_Disconnect(frmDownload& window) {
     window.SetToolbarButtonAvailablity("Search", true);
     window.SetToolbarButtonAvailablity("Setup", true);
-    int result = -1;
-    const QByteArray request = V5_Request("EX");
-    for (int attempt = 1; attempt <= 8 && result != 1; ++attempt) {
-        DelayMs(ScaledMs(500));
-        SendSerialBytes(request);
-        QByteArray reply;
-        if (ReceiveSerialBytes(reply, 1, 25) == SerialReceived && reply == Ack) result = 1;
-    }
+    const bool acknowledged = EndDockedSession(8, 500, 25);
     if (CommPort) ClosePort(*CommPort);
     window.CB_Cancel->setVisible(false);
-    return result;
+    return acknowledged ? 1 : -1;
 }
 
 int V5_DetectOnPort(int portNumber) {
@@ -208,7 +200,7 @@ int V5_DetectOnPort(int portNumber) {
     // A port that will not open, or goes, is the scan's to report.
     port.SetPortOpen(true);
     port.Output(QByteArray(9, '\0'));
-    Wait(500);
+    V5_Wait(500);
     window.ClearCOMLights();
     bool found = false;
     for (int n = 100; n >= 0; --n) {
@@ -221,9 +213,9 @@ int V5_DetectOnPort(int portNumber) {
             break;
         }
         if (n == 100 || n == 90 || n == 75 || n == 50 || n == 25) {
-            Wait(500);
+            V5_Wait(500);
             SendWakeUpBurst(port);
-            Wait(500);
+            V5_Wait(500);
             window.ClearCOMLights();
             SetSpeed(port, QStringLiteral("38400,n,8,1"));
         }
@@ -233,19 +225,19 @@ int V5_DetectOnPort(int portNumber) {
 
     int result = 255;
     if (found) {
-        Wait(1500);
+        V5_Wait(1500);
         port.SetPortOpen(true);
         V5_Disconnect(window);
         const QString settings = port.Settings();
         AddFoundDockedInstrument(V5ModelCode, portNumber, settings);
         window.DisplayStatusLine(true, Green,
                                  " " + ModelName + UITexts[986] + PortText(portNumber) + UITexts[984] + settings + "...");
-        Wait(4000);
+        V5_Wait(4000);
         result = 1;
     } else {
         window.DisplayStatusLine(true, Red, UITexts[987] + ModelName + UITexts[988] + PortText(portNumber));
         ReportNoDockedInstrument(ModelName, portNumber);
-        Wait(1500);
+        V5_Wait(1500);
     }
     window.DisableCOMLights();
     return result;

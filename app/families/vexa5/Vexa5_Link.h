@@ -11,6 +11,14 @@ class frmDownload;
 
 constexpr int V5ModelCode = 5;
 
+// Waits `milliseconds` (scaled by the link's time scale) while pumping
+// events; Cancel ends the wait early.
+void V5_Wait(int milliseconds);
+
+// A failure's message: a critical box titled `title`, or in an unattended
+// run the line `logText` (the box's text when empty) in the results file.
+void V5_Report(const QString& text, const QString& title, const QString& logText = {});
+
 // 1 (OK) or 2 (Cancel); 1 at once in the QC edition and in an unattended run.
 int V5_ShowConnectionInstructions();
 

@@ -38,11 +38,6 @@ std::optional<int> AlarmRecordSlot(int n, const V5RecordSlotArray& records) {
 // data never count.
 bool Reaches(qint32 reading, qint32 level) { return level != 0 && reading >= NoReadingBelow && reading >= level; }
 
-QString StampText(const PackedTimestamp& stamp, const QDate& dateLimit) {
-    const auto moment = TimestampToDate(stamp, true, 90, dateLimit);
-    return moment ? FormatGeneralDate(*moment) : QStringLiteral("N/A");
-}
-
 }  // namespace
 
 V5SessionHeader V5_DecodeSessionHeader(const QByteArray& bytes) {
@@ -149,6 +144,7 @@ V5ConvertResult V5_ConvertOldSessions(const V5HeaderSlotArray& headers, const V5
     if (set.SessionNumbers.empty()) return result;
     set.Sessions.resize(1);
     set.Records.resize(1);
+    set.Records.reserve(records.size() + 1);
     for (std::size_t i = 0; i < set.SessionNumbers.size(); ++i) {
         const int n = set.SessionNumbers[i];
         const int c = static_cast<int>(i) + 1;
@@ -162,10 +158,10 @@ V5ConvertResult V5_ConvertOldSessions(const V5HeaderSlotArray& headers, const V5
         session.PointCount = V5_CountSessionPoints(n, records);
         set.Sessions.push_back(session);
         for (int l = 1; l < V5RecordSlots; ++l) {
-            V5DataloggerRecord record = records[(*alarmSlot + l) % V5RecordSlots];
+            const V5DataloggerRecord& record = records[(*alarmSlot + l) % V5RecordSlots];
             if (SessionNumberOf(record.RecordWord) != n) continue;
-            record.SessionIndex = c;
             set.Records.push_back(record);
+            set.Records.back().SessionIndex = c;
         }
     }
     result.Set = std::move(set);
@@ -182,11 +178,16 @@ bool V5_IsSessionInAlarm(const V5SessionHeader& s) {
            Reaches(s.TOX3TWA, s.TOX3TWAAlarm);
 }
 
+QString V5_DateText(const PackedTimestamp& stamp, const QDate& dateLimit) {
+    const auto moment = TimestampToDate(stamp, true, 90, dateLimit);
+    return moment ? FormatGeneralDate(*moment) : QStringLiteral("N/A");
+}
+
 QString V5_SessionListLine(int position, const V5SessionHeader& session, const QDate& dateLimit) {
     return QStringLiteral("%1 %2  %3  %4")
         .arg(V5_IsSessionInAlarm(session) ? QStringLiteral("*") : QString(),
-             QStringLiteral("%1").arg(position, 2, 10, QLatin1Char('0')), StampText(session.StartStamp, dateLimit),
-             StampText(session.EndStamp, dateLimit));
+             QStringLiteral("%1").arg(position, 2, 10, QLatin1Char('0')), V5_DateText(session.StartStamp, dateLimit),
+             V5_DateText(session.EndStamp, dateLimit));
 }
 
 }  // namespace fenlor

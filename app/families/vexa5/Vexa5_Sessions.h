@@ -125,6 +125,10 @@ V5ConvertResult V5_ConvertOldSessions(const V5HeaderSlotArray& headers, const V5
 // 0 never counts.
 bool V5_IsSessionInAlarm(const V5SessionHeader& session);
 
+// A session's date and time in the general form; "N/A" when the stamp holds
+// no date or one not after `dateLimit`.
+QString V5_DateText(const PackedTimestamp& stamp, const QDate& dateLimit);
+
 // The session combo's line: "*" when in alarm, " 01  ", the start, two
 // blanks and the end, dates in the general form ("N/A" when a stamp holds no
 // date).

@@ -111,15 +111,21 @@ QString HVX3_VL_GetSensorDateText(const HVX3VLSensorData& sensor) {
     return FormatSensorMonthYear(sensor.WarrantyExpirationDate, -1);
 }
 
+HVX3VLServiceDue HVX3_VL_ServiceDueOf(const PackedTimestamp& stamp) {
+    using namespace StampField;
+    const UnpackedTimestamp due = UnpackTimestamp(stamp);
+    return {qint16(due[Seconds] <= 1 ? due[Seconds] : 0), qint16(due[Day] == 0 ? 1 : due[Day]),
+            qint16((due[Month] == 13 || due[Month] < 2) ? 1 : due[Month]), qint16(due[Year])};
+}
+
 bool HVX3_VL_StoreSensorData(const HVX3VLSensorData& decoded, HVX3VLSensorData& destination, int slot) {
     if (slot < 0 || slot >= int(SensorServiceDueEnabled.size())) return false;
-    using namespace StampField;
     destination = decoded;
-    const UnpackedTimestamp due = UnpackTimestamp(decoded.ServiceDueStamp);
-    SensorServiceDueEnabled[slot] = due[Seconds] <= 1 ? due[Seconds] : 0;
-    SensorServiceDueDay[slot] = due[Day] == 0 ? 1 : due[Day];
-    SensorServiceDueMonth[slot] = (due[Month] == 13 || due[Month] < 2) ? 1 : due[Month];
-    SensorServiceDueYear[slot] = due[Year];
+    const HVX3VLServiceDue due = HVX3_VL_ServiceDueOf(decoded.ServiceDueStamp);
+    SensorServiceDueEnabled[slot] = due.Enabled;
+    SensorServiceDueDay[slot] = due.Day;
+    SensorServiceDueMonth[slot] = due.Month;
+    SensorServiceDueYear[slot] = due.Year;
     return true;
 }
 

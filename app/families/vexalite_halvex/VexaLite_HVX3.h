@@ -541,6 +541,17 @@ QString HVX3_VL_GetSensorSerialNumber(const HVX3VLSensorData& sensor);
 // "Mar 1999" from the warranty word; a month outside 1..12 shows "N/A".
 QString HVX3_VL_GetSensorDateText(const HVX3VLSensorData& sensor);
 
+// A service-due stamp as the configuration dialog edits it: the reminder
+// switch (0 or 1), day, month and the year as UnpackTimestamp gives it
+// (years since 1900). A stamp that holds no date reads as 31 January 1990.
+struct HVX3VLServiceDue {
+    qint16 Enabled = 0;
+    qint16 Day = 0;
+    qint16 Month = 0;
+    qint16 Year = 0;
+};
+HVX3VLServiceDue HVX3_VL_ServiceDueOf(const PackedTimestamp& stamp);
+
 // Copies the decoded record into `destination` and sets the slot's
 // service-due parts from its ServiceDueStamp. Refused for a slot outside 0..5.
 bool HVX3_VL_StoreSensorData(const HVX3VLSensorData& decoded, HVX3VLSensorData& destination, int slot);

@@ -48,6 +48,13 @@ bool SlotInstalled(int model, int slot) {
     }
 }
 
+// A service-due year in four digits, from four digits, years since 1900
+// (90 and up) or the two digits of the 2000s.
+int CalendarYear(int year) {
+    if (year >= 1000) return year;
+    return year >= 90 ? 1900 + year : 2000 + year;
+}
+
 // A computed limit as the record's number format shows it.
 double AsShown(double value, const QString& format) { return Format(value, format).toDouble(); }
 
@@ -498,6 +505,12 @@ void HVX3_VL_PackServiceDueDates(int model) {
     for (int slot = O2; slot <= last; ++slot) {
         if (!SlotInstalled(model, slot)) continue;
         const auto s = std::size_t(slot);
+        // A date the user left as the stamp gave it keeps the stamp as read:
+        // a stamp without a date would otherwise come back as 31 January 1990.
+        const HVX3VLServiceDue stored = HVX3_VL_ServiceDueOf(HVX3_VL_SensorOfSlot(slot).ServiceDueStamp);
+        if (stored.Enabled == SensorServiceDueEnabled[s] && stored.Day == SensorServiceDueDay[s] &&
+            stored.Month == SensorServiceDueMonth[s] && CalendarYear(stored.Year) == CalendarYear(SensorServiceDueYear[s]))
+            continue;
         const int year = SensorServiceDueYear[s];
         UnpackedTimestamp parts{quint8(SensorServiceDueEnabled[s]), 0, 0, quint8(SensorServiceDueDay[s]),
                                 quint8(SensorServiceDueMonth[s]), 0, quint8(year - (year < 2000 ? 1900 : 2000))};

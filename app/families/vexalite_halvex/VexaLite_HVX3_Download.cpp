@@ -18,6 +18,7 @@
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Codec.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Operations.h"
+#include "families/vexalite_halvex/VexaLite_HVX3_StatusLine.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Summary.h"
 #include "link/CommandExchange.h"
 #include "link/Instrument_IO_Codec.h"
@@ -115,7 +116,8 @@ public:
           model_(model),
           name_(QString::fromLatin1(model.name)),
           trace_(QString::fromLatin1(model.traceFile)),
-          exchange_(window, trace_.Sink()) {
+          exchange_(window, trace_.Sink()),
+          status_(window) {
         exchange_.SetResendTraceLabel(QString::fromLatin1(model.resendTraceLabel));
         exchange_.SetReplyObserver(
             [this](const QString& hex) { trace_.Line(HVX3_VL_ReplyTraceLine(hex)); });
@@ -163,20 +165,6 @@ private:
             TraceLine("Program State: " + Str(model_.states[int(step)]), "[]");
     }
 
-    void Status(quint32 colour, const QString& text) {
-        window_.DisplayStatusLine(true, colour, text);
-        lastStatus_ = text;
-        lastColour_ = colour;
-    }
-    void SendStatus(const QString& text) {
-        Status(Green, text);
-        TraceLine(text, "()");
-    }
-    void ReplyStatus(const QString& text, quint32 colour = Green) {
-        Status(colour, text);
-        TraceLine(text, "{}");
-    }
-
     // One command through the exchange. False when the exchange ended the
     // download (cancel, lost link, ten failures); the reply is then empty.
     bool Exchange(const QString& command, CommandExchange::Reply& reply, int minimumHexDigits = 6,
@@ -194,7 +182,7 @@ private:
     }
 
     void TenFailures() {
-        Status(Red, UITexts[97] + " ");
+        status_.Show(Red, UITexts[97] + " ");
         window_.ShowMessageBox(UITexts[98] + " ");
         error_ = exchange_.FailedCommandText();
         ending_ = Ending::Stopped;
@@ -203,17 +191,17 @@ private:
     // ---- Identity, versions and unit data ----
 
     Step SetFormat() {
-        SendStatus(UITexts[69] + name_ + UITexts[70]);
+        status_.Sending(UITexts[69] + name_ + UITexts[70]);
         CommandExchange::Reply reply;
         if (!Exchange(StrToHex("BIM"), reply)) return Step::Done;
         if (model_.bimEchoConfirmsMode && reply.hex.mid(6).contains("42494D")) DownloadModeConfirmed = true;
         unitReplyLength_ = model_.unitReplyLength ? model_.unitReplyLength : (DownloadModeConfirmed ? 518 : 516);
-        ReplyStatus(UITexts[71], Black);
+        status_.Received(UITexts[71], Black);
         return Step::Identify;
     }
 
     Step Identify() {
-        SendStatus(UITexts[844]);
+        status_.Sending(UITexts[844]);
         std::function<bool(const QString&)> nakAccepted;
         if (model_.acceptsNakToWho)
             nakAccepted = [](const QString& text) { return !text.contains("ACK") && text.contains("NAK"); };
@@ -226,18 +214,18 @@ private:
             ending_ = Ending::Cancelled;
             return Step::Done;
         }
-        ReplyStatus(name_ + UITexts[845]);
+        status_.Received(name_ + UITexts[845]);
         return Step::FlashVersion;
     }
 
     Step ReadFlashVersion() {
-        SendStatus(" " + UITexts[1326] + " " + name_ + " " + UITexts[1291]);
+        status_.Sending(" " + UITexts[1326] + " " + name_ + " " + UITexts[1291]);
         // A version too big for any instrument is a garbled reply: asked again.
         const auto readable = [](const QString& hex) { return ParseHexDecimalValue(hex).has_value(); };
         CommandExchange::Reply reply;
         if (!Exchange(StrToHex("VFL"), reply, 7, {}, readable)) return Step::Done;
         flash_ = ParseHexDecimalValue(reply.hex).value_or(0);
-        ReplyStatus(" " + UITexts[1292] + " " + name_ + " " + UITexts[1293]);
+        status_.Received(" " + UITexts[1292] + " " + name_ + " " + UITexts[1293]);
         return Step::UnitData;
     }
 
@@ -249,14 +237,14 @@ private:
         CommandExchange::Reply reply;
         if (!Exchange(StrToHex("RAE") + "01" + "00", reply, 6, {}, complete)) return Step::Done;
         model_.decodeUnit(unit_, reply.hex);
-        ReplyStatus(" " + UITexts[1297] + " " + name_ + " ...");
+        status_.Received(" " + UITexts[1297] + " " + name_ + " ...");
         return Step::CheckDatalogger;
     }
 
     // ---- Session list ----
 
     Step CheckDatalogger() {
-        SendStatus(UITexts[72] + name_ + UITexts[73]);
+        status_.Sending(UITexts[72] + name_ + UITexts[73]);
         const auto complete = [](const QString& hex) { return HVX3_VL_IsNotDataloggerReply(hex) || hex.size() >= 10; };
         CommandExchange::Reply reply;
         if (!Exchange(StrToHex("CKD"), reply, 7, {}, complete)) return Step::Done;
@@ -283,7 +271,7 @@ private:
         } else {
             announced_ = count;
             DataloggerDownloadFlag = true;
-            ReplyStatus(" " + Str(count) + UITexts[85]);
+            status_.Received(" " + Str(count) + UITexts[85]);
             window_.ShowSessionProgressBar();
             window_.UpdateSessionProgressBar(0, count, QString());
             return Step::SessionHeader;
@@ -336,7 +324,7 @@ private:
         }
         HVX3VLSessionHeader header;
         model_.decodeHeader(flash_, header, reply.hex);
-        ReplyStatus(" " + UITexts[89] + " " + QString::number(number) + UITexts[86] + Str(announced_) + " " + UITexts[90]);
+        status_.Received(" " + UITexts[89] + " " + QString::number(number) + UITexts[86] + Str(announced_) + " " + UITexts[90]);
         sessions_.push_back(header);
         sessionNumbers_.push_back(number);
         window_.UpdateSessionProgressBar(number, announced_,
@@ -366,7 +354,7 @@ private:
 
     Step NextSession() {
         if (sessionIndex_ > int(sessions_.size())) {
-            ReplyStatus(UITexts[101]);
+            status_.Received(UITexts[101]);
             return Step::Done;
         }
         // This model's records are hex text on the wire, so lengths stay in hex digits.
@@ -436,7 +424,7 @@ private:
         window_.UpdateDownloadProgressBar(name_, done, 0,
                                           "Record " + QString::number(done) + " out of " + QString::number(totalPoints_));
         window_.UpdateSessionProgressBar(received_, 0, QString());
-        ReplyStatus(" " + UITexts[93] + " " + QString::number(received_) + " " + UITexts[94] + " " +
+        status_.Received(" " + UITexts[93] + " " + QString::number(received_) + " " + UITexts[94] + " " +
                     QString::number(CurrentHeader().PointCount) + " " + UITexts[95] + " " +
                     QString::number(sessionIndex_) + " ...");
         return Step::RecordBlock;
@@ -473,7 +461,7 @@ private:
         const QString title = "Error Downloading Datalogger from " + name_;
         MsgBox(UITexts[442] + Str(number) + CRLF + UITexts[443] + description + CRLF + CRLF + UITexts[444], Mb::Critical,
                title);
-        Status(DarkRed, title);
+        status_.Show(DarkRed, title);
         ending_ = Ending::Stopped;
     }
 
@@ -500,11 +488,11 @@ private:
         scope_.reset();
         if (ending_ == Ending::Cancelled) {
             trace_.Line("!!!!!!Datalogger Download Cancelled!!!!!!!");
-            Status(DarkRed, " " + name_ + UITexts[87]);
+            status_.Show(DarkRed, " " + name_ + UITexts[87]);
         } else if (ending_ == Ending::LinkLost) {
             trace_.Line("!!!!!!Infrared Connection Terminated!!!!!!");
             trace_.Line(HexCommandToText(LinkCommand));
-            Status(DarkRed, " " + name_ + " Connection Terminated Unexpectedly!");
+            status_.Show(DarkRed, " " + name_ + " Connection Terminated Unexpectedly!");
             error_ = "Instrument Connection was Terminated Unexpectedly, Please try again.";
         }
         if (!error_.isEmpty()) {
@@ -524,7 +512,7 @@ private:
         } else if (LinkConnected) {
             // No standby after these ends, but the link is left closed.
             window_.IR_DEVICE_Disconnect();
-            window_.DisplayStatusLine(true, lastColour_, lastStatus_);
+            window_.DisplayStatusLine(true, status_.LastColour(), status_.LastText());
         }
         if (ending_ == Ending::Success) model_.handOver();
     }
@@ -537,8 +525,7 @@ private:
     std::optional<OperationScope> scope_;
     Ending ending_ = Ending::None;
     QString error_;
-    QString lastStatus_;
-    quint32 lastColour_ = Black;
+    HVX3VLStatusLine status_;
 
     // What the instrument delivered, kept apart from the loaded data.
     double flash_ = 0;

@@ -15,6 +15,12 @@ void HVX3_DataloggerDownload(frmDownload& window);
 // (Vexa Lite) or 3 (Halvex 3).
 void HVX3_VL_SetTime(frmDownload& window, int& model);
 
+// Configure: connects, downloads the configuration, then shows it in the
+// configuration dialog and uploads what the user edited (a QC station dumps
+// it instead and then ends the program); the instrument goes to standby
+// however it went.
+void HVX3_VL_Configure(frmDownload& window, int model);
+
 // The trace file line of a reply: its length and its hex text.
 QString HVX3_VL_ReplyTraceLine(const QString& replyHex);
 
@@ -24,7 +30,8 @@ QString HVX3_VL_WrongModelText(const QString& modelName, int foundModel);
 // The CKD reply holds "Not a Datalogger Instrument" (any case).
 bool HVX3_VL_IsNotDataloggerReply(const QString& replyHex);
 
-// The PC clock set time reads once per run; tests replace it to fix the moment.
+// The PC clock that set time and the QC dump read once per run; tests
+// replace it to fix the moment.
 inline std::function<QDateTime()> SetTimeClock = [] { return QDateTime::currentDateTime(); };
 
 }  // namespace fenlor

@@ -35,6 +35,7 @@ FamilyOperations Operations() {
         else
             HVX3_DataloggerDownload(window);
     };
+    operations.Configure = HVX3_VL_Configure;
     // The instrument goes to standby after setting its clock, however it went.
     operations.SetTime = [](frmDownload& window, int chosen) {
         const QString name = HVX3_VL_ModelName(chosen);

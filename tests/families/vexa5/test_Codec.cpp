@@ -146,7 +146,7 @@ TEST_F(Vexa5Codec, FramesCarryLengthAndSum) {
         EXPECT_EQ(FrameSize, n);
         EXPECT_EQ(FrameChecksum, SerialBlockSum(payload));
     }
-    EXPECT_EQ(V5_Request("EX"), QByteArray("EX\0\0\0\0\3", 7));
+    EXPECT_EQ(DockedRequest("EX"), QByteArray("EX\0\0\0\0\3", 7));
 }
 
 TEST_F(Vexa5Codec, SensorFieldsSitAtTheirOffsets) {

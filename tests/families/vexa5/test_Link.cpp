@@ -17,6 +17,7 @@
 #include "platform/Forms.h"
 #include "platform/SerialPort.h"
 #include "sim/lib/Vexa5Instrument.h"
+#include "families/vexa5/Vexa5TestLine.h"
 #include "support/Responders.h"
 
 using namespace fenlor;
@@ -52,25 +53,11 @@ protected:
         SelectedComPortCount = 1;
         window->CBDetectAgain->click();
     }
-    // The instrument listed and selected, as after a scan.
-    void ListInstrument() {
-        FoundInstrumentCount = 1;
-        FoundInstruments[1] = {V5ModelCode, Port, "38400,N,8,1"};
-        window->lst_Instruments->clear();
-        window->lst_Instruments->addItem("Vexa 5 on COM17:");
-        window->lst_Instruments->setCurrentRow(0);
-    }
+    void ListInstrument() { test::ListVexa5(*window, Port); }
     // Sets Cancel once `polls` ENQs have reached the instrument.
     void CancelAfterPolls(int polls) {
-        auto* timer = new QTimer(window);
         const qsizetype start = v5.base().rawReceived().count(char(0x05));
-        QObject::connect(timer, &QTimer::timeout, [this, timer, start, polls] {
-            if (v5.base().rawReceived().count(char(0x05)) - start < polls) return;
-            CancelRequested = true;
-            timer->stop();
-            timer->deleteLater();
-        });
-        timer->start(1);
+        test::CancelWhen(window, [this, start, polls] { return v5.base().rawReceived().count(char(0x05)) - start >= polls; });
     }
     int Requests(const QByteArray& letters) { return int(v5.base().requests().count(letters)); }
     bool PortOpen() const { return CommPort && CommPort->PortOpen(); }

@@ -1,5 +1,6 @@
 #include "sim/lib/DockedInstrument.h"
 
+#include <QRandomGenerator>
 #include <cmath>
 
 #include "sim/lib/PseudoTerminal.h"
@@ -108,7 +109,7 @@ void DockedInstrument::receive(const QByteArray& bytes) {
         }
         if (polls_.contains(first)) {
             heard_.remove(0, 1);
-            transmit(polls_.value(first));
+            transmit(polls_.value(first), pollDelayMs_);
             continue;
         }
         if (heard_.size() < 2) return;
@@ -178,7 +179,12 @@ bool DockedInstrument::takeRequest() {
 
 void DockedInstrument::startReply(const QByteArray& letters, const QByteArray& request) {
     replyLetters_ = letters;
-    for (const QByteArray& data : handlers_.value(letters)(request)) pending_ << Block(letters, data);
+    for (const QByteArray& data : handlers_.value(letters)(request)) {
+        QByteArray block = Block(letters, data);
+        if (randomHeads_)
+            for (int i = 0; i < 4; ++i) block[i] = char(QRandomGenerator::global()->bounded(256));
+        pending_ << block;
+    }
     if (pending_.isEmpty()) {
         emit transferDone(letters);
         return;

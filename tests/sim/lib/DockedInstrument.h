@@ -89,6 +89,11 @@ public:
     void setLineBaud(int baud) { baud_ = baud; }
     // The pause between a request's ACK and its first block.
     void setReplyDelayMs(int milliseconds) { replyDelayMs_ = milliseconds; }
+    // The pause before a poll's answer goes out (an instrument slow to wake).
+    void setPollDelayMs(int milliseconds) { pollDelayMs_ = milliseconds; }
+    // Blocks go out with four random bytes in place of their letters and
+    // length, which the program is not to examine.
+    void setRandomBlockHeads(bool random) { randomHeads_ = random; }
 
     // Hangs up now, as an adapter pulled from the PC.
     void dropLine();
@@ -148,6 +153,8 @@ private:
     int dropAfter_ = 4;
     int baud_ = 0;
     int replyDelayMs_ = 0;
+    int pollDelayMs_ = 0;
+    bool randomHeads_ = false;
 
     QByteArray heard_;           // bytes not yet understood
     QByteArray replyLetters_;    // the request whose blocks are being sent

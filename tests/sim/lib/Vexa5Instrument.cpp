@@ -70,9 +70,9 @@ void Vexa5Instrument::setEnqAnswer(const QByteArray& answer) {
     if (awake_) base_.setPollAnswer(DockedInstrument::Enq, enqAnswer_);
 }
 
-void Vexa5Instrument::ignoreRequestsAfter(const QByteArray& letters, int times) {
-    connect(&base_, &DockedInstrument::transferDone, this, [this, letters, times](const QByteArray& done) {
-        if (done == letters) base_.injectFault(DockedInstrument::Fault::IgnoreRequest, times);
+void Vexa5Instrument::ignoreRequestsAfter(const QByteArray& letters, int times, DockedInstrument::Fault fault) {
+    connect(&base_, &DockedInstrument::transferDone, this, [this, letters, times, fault](const QByteArray& done) {
+        if (done == letters) base_.injectFault(fault, times);
     });
 }
 

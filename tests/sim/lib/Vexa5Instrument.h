@@ -45,8 +45,14 @@ public:
     // Knobs.
     void setSilent(bool silent);                      // never wakes
     void setEnqAnswer(const QByteArray& answer);      // one ACK unless set
-    // After the transfer of `letters` the next `times` requests go unanswered.
-    void ignoreRequestsAfter(const QByteArray& letters, int times);
+    // After the transfer of `letters` the next `times` requests go unanswered
+    // (or, with RefuseRequest, are refused).
+    void ignoreRequestsAfter(const QByteArray& letters, int times,
+                             DockedInstrument::Fault fault = DockedInstrument::Fault::IgnoreRequest);
+    // Other knobs are the base's: a late ACK (setPollDelayMs), bad sums and
+    // short blocks (injectBlockFault), random block heads, a cut line. A
+    // reply block comes glued to its request's ACK unless the base is given
+    // a reply delay.
 
     bool awake() const { return awake_; }
     int wakeUps() const { return wakeUps_; }

@@ -101,6 +101,10 @@ QByteArray VexaLiteHalvexInstrument::writeBlock(const QByteArray& arguments) {
     if (takeFault({Fault::EepromWriteError})) return EepromError;
     if (arguments.size() < 2 || quint8(arguments[1]) != 0xFF) return "NAK";
     const int block = quint8(arguments[0]);
+    if (refusedWrites_.value(block) > 0) {
+        --refusedWrites_[block];
+        return EepromError;
+    }
     const QByteArray bytes = arguments.mid(2);
     image_.blocks[block] = bytes;
     blockWrites_.append({block, bytes});

@@ -64,6 +64,9 @@ public:
     const VexaLiteImage& image() const { return image_; }
 
     void injectFault(Fault fault, int commands = 1);
+    // The next `times` writes of this memory block are refused with the
+    // EEPROM error and change nothing, whatever else is queued.
+    void refuseBlockWrites(int block, int times) { refusedWrites_[block] = times; }
 
     // What the program wrote, in order of arrival.
     struct BlockWrite {
@@ -84,6 +87,7 @@ private:
     InfraredInstrument line_;
     VexaLiteImage image_;
     QList<QPair<Fault, int>> faults_;
+    QMap<int, int> refusedWrites_;
     QList<QByteArray> clockWrites_;
     QList<BlockWrite> blockWrites_;
     QList<QByteArray> listWrites_;

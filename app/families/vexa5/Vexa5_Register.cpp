@@ -1,0 +1,51 @@
+#include "families/vexa5/Vexa5_Register.h"
+
+#include "core/Global.h"
+#include "families/vexa5/Vexa5.h"
+#include "families/vexa5/Vexa5_Download.h"
+#include "families/vexa5/Vexa5_Link.h"
+#include "families/vexa5/Vexa5_Summary.h"
+#include "link/PortScan.h"
+#include "link/frmDownload.h"
+#include "views/SummaryFamilies.h"
+
+namespace fenlor {
+
+namespace {
+
+bool IsShownSession() { return CurrentSessionIndex >= 1 && CurrentSessionIndex <= SessionCount; }
+
+// Configure, Set Time and Clear stay empty: the search-results window says
+// this version cannot do them for the Vexa 5 yet.
+FamilyOperations Operations() {
+    FamilyOperations operations;
+    operations.Download = [](frmDownload& window, int) {
+        if (V5_ShowConnectionInstructions() == 1) V5_DownloadDatalogger(window);
+    };
+    return operations;
+}
+
+// The session list and the session's identity and times; the other commands
+// say they are not available.
+SummaryFamily SessionWindows() {
+    SummaryFamily family;
+    family.ShowSession = [] {
+        if (IsShownSession()) V5_InitSessionSummaryForm(V5Sessions[CurrentSessionIndex], CurrentSessionIndex);
+    };
+    family.StoreComment = [](const QString& comment) {
+        if (!IsShownSession()) return;
+        V5Sessions[CurrentSessionIndex].Comment = comment;
+        V5CurrentSession.Comment = comment;
+    };
+    return family;
+}
+
+}  // namespace
+
+void RegisterVexa5() {
+    RegisterFamilyOperations(V5ModelCode, Operations());
+    RegisterPortDetector(DetectorSlot::Vexa5, V5_DetectOnPort);
+    RegisterSummaryFamily(QStringLiteral("Vexa 5"), SessionWindows());
+}
+
+}  // namespace fenlor
