@@ -93,8 +93,13 @@ void TarnDock::drop() {
     if (usb_) usb_->Unlist(true);
     for (QTcpSocket* socket : {control_, data_})
         if (socket) socket->abort();
-    delete controlServer_;
-    delete dataServer_;
+    // Later: the connections belong to the servers, and the one whose data
+    // made the dock drop is still delivering it.
+    for (QTcpServer* server : {controlServer_, dataServer_})
+        if (server) {
+            server->close();
+            server->deleteLater();
+        }
     controlServer_ = dataServer_ = nullptr;
 }
 
