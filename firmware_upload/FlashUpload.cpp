@@ -293,9 +293,11 @@ void TForm1::Sableon1SentEEPage(int) {
 }
 
 void TForm1::Sableon1ProgFlashSent(int error) {
-    Sableon1->Connect(false);
+    // The outcome is settled before the link closes: a dock can report the
+    // instrument gone while its disconnect command is still on its way.
     if (error <= 0) UploadCompleted = true;
-    else MsgBox("Program Command Failed!", QMessageBox::Ok, QMessageBox::Warning);
+    Sableon1->Connect(false);
+    if (error > 0) MsgBox("Program Command Failed!", QMessageBox::Ok, QMessageBox::Warning);
 }
 
 void TForm1::Timer3Timer() {
