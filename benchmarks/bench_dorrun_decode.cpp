@@ -7,6 +7,7 @@
 #include <QString>
 #include <vector>
 
+#include "HexPass.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Codec.h"
 
@@ -64,13 +65,7 @@ BENCHMARK(BM_DecodeDorrunDownload)->Unit(benchmark::kMillisecond);
 // The floor: every digit pair of the same text read once.
 void BM_OnePassOverTheHex(benchmark::State& state) {
     const Download d = MakeDownload();
-    for (auto _ : state) {
-        unsigned sum = 0;
-        for (const auto* texts : {&d.headers, &d.records, &d.events})
-            for (const QString& text : *texts)
-                for (int i = 0; i + 1 < text.size(); i += 2) sum += text.mid(i, 2).toUInt(nullptr, 16);
-        benchmark::DoNotOptimize(sum);
-    }
+    ReadEveryDigitPair(state, {&d.headers, &d.records, &d.events});
 }
 BENCHMARK(BM_OnePassOverTheHex)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGroupBox>
@@ -92,6 +94,7 @@ TForm1::TForm1(QWidget* parent)
     Sableon1->VexaLink = VexaLink1;
     AppInfo.LangId = "0409";
     ConnectHandlers();
+    BuildDockControls();
 }
 
 TForm1::~TForm1() = default;
@@ -233,7 +236,8 @@ void TForm1::ShowNormalCursor() { SetCursorOnControls(QCursor(Qt::ArrowCursor));
 
 void TForm1::SetCursorOnControls(const QCursor& cursor) {
     for (QWidget* control : {static_cast<QWidget*>(this), static_cast<QWidget*>(GroupBox1), static_cast<QWidget*>(Stop),
-                             static_cast<QWidget*>(Gauge1), static_cast<QWidget*>(Panel2)})
+                             static_cast<QWidget*>(Gauge1), static_cast<QWidget*>(Panel2),
+                             static_cast<QWidget*>(CheckBox1), static_cast<QWidget*>(ComboBox1)})
         control->setCursor(cursor);
 }
 
@@ -289,9 +293,11 @@ void TForm1::Sableon1SentEEPage(int) {
 }
 
 void TForm1::Sableon1ProgFlashSent(int error) {
-    Sableon1->Connect(false);
+    // The outcome is settled before the link closes: a dock can report the
+    // instrument gone while its disconnect command is still on its way.
     if (error <= 0) UploadCompleted = true;
-    else MsgBox("Program Command Failed!", QMessageBox::Ok, QMessageBox::Warning);
+    Sableon1->Connect(false);
+    if (error > 0) MsgBox("Program Command Failed!", QMessageBox::Ok, QMessageBox::Warning);
 }
 
 void TForm1::Timer3Timer() {

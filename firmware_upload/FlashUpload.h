@@ -11,6 +11,8 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QAction;
+class QCheckBox;
+class QComboBox;
 class QProgressBar;
 class QPushButton;
 
@@ -19,6 +21,8 @@ namespace romsmith {
 class LedWidget;
 class TForm2;
 class TKiroVisionLEL;
+class TOneWire;
+class TTarnSysConfig;
 class TVexaLink;
 
 // The upload window: Start, two notices, the instrument on line, the image
@@ -95,8 +99,21 @@ public:
     void Button1Click() { LoadFlashFile(); }
     void LoadFlashFile();
 
+    // The dock controls, never shown, and the 1-Wire dock system behind them.
+    QComboBox* ComboBox1 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QCheckBox* UseWeb = nullptr;
+    TOneWire* OneWire1 = nullptr;
+    TTarnSysConfig* TarnSysConfig1 = nullptr;
+    int SelectedDock = 0;
+    void CheckBox1Click();
+    void ComboBox1Change();
+    void TarnSysConfig1DockSorted(int position);
+    void TarnSysConfig1AllDocksSorted();
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildControls();
@@ -107,6 +124,10 @@ private:
     void SendCurrentPage();
     void AddTraceLine(const QString& line);
     bool ChooseImage();
+    void BuildDockControls();
+    void EndDockSetup(const QString& error, const QString& status);
+    void SelectDock(int position);
+    void ShowFrontMessage(const QString& text);
     bool captionBuilt_ = false;
 };
 

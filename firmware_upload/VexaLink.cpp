@@ -52,12 +52,13 @@ TVexaLink::~TVexaLink() {
     socket_->OnError = {};
     socket_->OnSessionClosed = {};
     if (comPort_->isOpen()) comPort_->close();
+    ReleaseDock();
 }
 
 void TVexaLink::StartUpTimer() {
     // The first enumeration still asks each device's services; an error here
     // tells whether this PC has an infrared socket stack at all.
-    devices_ = socket_->EnumerateDevices();
+    if (!Dock()) devices_ = socket_->EnumerateDevices();
     HookSocket();
     if (!useIrSocket_) FindIrCommPort();
 }
@@ -89,7 +90,7 @@ void TVexaLink::IrSocketError(int error) {
         useIrSocket_ = false;
     else if (error == WsaNetworkDown)
         MsgBox(QString("Error %1").arg(error) + quoted + " IrDA Transceiver disabled or not connected!");
-    else
+    else if (!Dock())
         MsgBox(QString("IrSock Error %1").arg(error) + quoted);
 }
 
@@ -116,6 +117,10 @@ void TVexaLink::SetConnectedState(bool connected) { connected_ = connected; }
 
 void TVexaLink::OpenLink(int timeOut) {
     openFailed_ = false;
+    if (TTarnExpressDock* dock = Dock()) {
+        OpenDockLink(*dock);
+        return;
+    }
     if (InstrumentType == TVexaType::tpVexa5) {
         OpenSerialLink(RS232Port, RS232BaudRate, false);
     } else if (useIrSocket_) {
@@ -171,6 +176,10 @@ void TVexaLink::StartPoll() {
 }
 
 void TVexaLink::CloseLink() {
+    if (TTarnExpressDock* dock = Dock()) {
+        dock->Disconnect();
+        return;
+    }
     if (UsesSocket()) {
         closing_ = true;
         socket_->Close();
@@ -189,6 +198,10 @@ int TVexaLink::SendMsg(const QByteArray& message, int timeOut) {
     if (!reply_.isEmpty()) {
         quiet_.stop();
         if (OnDebugReceive) OnDebugReceive(std::exchange(reply_, {}));
+    }
+    if (TTarnExpressDock* dock = Dock()) {
+        SendOverDock(*dock, message, timeOut);
+        return 0;
     }
     const QByteArray wire = WireText(InstrumentType, message);
     if (OnDebugSend) OnDebugSend(wire);
@@ -235,11 +248,13 @@ void TVexaLink::ReceiveChunk(const QByteArray& chunk) {
     }
     replyTimer_.stop();
     reply_ += chunk;
+    if (holdReplies_) return;
     if (ReplyComplete && ReplyComplete(reply_)) DeliverReply();
     else quiet_.start();
 }
 
 void TVexaLink::DeliverReply() {
+    if (holdReplies_) return;
     quiet_.stop();
     const QByteArray reply = std::exchange(reply_, {});
     if (reply.isEmpty()) return;

@@ -1,17 +1,20 @@
 #pragma once
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <functional>
 #include <optional>
 
+#include "TarnExpressDock.h"
 #include "VexaLink_Frame.h"
 #include "WIrCOMMSocket.h"
 
 class QSerialPort;
 
 namespace romsmith {
+
 
 // An infrared COM port named by the registry: COM4 to COM8, the first whose
 // name contains the value read; an empty value names none (0).
@@ -22,7 +25,8 @@ int IrCommPortFromRegistryValue(const QString& value);
 // port the registry names (or, for the Vexa 5, a plain COM port). It frames
 // messages for the types that need it, assembles replies, runs a reply
 // timer and reports the link going up and down from a poll on the window
-// thread. Everything here runs on the window thread.
+// thread. A Tarn Express dock, when one is assigned, carries the messages
+// instead. Everything here runs on the window thread.
 class TVexaLink : public QObject {
     Q_OBJECT
 public:
@@ -38,6 +42,9 @@ public:
     int RS232Port = 1;
     int RS232BaudRate = 115200;
     int DefaultTimeOut = 0;  // seconds when > 0, milliseconds when < 0, none when 0
+    // Dock carriers (the upload window assigns none).
+    QPointer<TTarnExpressDock> TarnExpressDock;
+    QPointer<TDRTarnExpressDock> DRTarnExpressDock;
 
     bool Connected() const { return connected_; }
     // True opens the carrier, False closes it.
@@ -89,6 +96,14 @@ private:
     void SetConnectedState(bool connected);
     void StartPoll();
     bool UsesSocket() const { return useIrSocket_ && InstrumentType != TVexaType::tpVexa5; }
+    // The dock branch.
+    TTarnExpressDock* Dock() const;
+    void OpenDockLink(TTarnExpressDock& dock);
+    void SendOverDock(TTarnExpressDock& dock, const QByteArray& message, int timeOut);
+    void DockInstrumentConnected();
+    void DockInstrumentDisconnected();
+    void DockUserData(const QByteArray& data);
+    void ReleaseDock();
 
     TWIrCOMMSocket* socket_ = nullptr;
     QSerialPort* comPort_ = nullptr;
@@ -106,6 +121,7 @@ private:
     int irCommPort_ = 0;
     bool openFailed_ = false;
     bool sent_ = false;
+    bool holdReplies_ = false;  // while a dock send waits, replies wait for it
 };
 
 }  // namespace romsmith

@@ -3,9 +3,12 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${FENLOR_BUILD_DIR:-$ROOT/build}"
 
-PACKAGES=(cmake ninja-build g++ ccache qt6-base-dev qt6-serialport-dev qt6-svg-dev
+PACKAGES=(cmake ninja-build g++ ccache pkg-config libusb-1.0-0-dev umockdev qt6-base-dev qt6-serialport-dev qt6-svg-dev
           libqt6sql6-sqlite qt6-tools-dev-tools libgtest-dev libgmock-dev
           xvfb xauth poppler-utils libbenchmark-dev fonts-dejavu-core)
+
+# Romsmith's 1-Wire docks reach their adapter with the OWFS C library.
+PACKAGES+=(libow-dev)
 
 install_missing() {
     local missing=()

@@ -3,6 +3,8 @@
 # The benchmarks are built too, so that none stops compiling unseen; they
 # are not run. Extra arguments go to CMake (for example -DFENLOR_SANITIZE=ON).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+# The OWFS test of Romsmith's 1-Wire adapter starts an owserver of its own.
+PACKAGES+=(owserver)
 install_missing
 build -DFENLOR_BUILD_BENCHMARKS=ON "$@"
 cd "$BUILD_DIR"

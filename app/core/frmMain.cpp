@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "core/DataOperations.h"
 #include "core/Global.h"
 #include "core/AutoDownload.h"
 #include "core/InstrumentTables.h"
@@ -459,6 +460,7 @@ void frmMain::FileOpen(const QString& path) {
     const auto reader = readers().constFind(ending);
     UnloadForm<frmFileSaveStatus>();
     if (reader != readers().constEnd()) {
+        ++DataOperationNumber;
         (*reader)(path);
     } else if (CommandLineDataFileEndings().contains(ending) || ending == ".KVL") {
         MsgBox(QStringLiteral("This version of %1 cannot open %2 data files yet:\n%3")

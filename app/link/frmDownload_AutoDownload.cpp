@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/AutoDownload.h"
+#include "core/DataOperations.h"
 #include "core/Global.h"
 #include "core/UITexts.h"
 #include "core/frmFileSaveStatus.h"
@@ -57,6 +58,7 @@ void frmDownload::DownloadAllAvailableInstruments() {
         lst_Instruments->setCurrentRow(entry - 1);
         const int model = FoundInstruments[entry].InstrumentType;
         if (!IsDockedModel(model)) continue;
+        ++DataOperationNumber;
         if (const auto download = FamilyOperationsOf(model).Download) download(*this, model);
     }
     CommandBtnEnable();

@@ -52,11 +52,15 @@ bool frmDownload::IR_DEVICE_PutToSleep(const QString& instrumentName, const QStr
         LinkReplyHex.clear();
         // The reply window spans the whole wait below, whatever the idle
         // link's countdown had left; a keep-alive's answer is no answer.
-        ServerTimeout = ModeReplyWaitMs / LinkTickMs;
+        // It lasts the instrument's full reply time even when the link's
+        // ticks run faster: a busy PC can hand over the answer late, and a
+        // late answer is still an answer.
+        ServerTimeout = ModeReplyWaitMs / ScaledMs(LinkTickMs);
         SendMessage(modeCommand);
         TraceLine(status, "[]");
         PumpWhile([] { return CommandPending && !NoResponse; });
         DelayMs(ScaledMs(ModeReplyWaitMs));
+        PumpWhile([] { return !LinkReplyReady && !NoResponse; });
         answered = !NoResponse && LinkReplyReady && !keepAliveSent_ && LinkReplyHex.contains("41434B");
     }
     IR_DEVICE_Disconnect();

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "core/AutoDownload.h"
+#include "core/DataOperations.h"
 #include "core/Global.h"
 #include "core/PendingFeatures.h"
 #include "core/SearchResultsWindow.h"
@@ -318,6 +319,7 @@ void frmDownload::RunOperation(Operation operation) {
     const int model = SelectedModel();
     const FamilyOperations ops = families().value(model);
     std::function<void(frmDownload&, int)> run;
+    if (operation == Operation::Download || operation == Operation::Configure) ++DataOperationNumber;
     switch (operation) {
         case Operation::Download: run = ops.Download; break;
         case Operation::Configure: run = ops.Configure; break;

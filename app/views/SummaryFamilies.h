@@ -8,6 +8,7 @@ class QDialog;
 
 namespace fenlor {
 
+class frmEventTable;
 class frmVexaAlarms;
 
 // What the session windows (the summary, and the data table and alarm settings
@@ -47,6 +48,10 @@ struct SummaryFamily {
     // File menu. Without an event list, the command shows the peak-reset note.
     std::function<QDialog*()> LoadEventList;
     std::function<QString()> EventListCaption;
+    // Sets up the event list window's grid and writes its rows (and, where
+    // the family names it, its caption) when the window loads for data of
+    // this model; without it the list stays empty.
+    std::function<void(frmEventTable& list)> FillEventList;
     // Open dialog: reads the chosen file, fills the session list and the window.
     std::function<void()> OpenDataFile;
     // An open that leaves no session (a file holding only an event log, whose

@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "core/AutoDownload.h"
+#include "core/DataOperations.h"
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
 #include "core/LanguageChange.h"
@@ -973,6 +974,7 @@ void frmVexaSummary::mnuFileItem_Click(int index) {
         TableDataReady = false;
         CommandBtnDisable();
         if (family && family->OpenDataFile) {
+            ++DataOperationNumber;
             family->OpenDataFile();
             if (family->CloseWhenOpenLeavesNoSession && SessionCount == 0) {
                 // The file held only events, and its reader showed them.

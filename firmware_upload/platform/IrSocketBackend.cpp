@@ -146,6 +146,12 @@ QString SocketErrorText(int code) {
     case WsaNotConnected: return "Socket is not connected";
     case WsaTimedOut: return "Connection timed out";
     case WsaConnectionRefused: return "Connection refused";
+    case WsaAccessDenied: return "Permission denied";
+    case WsaAddressInUse: return "Address already in use";
+    case WsaAddressNotAvailable: return "Cannot assign requested address";
+    case WsaConnectionAborted: return "Software caused connection abort";
+    case WsaConnectionReset: return "Connection reset by peer";
+    case WsaHostNotFound: return "Host not found";
     default: return QString("Unknown error #%1").arg(code);
     }
 }

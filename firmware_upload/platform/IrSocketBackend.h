@@ -16,6 +16,12 @@ inline constexpr int WsaNoBufferSpace = 10055;
 inline constexpr int WsaNotConnected = 10057;
 inline constexpr int WsaTimedOut = 10060;
 inline constexpr int WsaConnectionRefused = 10061;
+inline constexpr int WsaAccessDenied = 10013;
+inline constexpr int WsaAddressInUse = 10048;
+inline constexpr int WsaAddressNotAvailable = 10049;
+inline constexpr int WsaConnectionAborted = 10053;
+inline constexpr int WsaConnectionReset = 10054;
+inline constexpr int WsaHostNotFound = 11001;
 
 // The system's text for a socket error code.
 QString SocketErrorText(int code);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/Global.h"
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro_HexFields.h"
 #include "link/frmDebug.h"
 #include "platform/Format.h"
 #include "platform/RuntimeError.h"
@@ -14,108 +15,6 @@ namespace fenlor {
 namespace {
 
 constexpr int EchoLength = 6;
-
-// A word of a normalised field: signed, except that 7FFFh reads as 0.
-qint32 Normalised(quint16 word) { return word == 0x7FFF ? 0 : qint16(word); }
-
-// Reads the fields of a layout from hex text, in order, little-endian.
-class HexFieldReader {
-public:
-    HexFieldReader(const QString& text, int start) : text_(text), position_(start), start_(start) {}
-
-    // The words of normalised fields as received, by byte offset / 2.
-    void KeepReceivedWords(std::array<quint16, 30>* words) { received_ = words; }
-
-    void Word(qint32& field) { field = qint32(Take(2)); }
-    void NormalisedWord(qint32& field) {
-        const int offset = ByteOffset();
-        const quint16 word = quint16(Take(2));
-        if (received_ && offset / 2 < int(received_->size())) (*received_)[offset / 2] = word;
-        field = Normalised(word);
-    }
-    void Long(qint32& field) { field = qint32(Take(4)); }
-    void Byte(qint32& field) { field = qint32(Take(1)); }
-    template <std::size_t N>
-    void Group(std::array<quint8, N>& group) {
-        for (int i = int(N) - 1; i >= 0; --i) group[i] = quint8(Take(1));
-    }
-    void Text(QString& field, int length) {
-        field.clear();
-        for (int i = 0; i < length; ++i) field += QChar(ushort(Take(1)));
-    }
-    // The hex text of the group's bytes, read again by the field after it.
-    void Peek(QString& field, int bytes) {
-        Check(bytes);
-        field = text_.mid(position_, 2 * bytes);
-    }
-    void Remainder(QString& field) {
-        field = text_.mid(position_);
-        position_ = int(text_.size());
-    }
-
-private:
-    int ByteOffset() const { return (position_ - start_) / 2; }
-    void Check(int bytes) const {
-        if (position_ + 2 * bytes > text_.size())
-            throw RuntimeError(ErrorNumber::TypeMismatch, "Type mismatch: the reply ends inside a field");
-    }
-    // n bytes, the first received the least significant.
-    quint32 Take(int bytes) {
-        Check(bytes);
-        quint32 value = 0;
-        for (int i = 0; i < bytes; ++i) {
-            bool ok = false;
-            const quint32 byte = text_.mid(position_ + 2 * i, 2).toUInt(&ok, 16);
-            if (!ok) throw RuntimeError(ErrorNumber::TypeMismatch, "Type mismatch: a field holds no hex digits");
-            value |= byte << (8 * i);
-        }
-        position_ += 2 * bytes;
-        return value;
-    }
-
-    const QString& text_;
-    int position_;
-    int start_;
-    std::array<quint16, 30>* received_ = nullptr;
-};
-
-// Writes the fields of a layout as hex text, the mirror of the reader.
-class HexFieldWriter {
-public:
-    void KeepReceivedWords(const std::array<quint16, 30>* words) { received_ = words; }
-
-    void Word(const qint32& field) { Put(quint32(field) & 0xFFFF, 2); }
-    void NormalisedWord(const qint32& field) {
-        const int offset = int(text_.size()) / 4;
-        if (received_ && offset < int(received_->size()) && Normalised((*received_)[offset]) == field)
-            Put((*received_)[offset], 2);
-        else
-            Put(quint32(field) & 0xFFFF, 2);
-    }
-    void Long(const qint32& field) { Put(quint32(field), 4); }
-    void Byte(const qint32& field) {
-        if (field < 0 || field > 255) throw RuntimeError(ErrorNumber::Overflow, "Overflow: a byte field holds " + QString::number(field));
-        Put(quint32(field), 1);
-    }
-    template <std::size_t N>
-    void Group(const std::array<quint8, N>& group) {
-        for (int i = int(N) - 1; i >= 0; --i) Put(group[i], 1);
-    }
-    void Text(const QString& field, int length) {
-        for (int i = 0; i < length; ++i) Put(i < field.size() ? field[i].unicode() & 0xFF : 0x20, 1);
-    }
-    void Peek(const QString&, int) {}
-    void Remainder(const QString& field) { text_ += field; }
-    const QString& Text() const { return text_; }
-
-private:
-    void Put(quint32 value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            text_ += QStringLiteral("%1").arg((value >> (8 * i)) & 0xFF, 2, 16, QChar('0')).toUpper();
-    }
-    QString text_;
-    const std::array<quint16, 30>* received_ = nullptr;
-};
 
 // ---- Layouts: one description serves both directions ---------------------------
 
@@ -245,13 +144,13 @@ QString DR_SB_EncodeUnitData(int model, const DRSBUnitData& unit) {
 
 void DR_SB_DecodeSensorData(DRSBSensorData& sensor, const QString& reply) {
     HexFieldReader reader(reply, EchoLength);
-    reader.KeepReceivedWords(&sensor.ReceivedWords);
+    reader.KeepReceivedWords(sensor.ReceivedWords);
     SensorLayout(reader, sensor);
 }
 
 QString DR_SB_EncodeSensorData(const DRSBSensorData& sensor) {
     HexFieldWriter writer;
-    writer.KeepReceivedWords(&sensor.ReceivedWords);
+    writer.KeepReceivedWords(sensor.ReceivedWords);
     SensorLayout(writer, sensor);
     return writer.Text();
 }

@@ -4,13 +4,15 @@
 
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
-#include "core/PendingFeatures.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro.h"
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro_Kiro.h"
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro_KiroSummary.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Operations.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Summary.h"
 #include "link/Instrument_IO_Codec.h"
 #include "link/frmDownload.h"
 #include "views/SummaryFamilies.h"
+#include "views/frmEventTable.h"
 
 namespace fenlor {
 
@@ -47,12 +49,48 @@ SummaryFamily SessionWindows(int model) {
     };
     family.PrepareAlarmSummary = [](const QString&) { DR_SB_PrepareAlarmSummary(); };
     family.FillAlarmSettings = [model](frmVexaAlarms& form) { DR_SB_ReadAlarmSettings(form, model); };
-    // The Dorrun's events are kept; their window is not in this version.
-    if (model == DorrunModel)
-        family.LoadEventList = []() -> QDialog* {
-            SayNotAvailable("The event list window");
-            return nullptr;
+    if (model == DorrunModel) {
+        family.LoadEventList = []() -> QDialog* { return &DR_SB_KP_LoadEventListWindow(); };
+        family.EventListCaption = [] {
+            const qint32 serial = CurrentSessionIndex >= 1 && CurrentSessionIndex <= SessionCount
+                                      ? DRSBSessions[CurrentSessionIndex].SerialNumber
+                                      : InstrumentSerialNumber;
+            return "Dorrun Event List - (Serial #: " + FormatSerialNumber(serial) + ")";
         };
+        family.FillEventList = [](frmEventTable& list) {
+            DR_EventGridSetup(list);
+            DR_LoadEvents(list, EventCount);
+        };
+    }
+    return family;
+}
+
+FamilyOperations KiroOperations() {
+    FamilyOperations operations;
+    operations.Download = [](frmDownload& window, int chosen) {
+        if (window.IR_DEVICE_Connect(GetInstrumentName(chosen), 0) != 0) return;
+        KP_KVL_KVR_DownloadDatalogger(window, chosen);
+    };
+    operations.SetTime = SetTime;
+    return operations;
+}
+
+// The session windows follow the model of the data shown (CurrentInstrumentType).
+SummaryFamily KiroSessionWindows() {
+    SummaryFamily family;
+    family.ShowSession = [] {
+        if (CurrentSessionIndex >= 1 && CurrentSessionIndex <= SessionCount)
+            KP_KVL_KVR_InitSessionSummaryForm(CurrentInstrumentType, KPSessions[CurrentSessionIndex]);
+    };
+    family.StoreComment = [](const QString& comment) {
+        if (CurrentSessionIndex < 1 || CurrentSessionIndex > SessionCount) return;
+        KPSessions[CurrentSessionIndex].Comment = comment;
+        KPCurrentSession.Comment = comment;
+    };
+    family.PrepareAlarmSummary = [](const QString&) { KP_KVL_KVR_PrepareAlarmSummary(); };
+    family.FillAlarmSettings = [](frmVexaAlarms& form) { KP_KVL_KVR_ReadAlarmSettings(form); };
+    family.LoadEventList = []() -> QDialog* { return &DR_SB_KP_LoadEventListWindow(); };
+    family.FillEventList = KP_KVL_KVR_FillEventList;
     return family;
 }
 
@@ -63,11 +101,9 @@ void RegisterDorrunSableonKiro() {
         RegisterFamilyOperations(model, DorrunSableonOperations());
         RegisterSummaryFamily(GetInstrumentName(model), SessionWindows(model));
     }
-    // The Kiro models' own operations come later; setting their clock is the family's.
     for (const int model : {KiroProModel, KiroLtdModel, KiroVisionEXModel, KiroVisionIRModel}) {
-        FamilyOperations operations;
-        operations.SetTime = SetTime;
-        RegisterFamilyOperations(model, operations);
+        RegisterFamilyOperations(model, KiroOperations());
+        RegisterSummaryFamily(GetInstrumentName(model), KiroSessionWindows());
     }
 }
 

@@ -3,7 +3,8 @@
 namespace fenlor {
 
 // Fills the shared windows' registries for the Dorrun and Sableon (download,
-// set time, session windows) and Set Time for the Kiro models.
+// set time, session windows, event list) and for the KiroPro, KiroLtd and
+// KiroVision (download, set time, session windows, event list).
 void RegisterDorrunSableonKiro();
 
 }  // namespace fenlor

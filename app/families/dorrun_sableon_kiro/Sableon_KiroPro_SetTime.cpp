@@ -8,6 +8,7 @@
 #include "core/Global.h"
 #include "core/UITexts.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Codec.h"
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro_DownloadRun.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Operations.h"
 #include "link/CommandExchange.h"
 #include "link/Instrument_IO_Codec.h"
@@ -27,14 +28,6 @@ using namespace Bgr;
 constexpr int LastState = 50;
 
 enum class Ending { Done, Cancelled, LinkLost, Failed };
-
-// An unattended run shows no box: its text goes to the results file.
-void Tell(const QString& text, int icon, const QString& title) {
-    if (AutoDownloadMode)
-        WriteAutoDLResultsFile(text, 1);
-    else
-        MsgBox(text, icon, title);
-}
 
 }  // namespace
 
@@ -106,14 +99,14 @@ bool DR_SB_KP_KVL_SetTime(frmDownload& window, const QString& instrumentName, bo
     if (success) {
         TraceLine(QStringLiteral("The time was set successfully!"), "[]");
         if (showMessage)
-            Tell("The instrument's clock has been set to current computer time(" +
+            DR_SB_KP_Tell("The instrument's clock has been set to current computer time(" +
                      FormatGeneralDate(DR_SB_KP_PCClock()) + ")",
                  Mb::Information, QStringLiteral("Time Set"));
         return true;
     }
     TraceLine(QStringLiteral("The time was NOT set successfully!"), "[]");
     if (!error.isEmpty()) TraceLine(error, "[]");
-    Tell(QStringLiteral("The instrument's clock has been NOT been set successfully!"), Mb::Critical,
+    DR_SB_KP_Tell(QStringLiteral("The instrument's clock has been NOT been set successfully!"), Mb::Critical,
          QStringLiteral("Error Setting Instrument's Clock"));
     return false;
 }

@@ -16,6 +16,7 @@
 #include "core/Utilities.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Codec.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Sensors.h"
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro_SummaryParts.h"
 #include "link/Instrument_IO_Codec.h"
 #include "platform/Dialogs.h"
 #include "platform/Format.h"
@@ -32,20 +33,16 @@ namespace fenlor {
 namespace {
 
 using namespace Bgr;
+using namespace summary_parts;
 
 constexpr qint32 NoValue = -999;
 constexpr qint32 Overrange = -998;
-// The system's window colour behind a box that shows a value.
-constexpr quint32 White = 0xFFFFFF;
 
 bool HasAny(const QString& letters, const char* codes) {
     for (const char* c = codes; *c; ++c)
         if (letters.contains(QLatin1Char(*c))) return true;
     return false;
 }
-
-void SetFore(QLineEdit* box, quint32 bgr) { SetForeColour(box, QPalette::Text, bgr); }
-void SetBack(QLineEdit* box, quint32 bgr) { SetForeColour(box, QPalette::Base, bgr); }
 
 // A reading's text, red for an overrange when the sensor marks it so.
 void ShowReading(QLineEdit* box, qint32 value, const QString& text, bool redOverrange, bool alarm) {
@@ -269,28 +266,37 @@ QString DR_SB_SessionListLine(int sessionNumber, const DRSBSessionHeader& header
     return alarms ? "*" + line : line;
 }
 
-void DR_SB_LoadSessionList(int model) {
+bool DR_SB_KP_FillSessionCombo(int model, const std::function<QString(int)>& line) {
     CurrentInstrumentType = model;
-    if (SessionCount < 1) return;
+    if (SessionCount < 1) return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     frmVexaSummary& form = LoadedForm<frmVexaSummary>();
     form.cbo_DL_Sessions->clear();
-    for (int i = 1; i <= SessionCount; ++i) form.cbo_DL_Sessions->addItem(DR_SB_SessionListLine(i, DRSBSessions[i]));
+    for (int i = 1; i <= SessionCount; ++i) form.cbo_DL_Sessions->addItem(line(i));
     SessionListFilled = true;
     CurrentSessionIndex = 1;
     form.cbo_DL_Sessions->setCurrentIndex(0);
     QApplication::restoreOverrideCursor();
-    DR_SB_InitSessionSummaryForm(model, DRSBSessions[1]);
+    return true;
+}
+
+void DR_SB_KP_ShowSummaryWindow() {
+    if (SessionCount >= 1 && !LoadedForm<frmVexaSummary>().isVisible()) ShowModal(LoadedForm<frmVexaSummary>());
+}
+
+void DR_SB_LoadSessionList(int model) {
+    if (DR_SB_KP_FillSessionCombo(model, [](int i) { return DR_SB_SessionListLine(i, DRSBSessions[i]); }))
+        DR_SB_InitSessionSummaryForm(model, DRSBSessions[1]);
 }
 
 void DR_SB_ShowDownloadedSessions(int model) {
     DR_SB_LoadSessionList(model);
-    if (SessionCount >= 1 && !LoadedForm<frmVexaSummary>().isVisible()) ShowModal(LoadedForm<frmVexaSummary>());
+    DR_SB_KP_ShowSummaryWindow();
 }
 
 void DR_SB_InitSessionSummaryForm(int model, DRSBSessionHeader& header) {
     frmVexaSummary& form = LoadedForm<frmVexaSummary>();
-    try {
+    RunSummaryFill(form, [&] {
         LoadInstrumentPicture(form.img_Instrument, model == DorrunModel ? QStringLiteral("Dorrun.ico")
                                                                         : QStringLiteral("Sableon.ico"));
         DRSBCurrentSession = header;
@@ -313,13 +319,7 @@ void DR_SB_InitSessionSummaryForm(int model, DRSBSessionHeader& header) {
         ShowSensorRows(form, model, header, DRSBSessionAlarmSymbols);
         DRSBCurrentSession = header;
         if (alarms) DR_SB_PrepareAlarmSummary();
-    } catch (const RuntimeError& error) {
-        MsgBox(UITexts[602] + QString::number(error.Number) + " (" + error.Description + UITexts[630] + "\r\n" +
-                   UITexts[604] + "\r\n" + UITexts[605],
-               Mb::Critical, QStringLiteral("Error Initializing Session Sumary Form"));
-    }
-    form.update();
-    QCoreApplication::processEvents();
+    });
 }
 
 // ---- Alarm summary --------------------------------------------------------------------------
@@ -432,25 +432,10 @@ void DR_SB_PrepareAlarmSummary() {
 
 namespace {
 
-// A level of 0 means the alarm is off.
-void ShowLevel(QLineEdit* box, qint32 level, const QString& text) {
-    box->setText(level == 0 ? UITexts[411] : text);
-    SetFore(box, level == 0 ? Red : Black);
-}
-
 void ShowNotAvailable(QLineEdit* box) {
     box->setText(QStringLiteral(" N/A"));
     SetFore(box, Green);
 }
-
-// The window ends below the last frame shown.
-void FitBelow(frmVexaAlarms& form, QWidget* frame) {
-    const int bottom = frame->y() + frame->height();
-    form.setFixedHeight(bottom + form.CB->height() + TwipsToPixels(600));
-    form.CB->move(form.CB->x(), bottom + TwipsToPixels(200));
-}
-
-QString Heading(const QString& name, bool english) { return english ? name + UITexts[940] : UITexts[940] + " " + name; }
 
 struct ToxFrame {
     QGroupBox* frame;

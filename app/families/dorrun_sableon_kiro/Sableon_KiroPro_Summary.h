@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro.h"
@@ -13,6 +14,12 @@ class frmVexaAlarms;
 
 // Alarm letters of the session shown.
 inline QString DRSBSessionAlarmSymbols;
+
+// The session combo of the summary window, one line a session, the first
+// selected; false when there is no session. Then the summary window, shown
+// modally unless it already shows.
+bool DR_SB_KP_FillSessionCombo(int model, const std::function<QString(int sessionNumber)>& line);
+void DR_SB_KP_ShowSummaryWindow();
 
 // Lists the sessions and shows the summary window modally.
 void DR_SB_ShowDownloadedSessions(int model);

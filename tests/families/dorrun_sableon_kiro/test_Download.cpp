@@ -13,6 +13,8 @@
 #include "families/dorrun_sableon_kiro/DorrunSableonImages.h"
 #include "families/dorrun_sableon_kiro/DorrunWindowTest.h"
 #include "link/frmDownload.h"
+#include "platform/MSFlexGrid.h"
+#include "views/frmEventTable.h"
 #include "views/frmSessionAlarmSummary.h"
 #include "views/frmVexaAlarms.h"
 
@@ -98,7 +100,10 @@ TEST_F(DownloadTest, DorrunDownloadsSessionsRecordsAndEventsThenShowsTheSummary)
     EXPECT_TRUE(modalWindows.contains("frmVexaAlarms"));
     EXPECT_EQ(LoadedForm<frmVexaAlarms>().txt_TOX1_Ceiling->text(), "35 ppm");
     f.CB_Click(8);
-    EXPECT_TRUE(Prompts().join("\n").contains("The event list window is not available")) << Prompts().join("\n").toStdString();
+    ASSERT_TRUE(modalWindows.contains("frmEventTable"));
+    EXPECT_EQ(LoadedForm<frmEventTable>().windowTitle(), "Dorrun Event List - (Serial #: 41234)");
+    EXPECT_EQ(LoadedForm<frmEventTable>().grdEvents->Rows(), 4);
+    UnloadForm<frmEventTable>();
     UnloadForm<frmVexaAlarms>();
 }
 
@@ -137,8 +142,10 @@ TEST_F(DownloadTest, DorrunWithoutDataloggerReadsItsEventsOnly) {
     EXPECT_EQ(EventCount, 3);
     EXPECT_EQ(SessionCount, 0);
     EXPECT_EQ(DREvents[1].SessionMark, "N");
-    ASSERT_EQ(Boxes().size(), 1);  // the event list window is not in this version
-    EXPECT_TRUE(Boxes()[0].prompt.contains("Dorrun Event List - (Serial #: 41234)"));
+    EXPECT_TRUE(Boxes().isEmpty()) << Prompts().join("\n").toStdString();
+    ASSERT_TRUE(modalWindows.contains("frmEventTable"));
+    EXPECT_EQ(LoadedForm<frmEventTable>().windowTitle(), "Dorrun Event List - (Serial #: 41234)");
+    UnloadForm<frmEventTable>();
 }
 
 TEST_F(DownloadTest, ClearedOrEmptyLoggersEndWithTheirMessage) {

@@ -1,11 +1,15 @@
 // Runs one simulated infrared instrument until interrupted, for trying the
 // program by hand:
 //   fenlor-sim [unframed|framed|checksum|vexalite|halvex3|dorrun|dorrun-nolog|dorrun-cleared|
-//               sableon|sableon339] [--com N] [--irda FOLDER NAME]
+//               sableon|sableon339|kiropro|kiropro740|kiroltd|kirovision-ex|kirovision-ir]
+//               [--com N] [--irda FOLDER NAME]
 // "vexalite" and "halvex3" are a Vexa Lite or Halvex 3 with a few logged
 // sessions to download; "dorrun" a Dorrun with four sensors, two sessions and
 // events ("dorrun-nolog" without datalogger, "dorrun-cleared" cleared);
-// "sableon" a Sableon 3.90, "sableon339" one with firmware 3.39. It prints the pseudo-terminal to register as a COM
+// "sableon" a Sableon 3.90, "sableon339" one with firmware 3.39; "kiropro" a KiroPro 9.05 with a flavor,
+// "kiropro740" an older one, "kiroltd" a KiroLtd 6.90 with events only,
+// "kirovision-ex" a KiroVision EX reading methane, "kirovision-ir" a
+// KiroVision IR. It prints the pseudo-terminal to register as a COM
 // port and every command it hears.
 #include <QCoreApplication>
 #include <QTextStream>
@@ -18,6 +22,7 @@
 #include "families/vexalite_halvex/VexaLiteImages.h"
 #include "sim/lib/DorrunSableonInstrument.h"
 #include "sim/lib/InfraredInstrument.h"
+#include "sim/lib/KiroInstrument.h"
 #include "sim/lib/VexaLiteInstrument.h"
 
 using fenlor::sim::InfraredInstrument;
@@ -31,6 +36,7 @@ int main(int argc, char** argv) {
     WireProfile profile = WireProfile::Unframed;
     int familyModel = 0;  // 1 Vexa Lite, 3 Halvex 3: a family instrument with sessions
     std::optional<fenlor::sim::DorrunSableonImage> dorrunSableon;
+    std::optional<fenlor::sim::KiroImage> kiro;
     int comPort = 7;
     QString irdaFolder, irdaName;
     while (!args.isEmpty()) {
@@ -50,21 +56,30 @@ int main(int argc, char** argv) {
             dorrunSableon->events.clear();
         } else if (arg == "sableon") dorrunSableon = fenlor::test::Sableon("3.90");
         else if (arg == "sableon339") dorrunSableon = fenlor::test::Sableon("3.39");
+        else if (arg == "kiropro") kiro = fenlor::sim::KiroPro905();
+        else if (arg == "kiropro740") kiro = fenlor::sim::KiroPro740();
+        else if (arg == "kiroltd") kiro = fenlor::sim::KiroLtd690();
+        else if (arg == "kirovision-ex") kiro = fenlor::sim::KiroVisionEXMethane();
+        else if (arg == "kirovision-ir") kiro = fenlor::sim::KiroVisionIR();
         else if (arg == "--com" && !args.isEmpty()) comPort = args.takeFirst().toInt();
         else if (arg == "--irda" && args.size() >= 2) {
             irdaFolder = args.takeFirst();
             irdaName = args.takeFirst();
         } else {
             out << "usage: fenlor-sim [unframed|framed|checksum|vexalite|halvex3|dorrun|dorrun-nolog|dorrun-cleared|"
-                   "sableon|sableon339] [--com N] [--irda FOLDER NAME]\n";
+                   "sableon|sableon339|kiropro|kiropro740|kiroltd|kirovision-ex|kirovision-ir] [--com N] "
+                   "[--irda FOLDER NAME]\n";
             return 2;
         }
     }
 
     std::unique_ptr<fenlor::sim::VexaLiteHalvexInstrument> family;
     std::unique_ptr<fenlor::sim::DorrunSableonInstrument> drsbInstrument;
+    std::unique_ptr<fenlor::sim::KiroInstrument> kiroInstrument;
     std::unique_ptr<InfraredInstrument> plain;
-    if (dorrunSableon) {
+    if (kiro) {
+        kiroInstrument = std::make_unique<fenlor::sim::KiroInstrument>(*kiro);
+    } else if (dorrunSableon) {
         drsbInstrument = std::make_unique<fenlor::sim::DorrunSableonInstrument>(*dorrunSableon);
     } else if (familyModel != 0) {
         family = std::make_unique<fenlor::sim::VexaLiteHalvexInstrument>(familyModel == 1 ? fenlor::test::VexaLite()
@@ -72,7 +87,10 @@ int main(int argc, char** argv) {
     } else {
         plain = std::make_unique<InfraredInstrument>(profile);
     }
-    InfraredInstrument& instrument = drsbInstrument ? drsbInstrument->line() : family ? family->line() : *plain;
+    InfraredInstrument& instrument = kiroInstrument   ? kiroInstrument->line()
+                                     : drsbInstrument ? drsbInstrument->line()
+                                     : family         ? family->line()
+                                                      : *plain;
     if (instrument.devicePath().isEmpty()) {
         out << "cannot open a pseudo-terminal\n";
         return 1;

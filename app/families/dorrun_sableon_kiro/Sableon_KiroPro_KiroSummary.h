@@ -1,0 +1,70 @@
+#pragma once
+#include <QString>
+
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro_Kiro.h"
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro_Summary.h"
+
+namespace fenlor {
+
+class frmVexaAlarms;
+class frmEventTable;
+
+// The session list, summary, alarm summary, alarm settings and event list of
+// the Kiro models: they fill the shared windows from KPSessions and KPEvents.
+// The one sensor is shown in the TOX1 row whatever gas it measures.
+
+// Alarm letters of the session shown.
+inline QString KPSessionAlarmSymbols;
+
+// Lists the sessions and shows the summary window modally.
+void KP_KVL_KVR_ShowDownloadedSessions(int model);
+// Fills the session combo and shows session 1.
+void KP_KVL_KVR_LoadSessionList(int model);
+// " 01  start  stop", with "*" appended when the session has alarms.
+QString KP_KVL_KVR_SessionListLine(int model, int sessionNumber, const KPSessionHeader& header);
+// Fills the summary window with a session and stores its display in it.
+void KP_KVL_KVR_InitSessionSummaryForm(int model, KPSessionHeader& header);
+
+// The display of a session's readings, stored in its header: the sensor
+// type's format and, for a KiroVision reading methane, two decimals.
+void KP_KVL_KVR_SetSessionDisplay(int model, KPSessionHeader& header);
+// The methane divisor of a model's option bytes: 20 or 1.
+int KP_KVL_KVR_MethaneDivisor(int model, const ByteGroup<2>& optionBytes);
+// A reading as " 12.5 ppm": divided by `divisor` and the display's scale;
+// "N/A" below -998 or without a scale. -998 and above are numbers.
+QString KP_KVL_KVR_ReadingText(qint32 value, const SensorDisplayFormat& display, int divisor);
+
+// The alarm summary of a session's letters: one section for the sensor
+// (by its type; "CH4" for a methane LEL), then the battery section.
+struct KPAlarmSummary {
+    std::vector<AlarmSummaryLine> lines;
+    QString Sensor, Battery;  // the printed summary's texts
+};
+KPAlarmSummary KP_KVL_KVR_ShowSessionAlarmSummary(const QString& letters, qint32 sensorType, bool methane,
+                                                  bool english);
+// The alarm summary of the session shown, written into its window.
+void KP_KVL_KVR_PrepareAlarmSummary();
+// Fills the alarm settings window with the session shown.
+void KP_KVL_KVR_ReadAlarmSettings(frmVexaAlarms& form);
+
+// The event list window of the loaded Kiro events, its caption naming the
+// model, serial number and gas; shown modally by the download.
+void KP_KVL_KVR_ShowEventList(const QString& title);
+// The list's gas, methane flag and caption from the data shown, its grid
+// set-up and rows.
+void KP_KVL_KVR_FillEventList(frmEventTable& list);
+void KP_KVL_KVR_EventGridSetup(frmEventTable& form);
+void KP_KVL_KVR_LoadEvents(frmEventTable& form, int count);
+// "N/A" for no date, "N/A - Battery Removed" for the counter's 2099 marker.
+QString KP_FormatEventDateTimeAsString(const QDateTime& stamp);
+
+// The event list window loaded afresh for the data in memory, and shown
+// modally under a caption (empty: the one its loading set).
+frmEventTable& DR_SB_KP_LoadEventListWindow();
+void DR_SB_KP_ShowEventListWindow(const QString& caption);
+
+// The Dorrun's event grid and rows.
+void DR_EventGridSetup(frmEventTable& form);
+void DR_LoadEvents(frmEventTable& form, int count);
+
+}  // namespace fenlor

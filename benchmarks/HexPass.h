@@ -1,0 +1,18 @@
+#pragma once
+// The floor a decoding benchmark is read against: every digit pair of the
+// same hex texts read once, so its result reads as a ratio.
+#include <benchmark/benchmark.h>
+
+#include <QString>
+#include <initializer_list>
+#include <vector>
+
+inline void ReadEveryDigitPair(benchmark::State& state, std::initializer_list<const std::vector<QString>*> texts) {
+    for (auto _ : state) {
+        unsigned sum = 0;
+        for (const auto* group : texts)
+            for (const QString& text : *group)
+                for (int i = 0; i + 1 < text.size(); i += 2) sum += text.mid(i, 2).toUInt(nullptr, 16);
+        benchmark::DoNotOptimize(sum);
+    }
+}

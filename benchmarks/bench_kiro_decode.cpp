@@ -1,0 +1,72 @@
+// Decoding a full KiroPro download: 8,184 records and 255 events as the
+// download receives them (with their session headers), against one plain
+// pass over the same hex text (reading every digit pair), so the result
+// reads as a ratio.
+
+#include <benchmark/benchmark.h>
+
+#include <QString>
+#include <vector>
+
+#include "HexPass.h"
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro_Kiro.h"
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro_KiroCodec.h"
+
+using namespace fenlor;
+
+namespace {
+
+constexpr int Sessions = 8;
+constexpr int Events = 255;
+
+QString Hex(unsigned value, int digits) {
+    return QString("%1").arg(value, digits, 16, QChar('0')).toUpper().right(digits);
+}
+
+struct Download {
+    std::vector<QString> headers;  // whole replies
+    std::vector<QString> records;  // one record each
+    std::vector<QString> events;   // one event each
+};
+
+Download MakeDownload() {
+    Download d;
+    for (int s = 1; s <= Sessions; ++s) {
+        QString reply = "41434B" + QString(128, QChar('0'));
+        reply.replace(6 + 8, 4, "FF03");       // 1,023 points, low byte first
+        reply.replace(6 + 12, 8, "8DC6CA3C");  // start
+        reply.replace(6 + 20, 8, "8DD6CA3C");  // stop
+        reply.replace(6 + 36, 4, "3C00");      // interval 60
+        reply.replace(6 + 104, 8, "392E3035"); // "9.05"
+        d.headers.push_back(reply);
+    }
+    for (int r = 0; r < KPMaxRecords; ++r) d.records.push_back("5A00" + Hex(unsigned(r), 4) + Hex(7, 4) + Hex(3, 4));
+    for (int e = 0; e < Events; ++e) d.events.push_back("8DC6CA3C" + Hex(unsigned(e), 4) + "1100" + "5A00");
+    return d;
+}
+
+void BM_DecodeKiroProDownload(benchmark::State& state) {
+    const Download d = MakeDownload();
+    std::vector<KPSessionHeader> sessions(Sessions + 1);
+    std::vector<KPDataloggerRecord> records(KPMaxRecords);
+    std::vector<KPEventRecord> events(Events);
+    for (auto _ : state) {
+        for (int s = 1; s <= Sessions; ++s)
+            KP_KVL_KVR_DecodeSessionHeader(KiroProModel, sessions[s], d.headers[s - 1], s == Sessions);
+        for (int r = 0; r < KPMaxRecords; ++r) KP_KVL_KVR_DecodeDataloggerRecord(records[r], d.records[r], r / 1023 + 1);
+        for (int e = 0; e < Events; ++e)
+            KP_KVL_KVR_DecodeEventRecord(KiroProModel, sessions, Sessions, events[e], d.events[e], true);
+        benchmark::DoNotOptimize(records.data());
+        benchmark::DoNotOptimize(events.data());
+    }
+}
+BENCHMARK(BM_DecodeKiroProDownload)->Unit(benchmark::kMillisecond);
+
+// The floor: every digit pair of the same text read once.
+void BM_OnePassOverTheKiroHex(benchmark::State& state) {
+    const Download d = MakeDownload();
+    ReadEveryDigitPair(state, {&d.headers, &d.records, &d.events});
+}
+BENCHMARK(BM_OnePassOverTheKiroHex)->Unit(benchmark::kMillisecond);
+
+}  // namespace
