@@ -1,5 +1,5 @@
 #include "families/vexa5/Vexa5_Codec.h"
-#include "families/vexa5/Vexa5_Image.h"
+#include "link/Instrument_IO_Image.h"
 
 #include "core/UITexts.h"
 #include "link/Instrument_IO_Serial.h"
@@ -9,11 +9,6 @@
 namespace fenlor {
 
 namespace {
-
-template <class Io, class Words>
-void VisitWords(Io& io, Words& words) {
-    for (auto& w : words) io.word(w);
-}
 
 template <class Io, class Unit>
 void VisitUnit(Io& io, Unit& u, bool oldFirmware) {
@@ -105,7 +100,7 @@ std::optional<int> DecimalHundredths(const QString& text) {
 
 V5UnitData V5_DecodeUnitData(const QByteArray& payload, bool oldFirmware) {
     V5UnitData unit;
-    V5Reader reader(payload);
+    ImageReader reader(payload);
     VisitUnit(reader, unit, oldFirmware);
     unit.Zeroed160 = {};
     if (unit.SerialNumber > 99999) unit.SerialNumber = 0;
@@ -113,7 +108,7 @@ V5UnitData V5_DecodeUnitData(const QByteArray& payload, bool oldFirmware) {
 }
 
 QByteArray V5_EncodeUnitPayload(const V5UnitData& unit, bool oldFirmware) {
-    V5Writer writer;
+    ImageWriter writer;
     V5UnitData sent = unit;
     sent.Zeroed160 = {};
     VisitUnit(writer, sent, oldFirmware);
@@ -127,7 +122,7 @@ QByteArray V5_EncodeUnitData(const V5UnitData& unit, bool oldFirmware) {
 
 V5SensorData V5_DecodeSensorData(const QByteArray& payload, bool oldFirmware) {
     V5SensorData sensor;
-    V5Reader reader(payload);
+    ImageReader reader(payload);
     VisitSensor(reader, sensor, oldFirmware);
     return sensor;
 }
@@ -139,7 +134,7 @@ QByteArray V5_EncodeSensorPayload(const V5SensorData& sensor, bool oldFirmware) 
     ReplaceUnsetText(sent.Text21, QByteArray(9, ' '));
     for (qint32* word : {&sent.Word30, &sent.ExpiryMonthYear})
         if (*word > 65500) *word = 0;
-    V5Writer writer;
+    ImageWriter writer;
     VisitSensor(writer, sent, oldFirmware);
     return writer.result();
 }

@@ -1,6 +1,6 @@
 #include "families/vexa5/Vexa5_Sessions.h"
 
-#include "families/vexa5/Vexa5_Image.h"
+#include "link/Instrument_IO_Image.h"
 #include "platform/Format.h"
 
 #include <algorithm>
@@ -42,7 +42,7 @@ bool Reaches(qint32 reading, qint32 level) { return level != 0 && reading >= NoR
 
 V5SessionHeader V5_DecodeSessionHeader(const QByteArray& bytes) {
     V5SessionHeader h;
-    V5Reader io(bytes);
+    ImageReader io(bytes);
     for (qint32* w : {&h.SessionNumber, &h.SerialNumber, &h.Interval, &h.Word6}) io.word(*w);
     io.text(h.Location, 28);
     io.text(h.User, 28);
@@ -71,7 +71,7 @@ V5SessionHeader V5_DecodeSessionHeader(const QByteArray& bytes) {
 
 V5DataloggerRecord V5_DecodeDataloggerRecord(const QByteArray& bytes) {
     V5DataloggerRecord r;
-    V5Reader io(bytes);
+    ImageReader io(bytes);
     io.word(r.RecordWord);
     for (qint32* w : {&r.O2Peak, &r.O2Low, &r.O2Average, &r.LELPeak, &r.LELAverage, &r.TOX1Peak, &r.TOX1Word2,
                       &r.TOX1Average, &r.TOX1STEL, &r.TOX1TWA, &r.TOX2Peak, &r.TOX2Word2, &r.TOX2Average,
