@@ -7,6 +7,19 @@
 #include <initializer_list>
 #include <vector>
 
+// A value as upper-case hex of exactly digits characters, as the instruments
+// send it.
+inline QString Hex(unsigned value, int digits) {
+    return QString("%1").arg(value, digits, 16, QChar('0')).toUpper().right(digits);
+}
+
+// A download's replies as the decoders receive them.
+struct HexDownload {
+    std::vector<QString> headers;  // whole replies
+    std::vector<QString> records;  // one record each
+    std::vector<QString> events;   // one event each
+};
+
 inline void ReadEveryDigitPair(benchmark::State& state, std::initializer_list<const std::vector<QString>*> texts) {
     for (auto _ : state) {
         unsigned sum = 0;

@@ -19,15 +19,7 @@ namespace {
 constexpr int Sessions = 8;
 constexpr int Events = 255;
 
-QString Hex(unsigned value, int digits) {
-    return QString("%1").arg(value, digits, 16, QChar('0')).toUpper().right(digits);
-}
-
-struct Download {
-    std::vector<QString> headers;  // whole replies
-    std::vector<QString> records;  // one record each
-    std::vector<QString> events;   // one event each
-};
+using Download = HexDownload;
 
 Download MakeDownload() {
     Download d;

@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "HexPass.h"
+
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Codec.h"
 
@@ -17,10 +19,6 @@ namespace {
 constexpr int Sessions = HVX3VLMaxSessions;
 constexpr int RecordsPerSession = HVX3VLMaxRecords / Sessions;
 constexpr double HalvexFlash = 1.6;
-
-QString Hex(unsigned value, int digits) {
-    return QString("%1").arg(value, digits, 16, QChar('0')).toUpper().right(digits);
-}
 
 // A header reply with every gas place logged; the Halvex 3 one carries the HC
 // group (firmware text "2.00", flash 1.6).

@@ -13,6 +13,20 @@ namespace fenlor::sim {
 
 class PseudoTerminal;
 
+// Writes a value big-endian into a memory image, as the docked instruments
+// keep their words.
+inline void PutBigEndian(QByteArray& bytes, int offset, quint32 value, int width) {
+    for (int i = 0; i < width; ++i) bytes[offset + i] = char(value >> (8 * (width - 1 - i)));
+}
+
+// count slots of size bytes, each starting with the word that marks an
+// unused header or record slot.
+inline QByteArray UnusedSlots(int count, int size, quint16 unusedMark) {
+    QByteArray bytes(count * size, '\0');
+    for (int s = 0; s < count; ++s) PutBigEndian(bytes, s * size, unusedMark, 2);
+    return bytes;
+}
+
 // A docked instrument at the far end of a pseudo-terminal, speaking the block
 // protocol of the docked families:
 // - a poll byte (ENQ, STX ...) is answered by a byte of its own (ACK);

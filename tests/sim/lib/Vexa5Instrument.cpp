@@ -2,25 +2,11 @@
 
 namespace fenlor::sim {
 
-namespace {
-
-void Put(QByteArray& bytes, int offset, quint32 value, int width) {
-    for (int i = 0; i < width; ++i) bytes[offset + i] = char(value >> (8 * (width - 1 - i)));
-}
-
-QByteArray Filled(int count, int size) {
-    QByteArray bytes(count * size, '\0');
-    for (int s = 0; s < count; ++s) Put(bytes, s * size, Vexa5Instrument::Unused, 2);
-    return bytes;
-}
-
-}  // namespace
-
 Vexa5Instrument::Vexa5Instrument(QObject* parent)
     : QObject(parent),
       unit_(UnitSize, '\0'),
-      headers_(Filled(HeaderSlots, HeaderSize)),
-      ring_(Filled(RecordSlots, RecordSize)),
+      headers_(UnusedSlots(HeaderSlots, HeaderSize, Unused)),
+      ring_(UnusedSlots(RecordSlots, RecordSize, Unused)),
       enqAnswer_(1, DockedInstrument::Ack) {
     connect(&base_, &DockedInstrument::nulHeard, this, &Vexa5Instrument::wake);
     base_.setRequestHandler("UU", [this](const QByteArray&) { return QList<QByteArray>{unit_}; });
@@ -45,18 +31,18 @@ void Vexa5Instrument::setRecord(int slot, const QByteArray& record64) {
 QByteArray Vexa5Instrument::Header(int number, quint16 serial, quint16 interval, quint32 startStamp,
                                    quint32 endStamp) {
     QByteArray header(HeaderSize, '\0');
-    Put(header, 0, quint32(number), 2);
-    Put(header, 2, serial, 2);
-    Put(header, 4, interval, 2);
-    Put(header, 68, startStamp, 4);
-    Put(header, 72, endStamp, 4);
+    PutBigEndian(header, 0, quint32(number), 2);
+    PutBigEndian(header, 2, serial, 2);
+    PutBigEndian(header, 4, interval, 2);
+    PutBigEndian(header, 68, startStamp, 4);
+    PutBigEndian(header, 72, endStamp, 4);
     return header;
 }
 
 QByteArray Vexa5Instrument::Record(quint16 word, qint16 o2Peak) {
     QByteArray record(RecordSize, '\0');
-    Put(record, 0, word, 2);
-    Put(record, 2, quint16(o2Peak), 2);
+    PutBigEndian(record, 0, word, 2);
+    PutBigEndian(record, 2, quint16(o2Peak), 2);
     return record;
 }
 

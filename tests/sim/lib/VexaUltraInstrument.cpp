@@ -2,24 +2,10 @@
 
 namespace fenlor::sim {
 
-namespace {
-
-void Put(QByteArray& bytes, int offset, quint32 value, int width) {
-    for (int i = 0; i < width; ++i) bytes[offset + i] = char(value >> (8 * (width - 1 - i)));
-}
-
-QByteArray UnusedSlots(int count, int size) {
-    QByteArray bytes(count * size, '\0');
-    for (int s = 0; s < count; ++s) Put(bytes, s * size, VexaUltraInstrument::Unused, 2);
-    return bytes;
-}
-
-}  // namespace
-
 VexaUltraInstrument::VexaUltraInstrument(QObject* parent)
     : QObject(parent),
-      headers_(UnusedSlots(HeaderSlots, HeaderSize)),
-      ring_(UnusedSlots(RecordSlots, RecordSize)),
+      headers_(UnusedSlots(HeaderSlots, HeaderSize, Unused)),
+      ring_(UnusedSlots(RecordSlots, RecordSize, Unused)),
       stxAnswer_(1, DockedInstrument::Ack) {
     base_.setPollAnswer(DockedInstrument::Stx, stxAnswer_);
     base_.setReplyDelayMs(ReplyDelayMs);
@@ -41,18 +27,18 @@ void VexaUltraInstrument::setRecord(int slot, const QByteArray& record32) {
 QByteArray VexaUltraInstrument::Header(int number, quint16 serial, quint16 interval, quint32 startStamp,
                                        quint32 endStamp) {
     QByteArray header(HeaderSize, '\0');
-    Put(header, 0, quint32(number), 2);
-    Put(header, 2, serial, 2);
-    Put(header, 4, interval, 2);
-    Put(header, 42, startStamp, 4);
-    Put(header, 46, endStamp, 4);
+    PutBigEndian(header, 0, quint32(number), 2);
+    PutBigEndian(header, 2, serial, 2);
+    PutBigEndian(header, 4, interval, 2);
+    PutBigEndian(header, 42, startStamp, 4);
+    PutBigEndian(header, 46, endStamp, 4);
     return header;
 }
 
 QByteArray VexaUltraInstrument::Record(quint16 word, qint16 o2Maximum) {
     QByteArray record(RecordSize, '\0');
-    Put(record, 0, word, 2);
-    Put(record, 2, quint16(o2Maximum), 2);
+    PutBigEndian(record, 0, word, 2);
+    PutBigEndian(record, 2, quint16(o2Maximum), 2);
     return record;
 }
 
