@@ -407,7 +407,7 @@ TEST_F(Vexa5DownloadTest, ALateAnswerToTheWakeUpPollStillConnects) {
     EXPECT_EQ(Requests("EX"), 1);
 }
 
-// At real time: the polls of the block waits are the Part's own.
+// At real time, so the block waits poll at their true pace.
 TEST_F(Vexa5DownloadTest, AOneBlockDownloadIsBoundByTheWire) {
     LinkTimeScale = 1.0;
     AddSession(1, 0, 100);
