@@ -2,8 +2,10 @@
 
 #include "core/Global.h"
 #include "families/vexa5/Vexa5.h"
+#include "families/vexa5/Vexa5_Clear.h"
 #include "families/vexa5/Vexa5_Download.h"
 #include "families/vexa5/Vexa5_Link.h"
+#include "families/vexa5/Vexa5_SetTime.h"
 #include "families/vexa5/Vexa5_Summary.h"
 #include "link/PortScan.h"
 #include "link/frmDownload.h"
@@ -15,12 +17,18 @@ namespace {
 
 bool IsShownSession() { return CurrentSessionIndex >= 1 && CurrentSessionIndex <= SessionCount; }
 
-// Configure, Set Time and Clear stay empty: the search-results window says
-// this version cannot do them for the Vexa 5 yet.
+// Configure stays empty: the search-results window says this version
+// cannot do it for the Vexa 5 yet.
 FamilyOperations Operations() {
     FamilyOperations operations;
     operations.Download = [](frmDownload& window, int) {
         if (V5_ShowConnectionInstructions() == 1) V5_DownloadDatalogger(window);
+    };
+    operations.SetTime = [](frmDownload& window, int) {
+        if (V5_ShowConnectionInstructions() == 1) V5_SetTime(window);
+    };
+    operations.Clear = [](frmDownload& window, int) {
+        if (V5_ShowConnectionInstructions() == 1) V5_ClearDatalogger(window);
     };
     return operations;
 }
