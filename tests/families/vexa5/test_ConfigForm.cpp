@@ -1,8 +1,13 @@
 // The Vexa 5 records in the configuration dialog: what the firmware shows,
-// the spinners' scales and limits, the clock, and the serial question.
+// the spinners' scales and limits, the clock, the serial question, and the
+// printed configuration report.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QPrintPreviewDialog>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -13,6 +18,7 @@
 #include "families/vexa5/Vexa5ConfigImages.h"
 #include "families/vexa5/Vexa5_Config.h"
 #include "platform/Dialogs.h"
+#include "reports/ReportTestSupport.h"
 
 namespace fenlor::test {
 namespace {
@@ -52,6 +58,20 @@ protected:
     TempAppDir app;
     MsgBoxRecorder boxes;
 };
+
+QVariantMap Row(const QString& path, const QString& table) {
+    QVariantMap row;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "v5-config-report");
+        db.setDatabaseName(path);
+        EXPECT_TRUE(db.open());
+        QSqlQuery query(QStringLiteral("SELECT * FROM \"%1\"").arg(table), db);
+        if (query.next())
+            for (int i = 0; i < query.record().count(); ++i) row[query.record().fieldName(i)] = query.value(i);
+    }
+    QSqlDatabase::removeDatabase("v5-config-report");
+    return row;
+}
 
 // Firmware in hundredths as the unit's word keeps it (1.45: 1145h).
 quint16 FirmwareWord(int hundredths) { return quint16(0x1000 + QString::number(hundredths).toUInt(nullptr, 16)); }
@@ -177,6 +197,75 @@ TEST_F(Vexa5ConfigForm, AnInvalidSerialIsAskedForAndCancelKeepsTheStoredBytes) {
         for (int b = 0; b < sent.size(); ++b) EXPECT_EQ(int(quint8(sent[b])), int(quint8(expected[b]))) << "byte " << b;
     }
     EXPECT_EQ(asked, 2);
+}
+
+// The printed configuration report, read back from its database and from
+// the PDF of its preview.
+class Vexa5ConfigReport : public Vexa5ConfigForm {
+protected:
+    void SetUp() override {
+        Vexa5ConfigForm::SetUp();
+        // Methane on, a CO sensor in TOX2 and a dual sensor in TOX1 whose
+        // second gas is SO2.
+        QByteArray unit = V5UnitImage(V5O2 | V5LEL | V5TOX1 | V5TOX2, 0x1320);
+        unit[V5UnitAt::SensorFlags] = 0x01;
+        V5_ClearConfigurationStores();
+        V5_StoreUnitBlock(unit);
+        V5_StoreSensorBlock(ConfigSlot::O2, V5SensorImage("O2", 235, 195));
+        V5_StoreSensorBlock(ConfigSlot::LEL, V5SensorImage("LEL", 100));
+        V5_StoreSensorBlock(ConfigSlot::TOX1, V5SensorImage("H2SX", 100));
+        V5_StoreSensorBlock(ConfigSlot::TOX2, V5SensorImage("CO", 350));
+        V5TOX3Slot = 1;
+        V5_StoreSensorBlock(ConfigSlot::TOX3, V5SensorImage("SO2", 20));
+        for (int i = 1; i <= V5UserCount; ++i) V5Lists.Users[i] = QStringLiteral("USER %1").arg(i);
+        for (int i = 1; i <= V5LocationCount; ++i) V5Lists.Locations[i] = QStringLiteral("SITE %1").arg(i);
+    }
+    void Print() {
+        ModalResponderScope responder([&](QDialog& dialog) {
+            if (auto* form = dynamic_cast<frmVexaConfig*>(&dialog)) {
+                form->CB[0]->click();
+            } else if (auto* preview = qobject_cast<QPrintPreviewDialog*>(&dialog)) {
+                pdf = app.file("preview.pdf");
+                preview->findChild<QAction*>("SaveAsPdf")->trigger();
+            }
+            return 0;
+        });
+        FileDialogScope files([this](const FileDialogRequest&) { return pdf; });
+        LoadConfigurationForm();
+    }
+    QVariantMap Table(const QString& table) const { return Row(DataDir + "VexaConfig.db", table); }
+
+    ReportFolderScope folders{{"VexaConfig.rpt"}};
+    QString pdf;
+};
+
+TEST_F(Vexa5ConfigReport, PrintsTheInstalledSensorsTheDualChannelAndTheListsItKeeps) {
+    Print();
+    QStringList shown;
+    for (const MsgBoxCall& call : boxes.calls()) shown << call.title + ": " + call.prompt;
+    EXPECT_TRUE(shown.isEmpty()) << shown.join("\n").toStdString();
+    ASSERT_FALSE(pdf.isEmpty());
+
+    const QVariantMap lel = Table("Settings_LEL");
+    EXPECT_EQ(lel["Combust_Sensor_Display"].toString(), UIText(391));  // methane, from the unit's flags
+    // The CO sensor prints no decimal point; the others do.
+    EXPECT_EQ(Table("Settings_TOX2")["TOX2_Name"].toString(), "CO");
+    EXPECT_EQ(Table("Settings_TOX2")["TOX2_Dec_Pt"].toString(), " ");
+    EXPECT_EQ(Table("Labels_TOX2_Sensor")["lbl_Dec_Pt_TOX2"].toString(), " ");
+    EXPECT_NE(Table("Labels_TOX1_Sensor")["lbl_Dec_Pt_TOX1"].toString(), " ");
+    EXPECT_EQ(Table("Settings_TOX3")["TOX3_Name"].toString(), "SO2");
+    const QVariantMap users = Table("Settings_Users");
+    EXPECT_EQ(users["User_11"].toString(), "USER 11");
+    EXPECT_EQ(users["User_12"].toString(), " ");
+    const QVariantMap locations = Table("Settings_Locations");
+    EXPECT_EQ(locations["Location_16"].toString(), "SITE 16");
+    EXPECT_EQ(locations["Location_17"].toString(), " ");
+    EXPECT_EQ(Table("Settings_Datalogger")["FW_Version"].toString(), "3.20");
+
+    const QString text = PdfText(pdf);
+    for (const char* shown : {"Vexa 5", "SO2", "USER 11", "SITE 16", "CH4"})
+        EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown;
+    EXPECT_FALSE(text.contains("Decimal Point for CO"));
 }
 
 }  // namespace
