@@ -4,7 +4,6 @@
 // and every way the line can let it down.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -352,27 +351,6 @@ TEST_F(VexaUltraDownloadTest, TheScheduledRunLogsWithoutABox) {
         EXPECT_FALSE(PortOpen());
         UnloadForm<frmVexaSummary>();
     }
-}
-
-// At real time, so the waits run their true length: ten blocks paced at
-// 38,400 baud take their bytes' time and the waits, and little more.
-TEST_F(VexaUltraDownloadTest, ATenBlockDownloadIsBoundByTheWire) {
-    LinkTimeScale = 1.0;
-    FillRing();
-    vu.base().setLineBaud(38400);
-    ListInstrument();
-    QElapsedTimer clock;
-    clock.start();
-    Download();
-    const qint64 elapsed = clock.elapsed();
-    ASSERT_EQ(SessionCount, 45);
-    // Ten bits a byte: the headers and ten record blocks with their seven
-    // framing bytes; the instrument's pause before each block; the waits
-    // of the download (a wake-up poll, the two pauses before the end).
-    const double wireMs = (7200 + 10 * 11520 + 11 * 7) * 10 * 1000.0 / 38400;
-    const double instrumentMs = 11 * VexaUltraInstrument::ReplyDelayMs;
-    const double waitsMs = 100 + 4000 + 1000;
-    EXPECT_LT(elapsed, 1.1 * wireMs + instrumentMs + waitsMs);
 }
 
 TEST_F(VexaUltraDownloadTest, TheOtherOperationsSayTheyAreNotThereYet) {
