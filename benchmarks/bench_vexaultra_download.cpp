@@ -5,15 +5,8 @@
 // counter "of_bound" is the time taken over that bound (1.10 is the target).
 #include <benchmark/benchmark.h>
 
-#include <QDialog>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-
-#include "core/Global.h"
+#include "DockedDownload.h"
 #include "families/vexaultra_kiroultra/VexaUltraTestLine.h"
-#include "link/frmDownload.h"
-#include "platform/Dialogs.h"
-#include "platform/Forms.h"
 #include "sim/lib/VexaUltraInstrument.h"
 
 using namespace fenlor;
@@ -39,41 +32,11 @@ void FillRing(VexaUltraInstrument& instrument) {
 }
 
 void BM_VexaUltraTenBlockDownload(benchmark::State& state) {
-    QTemporaryDir dumps;
-    AppDir = dumps.path() + "/";
-    LinkTimeScale = 1.0;
-    SetMsgBoxResponder([](const MsgBoxCall&) { return Mb::OK; });
-    // The session summary opens at the end of a download: close it at once.
-    SetModalResponder([](QDialog& dialog) {
-        dialog.close();
-        return 0;
-    });
     VexaUltraInstrument instrument;
     instrument.registerAsComPort(SimPort);
     instrument.base().setLineBaud(Baud);
     FillRing(instrument);
-    auto& window = LoadedForm<frmDownload>();
-
-    double totalMs = 0;
-    for (auto _ : state) {
-        SessionCount = 0;
-        test::ListVexaUltra(window, SimPort);
-        QElapsedTimer clock;
-        clock.start();
-        window.RunOperation(frmDownload::Operation::Download);
-        const double ms = double(clock.nsecsElapsed()) / 1e6;
-        if (SessionCount != 45) {
-            state.SkipWithError("the sessions did not come through");
-            break;
-        }
-        state.SetIterationTime(ms / 1000);
-        totalMs += ms;
-    }
-    UnloadForm<frmDownload>();
-    SetMsgBoxResponder({});
-    SetModalResponder({});
-    state.counters["bound_ms"] = WireMs + PausesMs;
-    if (state.iterations() > 0) state.counters["of_bound"] = totalMs / double(state.iterations()) / (WireMs + PausesMs);
+    MeasureDockedDownload(state, WireMs + PausesMs, 45, [](frmDownload& window) { test::ListVexaUltra(window, SimPort); });
 }
 BENCHMARK(BM_VexaUltraTenBlockDownload)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
