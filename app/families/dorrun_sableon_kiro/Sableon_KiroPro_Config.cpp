@@ -101,6 +101,7 @@ void FillO2(frmVexaConfig& form) {
     form.fra_O2andLELAlarms->show();
     form.lbl_O2_Ceiling_Alarm->setText(GasNameO2 + " Warning");
     form.lbl_O2_Low_Alarm->setText(GasNameO2 + " Danger");
+    form.txt_Sensor_name_O2->setText(GasNameO2);
     const PlaceFill place{o2.Display};
     place.Fill(form.Sspn_O2_Ceiling_Alarm, o2.WarningAlarm, 60.0, place.Limit(o2.DangerAlarm));
     // The low alarm starts at 0.0: the 60.0 of old lay above its own upper limit.
@@ -113,6 +114,7 @@ void FillLEL(frmVexaConfig& form) {
     DRSBSensorData& lel = SensorAt(LEL);
     SetDisplay(lel.Display, 10, "00", 1, 0, " %");
     form.lbl_LEL_Ceiling_Alarm->setText(GasNameLEL + " Danger");
+    form.txt_Sensor_name_LEL->setText(GasNameLEL);
     form.lbl_LEL_Autocal->setText(AutoCalCaption(GasNameLEL));
     const PlaceFill place{lel.Display};
     place.Fill(form.Sspn_LEL_Ceiling_Alarm, lel.DangerAlarm, 1000.0, place.Limit(lel.WarningAlarm));
@@ -150,6 +152,8 @@ void FillTox(frmVexaConfig& form, int model, int slot, qint32 gasCode, const QSt
     DRSBSensorData& sensor = SensorAt(slot);
     SetToxDisplay(sensor.Display, model, gasCode);
     const ToxControls c = ToxControlsOf(form, slot);
+    // The printed report names the gas as the (hidden) sensor tab does.
+    (slot == TOX1 ? form.txt_Sensor_name_TOX1 : form.txt_Sensor_name_TOX2)->setText(gasName);
     const PlaceFill place{sensor.Display};
     c.ceilingLabel->setText(QStringLiteral("Danger"));
     place.Fill(c.ceiling, sensor.DangerAlarm, 1000.0, place.Limit(sensor.WarningAlarm));
