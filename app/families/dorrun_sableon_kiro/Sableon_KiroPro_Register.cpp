@@ -3,8 +3,11 @@
 #include <QLabel>
 
 #include "core/Global.h"
+#include "config_editor/ConfigFamilies.h"
 #include "core/InstrumentTables.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro.h"
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro_Config.h"
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro_Configure.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Kiro.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_KiroSummary.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Operations.h"
@@ -32,6 +35,7 @@ FamilyOperations DorrunSableonOperations() {
         if (window.IR_DEVICE_Connect(GetInstrumentName(chosen), 0) != 0) return;
         DR_SB_DataloggerDownload(window, chosen);
     };
+    operations.Configure = DR_SB_Configure;
     operations.SetTime = SetTime;
     return operations;
 }
@@ -71,6 +75,7 @@ FamilyOperations KiroOperations() {
         if (window.IR_DEVICE_Connect(GetInstrumentName(chosen), 0) != 0) return;
         KP_KVL_KVR_DownloadDatalogger(window, chosen);
     };
+    operations.Configure = KP_KVL_KVR_Configure;
     operations.SetTime = SetTime;
     return operations;
 }
@@ -100,10 +105,12 @@ void RegisterDorrunSableonKiro() {
     for (const int model : {SableonModel, DorrunModel}) {
         RegisterFamilyOperations(model, DorrunSableonOperations());
         RegisterSummaryFamily(GetInstrumentName(model), SessionWindows(model));
+        RegisterConfigFamily(GetInstrumentName(model), DR_SB_ConfigFamily(model));
     }
     for (const int model : {KiroProModel, KiroLtdModel, KiroVisionEXModel, KiroVisionIRModel}) {
         RegisterFamilyOperations(model, KiroOperations());
         RegisterSummaryFamily(GetInstrumentName(model), KiroSessionWindows());
+        RegisterConfigFamily(GetInstrumentName(model), KP_KVL_KVR_ConfigFamily(model));
     }
 }
 
