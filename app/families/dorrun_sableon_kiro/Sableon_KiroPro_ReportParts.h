@@ -15,7 +15,7 @@
 
 namespace fenlor::report_parts {
 
-// Pieces the family's printed reports share.
+// What the family's printed reports share.
 
 // The marker the designs hide a caption, column or row by.
 inline const QString Suppress = QStringLiteral("SUPRESS");
