@@ -471,7 +471,13 @@ TEST_F(ReportsTest, ThePrinterGetsOneRunPerCopyAndAMissingDesignStopsThePrint) {
         PrinterStandInScope printer;
         PrinterDialogScope dialog(copies);
         InitSummaryPrint(SableonModel);
-        EXPECT_EQ(printer.jobs.size(), copies);
+        ASSERT_EQ(printer.jobs.size(), copies);
+        // The Sableon's placeholder event row is hidden by the design.
+        for (const QString& job : printer.jobs) {
+            const QString text = PdfText(job);
+            EXPECT_TRUE(text.contains("Sableon Session Summary"));
+            EXPECT_FALSE(text.contains("SUPRESS"));
+        }
     }
     QFile::remove(ReportsDir + "SBSum.rpt");
     QFile::remove(DataDir + "SBSum.db");
