@@ -52,6 +52,9 @@ struct SummaryFamily {
     // the family names it, its caption) when the window loads for data of
     // this model; without it the list stays empty.
     std::function<void(frmEventTable& list)> FillEventList;
+    // Prints the events the list shows (its Print button); without it the
+    // button says printing is not available.
+    std::function<void(frmEventTable& list)> PrintEventList;
     // Open dialog: reads the chosen file, fills the session list and the window.
     std::function<void()> OpenDataFile;
     // An open that leaves no session (a file holding only an event log, whose

@@ -127,10 +127,18 @@ void frmEventTable::EndFill(int count) {
 void frmEventTable::CB_Click(int index) {
     switch (index) {
         case 0: close(); break;
-        case 1: SayNotAvailable(QStringLiteral("Printing the event list")); break;
+        case 1: PrintEvents(); break;
         case 2: SayNotAvailable(QStringLiteral("Exporting the event list")); break;
         default: break;
     }
+}
+
+void frmEventTable::PrintEvents() {
+    const SummaryFamily* family = FindSummaryFamilyOfModel(EventInstrumentType);
+    if (family && family->PrintEventList)
+        family->PrintEventList(*this);
+    else
+        SayNotAvailable(QStringLiteral("Printing the event list"));
 }
 
 void frmEventTable::mnuFileItem_Click(int index) {

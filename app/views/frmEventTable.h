@@ -51,6 +51,8 @@ public:
 
     void CB_Click(int index);
     void mnuFileItem_Click(int index);
+    // Print: the family of the events' model prints them.
+    void PrintEvents();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -81,20 +81,29 @@ void KP_KVL_KVR_FillEventList(frmEventTable& list) {
     KP_KVL_KVR_LoadEvents(list, EventCount);
 }
 
-namespace {
-
-// A Dorrun event time: "N/A" for the stamp that held no date.
-QString DorrunEventTime(const QDateTime& stamp) {
+QString DR_EventTimeText(const QDateTime& stamp) {
     return !stamp.isValid() || stamp == KP_KVL_KVR_BaseDate() ? QStringLiteral("N/A") : FormatGeneralDate(stamp);
 }
 
-QString DorrunValue(qint32 value, const SensorDisplayFormat& display, const char* overrange) {
-    if (value < -998) return QStringLiteral("N/A");
+DREventDisplays DR_EventDisplays(qint32 tox1GasCode, qint32 tox2GasCode) {
+    return {DR_SB_KP_GetSensorDisplayFormat(DorrunModel, false, 0, false),
+            SensorDisplayFormat{10, QStringLiteral("0"), QString(), 10, 1, 0},
+            DR_SB_KP_GetSensorDisplayFormat(DorrunModel, false, tox1GasCode, false),
+            DR_SB_KP_GetSensorDisplayFormat(DorrunModel, false, tox2GasCode, false)};
+}
+
+QString DR_EventReadingText(qint32 value, const SensorDisplayFormat& display, const char* overrange) {
+    if (value < -998 || display.Scale == 0) return QStringLiteral("N/A");
     if (value == -998) return QString::fromLatin1(overrange);
     return Format(value / double(display.Scale), display.NumberFormat);
 }
 
-}  // namespace
+std::array<QString, 8> DR_EventReadingTexts(const DREventRecord& e, const DREventDisplays& d) {
+    return {DR_EventReadingText(e.O2Peak, d.O2, "R"),      DR_EventReadingText(e.O2Average, d.O2, "R"),
+            DR_EventReadingText(e.LELPeak, d.LEL, "ORX"),  DR_EventReadingText(e.LELAverage, d.LEL, "ORX"),
+            DR_EventReadingText(e.TOX1Peak, d.TOX1, "R"),  DR_EventReadingText(e.TOX1Average, d.TOX1, "R"),
+            DR_EventReadingText(e.TOX2Peak, d.TOX2, "R"),  DR_EventReadingText(e.TOX2Average, d.TOX2, "R")};
+}
 
 QString KP_FormatEventDateTimeAsString(const QDateTime& stamp) {
     if (stamp == KP_KVL_KVR_UnknownDate()) return QStringLiteral("N/A - Battery Removed");
@@ -175,23 +184,15 @@ void DR_LoadEvents(frmEventTable& list, int count) {
     list.BeginFill();
     const bool current = CurrentSessionIndex >= 1 && CurrentSessionIndex <= SessionCount;
     const DRSBSessionHeader* session = current ? &DRSBSessions[CurrentSessionIndex] : nullptr;
-    const SensorDisplayFormat o2 = DR_SB_KP_GetSensorDisplayFormat(DorrunModel, false, 0, false);
-    const SensorDisplayFormat lel{10, QStringLiteral("0"), QString(), 10, 1, 0};
-    const SensorDisplayFormat tox1 =
-        DR_SB_KP_GetSensorDisplayFormat(DorrunModel, false, session ? session->TOX1GasCode : 1, false);
-    const SensorDisplayFormat tox2 =
-        DR_SB_KP_GetSensorDisplayFormat(DorrunModel, false, session ? session->TOX2GasCode : 2, false);
+    const DREventDisplays displays = DR_EventDisplays(session ? session->TOX1GasCode : 1, session ? session->TOX2GasCode : 2);
     for (int i = 1; i <= count && i < int(DREvents.size()); ++i) {
         const DREventRecord& e = DREvents[i];
         list.SetEventNumber(i);
-        list.SetCell(i, 1, DorrunEventTime(e.StartTime), false);
-        list.SetCell(i, 2, DorrunEventTime(e.EndTime), false);
+        list.SetCell(i, 1, DR_EventTimeText(e.StartTime), false);
+        list.SetCell(i, 2, DR_EventTimeText(e.EndTime), false);
         list.SetCell(i, 3, FormatDurationHMS(e.Duration), false);
-        const QString values[] = {DorrunValue(e.O2Peak, o2, "R"),     DorrunValue(e.O2Average, o2, "R"),
-                                  DorrunValue(e.LELPeak, lel, "ORX"),  DorrunValue(e.LELAverage, lel, "ORX"),
-                                  DorrunValue(e.TOX1Peak, tox1, "R"),  DorrunValue(e.TOX1Average, tox1, "R"),
-                                  DorrunValue(e.TOX2Peak, tox2, "R"),  DorrunValue(e.TOX2Average, tox2, "R")};
-        for (int column = 4; column < 12; ++column) list.SetCell(i, column, values[column - 4], true, Red);
+        const std::array<QString, 8> values = DR_EventReadingTexts(e, displays);
+        for (int column = 4; column < 12; ++column) list.SetCell(i, column, values[std::size_t(column - 4)], true, Red);
     }
     list.EndFill(count);
 }

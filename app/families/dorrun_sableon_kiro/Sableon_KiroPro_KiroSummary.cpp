@@ -58,12 +58,6 @@ void ShowCalDate(QLineEdit* box, const QDateTime& date) {
     box->setToolTip(text);
 }
 
-QString GasName(int model, const KPSessionHeader& header) {
-    if (header.SensorType == LELSensor && IsKiroVision(model) && KVL_KVR_IsCH4Enabled(header.OptionBytes))
-        return QStringLiteral("CH4");
-    return KP_KVL_KVR_GetSensorGasName(header.SensorType);
-}
-
 void ShowSessionFields(frmVexaSummary& f, const KPSessionHeader& h) {
     SessionStartedText = KP_KVL_KVR_DateText(h.StartTime);
     SessionCompletedText = KP_KVL_KVR_DateText(h.StopTime);
@@ -141,6 +135,14 @@ void ShowSensorRow(frmVexaSummary& f, int model, const KPSessionHeader& h, const
 
 // ---- Display --------------------------------------------------------------------------
 
+QString KP_KVL_KVR_SessionGasName(int model, const KPSessionHeader& header) {
+    if (header.SensorType == LELSensor && IsKiroVision(model) && KVL_KVR_IsCH4Enabled(header.OptionBytes))
+        return QStringLiteral("CH4");
+    return KP_KVL_KVR_GetSensorGasName(header.SensorType);
+}
+
+bool KP_KVL_KVR_HasStelAndTwa(qint32 sensorType) { return HasStelAndTwa(sensorType); }
+
 int KP_KVL_KVR_MethaneDivisor(int model, const ByteGroup<2>& optionBytes) {
     return IsKiroVision(model) && KVL_KVR_IsCH4Enabled(optionBytes) ? 20 : 1;
 }
@@ -211,7 +213,7 @@ void KP_KVL_KVR_InitSessionSummaryForm(int model, KPSessionHeader& header) {
         if (alarms) form.UpdateALARMPanel(10, UITexts[942]);
 
         ShowSessionFields(form, header);
-        GasNameTOX1 = GasName(model, header);
+        GasNameTOX1 = KP_KVL_KVR_SessionGasName(model, header);
         KP_KVL_KVR_SetSessionDisplay(model, header);
         ShowSensorRow(form, model, header, KPSessionAlarmSymbols);
         KPCurrentSession = header;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <array>
 
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Kiro.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Summary.h"
@@ -30,6 +31,10 @@ void KP_KVL_KVR_InitSessionSummaryForm(int model, KPSessionHeader& header);
 void KP_KVL_KVR_SetSessionDisplay(int model, KPSessionHeader& header);
 // The methane divisor of a model's option bytes: 20 or 1.
 int KP_KVL_KVR_MethaneDivisor(int model, const ByteGroup<2>& optionBytes);
+// The gas a session's sensor reads: "CH4" for a KiroVision's methane LEL.
+QString KP_KVL_KVR_SessionGasName(int model, const KPSessionHeader& header);
+// O2 and LEL sensors log no STEL and no TWA.
+bool KP_KVL_KVR_HasStelAndTwa(qint32 sensorType);
 // A reading as " 12.5 ppm": divided by `divisor` and the display's scale;
 // "N/A" below -998 or without a scale. -998 and above are numbers.
 QString KP_KVL_KVR_ReadingText(qint32 value, const SensorDisplayFormat& display, int divisor);
@@ -62,6 +67,18 @@ QString KP_FormatEventDateTimeAsString(const QDateTime& stamp);
 // modally under a caption (empty: the one its loading set).
 frmEventTable& DR_SB_KP_LoadEventListWindow();
 void DR_SB_KP_ShowEventListWindow(const QString& caption);
+
+// The Dorrun event list's texts, which its printed reports repeat: a time
+// ("N/A" for no date), the displays of the four slots (the TOX gases by their
+// gas codes) and a row's eight readings ("N/A" below -998, the overrange mark
+// at -998).
+struct DREventDisplays {
+    SensorDisplayFormat O2, LEL, TOX1, TOX2;
+};
+QString DR_EventTimeText(const QDateTime& stamp);
+DREventDisplays DR_EventDisplays(qint32 tox1GasCode, qint32 tox2GasCode);
+QString DR_EventReadingText(qint32 value, const SensorDisplayFormat& display, const char* overrange);
+std::array<QString, 8> DR_EventReadingTexts(const DREventRecord& event, const DREventDisplays& displays);
 
 // The Dorrun's event grid and rows.
 void DR_EventGridSetup(frmEventTable& form);

@@ -8,12 +8,15 @@
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Config.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Configure.h"
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro_EventReport.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Kiro.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_KiroSummary.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Operations.h"
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro_Report.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Summary.h"
 #include "link/Instrument_IO_Codec.h"
 #include "link/frmDownload.h"
+#include "reports/SummaryPrint.h"
 #include "views/SummaryFamilies.h"
 #include "views/frmEventTable.h"
 
@@ -53,6 +56,7 @@ SummaryFamily SessionWindows(int model) {
     };
     family.PrepareAlarmSummary = [](const QString&) { DR_SB_PrepareAlarmSummary(); };
     family.FillAlarmSettings = [model](frmVexaAlarms& form) { DR_SB_ReadAlarmSettings(form, model); };
+    family.PrintSummary = InitSummaryPrint;
     if (model == DorrunModel) {
         family.LoadEventList = []() -> QDialog* { return &DR_SB_KP_LoadEventListWindow(); };
         family.EventListCaption = [] {
@@ -65,6 +69,7 @@ SummaryFamily SessionWindows(int model) {
             DR_EventGridSetup(list);
             DR_LoadEvents(list, EventCount);
         };
+        family.PrintEventList = [](frmEventTable&) { DR_EventsPrint(); };
     }
     return family;
 }
@@ -94,8 +99,10 @@ SummaryFamily KiroSessionWindows() {
     };
     family.PrepareAlarmSummary = [](const QString&) { KP_KVL_KVR_PrepareAlarmSummary(); };
     family.FillAlarmSettings = [](frmVexaAlarms& form) { KP_KVL_KVR_ReadAlarmSettings(form); };
+    family.PrintSummary = InitSummaryPrint;
     family.LoadEventList = []() -> QDialog* { return &DR_SB_KP_LoadEventListWindow(); };
     family.FillEventList = KP_KVL_KVR_FillEventList;
+    family.PrintEventList = [](frmEventTable& list) { KP_KVL_KVR_EventsPrint(list.EventInstrumentType); };
     return family;
 }
 
@@ -106,12 +113,21 @@ void RegisterDorrunSableonKiro() {
         RegisterFamilyOperations(model, DorrunSableonOperations());
         RegisterSummaryFamily(GetInstrumentName(model), SessionWindows(model));
         RegisterConfigFamily(GetInstrumentName(model), DR_SB_ConfigFamily(model));
+        RegisterSummaryReport(model, {QStringLiteral("SBSum.rpt"), false, [model](int session, const ReportOutput& output) {
+                                          return DR_SB_SessionSummaryPrint(model, DRSBSessions[session], session, output);
+                                      }});
     }
     for (const int model : {KiroProModel, KiroLtdModel, KiroVisionEXModel, KiroVisionIRModel}) {
         RegisterFamilyOperations(model, KiroOperations());
         RegisterSummaryFamily(GetInstrumentName(model), KiroSessionWindows());
         RegisterConfigFamily(GetInstrumentName(model), KP_KVL_KVR_ConfigFamily(model));
     }
+    // The KiroLtd prints under the KiroPro's code; the data keep their own model.
+    for (const int printCode : {KiroProModel, KiroVisionEXModel, KiroVisionIRModel})
+        RegisterSummaryReport(printCode, {QStringLiteral("KPSum.rpt"), false, [](int session, const ReportOutput& output) {
+                                              return KP_KVL_KVR_SessionSummaryPrint(CurrentInstrumentType,
+                                                                                    KPSessions[session], session, output);
+                                          }});
 }
 
 }  // namespace fenlor
