@@ -66,13 +66,13 @@ public:
         Line("Serial # = " + FormatSerialNumber(serial), Green);
         Line("Flash Version = " + QString::number(double(FirmwareVersion), 'g', 7), Green);
         // An impossible clock date is listed as 1 January 2000; the clock itself is left alone.
-        InstrumentClockFields c = InstrumentClock;
+        InstrumentClockData c = InstrumentClock;
         if (c.Month < 1 || c.Month > 13 || c.Day < 1 || c.Day > 31) c.Day = 1, c.Month = 1, c.Year = 0;
         Line("Date = " + Format(c.Day, " ##00 ") + MonthNames[std::size_t(c.Month - 1)] +
                  Format(c.Year > 89 ? c.Year + 1900 : c.Year + 2000, " #### "),
              Green);
         Line("Time = " + Format(c.Hour, " ##00:") + Format(c.Minute, "##00:") + Format(c.Second, "##00 ") +
-                 AmPmNames[std::size_t(c.AmPm == 1)],
+                 AmPmNames[std::size_t(c.AmPmIndex == 1)],
              Green);
         Line("Unit Configuration(Settings|OptionsFlags) = " + options.trimmed() + "=" + T(settings), Green);
     }

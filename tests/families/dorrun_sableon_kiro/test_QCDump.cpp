@@ -65,7 +65,7 @@ void DorrunSableonRecords() {
     InstrumentClock.Month = 0;
     InstrumentClock.Hour = 3;
     InstrumentClock.Minute = 4;
-    InstrumentClock.AmPm = 1;
+    InstrumentClock.AmPmIndex = 1;
     FirmwareVersion = 1.72f;
 }
 
@@ -91,6 +91,7 @@ void KiroRecords() {
     InstrumentClock.Day = 5;
     InstrumentClock.Month = 3;
     InstrumentClock.Year = 5;
+    InstrumentClock.Hour = 12;
     FirmwareVersion = 6.92f;
 }
 
@@ -154,7 +155,7 @@ TEST_F(QcDumpTest, ListingsMatchTheirGoldenFiles) {
 
 TEST_F(QcDumpTest, LinesThatShowTheListingsRules) {
     DorrunSableonRecords();
-    const InstrumentClockFields clock = InstrumentClock;
+    const InstrumentClockData clock = InstrumentClock;
     const auto dorrun = Colours(DR_SB_QCDiagnosticsLines(DorrunModel, Now));
     const auto sableon = Colours(DR_SB_QCDiagnosticsLines(SableonModel, Now));
     struct Case {
