@@ -96,8 +96,14 @@ bool DockedInstrument::takeFault(bool ofRequests, Fault& fault) {
     return true;
 }
 
+int DockedInstrument::programBaud() const { return pty_->programBaud(); }
+
 void DockedInstrument::receive(const QByteArray& bytes) {
     rawReceived_ += bytes;
+    if (byteHandler_) {
+        byteHandler_(bytes);
+        return;
+    }
     heard_ += bytes;
     while (!heard_.isEmpty()) {
         if (awaitingAnswer_ && takeAnswerToBlock()) continue;

@@ -79,6 +79,14 @@ public:
     void registerAsComPort(int number);
     bool lineOpen() const;
 
+    // A family whose commands are not the block protocol's takes every byte
+    // heard itself (they are still recorded in rawReceived), answers with
+    // send() and asks the speed the program set with programBaud().
+    using ByteHandler = std::function<void(const QByteArray& bytes)>;
+    void setByteHandler(ByteHandler handler) { byteHandler_ = std::move(handler); }
+    void send(const QByteArray& bytes, int pauseMs = 0) { transmit(bytes, pauseMs); }
+    int programBaud() const;
+
     void setRequestHandler(const QByteArray& letters, RequestHandler handler);
     // A request answered with these blocks every time.
     void setReplyBlocks(const QByteArray& letters, const QList<QByteArray>& blocks);
@@ -151,6 +159,7 @@ private:
     void sendDuePieces();
 
     PseudoTerminal* pty_ = nullptr;
+    ByteHandler byteHandler_;
     QHash<QByteArray, RequestHandler> handlers_;
     QHash<char, QByteArray> polls_;
     QList<QByteArray> frameLetters_;
