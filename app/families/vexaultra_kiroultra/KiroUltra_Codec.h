@@ -13,7 +13,6 @@ namespace fenlor {
 
 constexpr int KUModelCode = 6;
 constexpr int KUHeaderImageSize = 82;
-constexpr int KUHeaderReplySize = 96;
 constexpr int KUBlockSize = 144;
 constexpr int KUBlockDataBytes = 128;
 // Words 3 to 40 of the header image (bytes 5-80) are summed.

@@ -71,25 +71,6 @@ bool WakeAttempt(SerialPort& port, frmDownload& window) {
     return !answer.isEmpty() && quint8(answer.front()) > LastNonWakeByte;
 }
 
-quint8 CheckReply(QByteArray& reply, int size, int firstSummed, int summedWords) {
-    quint8 result = 255;
-    if (ReceiveSerialBytes(reply, size, ReplyPolls) != SerialReceived) {
-        KU_ShowReadError();
-    } else {
-        int sumAt = firstSummed + 2 * summedWords;
-        const quint16 carried = KU_ReadComplementedWord(reply, sumAt);
-        if (KU_WordSum(reply, firstSummed, summedWords) == carried) result = 1;
-    }
-    if (CommPort) {
-        try {
-            CommPort->ClearInBuffer();
-        } catch (const RuntimeError&) {
-        }
-        CommPort->InputLen = 0;
-    }
-    return result;
-}
-
 void ReportNotAwake(frmDownload& window) {
     if (CancelRequested) {
         KU_Report(UITexts[649], UITexts[959]);
@@ -186,9 +167,24 @@ int KU_Disconnect(frmDownload& window) {
 
 void KU_SendCommand(quint8 command) { SendSerialBytes(QByteArray(1, char(command)), 1); }
 
-quint8 KU_CheckHeaderReply(QByteArray& reply) { return CheckReply(reply, KUHeaderReplySize, 5, 38); }
-
-quint8 KU_CheckDataloggerBlock(QByteArray& block) { return CheckReply(block, KUBlockSize, 1, 64); }
+quint8 KU_CheckDataloggerBlock(QByteArray& block) {
+    constexpr int SummedWords = KUBlockDataBytes / 2;
+    quint8 result = 255;
+    if (ReceiveSerialBytes(block, KUBlockSize, ReplyPolls) != SerialReceived) {
+        KU_ShowReadError();
+    } else {
+        int sumAt = KUBlockDataBytes + 1;
+        if (KU_WordSum(block, 1, SummedWords) == KU_ReadComplementedWord(block, sumAt)) result = 1;
+    }
+    if (CommPort) {
+        try {
+            CommPort->ClearInBuffer();
+        } catch (const RuntimeError&) {
+        }
+        CommPort->InputLen = 0;
+    }
+    return result;
+}
 
 void KU_ShowReadError() { KU_Report(UITexts[958], ProgramTitle); }
 
@@ -200,19 +196,25 @@ int KU_DetectOnPort(int portNumber) {
     KU_ClosePort();
     window.DisplayStatusLine(true, Black,
                              UITexts[983] + KUFamilyName + UITexts[985] + PortText(portNumber) + "4800,n,8,1...");
-    // A port that will not open, or goes, is the scan's to report.
-    OpenAt(port, portNumber, WakeSettings);
-    port.ClearInBuffer();
     bool found = false;
-    for (int attempt = 0; attempt < ProbeAttempts && !found; ++attempt) {
-        found = WakeAttempt(port, window);
-        QCoreApplication::processEvents();
-        if (CancelRequested) {
-            LastKeyAscii = 0;
-            break;
+    try {
+        OpenAt(port, portNumber, WakeSettings);
+        port.ClearInBuffer();
+        for (int attempt = 0; attempt < ProbeAttempts && !found; ++attempt) {
+            found = WakeAttempt(port, window);
+            QCoreApplication::processEvents();
+            if (CancelRequested) {
+                LastKeyAscii = 0;
+                break;
+            }
         }
+        port.ClearInBuffer();
+    } catch (const RuntimeError&) {
+        // A port that will not open, or goes, is the scan's to report; it is closed first.
+        KU_ClosePort();
+        window.DisableCOMLights();
+        throw;
     }
-    port.ClearInBuffer();
     KU_ClosePort();
     if (found) {
         AddFoundDockedInstrument(KUModelCode, portNumber, ProbeLabel);

@@ -41,10 +41,9 @@ void KU_ClosePort();
 // Sends one command byte (or the acknowledgement) as it stands.
 void KU_SendCommand(quint8 command);
 
-// Receives a 96-byte header reply or a 144-byte datalogger block within 200
-// polls and checks its word sum: 1 good, 255 time-out (after the read-error
-// box) or bad sum (no message).
-quint8 KU_CheckHeaderReply(QByteArray& reply);
+// Receives a 144-byte datalogger block within 200 polls and checks the word
+// sum of its first 64 words: 1 good, 255 time-out (after the read-error box)
+// or bad sum (no message).
 quint8 KU_CheckDataloggerBlock(QByteArray& block);
 
 // "COMMUNICATION ERROR: Cannot Read Data from Instrument..."

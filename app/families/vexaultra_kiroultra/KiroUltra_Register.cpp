@@ -6,6 +6,7 @@
 #include "families/vexaultra_kiroultra/KiroUltra_Link.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Sessions.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Summary.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Table.h"
 #include "link/PortScan.h"
 #include "link/frmDownload.h"
 #include "views/SummaryFamilies.h"
@@ -41,6 +42,10 @@ SummaryFamily SessionWindows() {
     family.SessionPoints = [] {
         return IsShownSession() ? KUSessions[std::size_t(CurrentSessionIndex)].PointCount : 0;
     };
+    family.ShowDataTable = [] {
+        if (IsShownSession()) KU_LoadDataTable(KUSessions[std::size_t(CurrentSessionIndex)]);
+    };
+    family.ShowLoadedTable = KU_ShowLoadedTable;
     family.ModelWord = [] { return KUModelName + " "; };
     family.FillAlarmSettings = KU_ReadAlarmSettings;
     return family;
