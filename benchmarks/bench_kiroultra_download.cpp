@@ -6,16 +6,9 @@
 // bytes' time on the line plus those waits (1.10 is the target).
 #include <benchmark/benchmark.h>
 
-#include <QDialog>
-#include <QElapsedTimer>
 #include <QListWidget>
-#include <QTemporaryDir>
 
-#include "core/Global.h"
-#include "families/vexaultra_kiroultra/KiroUltra_Sessions.h"
-#include "link/frmDownload.h"
-#include "platform/Dialogs.h"
-#include "platform/Forms.h"
+#include "DockedDownload.h"
 #include "sim/lib/KiroUltraInstrument.h"
 
 using namespace fenlor;
@@ -23,7 +16,7 @@ using fenlor::sim::KiroUltraInstrument;
 
 namespace {
 
-constexpr int SimPort = 42;
+constexpr int SimPort = 43;
 constexpr int Baud = 1200;
 // Ten bits a byte: 48 blocks, two wake answers and the set-time answer.
 constexpr double WireMs = (48 * 144 + 2 + 4) * 10 * 1000.0 / Baud;
@@ -32,16 +25,15 @@ constexpr double WireMs = (48 * 144 + 2 + 4) * 10 * 1000.0 / Baud;
 // wake-up, 1.5 s around its command and 0.5 s at its end.
 constexpr double WaitsMs = 2 * 3500 + 2200 + 1000 + 4000 + 2000 + 1500 + 500;
 
+void ListKiroUltra(frmDownload& window) {
+    FoundInstrumentCount = 1;
+    FoundInstruments[1] = {6, SimPort, "4800,N,8,1"};
+    window.lst_Instruments->clear();
+    window.lst_Instruments->addItem(QStringLiteral("Kiro/Ozvi Ultra on COM%1:").arg(SimPort));
+    window.lst_Instruments->setCurrentRow(0);
+}
+
 void BM_KiroUltraFullRingDownload(benchmark::State& state) {
-    QTemporaryDir folder;
-    AppDir = folder.path() + "/";
-    LinkTimeScale = 1.0;
-    SetMsgBoxResponder([](const MsgBoxCall&) { return Mb::OK; });
-    // The session summary opens at the end of a download: close it at once.
-    SetModalResponder([](QDialog& dialog) {
-        dialog.close();
-        return 0;
-    });
     KiroUltraInstrument instrument;
     instrument.registerAsComPort(SimPort);
     instrument.base().setLineBaud(Baud);
@@ -49,32 +41,7 @@ void BM_KiroUltraFullRingDownload(benchmark::State& state) {
     whole.stopHalfSeconds = 2 * 1717200000u;
     whole.readings.assign(3016, 25);
     instrument.setRing(KiroUltraInstrument::Ring({whole}));
-    auto& window = LoadedForm<frmDownload>();
-
-    double totalMs = 0;
-    for (auto _ : state) {
-        SessionCount = 0;
-        FoundInstrumentCount = 1;
-        FoundInstruments[1] = {6, SimPort, "4800,N,8,1"};
-        window.lst_Instruments->clear();
-        window.lst_Instruments->addItem(QStringLiteral("Kiro/Ozvi Ultra on COM42:"));
-        window.lst_Instruments->setCurrentRow(0);
-        QElapsedTimer clock;
-        clock.start();
-        window.RunOperation(frmDownload::Operation::Download);
-        const double ms = double(clock.nsecsElapsed()) / 1e6;
-        if (SessionCount != 1) {
-            state.SkipWithError("the session did not come through");
-            break;
-        }
-        state.SetIterationTime(ms / 1000);
-        totalMs += ms;
-    }
-    UnloadForm<frmDownload>();
-    SetMsgBoxResponder({});
-    SetModalResponder({});
-    state.counters["bound_ms"] = WireMs + WaitsMs;
-    if (state.iterations() > 0) state.counters["of_bound"] = totalMs / double(state.iterations()) / (WireMs + WaitsMs);
+    MeasureDockedDownload(state, WireMs + WaitsMs, 1, ListKiroUltra);
 }
 BENCHMARK(BM_KiroUltraFullRingDownload)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -22,6 +22,7 @@
 #include "families/vexa5/Vexa5_Register.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Register.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Register.h"
+#include "families/vexaultra_kiroultra/VexaUltra_Register.h"
 #include "graphs/frmGraphOptions.h"
 #include "link/frmDownload.h"
 #include "reports/ReportJob.h"
@@ -37,6 +38,7 @@ void PlugInFamilies() {
     RegisterVexaLiteHalvex();
     RegisterDorrunSableonKiro();
     RegisterVexa5();
+    RegisterVexaUltra();
     RegisterKiroUltra();
 }
 

@@ -83,7 +83,7 @@ QByteArray KiroUltraInstrument::Ring(const QList<Session>& sessions, int startWo
 }
 
 void KiroUltraInstrument::hear(const QByteArray& bytes) {
-    const int baud = base_.programBaud();
+    const int baud = base_.lineBaud();
     for (const char byte : bytes) hearByte(quint8(byte), baud);
 }
 

@@ -67,7 +67,7 @@ void PseudoTerminal::close() {
     out_.clear();
 }
 
-int PseudoTerminal::programBaud() const {
+int PseudoTerminal::lineBaud() const {
     termios settings{};
     if (slaveFd_ < 0 || tcgetattr(slaveFd_, &settings) != 0) return 0;
     switch (cfgetospeed(&settings)) {
