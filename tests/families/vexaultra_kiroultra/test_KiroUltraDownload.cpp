@@ -123,7 +123,7 @@ protected:
 };
 
 TEST_F(KiroUltraDownloadTest, TheScanFindsADockedKiroUltraAndOnlyIt) {
-    Vexa5Detect = true;  // the Vexa 5's probe finds nothing there
+    Vexa5Detect = VexaUltraDetect = true;  // their probes find nothing there
     Scan();
     ASSERT_EQ(window->lst_Instruments->count(), 1);
     EXPECT_EQ(window->lst_Instruments->item(0)->text(), "Kiro/Ozvi Ultra on COM19:");
