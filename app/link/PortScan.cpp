@@ -57,7 +57,8 @@ void ClearPortDetectors() { detectors() = {}; }
 void AddFoundDockedInstrument(int model, int port, const QString& settings) {
     if (FoundInstrumentCount >= MaxFoundInstruments) return;
     FoundInstruments[++FoundInstrumentCount] = {model, port, settings};
-    const QString name = GetInstrumentName(model);
+    // The docked models' list names ("Kiro/Ozvi Ultra" for both of its models).
+    const QString name = InstrumentTypeNames[std::size_t(model)];
     frmDownload& window = LoadedForm<frmDownload>();
     window.SetListColour(0x8000);
     window.lst_Instruments->insertItem(FoundInstrumentCount - 1, name + UITexts[985] + PortName(port));

@@ -96,8 +96,14 @@ bool DockedInstrument::takeFault(bool ofRequests, Fault& fault) {
     return true;
 }
 
+int DockedInstrument::lineBaud() const { return pty_->lineBaud(); }
+
 void DockedInstrument::receive(const QByteArray& bytes) {
     rawReceived_ += bytes;
+    if (byteHandler_) {
+        byteHandler_(bytes);
+        return;
+    }
     if (listenBaud_ > 0 && pty_->lineBaud() != listenBaud_) return;
     heard_ += bytes;
     while (!heard_.isEmpty()) {

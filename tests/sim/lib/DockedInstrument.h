@@ -79,6 +79,14 @@ public:
     void registerAsComPort(int number);
     bool lineOpen() const;
 
+    // A family whose commands are not the block protocol's takes every byte
+    // heard itself (they are still recorded in rawReceived), answers with
+    // send() and asks the rate the program set with lineBaud().
+    using ByteHandler = std::function<void(const QByteArray& bytes)>;
+    void setByteHandler(ByteHandler handler) { byteHandler_ = std::move(handler); }
+    void send(const QByteArray& bytes, int pauseMs = 0) { transmit(bytes, pauseMs); }
+    int lineBaud() const;
+
     void setRequestHandler(const QByteArray& letters, RequestHandler handler);
     // A request answered with these blocks every time.
     void setReplyBlocks(const QByteArray& letters, const QList<QByteArray>& blocks);
@@ -160,6 +168,7 @@ private:
     void sendDuePieces();
 
     PseudoTerminal* pty_ = nullptr;
+    ByteHandler byteHandler_;
     QHash<QByteArray, RequestHandler> handlers_;
     QHash<char, QByteArray> polls_;
     QList<QByteArray> frameLetters_;

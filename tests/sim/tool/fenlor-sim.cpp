@@ -2,7 +2,7 @@
 // program by hand:
 //   fenlor-sim [unframed|framed|checksum|vexalite|halvex3|dorrun|dorrun-nolog|dorrun-cleared|
 //               sableon|sableon339|kiropro|kiropro740|kiroltd|kirovision-ex|kirovision-ir|
-//               vexaultra|vexaultra9600]
+//               vexaultra|vexaultra9600|kiroultra|ozviultra]
 //               [--com N] [--irda FOLDER NAME]
 // "vexalite" and "halvex3" are a Vexa Lite or Halvex 3 with a few logged
 // sessions to download; "dorrun" a Dorrun with four sensors, two sessions and
@@ -11,7 +11,8 @@
 // "kiropro740" an older one, "kiroltd" a KiroLtd 6.90 with events only,
 // "kirovision-ex" a KiroVision EX reading methane, "kirovision-ir" a
 // KiroVision IR; "vexaultra" a docked Vexa Ultra with three sessions at
-// 38,400 baud ("vexaultra9600" at 9,600). It prints the pseudo-terminal to
+// 38,400 baud ("vexaultra9600" at 9,600); "kiroultra" a docked Kiro Ultra
+// (CO) with three sessions, "ozviultra" its O2 model with two. It prints the pseudo-terminal to
 // register as a COM port and every command it hears.
 #include <QCoreApplication>
 #include <QTextStream>
@@ -25,6 +26,7 @@
 #include "sim/lib/DorrunSableonInstrument.h"
 #include "sim/lib/InfraredInstrument.h"
 #include "sim/lib/KiroInstrument.h"
+#include "sim/lib/KiroUltraInstrument.h"
 #include "sim/lib/VexaLiteInstrument.h"
 #include "sim/lib/VexaUltraInstrument.h"
 
@@ -43,6 +45,41 @@ void AddVexaUltraSessions(VexaUltraInstrument& vu) {
     const int next = vu.placeSession(1, 0, 60);
     vu.placeSession(2, next, 30, 2);
     vu.placeSession(3, next + 1, 30, 2);
+}
+
+// A docked Kiro Ultra (or Ozvi Ultra) with sessions ending at 1-hour steps
+// from 1 June 2024, until interrupted.
+int RunKiroUltra(QCoreApplication& app, QTextStream& out, int comPort, bool oxygen) {
+    using fenlor::sim::KiroUltraInstrument;
+    KiroUltraInstrument instrument;
+    KiroUltraInstrument::Header header;
+    if (oxygen) {
+        header.twaAlarm = 0xFFFF;
+        header.ceilingAlarm = 195;
+        header.stelAlarm = 235;
+    }
+    instrument.setHeader(header);
+    QList<KiroUltraInstrument::Session> sessions;
+    const quint32 june2024 = 2 * 1717200000u;
+    for (int n = 0; n < (oxygen ? 2 : 3); ++n) {
+        KiroUltraInstrument::Session s;
+        s.stopHalfSeconds = june2024 + 7200u * quint32(n);
+        for (int i = 0; i < 40 + 30 * n; ++i) s.readings.push_back(qint16(oxygen ? 209 - i % 20 : (i * 7 + n) % 140));
+        s.quarterHourSum = 320;
+        sessions << s;
+    }
+    instrument.setRing(KiroUltraInstrument::Ring(sessions));
+    if (instrument.base().devicePath().isEmpty()) {
+        out << "cannot open a pseudo-terminal\n";
+        return 1;
+    }
+    out << "Start Fenlor with FENLOR_COMPORTS=" << comPort << "=" << instrument.base().devicePath() << "\n";
+    out.flush();
+    QObject::connect(&instrument, &KiroUltraInstrument::commandHeard, [&out](int command) {
+        out << "heard command " << command << "\n";
+        out.flush();
+    });
+    return app.exec();
 }
 
 // Runs a docked Vexa Ultra until interrupted.
@@ -76,6 +113,7 @@ int main(int argc, char** argv) {
     std::optional<fenlor::sim::KiroImage> kiro;
     int comPort = 7;
     int vexaUltraBaud = 0;
+    QString kiroUltra;
     QString irdaFolder, irdaName;
     while (!args.isEmpty()) {
         const QString arg = args.takeFirst();
@@ -101,6 +139,7 @@ int main(int argc, char** argv) {
         else if (arg == "kirovision-ir") kiro = fenlor::sim::KiroVisionIR();
         else if (arg == "vexaultra") vexaUltraBaud = 38400;
         else if (arg == "vexaultra9600") vexaUltraBaud = 9600;
+        else if (arg == "kiroultra" || arg == "ozviultra") kiroUltra = arg;
         else if (arg == "--com" && !args.isEmpty()) comPort = args.takeFirst().toInt();
         else if (arg == "--irda" && args.size() >= 2) {
             irdaFolder = args.takeFirst();
@@ -108,11 +147,12 @@ int main(int argc, char** argv) {
         } else {
             out << "usage: fenlor-sim [unframed|framed|checksum|vexalite|halvex3|dorrun|dorrun-nolog|dorrun-cleared|"
                    "sableon|sableon339|kiropro|kiropro740|kiroltd|kirovision-ex|kirovision-ir|vexaultra|"
-                   "vexaultra9600] [--com N] [--irda FOLDER NAME]\n";
+                   "vexaultra9600|kiroultra|ozviultra] [--com N] [--irda FOLDER NAME]\n";
             return 2;
         }
     }
     if (vexaUltraBaud > 0) return RunVexaUltra(app, out, comPort, vexaUltraBaud);
+    if (!kiroUltra.isEmpty()) return RunKiroUltra(app, out, comPort, kiroUltra == "ozviultra");
 
     std::unique_ptr<fenlor::sim::VexaLiteHalvexInstrument> family;
     std::unique_ptr<fenlor::sim::DorrunSableonInstrument> drsbInstrument;

@@ -1,0 +1,56 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+namespace fenlor {
+
+class frmDownload;
+
+// The Kiro Ultra's optical dock on the main window's port object: the
+// instruction box, the wake-up at 300 baud and the switch to 1,200, the
+// probe of one port in the port scan, the one-byte commands and the checks
+// of the replies. Every operation starts with its own wake-up and closes the
+// port at its end.
+
+extern const QString KUFamilyName;  // "Kiro/Ozvi Ultra"
+
+// Waits `milliseconds` (scaled by the link's time scale) pumping events;
+// Cancel ends the wait early.
+void KU_Wait(int milliseconds);
+
+// A failure's message: a critical box titled `title`, or in an unattended
+// run the line `logText` (the box's text when empty) in the results file.
+void KU_Report(const QString& text, const QString& title, const QString& logText = {});
+
+// 1 (OK) or 2 (Cancel); 1 at once in the QC edition and in an unattended run.
+int KU_ShowConnectionInstructions();
+
+// Wakes the instrument of the selected entry: ten attempts of 26 NULs at
+// 300 baud, each followed by 3.5 s for an answer whose first byte is above
+// 155; the port is then reopened at 1,200 baud: 1. A cancel, no answer or
+// a port that cannot be opened: the message and red status line, the port
+// closed, -1.
+int KU_Connect(frmDownload& window);
+
+// Shows the Search and Setup keys again and closes the port: 1.
+int KU_Disconnect(frmDownload& window);
+
+// Closes the port when it is open; a port that has gone is closed enough.
+void KU_ClosePort();
+
+// Sends one command byte (or the acknowledgement) as it stands.
+void KU_SendCommand(quint8 command);
+
+// Receives a 144-byte datalogger block within 200 polls and checks the word
+// sum of its first 64 words: 1 good, 255 time-out (after the read-error box)
+// or bad sum (no message).
+quint8 KU_CheckDataloggerBlock(QByteArray& block);
+
+// "COMMUNICATION ERROR: Cannot Read Data from Instrument..."
+void KU_ShowReadError();
+
+// The port scan's probe: 1 when a Kiro Ultra woke on the port (the entry
+// has been added), 255 when none did.
+int KU_DetectOnPort(int port);
+
+}  // namespace fenlor

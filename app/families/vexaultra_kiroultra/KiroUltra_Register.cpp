@@ -1,0 +1,62 @@
+#include "families/vexaultra_kiroultra/KiroUltra_Register.h"
+
+#include "core/Global.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Codec.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Download.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Link.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Sessions.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Summary.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Table.h"
+#include "link/PortScan.h"
+#include "link/frmDownload.h"
+#include "views/SummaryFamilies.h"
+
+namespace fenlor {
+
+namespace {
+
+bool IsShownSession() { return CurrentSessionIndex >= 0 && std::size_t(CurrentSessionIndex) < KUSessions.size(); }
+
+// Configure and Clear stay empty: the search-results window says this
+// version cannot do them for the Kiro Ultra yet.
+FamilyOperations Operations() {
+    FamilyOperations operations;
+    operations.Download = [](frmDownload& window, int) {
+        if (KU_ShowConnectionInstructions() == 1) KU_DownloadDatalogger(window);
+    };
+    operations.SetTime = [](frmDownload& window, int) {
+        if (KU_ShowConnectionInstructions() == 1) KU_SetTime(window);
+    };
+    return operations;
+}
+
+SummaryFamily SessionWindows() {
+    SummaryFamily family;
+    family.ZeroBasedSessions = true;
+    family.ShowSession = [] {
+        if (IsShownSession()) KU_InitSessionSummaryForm(KUSessions[std::size_t(CurrentSessionIndex)]);
+    };
+    family.StoreComment = [](const QString& comment) {
+        if (IsShownSession()) KUSessions[std::size_t(CurrentSessionIndex)].Comment = comment;
+    };
+    family.SessionPoints = [] {
+        return IsShownSession() ? KUSessions[std::size_t(CurrentSessionIndex)].PointCount : 0;
+    };
+    family.ShowDataTable = [] {
+        if (IsShownSession()) KU_LoadDataTable(KUSessions[std::size_t(CurrentSessionIndex)]);
+    };
+    family.ShowLoadedTable = KU_ShowLoadedTable;
+    family.ModelWord = [] { return KUModelName + " "; };
+    family.FillAlarmSettings = KU_ReadAlarmSettings;
+    return family;
+}
+
+}  // namespace
+
+void RegisterKiroUltra() {
+    RegisterFamilyOperations(KUModelCode, Operations());
+    RegisterPortDetector(DetectorSlot::KiroUltra, KU_DetectOnPort);
+    RegisterSummaryFamily(QStringLiteral("Kiro/Ozvi Ultra"), SessionWindows());
+}
+
+}  // namespace fenlor

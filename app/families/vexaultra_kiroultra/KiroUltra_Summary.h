@@ -1,0 +1,26 @@
+#pragma once
+
+namespace fenlor {
+
+struct KUSession;
+class frmVexaAlarms;
+
+// The Kiro Ultra's part in the session windows: the session list, the
+// summary of one session (its one sensor row) and the alarm settings of the
+// header the sessions came with.
+
+// Fills the session list from KUSessions, newest first, "*" in front of a
+// session that alarmed.
+void KU_LoadSessionList();
+
+// Fills the summary window with session `session` (CurrentSessionIndex
+// counts from 0).
+void KU_InitSessionSummaryForm(const KUSession& session);
+
+// Lists the sessions in memory, shows the newest and the window (modally).
+void KU_ShowDownloadedSessions();
+
+// Fills the alarm settings window from KUHeader.
+void KU_ReadAlarmSettings(frmVexaAlarms& form);
+
+}  // namespace fenlor

@@ -1,0 +1,321 @@
+// The Kiro Ultra through the search-results window against a simulated
+// instrument in its optical dock on a pseudo-terminal: the port scan's
+// probe, the wake-up, the datalogger download with the clock set after it,
+// the sessions in the summary window, and the ways the link can fail.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include "core/AutoDownload.h"
+#include "core/Global.h"
+#include "core/Settings.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Codec.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Sessions.h"
+#include "link/frmDownload.h"
+#include "platform/Forms.h"
+#include "platform/SerialPort.h"
+#include "sim/lib/KiroUltraInstrument.h"
+#include "support/Responders.h"
+#include "views/SessionViews.h"
+#include "views/SummaryFamilies.h"
+#include "core/UITexts.h"
+#include "views/frmVexaAlarms.h"
+#include "views/frmVexaSummary.h"
+
+using namespace fenlor;
+using sim::KiroUltraInstrument;
+
+namespace {
+
+constexpr int Port = 19;
+constexpr quint32 Stop2024 = 2 * 1704067200u;
+
+// The PC's wall-clock time as the instrument counts it.
+qint64 WallClock() {
+    const QDateTime now = QDateTime::currentDateTime();
+    return QDateTime(now.date(), now.time(), Qt::UTC).toSecsSinceEpoch();
+}
+
+KiroUltraInstrument::Session Session(int points, qint16 reading, quint32 stop) {
+    KiroUltraInstrument::Session s;
+    s.stopHalfSeconds = stop;
+    s.readings.assign(std::size_t(points), reading);
+    return s;
+}
+
+class KiroUltraDownloadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppDir = app.path() + "/";
+        test::LoadEnglishTables();
+        LinkTimeScale = 0.05;
+        KUSessions.clear();
+        SessionCount = 0;
+        window = &LoadedForm<frmDownload>();
+        ku.registerAsComPort(Port);
+        Vexa5Detect = VexaUltraDetect = false;
+        KiroUltraDetect = true;
+    }
+    void TearDown() override {
+        CancelRequested = false;
+        AutoDownloadMode = false;
+        UnloadForm<frmVexaSummary>();
+        UnloadForm<frmDownload>();
+        SelectedComPorts = {0};
+        SelectedComPortCount = 0;
+        Vexa5Detect = VexaUltraDetect = true;
+        LinkTimeScale = 1.0;
+    }
+
+    // Three sessions of 10, 20 and 90 minutes at a minute, oldest first.
+    void WriteThreeSessions() {
+        ku.setRing(KiroUltraInstrument::Ring({Session(10, 20, Stop2024), Session(20, 40, Stop2024 + 7200),
+                                              Session(90, 120, Stop2024 + 14400)}));
+    }
+    void ListInstrument() {
+        FoundInstrumentCount = 1;
+        FoundInstruments[1] = {KUModelCode, Port, "4800,N,8,1"};
+        window->lst_Instruments->clear();
+        window->lst_Instruments->addItem(QStringLiteral("Kiro/Ozvi Ultra on COM%1:").arg(Port));
+        window->lst_Instruments->setCurrentRow(0);
+    }
+    void Download() { window->RunOperation(frmDownload::Operation::Download); }
+    void Scan() {
+        SelectedComPorts = {0, Port};
+        SelectedComPortCount = 1;
+        window->CBDetectAgain->click();
+    }
+    // What a download before this one left in the views.
+    void ShowEarlierSessions() {
+        KUSessions.assign(2, {});
+        KUSessions[0].PointCount = 77;
+        SessionCount = 2;
+    }
+    bool EarlierSessionsKept() const {
+        return SessionCount == 2 && KUSessions.size() == 2 && KUSessions[0].PointCount == 77;
+    }
+    // The boxes shown after the instruction box.
+    QStringList Boxes() const {
+        QStringList texts;
+        for (const MsgBoxCall& call : boxes.calls())
+            if (call.title != "Establishing Communication") texts << call.title + ": " + call.prompt;
+        return texts;
+    }
+    bool PortOpen() const { return CommPort && CommPort->PortOpen(); }
+    QString Status() const { return window->lbl_Inprogress->text(); }
+    frmVexaSummary& Summary() { return LoadedForm<frmVexaSummary>(); }
+
+    test::TempAppDir app;
+    test::MsgBoxRecorder boxes;
+    int summariesShown = 0;
+    test::ModalResponderScope modal{[this](QDialog& dialog) {
+        if (dialog.objectName() == "frmVexaSummary") ++summariesShown;
+        return 0;
+    }};
+    frmDownload* window = nullptr;
+    KiroUltraInstrument ku;
+};
+
+TEST_F(KiroUltraDownloadTest, TheScanFindsADockedKiroUltraAndOnlyIt) {
+    Vexa5Detect = VexaUltraDetect = true;  // their probes find nothing there
+    Scan();
+    ASSERT_EQ(window->lst_Instruments->count(), 1);
+    EXPECT_EQ(window->lst_Instruments->item(0)->text(), "Kiro/Ozvi Ultra on COM19:");
+    EXPECT_EQ(FoundInstruments[1].InstrumentType, KUModelCode);
+    EXPECT_EQ(FoundInstruments[1].PortSettings, "4800,N,8,1");
+    EXPECT_FALSE(PortOpen());
+    // The probe only wakes it: no command.
+    EXPECT_TRUE(ku.commands().isEmpty());
+}
+
+TEST_F(KiroUltraDownloadTest, NoWakeAnswerIsNoInstrument) {
+    struct Case {
+        const char* name;
+        int wakeByte;
+    } const cases[]{{"silent", -1}, {"9Bh is not a wake answer", 0x9B}, {"nor is an ACK", 0x06}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ku.setWakeByte(c.wakeByte);
+        const int bursts = ku.burstsHeard();
+        Scan();
+        EXPECT_EQ(FoundInstrumentCount, 0);
+        EXPECT_EQ(ku.burstsHeard() - bursts, 5);
+        EXPECT_FALSE(PortOpen());
+    }
+    ku.setWakeByte(0x9C);
+    Scan();
+    EXPECT_EQ(FoundInstrumentCount, 1);
+}
+
+TEST_F(KiroUltraDownloadTest, ADownloadListsTheSessionsNewestFirstAndSetsTheClockOnce) {
+    WriteThreeSessions();
+    ku.ignoreBursts(2);  // awake at the third attempt
+    ListInstrument();
+    const qint64 before = WallClock();
+    Download();
+    const qint64 after = WallClock();
+
+    EXPECT_EQ(ku.commands(), (QList<int>{55, 149}));
+    // 144 words: the first block's 16, two blocks of 64, then the end mark,
+    // which is not acknowledged.
+    EXPECT_EQ(ku.blocksSent(), 4);
+    EXPECT_EQ(ku.acksHeard(), 3);
+    // One reading of the PC clock, in half-seconds.
+    ASSERT_EQ(ku.timesSet().size(), 1);
+    KUClock clock{};
+    const QByteArray set = KiroUltraInstrument::Complemented(ku.timesSet().front());
+    for (int i = 0; i < 4; ++i) clock[std::size_t(i)] = quint8(set[i]);
+    EXPECT_GE(qint64(KU_ClockValue(clock) / 2), before);
+    EXPECT_LE(qint64(KU_ClockValue(clock) / 2), after);
+    EXPECT_FALSE(PortOpen());
+
+    ASSERT_EQ(SessionCount, 3);
+    EXPECT_EQ(summariesShown, 1);
+    const QStringList shown = Boxes();
+    ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
+    EXPECT_TRUE(shown[0].contains("time was set")) << shown[0].toStdString();
+    QComboBox* list = Summary().cbo_DL_Sessions;
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_TRUE(list->itemText(0).contains("2024 Jan 01 02:00:00")) << list->itemText(0).toStdString();
+    EXPECT_TRUE(list->itemText(2).contains("2024 Jan 01 00:00:00")) << list->itemText(2).toStdString();
+    EXPECT_EQ(Summary().fra_Selected_Session->title(), "Session 1 of 3");
+    EXPECT_EQ(Summary().lbl_Serial_Num_Value->text(), " 1234");
+    EXPECT_EQ(Summary().txt_Session_Data_Points->text(), " 90");
+    EXPECT_EQ(Summary().txt_TOX1_Name->text(), " CO");
+    // 12.0 ppm over a 10.0 ceiling, with the decimal point option.
+    EXPECT_EQ(Summary().txt_TOX1_Peak->text(), " 12.0 ppm *");
+    EXPECT_EQ(Summary().txt_TOX1_Peak_Stel->text(), " 12.0 ppm *");
+
+    // The oldest, shorter than a quarter-hour: no STEL, no TWA.
+    Summary().cbo_DL_Sessions_DropDown();
+    list->setCurrentIndex(2);
+    EXPECT_EQ(CurrentSessionIndex, 2);
+    EXPECT_EQ(Summary().txt_Session_Data_Points->text(), " 10");
+    EXPECT_EQ(Summary().txt_TOX1_Peak_Stel->text(), " N/A");
+    EXPECT_EQ(Summary().txt_TOX1_Twa->text(), " N/A");
+    EXPECT_EQ(Summary().txt_TOX1_Peak->text(), " 2.0 ppm ");
+}
+
+TEST_F(KiroUltraDownloadTest, AnOzviUltraShowsItsOxygenRowAndLevels) {
+    KiroUltraInstrument::Header header;
+    header.twaAlarm = 0xFFFF;
+    header.ceilingAlarm = 195;
+    header.stelAlarm = 235;
+    ku.setHeader(header);
+    ku.setRing(KiroUltraInstrument::Ring({Session(30, 209, Stop2024)}));
+    ListInstrument();
+    Download();
+
+    ASSERT_EQ(SessionCount, 1);
+    EXPECT_EQ(KUModelName, "Ozvi Ultra");
+    EXPECT_EQ(Summary().txt_O2_Name->text(), " O2");
+    EXPECT_EQ(Summary().txt_O2_Peak->text(), " 20.9 % ");
+    EXPECT_TRUE(Summary().windowTitle().startsWith("Ozvi Ultra")) << Summary().windowTitle().toStdString();
+
+    frmVexaAlarms alarms;
+    FindSummaryFamily("Kiro/Ozvi Ultra")->FillAlarmSettings(alarms);
+    EXPECT_EQ(alarms.lbl_O2High->text(), "O2 Low");
+    EXPECT_EQ(alarms.txt_O2_High->text(), " 19.5%");
+    EXPECT_EQ(alarms.lbl_O2Low->text(), "O2 High");
+    EXPECT_EQ(alarms.txt_O2_Low->text(), " 23.5%");
+}
+
+TEST_F(KiroUltraDownloadTest, AFullRingTakesFortySevenBlocks) {
+    KiroUltraInstrument::Session whole = Session(3016, 5, Stop2024);
+    ku.setRing(KiroUltraInstrument::Ring({whole}));
+    ListInstrument();
+    Download();
+    EXPECT_EQ(ku.blocksSent(), 48);
+    EXPECT_EQ(ku.acksHeard(), 48);
+    ASSERT_EQ(SessionCount, 1);
+    EXPECT_EQ(KUSessions[0].PointCount, 3016);
+}
+
+TEST_F(KiroUltraDownloadTest, ABrokenTransferKeepsTheSessionsShownAndClosesThePort) {
+    struct Case {
+        const char* name;
+        std::function<void(KiroUltraInstrument&)> fault;
+        QString failure;
+    } const cases[]{
+        {"no wake answer", [](KiroUltraInstrument& k) { k.setWakeByte(-1); }, "Failed Waking Up Kiro/Ozvi Ultra!"},
+        {"bad header sum", [](KiroUltraInstrument& k) { k.setBadHeaderSum(true); },
+         "Failed Checksum Test on Session Header Kiro/Ozvi Ultra!"},
+        {"bad sum on block 3", [](KiroUltraInstrument& k) { k.setBadBlockSum(3); },
+         "Failed Receiving Datalogger Date from Kiro/Ozvi Ultra!"},
+        {"bad end-mark sum", [](KiroUltraInstrument& k) { k.setBadBlockSum(8); },
+         "Failed Receiving Datalogger Date from Kiro/Ozvi Ultra!"},
+        {"stall mid-block", [](KiroUltraInstrument& k) { k.setStallInBlock(1); },
+         "Failed Receiving Datalogger Date from Kiro/Ozvi Ultra!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KiroUltraInstrument instrument;
+        instrument.registerAsComPort(Port);
+        // 416 words: the first block's 16 and blocks 1 to 7, the end mark in block 8.
+        instrument.setRing(
+            KiroUltraInstrument::Ring({Session(200, 20, Stop2024), Session(200, 30, Stop2024 + 9000)}));
+        c.fault(instrument);
+        ShowEarlierSessions();
+        ListInstrument();
+        const qsizetype before = boxes.calls().size();
+        Download();
+        EXPECT_TRUE(EarlierSessionsKept());
+        EXPECT_FALSE(PortOpen());
+        EXPECT_FALSE(instrument.commands().contains(149));
+        ASSERT_GT(boxes.calls().size(), before);
+        EXPECT_EQ(boxes.calls().back().title, "Datalogger Download Failed!");
+        EXPECT_EQ(boxes.calls().back().prompt, "Error: " + c.failure);
+        EXPECT_TRUE(Status().contains(c.failure)) << Status().toStdString();
+    }
+}
+
+TEST_F(KiroUltraDownloadTest, ClockNotSetDoesNotStopTheDownload) {
+    WriteThreeSessions();
+    ku.setSetTimeUnanswered(true);
+    ListInstrument();
+    Download();
+    EXPECT_EQ(SessionCount, 3);
+    EXPECT_EQ(ku.commands(), (QList<int>{55, 149}));
+    EXPECT_FALSE(PortOpen());
+    ASSERT_FALSE(Boxes().isEmpty());
+    EXPECT_TRUE(Boxes().front().contains(UITexts[1160])) << Boxes().front().toStdString();
+}
+
+TEST_F(KiroUltraDownloadTest, CancelInAWakeAttemptEndsItAfterThatAttempt) {
+    ku.setWakeByte(-1);
+    ShowEarlierSessions();
+    ListInstrument();
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [this, &cancel] {
+        if (ku.burstsHeard() < 3) return;
+        CancelRequested = true;
+        cancel.stop();
+    });
+    cancel.start(1);
+    Download();
+    EXPECT_EQ(ku.burstsHeard(), 3);
+    EXPECT_TRUE(EarlierSessionsKept());
+    EXPECT_FALSE(PortOpen());
+    EXPECT_TRUE(Boxes().front().contains(UITexts[649])) << Boxes().join('\n').toStdString();
+}
+
+TEST_F(KiroUltraDownloadTest, TheScheduledRunLogsARemovedInstrumentWithoutABox) {
+    ku.setWakeByte(-1);
+    ShowEarlierSessions();
+    ListInstrument();
+    AutoDownloadMode = true;
+    window->DownloadAllAvailableInstruments();
+    AutoDownloadMode = false;
+    EXPECT_TRUE(boxes.calls().isEmpty());
+    EXPECT_TRUE(app.read(AutoDLResultsFileName).contains(("Kiro/Ozvi Ultra" + UITexts[676]).toLatin1()));
+    EXPECT_TRUE(EarlierSessionsKept());
+    EXPECT_FALSE(PortOpen());
+}
+
+}  // namespace

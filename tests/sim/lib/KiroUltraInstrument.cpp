@@ -1,0 +1,185 @@
+#include "sim/lib/KiroUltraInstrument.h"
+
+namespace fenlor::sim {
+
+namespace {
+
+// NULs of one burst come together; the program waits seconds between bursts.
+constexpr int BurstGapMs = 100;
+constexpr int CommandBaud = 1200;
+constexpr int WakeBaud = 300;
+constexpr int LaterBlocks = 47;
+constexpr int FirstBlockRingBytes = 32;
+constexpr int BlockDataBytes = 128;
+
+void PutWord(QByteArray& data, int offset, quint16 value) {
+    data[offset] = char(value & 0xFF);
+    data[offset + 1] = char(value >> 8);
+}
+
+}  // namespace
+
+KiroUltraInstrument::KiroUltraInstrument(QObject* parent) : QObject(parent) {
+    setHeader(Header{});
+    setRing(QByteArray());
+    base_.setByteHandler([this](const QByteArray& bytes) { hear(bytes); });
+}
+
+QByteArray KiroUltraInstrument::Complemented(const QByteArray& data) {
+    QByteArray wire = data;
+    for (char& byte : wire) byte = char(255 - quint8(byte));
+    return wire;
+}
+
+quint16 KiroUltraInstrument::WordSum(const QByteArray& data, int firstByte, int words) {
+    quint32 sum = 0;
+    for (int i = 0; i < words; ++i) {
+        const int at = firstByte - 1 + 2 * i;
+        sum += quint8(data[at]) | quint8(data[at + 1]) << 8;
+    }
+    return quint16(sum);
+}
+
+QByteArray KiroUltraInstrument::HeaderImage(const Header& h) {
+    QByteArray image(HeaderSize, '\0');
+    PutWord(image, 0, quint16(h.clock));
+    PutWord(image, 2, quint16(h.clock >> 16));
+    image.replace(16, 31, h.unitId.leftJustified(31, ' ', true));
+    PutWord(image, 56, h.twaAlarm);
+    PutWord(image, 58, quint16(h.intervalSeconds - 1));
+    image[62] = char(h.options);
+    image[63] = char(h.sensorIndex);
+    PutWord(image, 64, h.stelAlarm);
+    PutWord(image, 66, h.ceilingAlarm);
+    PutWord(image, 68, h.serial);
+    PutWord(image, 80, WordSum(image, 5, 38));
+    return image;
+}
+
+QList<quint16> KiroUltraInstrument::Record(const Session& s) {
+    const quint32 c = s.stopHalfSeconds;
+    return {quint16(c & 0xFFF),
+            quint16(c >> 12 & 0xFFF),
+            quint16(c >> 24 & 0xFF),
+            quint16((s.intervalSeconds - 1) & 0xFFF),
+            quint16(s.quarterHourSum & 0xFFF),
+            quint16((s.quarterHourSum >> 12 & 15) | (s.decimal ? 16 : 0))};
+}
+
+QByteArray KiroUltraInstrument::Ring(const QList<Session>& sessions, int startWord) {
+    QByteArray ring(2 * RingWords, char(0xEE));
+    int p = startWord;
+    const auto put = [&](quint16 word) {
+        PutWord(ring, 2 * (p % RingWords), word);
+        ++p;
+    };
+    for (const Session& s : sessions) {
+        put(0xDDDD);
+        for (const qint16 reading : s.readings) put(quint16(reading));
+        put(0x8000);
+        for (const quint16 word : Record(s)) put(word);
+    }
+    return ring;
+}
+
+void KiroUltraInstrument::hear(const QByteArray& bytes) {
+    const int baud = base_.lineBaud();
+    for (const char byte : bytes) hearByte(quint8(byte), baud);
+}
+
+void KiroUltraInstrument::hearByte(quint8 byte, int baud) {
+    if (baud == WakeBaud) {
+        // A NUL after a pause starts a burst; each burst wakes it afresh.
+        if (byte != 0) return;
+        const bool newBurst = !lastNul_.isValid() || lastNul_.elapsed() > BurstGapMs;
+        lastNul_.start();
+        if (!newBurst) return;
+        state_ = State::Asleep;
+        ++burstsHeard_;
+        if (burstsToIgnore_ > 0) {
+            --burstsToIgnore_;
+            return;
+        }
+        if (wakeByte_ < 0) return;
+        state_ = State::Awake;
+        ++wakeUps_;
+        base_.send(QByteArray(1, char(wakeByte_)));
+        return;
+    }
+    if (baud != CommandBaud) return;
+    switch (state_) {
+        case State::Asleep: return;
+        case State::Awake: takeCommand(byte); return;
+        case State::Datalogger:
+            if (byte != quint8(Ack)) return;
+            ++acks_;
+            sendBlock();
+            return;
+        case State::TimeBytes:
+            timeBytes_ += char(byte);
+            if (timeBytes_.size() < 4) return;
+            timesSet_ << timeBytes_;
+            state_ = State::Asleep;
+            if (!setTimeUnanswered_) base_.send(QByteArray(4, char(0x55)));
+            return;
+    }
+}
+
+void KiroUltraInstrument::takeCommand(quint8 command) {
+    commands_ << command;
+    emit commandHeard(command);
+    switch (command) {
+        case ReadHeader:
+            state_ = State::Asleep;
+            base_.send(Complemented(header_ + QByteArray(14, '\0')));
+            return;
+        case ReadDatalogger:
+            state_ = State::Datalogger;
+            nextBlock_ = 0;
+            sendBlock();
+            return;
+        case SetTime:
+            state_ = State::TimeBytes;
+            timeBytes_.clear();
+            return;
+        default: state_ = State::Asleep; return;
+    }
+}
+
+QByteArray KiroUltraInstrument::block(int index) const {
+    QByteArray data(BlockSize, '\0');
+    if (index == 0) {
+        QByteArray header = header_;
+        if (badHeaderSum_) PutWord(header, 80, quint16(WordSum(header, 5, 38) + 1));
+        data.replace(0, HeaderSize, header);
+        data.replace(96, FirstBlockRingBytes, ring_.left(FirstBlockRingBytes));
+    } else {
+        data.replace(0, BlockDataBytes, ring_.mid(FirstBlockRingBytes + (index - 1) * BlockDataBytes, BlockDataBytes));
+    }
+    quint16 sum = WordSum(data, 1, 64);
+    if (index == badBlock_) ++sum;
+    PutWord(data, 128, sum);
+    return data;
+}
+
+void KiroUltraInstrument::sendBlock() {
+    if (nextBlock_ > LaterBlocks) {
+        state_ = State::Asleep;
+        return;
+    }
+    const int index = nextBlock_++;
+    const QByteArray data = block(index);
+    ++blocksSent_;
+    const QByteArray wire = Complemented(data);
+    if (index == stallBlock_) {
+        base_.send(wire.left(BlockSize / 2));
+        state_ = State::Asleep;
+        return;
+    }
+    base_.send(wire);
+    // The end mark is not acknowledged: the instrument sleeps again.
+    const bool endMark = index > 0 && quint8(data[0]) == 0xEE && quint8(data[1]) == 0xEE;
+    if (endMark) state_ = State::Asleep;
+}
+
+}  // namespace fenlor::sim

@@ -1,0 +1,127 @@
+#pragma once
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <vector>
+
+#include "sim/lib/DockedInstrument.h"
+
+namespace fenlor::sim {
+
+// A Kiro Ultra (or, with a TWA level of FFFFh, an Ozvi Ultra) in its optical
+// dock, on the docked base. Asleep, it answers a burst of NULs at 300 baud
+// with one wake byte (E0h unless set). Awake, it takes one command byte at
+// 1,200 baud (bytes at other speeds are ignored) and sleeps again after it:
+// 75 sends the 96-byte header reply; 55 sends the first block (the header
+// and the first 32 bytes of the ring) and then, after each acknowledgement
+// (249), the next 128 bytes of the ring, up to the block that begins with
+// erased memory (EEEEh, the end mark) or the end of the ring; 149 takes four
+// time bytes and answers four bytes. Every data byte goes complemented.
+// Everything heard is kept (base().rawReceived()).
+class KiroUltraInstrument : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int RingWords = 3024;
+    static constexpr int HeaderSize = 82;
+    static constexpr int BlockSize = 144;
+    static constexpr char Ack = char(249);
+    static constexpr int ReadHeader = 75;
+    static constexpr int ReadDatalogger = 55;
+    static constexpr int SetTime = 149;
+
+    // The header fields the tests vary; the rest are 0.
+    struct Header {
+        quint16 serial = 1234;
+        quint16 twaAlarm = 100;  // FFFFh: the O2 model
+        quint16 intervalSeconds = 60;
+        quint16 stelAlarm = 50;
+        quint16 ceilingAlarm = 100;
+        quint8 options = 1;  // bit 0: decimal point
+        quint8 sensorIndex = 0;
+        QByteArray unitId = "KU-SIM";
+        quint32 clock = 0;  // half-seconds since 1970
+    };
+
+    // A session as the instrument writes it: a start mark, the readings,
+    // 8000h and its record (stop clock in half-seconds, interval - 1, the
+    // quarter-hour sum).
+    struct Session {
+        quint32 stopHalfSeconds = 0;
+        quint16 intervalSeconds = 60;
+        std::vector<qint16> readings;
+        quint16 quarterHourSum = 0;
+        bool decimal = false;
+    };
+
+    // The ring of data words (not complemented, low byte first) holding the
+    // sessions one after another from word `startWord`, wrapping at the
+    // ring's end; the words not written are erased (EEEEh).
+    static QByteArray Ring(const QList<Session>& sessions, int startWord = 0);
+    // The six record words of a session.
+    static QList<quint16> Record(const Session& session);
+    // The 82-byte header image (data bytes) with its word sum.
+    static QByteArray HeaderImage(const Header& header);
+    static QByteArray Complemented(const QByteArray& data);
+    static quint16 WordSum(const QByteArray& data, int firstByte, int words);
+
+    explicit KiroUltraInstrument(QObject* parent = nullptr);
+
+    DockedInstrument& base() { return base_; }
+    void registerAsComPort(int number) { base_.registerAsComPort(number); }
+
+    void setHeader(const Header& header) { header_ = HeaderImage(header); }
+    void setHeaderImage(const QByteArray& image82) { header_ = image82; }
+    void setRing(const QByteArray& ringData) { ring_ = ringData.leftJustified(2 * RingWords, char(0xEE), true); }
+
+    // Knobs.
+    void setWakeByte(int wireByte) { wakeByte_ = wireByte; }  // -1: never wakes
+    void ignoreBursts(int bursts) { burstsToIgnore_ = bursts; }
+    void setBadHeaderSum(bool bad) { badHeaderSum_ = bad; }
+    void setBadBlockSum(int block) { badBlock_ = block; }  // block 0 is the first
+    void setStallInBlock(int block) { stallBlock_ = block; }
+    void setSetTimeUnanswered(bool unanswered) { setTimeUnanswered_ = unanswered; }
+
+    // What was heard: the commands, the acknowledgements and the time bytes.
+    const QList<int>& commands() const { return commands_; }
+    int acksHeard() const { return acks_; }
+    int blocksSent() const { return blocksSent_; }
+    int wakeUps() const { return wakeUps_; }
+    int burstsHeard() const { return burstsHeard_; }
+    const QList<QByteArray>& timesSet() const { return timesSet_; }
+    bool awake() const { return state_ != State::Asleep; }
+
+signals:
+    void commandHeard(int command);
+
+private:
+    enum class State { Asleep, Awake, Datalogger, TimeBytes };
+
+    void hear(const QByteArray& bytes);
+    void hearByte(quint8 byte, int baud);
+    void takeCommand(quint8 command);
+    void sendBlock();
+    QByteArray block(int index) const;
+
+    DockedInstrument base_;
+    QByteArray header_;
+    QByteArray ring_;
+    State state_ = State::Asleep;
+    QElapsedTimer lastNul_;
+    int burstsHeard_ = 0;
+    int wakeByte_ = 0xE0;
+    int burstsToIgnore_ = 0;
+    bool badHeaderSum_ = false;
+    int badBlock_ = -1;
+    int stallBlock_ = -1;
+    bool setTimeUnanswered_ = false;
+    int nextBlock_ = 0;
+    QByteArray timeBytes_;
+    QList<int> commands_;
+    QList<QByteArray> timesSet_;
+    int acks_ = 0;
+    int blocksSent_ = 0;
+    int wakeUps_ = 0;
+};
+
+}  // namespace fenlor::sim
