@@ -5,10 +5,12 @@
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro.h"
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro_FileCommands.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Kiro.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_KiroSummary.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Operations.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Summary.h"
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro_Table.h"
 #include "link/Instrument_IO_Codec.h"
 #include "link/frmDownload.h"
 #include "views/SummaryFamilies.h"
@@ -99,12 +101,20 @@ SummaryFamily KiroSessionWindows() {
 void RegisterDorrunSableonKiro() {
     for (const int model : {SableonModel, DorrunModel}) {
         RegisterFamilyOperations(model, DorrunSableonOperations());
-        RegisterSummaryFamily(GetInstrumentName(model), SessionWindows(model));
+        SummaryFamily family = SessionWindows(model);
+        DR_SB_KP_AddFileCommands(family, model);
+        DR_SB_KP_AddTableCommands(family, model);
+        RegisterSummaryFamily(GetInstrumentName(model), family);
     }
     for (const int model : {KiroProModel, KiroLtdModel, KiroVisionEXModel, KiroVisionIRModel}) {
         RegisterFamilyOperations(model, KiroOperations());
-        RegisterSummaryFamily(GetInstrumentName(model), KiroSessionWindows());
+        SummaryFamily family = KiroSessionWindows();
+        DR_SB_KP_AddFileCommands(family, model);
+        DR_SB_KP_AddTableCommands(family, model);
+        RegisterSummaryFamily(GetInstrumentName(model), family);
     }
+    DR_SB_KP_RegisterDataFileReaders();
+    DR_SB_KP_RegisterEventListFamilies();
 }
 
 }  // namespace fenlor

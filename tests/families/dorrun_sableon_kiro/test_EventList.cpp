@@ -147,15 +147,12 @@ TEST_F(KiroEventListTest, AKiroVisionReadingMethaneDividesByTwentyMore) {
     EXPECT_EQ(Cell(1, 4), "100");
 }
 
-TEST_F(KiroEventListTest, PrintExportAndTheFileMenuSayTheyAreNotAvailable) {
+TEST_F(KiroEventListTest, PrintSaysItIsNotAvailable) {
     frmEventTable& list = Load(KiroLtdModel);
     list.CB_Click(1);
-    list.CB_Click(2);
-    list.mnuFileItem_Click(0);
-    list.mnuFileItem_Click(3);
     const QStringList prompts = Prompts().mid(1);
-    ASSERT_EQ(prompts.size(), 4);
-    for (const QString& prompt : prompts) EXPECT_TRUE(prompt.contains("is not available")) << prompt.toStdString();
+    ASSERT_EQ(prompts.size(), 1);
+    EXPECT_TRUE(prompts[0].contains("is not available")) << prompts[0].toStdString();
     list.CB_Click(0);
     EXPECT_FALSE(IsLoaded<frmEventTable>());
 }
