@@ -9,9 +9,11 @@
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Kiro.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Table.h"
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro_TableExport.h"
 #include "platform/Forms.h"
 #include "platform/MSFlexGrid.h"
 #include "support/Responders.h"
+#include "views/SessionViews.h"
 #include "views/frmVexaLiteDtable.h"
 
 using namespace fenlor;
@@ -218,4 +220,39 @@ TEST_F(FamilyTables, SessionWithoutPointsIsRefused) {
     EXPECT_FALSE(shown);
     ASSERT_EQ(boxes.calls().size(), 1);
     EXPECT_EQ(boxes.calls()[0].title, "Data Table Error");
+}
+
+TEST_F(FamilyTables, TableExportWritesTheCellsOfTheTable) {
+    DRSBDataloggerRecord r = DorrunRecord();
+    r.O2Min = 190;     // marked: the export writes the bare reading
+    r.TOX1Peak = -999;  // no value
+    BuildDorrun(DorrunHeader(1, false), {r});
+    SessionPointCount = 1;
+    O2Installed = TOX1Installed = true;
+    LELInstalled = TOX2Installed = false;
+    const QStringList lines = TableExportText(DR_SB_TableExportLayout(DorrunModel), "41234", ",", false).split("\r\n");
+    ASSERT_GE(lines.size(), 8);
+    EXPECT_EQ(lines[0], "Type: ,Dorrun");
+    EXPECT_EQ(lines[6].split(","), QStringList({"Date:", "Runtime", "O2_Min", "O2_Max", "CO_Peak", "CO_Min", "CO_Avg",
+                                                "\u00B0F", "\u00B0C", "Batt (V)"}));
+    const QStringList values = lines[7].split(",");
+    ASSERT_EQ(values.size(), 10);
+    EXPECT_EQ(values[2].trimmed(), "19.0");
+    EXPECT_EQ(values[4].trimmed(), "N/A");
+    EXPECT_EQ(values[5].trimmed(), Cell(14).Text);
+    EXPECT_EQ(values[9].trimmed(), "7.3");
+
+    KPSessionHeader h;
+    h.PointCount = 1;
+    h.Interval = 60;
+    h.SensorType = 4;
+    h.OptionBytes = {1, 0};
+    std::vector<KPDataloggerRecord> records(2);
+    records[1] = {1, 0, 400, 100, 300};
+    KP_KVL_KVR_BuildTableModel(KiroVisionEXModel, h, records, 1, 1);
+    const QStringList kiro =
+        TableExportText(KP_KVL_KVR_TableExportLayout(KiroVisionEXModel), "55002", ",", false).split("\r\n");
+    EXPECT_EQ(kiro[0], "Type:,KiroVision EX");
+    EXPECT_EQ(kiro[6], "Date:,Runtime,CH4_Max,CH4_Min,CH4_Avg");
+    EXPECT_EQ(kiro[7].split(",").mid(2).replaceInStrings(" ", ""), QStringList({"2.00", "0.50", "1.50"}));
 }
