@@ -101,7 +101,12 @@ public:
     // The line's speed: 0 hands bytes over at once; otherwise each byte
     // takes the time of its ten bits (8N1) at this rate, as on a real wire.
     void setLineBaud(int baud) { baud_ = baud; }
-    // The pause between a request's ACK and its first block.
+    // The rate the instrument's UART is set to: bytes the program sends at
+    // another rate are garbled on a real line, so they are not heard (they
+    // still show in rawReceived). 0 hears every rate.
+    void setListenBaud(int baud) { listenBaud_ = baud; }
+    // The pause before each reply block: after the request's ACK, and after
+    // the program's ACK or NAK of the block before.
     void setReplyDelayMs(int milliseconds) { replyDelayMs_ = milliseconds; }
     // The pause before a poll's answer goes out (an instrument slow to wake).
     void setPollDelayMs(int milliseconds) { pollDelayMs_ = milliseconds; }
@@ -166,6 +171,7 @@ private:
     int splitPauseMs_ = 5;
     int dropAfter_ = 4;
     int baud_ = 0;
+    int listenBaud_ = 0;
     int replyDelayMs_ = 0;
     int pollDelayMs_ = 0;
     bool randomHeads_ = false;
