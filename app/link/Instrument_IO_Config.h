@@ -14,6 +14,26 @@ namespace fenlor {
 inline bool UserListFull = false;
 inline bool LocationListFull = false;
 
+// ---- Instrument clock ------------------------------------------------------------
+
+// The clock an infrared instrument reported, shared by the families that read
+// one: hour in 12-hour form (1..12) with AmPmIndex 0 = AM, 1 = PM, a two-digit
+// year. The configuration dialog edits it in place (with a four-digit year)
+// before an upload.
+struct InstrumentClockData {
+    qint16 Second = 0;
+    qint16 Minute = 0;
+    qint16 Hour = 0;
+    qint16 Month = 0;
+    qint16 Day = 0;
+    qint16 Weekday = 0;
+    qint16 Year = 0;
+    qint16 AmPmIndex = 0;
+
+    bool operator==(const InstrumentClockData&) const = default;
+};
+inline InstrumentClockData InstrumentClock;
+
 // ---- Serial number ------------------------------------------------------------
 
 // Started with this command line, the program asks for the serial number of

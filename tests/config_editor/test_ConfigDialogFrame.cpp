@@ -108,7 +108,7 @@ TEST_F(ConfigDialogTest, ClosingAfterAnEditKeepsTheEditButUploadsNothing) {
 }
 
 TEST_F(ConfigDialogTest, AModelWithoutAConfigurationFamilyOpensNothing) {
-    SelectInstrument(ModelOfName("Sableon"));
+    SelectInstrument(ModelOfName("Vexa 5"));
     bool shown = false;
     EXPECT_EQ(Run([&](frmVexaConfig&) { shown = true; }), 0);
     EXPECT_FALSE(shown);

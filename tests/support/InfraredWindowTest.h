@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <memory>
 
 #include "core/Global.h"
@@ -20,6 +21,23 @@
 #include "views/frmVexaSummary.h"
 
 namespace fenlor::test {
+
+// Every status line the window shows, in order.
+class StatusLines {
+public:
+    explicit StatusLines(frmDownload& window) {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this, &window] {
+            const QString text = window.lbl_Inprogress->text();
+            if (lines.isEmpty() || lines.last() != text) lines << text;
+        });
+        timer_.start();
+    }
+    QStringList lines;
+
+private:
+    QTimer timer_;
+};
 
 template <class Instrument>
 class InfraredWindowTest : public ::testing::Test {

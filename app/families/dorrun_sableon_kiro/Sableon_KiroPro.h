@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "link/Instrument_IO_Codec.h"
+#include "link/Instrument_IO_Config.h"  // InstrumentClock
 #include "views/SessionViews.h"  // EventCount
 
 namespace fenlor {
@@ -198,15 +199,6 @@ struct DREventRecord {
     QString Comment = QString(80, QChar(' '));
     QString SessionMark = QStringLiteral("N");
 };
-
-// ---- Clock fields -----------------------------------------------------------------
-
-// Shared with the configuration dialog. Hour is 1..12 with AmPm 0 (AM) or 1
-// (PM); Year is two digits after a clock reply.
-struct InstrumentClockFields {
-    int Second = 0, Minute = 0, Hour = 12, Day = 1, Month = 1, Weekday = 1, Year = 0, AmPm = 0;
-};
-inline InstrumentClockFields InstrumentClock;
 
 // ---- Family globals -----------------------------------------------------------------
 

@@ -253,17 +253,17 @@ QDateTime DR_SB_KP_TextToDate(const QString& text) {
 
 void DR_SB_KP_DecodeRealTimeClock(const QString& reply) {
     HexFieldReader f(reply, EchoLength);
-    InstrumentClockFields clock;
-    qint32 hour = 0;
-    f.Byte(clock.Second);
-    f.Byte(clock.Minute);
-    f.Byte(hour);
-    f.Byte(clock.Day);
-    f.Byte(clock.Month);
-    f.Byte(clock.Weekday);
-    f.Byte(clock.Year);
-    clock.AmPm = hour >= 12 ? 1 : 0;
-    clock.Hour = hour == 0 ? 12 : (hour <= 12 ? hour : hour - 12);
+    qint32 second = 0, minute = 0, hour = 0, day = 0, month = 0, weekday = 0, year = 0;
+    for (qint32* field : {&second, &minute, &hour, &day, &month, &weekday, &year}) f.Byte(*field);
+    InstrumentClockData clock;
+    clock.Second = qint16(second);
+    clock.Minute = qint16(minute);
+    clock.Day = qint16(day);
+    clock.Month = qint16(month);
+    clock.Weekday = qint16(weekday);
+    clock.Year = qint16(year);
+    clock.AmPmIndex = hour >= 12 ? 1 : 0;
+    clock.Hour = qint16(hour == 0 ? 12 : (hour <= 12 ? hour : hour - 12));
     InstrumentClock = clock;
     if (CommDetailsEnabled)
         TraceLine(QString::number(clock.Hour) + ":" + QString::number(clock.Minute) + ":" +
@@ -289,15 +289,21 @@ std::optional<QString> DR_SB_KP_EncodeRealTimeClock(int source) {
         // One reading gives every field (a second must not tick between them).
         const QDateTime now = DR_SB_KP_PCClock();
         const int hour = now.time().hour();
-        InstrumentClock = {now.time().second(), now.time().minute(), hour % 12 == 0 ? 12 : hour % 12,
-                           now.date().day(),    now.date().month(),  now.date().dayOfWeek() % 7 + 1,
-                           now.date().year(),   hour >= 12 ? 1 : 0};
+        InstrumentClockData& c = InstrumentClock;
+        c.Second = qint16(now.time().second());
+        c.Minute = qint16(now.time().minute());
+        c.Hour = qint16(hour % 12 == 0 ? 12 : hour % 12);
+        c.Day = qint16(now.date().day());
+        c.Month = qint16(now.date().month());
+        c.Weekday = qint16(now.date().dayOfWeek() % 7 + 1);
+        c.Year = qint16(now.date().year());
+        c.AmPmIndex = hour >= 12 ? 1 : 0;
         return DR_SB_KP_EncodeClock(now);
     }
-    const InstrumentClockFields& c = InstrumentClock;
+    const InstrumentClockData& c = InstrumentClock;
     if (c.Hour < 1 || c.Hour > 12 || c.Minute < 0 || c.Minute > 59 || c.Second < 0 || c.Second > 59)
         return std::nullopt;
-    const int hour = c.AmPm == 1 ? (c.Hour < 12 ? c.Hour + 12 : 12) : (c.Hour == 12 ? 0 : c.Hour);
+    const int hour = c.AmPmIndex == 1 ? (c.Hour < 12 ? c.Hour + 12 : 12) : (c.Hour == 12 ? 0 : c.Hour);
     const QDate date(c.Year, c.Month, c.Day);
     if (!date.isValid()) return std::nullopt;
     return DR_SB_KP_EncodeClock(QDateTime(date, QTime(hour, c.Minute, c.Second)));

@@ -3,8 +3,11 @@
 #include <QLabel>
 
 #include "core/Global.h"
+#include "config_editor/ConfigFamilies.h"
 #include "core/InstrumentTables.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro.h"
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro_Config.h"
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro_Configure.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_FileCommands.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Kiro.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_KiroSummary.h"
@@ -34,6 +37,7 @@ FamilyOperations DorrunSableonOperations() {
         if (window.IR_DEVICE_Connect(GetInstrumentName(chosen), 0) != 0) return;
         DR_SB_DataloggerDownload(window, chosen);
     };
+    operations.Configure = DR_SB_Configure;
     operations.SetTime = SetTime;
     return operations;
 }
@@ -73,6 +77,7 @@ FamilyOperations KiroOperations() {
         if (window.IR_DEVICE_Connect(GetInstrumentName(chosen), 0) != 0) return;
         KP_KVL_KVR_DownloadDatalogger(window, chosen);
     };
+    operations.Configure = KP_KVL_KVR_Configure;
     operations.SetTime = SetTime;
     return operations;
 }
@@ -105,6 +110,7 @@ void RegisterDorrunSableonKiro() {
         DR_SB_KP_AddFileCommands(family, model);
         DR_SB_KP_AddTableCommands(family, model);
         RegisterSummaryFamily(GetInstrumentName(model), family);
+        RegisterConfigFamily(GetInstrumentName(model), DR_SB_ConfigFamily(model));
     }
     for (const int model : {KiroProModel, KiroLtdModel, KiroVisionEXModel, KiroVisionIRModel}) {
         RegisterFamilyOperations(model, KiroOperations());
@@ -112,6 +118,7 @@ void RegisterDorrunSableonKiro() {
         DR_SB_KP_AddFileCommands(family, model);
         DR_SB_KP_AddTableCommands(family, model);
         RegisterSummaryFamily(GetInstrumentName(model), family);
+        RegisterConfigFamily(GetInstrumentName(model), KP_KVL_KVR_ConfigFamily(model));
     }
     DR_SB_KP_RegisterDataFileReaders();
     DR_SB_KP_RegisterEventListFamilies();

@@ -2,8 +2,12 @@
 
 #include "core/Global.h"
 #include "families/vexa5/Vexa5.h"
+#include "families/vexa5/Vexa5_Clear.h"
+#include "families/vexa5/Vexa5_Config.h"
+#include "families/vexa5/Vexa5_Configure.h"
 #include "families/vexa5/Vexa5_Download.h"
 #include "families/vexa5/Vexa5_Link.h"
+#include "families/vexa5/Vexa5_SetTime.h"
 #include "families/vexa5/Vexa5_Summary.h"
 #include "link/PortScan.h"
 #include "link/frmDownload.h"
@@ -15,12 +19,19 @@ namespace {
 
 bool IsShownSession() { return CurrentSessionIndex >= 1 && CurrentSessionIndex <= SessionCount; }
 
-// Configure, Set Time and Clear stay empty: the search-results window says
-// this version cannot do them for the Vexa 5 yet.
 FamilyOperations Operations() {
     FamilyOperations operations;
     operations.Download = [](frmDownload& window, int) {
         if (V5_ShowConnectionInstructions() == 1) V5_DownloadDatalogger(window);
+    };
+    operations.Configure = [](frmDownload& window, int) {
+        if (V5_ShowConnectionInstructions() == 1) V5_ConfigurationDownload(window);
+    };
+    operations.SetTime = [](frmDownload& window, int) {
+        if (V5_ShowConnectionInstructions() == 1) V5_SetTime(window);
+    };
+    operations.Clear = [](frmDownload& window, int) {
+        if (V5_ShowConnectionInstructions() == 1) V5_ClearDatalogger(window);
     };
     return operations;
 }
@@ -46,6 +57,7 @@ void RegisterVexa5() {
     RegisterFamilyOperations(V5ModelCode, Operations());
     RegisterPortDetector(DetectorSlot::Vexa5, V5_DetectOnPort);
     RegisterSummaryFamily(QStringLiteral("Vexa 5"), SessionWindows());
+    RegisterConfigFamily(QStringLiteral("Vexa 5"), V5_ConfigFamily());
 }
 
 }  // namespace fenlor

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/Global.h"
 #include "link/Instrument_IO_Codec.h"
+#include "link/Instrument_IO_Config.h"
 
 #include <QString>
 #include <array>
@@ -427,24 +428,6 @@ qint32 HVX3_VL_RecordTemperature(qint32 tempBatteryWord);
 // Battery voltage in tenths of a volt of the same word.
 qint32 HVX3_VL_RecordBatteryTenths(qint32 tempBatteryWord);
 
-// ---- Instrument clock --------------------------------------------------------------
-
-// As the clock reply decodes it: hour in 12-hour form (1..12) with AmPmIndex
-// 0 = AM, 1 = PM, a two-digit year. The configuration dialog edits it in place
-// (with a four-digit year) before an upload.
-struct InstrumentClockData {
-    qint16 Second = 0;
-    qint16 Minute = 0;
-    qint16 Hour = 0;
-    qint16 Month = 0;
-    qint16 Day = 0;
-    qint16 Weekday = 0;
-    qint16 Year = 0;
-    qint16 AmPmIndex = 0;
-
-    bool operator==(const InstrumentClockData&) const = default;
-};
-
 // ---- Family globals ------------------------------------------------------------------
 
 // Capacities of the session and record stores (slots 1..N, slot 0 unused).
@@ -478,8 +461,6 @@ inline std::array<HVX3VLDataloggerRecord, HVX3VLMaxRecords + 1> HVX3VLDatalogger
 inline HVX3VLSessionHeader HVX3VLCurrentSession;
 
 inline qint16 TotalRecordCount = 0;
-
-inline InstrumentClockData InstrumentClock;
 
 // ---- Firmware comparisons --------------------------------------------------------------
 

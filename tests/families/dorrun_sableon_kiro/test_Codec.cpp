@@ -142,7 +142,7 @@ TEST(DorrunSableonCodec, ClockRepliesTurnIntoTwelveHourFields) {
         reply[2] = char(c.hour);
         DR_SB_KP_DecodeRealTimeClock(Reply(reply));
         EXPECT_EQ(InstrumentClock.Hour, c.shown) << c.hour;
-        EXPECT_EQ(InstrumentClock.AmPm, c.amPm) << c.hour;
+        EXPECT_EQ(InstrumentClock.AmPmIndex, c.amPm) << c.hour;
         EXPECT_EQ(InstrumentClock.Second, 10);
         EXPECT_EQ(InstrumentClock.Month, 6);
         EXPECT_EQ(InstrumentClock.Year, 11);
@@ -164,7 +164,7 @@ TEST(DorrunSableonCodec, SetTimeBytesFromTheClockFields) {
              Case{3, 0, 2009, 13, 31, nullptr},           // the month of an invalid stamp
              Case{3, 0, 2090, 1, 1, nullptr},             // beyond the two-digit year
          }) {
-        InstrumentClock = {10, 30, c.hour, c.day, c.month, 7, c.year, c.amPm};
+        InstrumentClock = {10, 30, qint16(c.hour), qint16(c.month), qint16(c.day), 7, qint16(c.year), qint16(c.amPm)};
         const std::optional<QString> sent = DR_SB_KP_EncodeRealTimeClock(0);
         if (!c.hex) {
             EXPECT_FALSE(sent) << c.year << "-" << c.month << "-" << c.day;
@@ -185,7 +185,7 @@ TEST(DorrunSableonCodec, SetTimeFromThePCReadsTheClockOnce) {
     EXPECT_EQ(DR_SB_KP_EncodeRealTimeClock(-1), QString("3A3B171D020518"));
     EXPECT_EQ(readings, 1);
     EXPECT_EQ(InstrumentClock.Hour, 11);
-    EXPECT_EQ(InstrumentClock.AmPm, 1);
+    EXPECT_EQ(InstrumentClock.AmPmIndex, 1);
     EXPECT_EQ(InstrumentClock.Year, 2024);
     DR_SB_KP_PCClock = saved;
 }

@@ -128,23 +128,6 @@ std::set<int> Differences(const QByteArray& a, const QByteArray& b) {
     return at;
 }
 
-// Every status line the window shows, in order.
-class StatusLines {
-public:
-    explicit StatusLines(frmDownload& window) {
-        timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, [this, &window] {
-            const QString text = window.lbl_Inprogress->text();
-            if (lines.isEmpty() || lines.last() != text) lines << text;
-        });
-        timer_.start();
-    }
-    QStringList lines;
-
-private:
-    QTimer timer_;
-};
-
 class ConfigureTest : public VexaLiteWindowTest {
 protected:
     void SetUp() override {

@@ -155,7 +155,9 @@ bool DockedInstrument::takeFrame() {
     heard_.remove(0, length + BlockOverhead);
     frames_ << frame;
     const quint16 sent = quint16(quint8(frame[4]) << 8 | quint8(frame[5]));
-    transmit(QByteArray(1, sent == DataSum(frame.mid(6, length)) ? Ack : Nak));
+    const bool sumRight = sent == DataSum(frame.mid(6, length));
+    const char answer = frameJudge_ ? frameJudge_(frame, sumRight) : (sumRight ? Ack : Nak);
+    if (answer != Nul) transmit(QByteArray(1, answer));
     return true;
 }
 

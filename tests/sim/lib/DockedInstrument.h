@@ -84,6 +84,10 @@ public:
     void setReplyBlocks(const QByteArray& letters, const QList<QByteArray>& blocks);
     void setPollAnswer(char poll, const QByteArray& answer);
     void acceptFrames(const QByteArray& letters);
+    // Decides the answer to a kept frame: Ack, Nak, or Nul for none. Unset:
+    // ACK when the frame's sum is right, else NAK.
+    using FrameJudge = std::function<char(const QByteArray& frame, bool sumRight)>;
+    void setFrameJudge(FrameJudge judge) { frameJudge_ = std::move(judge); }
 
     // The request as the program sends it, and a block as the instrument does.
     static QByteArray Request(const QByteArray& letters);
@@ -159,6 +163,7 @@ private:
     QHash<QByteArray, RequestHandler> handlers_;
     QHash<char, QByteArray> polls_;
     QList<QByteArray> frameLetters_;
+    FrameJudge frameJudge_;
     struct QueuedFault {
         Fault fault;
         int times;

@@ -1,5 +1,6 @@
 #include "sim/lib/DorrunSableonInstrument.h"
 
+#include <QDate>
 #include <algorithm>
 
 namespace fenlor::sim {
@@ -44,7 +45,31 @@ QByteArray Event(const QByteArray& start, int o2Peak, int lelPeak, int tox1Peak,
     return event;
 }
 
+bool IsRealClock(const QByteArray& c) {
+    if (c.size() != 7) return false;
+    const int second = quint8(c[0]), minute = quint8(c[1]), hour = quint8(c[2]), day = quint8(c[3]),
+              month = quint8(c[4]), weekday = quint8(c[5]), offset = quint8(c[6]);
+    if (second > 59 || minute > 59 || hour > 23 || offset > 99) return false;
+    const QDate date(offset >= 90 ? 1900 + offset : 2000 + offset, month, day);
+    return date.isValid() && weekday == date.dayOfWeek() % 7 + 1;
+}
+
 }  // namespace drsb
+
+QByteArray EepromWrites::take(const QByteArray& arguments, int blockSize,
+                              const std::function<void(int, const QByteArray&)>& store) {
+    if (asleep_) return {};
+    if (arguments.size() != 1 + blockSize) return "NAK";
+    const int block = quint8(arguments[0]);
+    for (auto& refusal : refusals_)
+        if (refusal.first == block && refusal.second > 0) {
+            --refusal.second;
+            return EepromError;
+        }
+    writes_.append({block, arguments.mid(1)});
+    store(block, arguments.mid(1));
+    return "ACK";
+}
 
 DorrunSableonInstrument::DorrunSableonInstrument(DorrunSableonImage image)
     : line_(image.model == 12 ? WireProfile::FramedChecksum : WireProfile::Framed), image_(std::move(image)) {
@@ -68,10 +93,19 @@ DorrunSableonInstrument::DorrunSableonInstrument(DorrunSableonImage image)
     line_.setHandler("DED", [this](const QByteArray& arguments) { return readEvents(arguments); });
     line_.setHandler("RTC", [this](const QByteArray&) { return "ACK" + image_.clock; });
     line_.setHandler("STC", [this](const QByteArray& arguments) {
-        if (arguments.size() != 7) return QByteArray("NAK");
-        image_.clock = arguments;
+        if (eeprom_.asleep()) return QByteArray();
         clockWrites_.append(arguments);
+        if (!drsb::IsRealClock(arguments)) return QByteArray("NAK");
+        image_.clock = arguments;
         return QByteArray("ACK");
+    });
+    line_.setHandler("WAE", [this](const QByteArray& arguments) {
+        return eeprom_.take(arguments, 128, [this](int block, const QByteArray& bytes) {
+            if (block == 1)
+                image_.unitBlock = bytes;
+            else if (block < image_.sensorBlocks.size())
+                image_.sensorBlocks[block] = bytes;
+        });
     });
 }
 

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QPair>
+#include <functional>
 #include <optional>
 
 #include "sim/lib/InfraredInstrument.h"
@@ -51,7 +52,36 @@ QByteArray Record(int o2Max, int o2Min, int lelPeak, int lelMin, int tox1Peak, i
 // average, duration).
 QByteArray Event(const QByteArray& start, int o2Peak, int lelPeak, int tox1Peak, int tox2Peak, int duration);
 
+// A real clock: seconds and minutes 0-59, hour 0-23, a day of its month,
+// the weekday of that date (1 Sunday) and a year the pivot 90 reads back.
+bool IsRealClock(const QByteArray& clock);
+
 }  // namespace drsb
+
+// The family's memory writes ("WAE": block number, then the block), kept in
+// order; knobs make the instrument refuse a block with its EEPROM error or
+// fall asleep before the upload, answering no write and no clock.
+class EepromWrites {
+public:
+    struct Write {
+        int block;
+        QByteArray bytes;
+    };
+    static constexpr const char* EepromError = "ACKERROR WRITING TO EEPROM";
+
+    void refuse(int block, int times) { refusals_.append({block, times}); }
+    void fallAsleep() { asleep_ = true; }
+    bool asleep() const { return asleep_; }
+    // The reply to a write whose arguments are these; `store` keeps an
+    // accepted block in the image.
+    QByteArray take(const QByteArray& arguments, int blockSize, const std::function<void(int, const QByteArray&)>& store);
+    const QList<Write>& writes() const { return writes_; }
+
+private:
+    QList<QPair<int, int>> refusals_;
+    QList<Write> writes_;
+    bool asleep_ = false;
+};
 
 // What a Dorrun or Sableon holds.
 struct DorrunSableonImage {
@@ -96,8 +126,10 @@ public:
     InfraredInstrument& line() { return line_; }
     DorrunSableonImage& image() { return image_; }
     void injectFault(Fault fault, int commands = 1);
-    // The seven bytes of every STC, in order.
+    // The seven bytes of every STC, in order (a clock that is not real is
+    // refused with "NAK").
     const QList<QByteArray>& clockWrites() const { return clockWrites_; }
+    EepromWrites& eeprom() { return eeprom_; }
 
 private:
     std::optional<Fault> takeFault(std::initializer_list<Fault> wanted);
@@ -110,6 +142,7 @@ private:
     DorrunSableonImage image_;
     QList<QPair<Fault, int>> faults_;
     QList<QByteArray> clockWrites_;
+    EepromWrites eeprom_;
 };
 
 }  // namespace fenlor::sim

@@ -43,17 +43,6 @@ namespace {
 
 QByteArray Byte(int value) { return QByteArray(1, char(value)); }
 
-// A real clock: seconds and minutes 0-59, hour 0-23, a day of its month,
-// the weekday of that date (1 Sunday) and a year the pivot 90 reads back.
-bool IsRealClock(const QByteArray& c) {
-    if (c.size() != 7) return false;
-    const int second = quint8(c[0]), minute = quint8(c[1]), hour = quint8(c[2]), day = quint8(c[3]),
-              month = quint8(c[4]), weekday = quint8(c[5]), offset = quint8(c[6]);
-    if (second > 59 || minute > 59 || hour > 23 || offset > 99) return false;
-    const QDate date(offset >= 90 ? 1900 + offset : 2000 + offset, month, day);
-    return date.isValid() && weekday == date.dayOfWeek() % 7 + 1;
-}
-
 }  // namespace
 
 KiroInstrument::KiroInstrument(KiroImage image)
@@ -76,8 +65,18 @@ KiroInstrument::KiroInstrument(KiroImage image)
     line_.setHandler("CKE", [this](const QByteArray&) { return "ACK" + Byte(int(image_.events.size())); });
     line_.setHandler("DED", [this](const QByteArray& arguments) { return readEvents(arguments); });
     line_.setHandler("STC", [this](const QByteArray& arguments) {
+        if (eeprom_.asleep()) return QByteArray();
         clockWrites_.append(arguments);
-        return IsRealClock(arguments) ? QByteArray("ACK") : QByteArray("NAK");
+        if (!drsb::IsRealClock(arguments)) return QByteArray("NAK");
+        image_.clock = arguments;
+        return QByteArray("ACK");
+    });
+    line_.setHandler("RTC", [this](const QByteArray&) { return "ACK" + image_.clock; });
+    line_.setHandler("WAE", [this](const QByteArray& arguments) {
+        return eeprom_.take(arguments, 64, [this](int block, const QByteArray& bytes) {
+            if (block == 1) image_.unitBlock = bytes;
+            if (block == 2) image_.sensorBlock = bytes;
+        });
     });
     QObject::connect(&line_, &InfraredInstrument::commandReceived, &line_, [this](const QByteArray& body) {
         if (!cutOffSession_ || !body.startsWith("DSD") || body.size() != 7) return;

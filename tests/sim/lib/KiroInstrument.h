@@ -62,6 +62,7 @@ struct KiroImage {
     std::optional<int> sessionCount;
     QList<Session> sessions;
     QList<QByteArray> events;  // 10 bytes each
+    QByteArray clock = QByteArray::fromHex("0A1E0E0F06022A");  // 14:30:10, 15 June (20)42
 };
 
 // The simulated instrument: framed on the KiroPro and KiroLtd, unframed
@@ -82,6 +83,7 @@ public:
     void cutOffInSession(int session) { cutOffSession_ = session; }
     // The seven bytes of every STC, in order.
     const QList<QByteArray>& clockWrites() const { return clockWrites_; }
+    EepromWrites& eeprom() { return eeprom_; }
 
 private:
     QByteArray checkDatalogger() const;
@@ -94,6 +96,7 @@ private:
     QList<Fault> faults_;
     std::optional<int> cutOffSession_;
     QList<QByteArray> clockWrites_;
+    EepromWrites eeprom_;
 };
 
 // Profiles a tester reaches for: a new-generation KiroPro 9.05 with a flavor
