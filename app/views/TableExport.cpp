@@ -113,10 +113,10 @@ QString ExportFilter(int fileExportType) {
 
 QWidget* MainWindow() { return IsLoaded<frmMain>() ? &LoadedForm<frmMain>() : nullptr; }
 
-void ShowExportComplete(const TableExportLayout& layout, const QString& path) {
+void ShowExportComplete(const QString& typeName, const QString& path) {
     const QString gap = LineEnd + LineEnd;
     MsgBox(UITexts[494] + gap + UITexts[495] + path + gap + UITexts[496] + ExportFormatName(FileExportType),
-           Mb::Information, layout.TypeName + " " + UITexts[497]);
+           Mb::Information, typeName + " " + UITexts[497]);
 }
 
 }  // namespace
@@ -178,6 +178,16 @@ void ExportSessionTable(const TableExportLayout& layout, int model, const QStrin
     QString serialText = serial;
     const QString suffix = QStringLiteral("Session_%1_Export").arg(sessionNumber);
     const QString proposed = BuildDefaultExportFileName(CurrentDataFilePath, suffix, model, serialText, GasNameTOX1);
+    WriteExportFile(proposed, layout.TypeName, [&](const QString&) -> std::optional<QString> {
+        // A table model that does not hold the session's points is not written
+        // half: it is a failure like any other.
+        if (!ModelHoldsPoints(layout, SessionPointCount)) return std::nullopt;
+        return TableExportText(layout, serialText, ExportSeparator(FileExportType), ExportAlarmLegend);
+    });
+}
+
+void WriteExportFile(const QString& proposed, const QString& typeName,
+                     const std::function<std::optional<QString>(const QString& path)>& text) {
     const bool comma = FileExportType == 2;
     const QString path = ShowFileDialog(MainWindow(), WriteDirectory, UITexts[489],
                                         comma ? QStringLiteral("csv") : QStringLiteral("txt"),
@@ -188,19 +198,17 @@ void ExportSessionTable(const TableExportLayout& layout, int model, const QStrin
     // The next dialog opens here, even when writing fails.
     const QString folder = DirectoryOfPath(path);
     WriteDirectory = folder.isEmpty() ? folder : WithTrailingSlash(folder);
-    // A table model that does not hold the session's points is not written
-    // half: it is a failure like any other.
-    if (!ModelHoldsPoints(layout, SessionPointCount)) {
+    const std::optional<QString> contents = text(path);
+    if (!contents) {
         ShowFileErrorMessage(75);
         return;
     }
-    const QString text = TableExportText(layout, serialText, ExportSeparator(FileExportType), ExportAlarmLegend);
     int cause = 0;
-    if (!WriteFileSafely(path, ToAnsi(text), nullptr, &cause)) {
+    if (!WriteFileSafely(path, ToAnsi(*contents), nullptr, &cause)) {
         ShowFileErrorMessage(FileErrorNumber(cause));
         return;
     }
-    ShowExportComplete(layout, path);
+    ShowExportComplete(typeName, path);
 }
 
 }  // namespace fenlor

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <optional>
 #include <QString>
 #include <array>
 #include <vector>
@@ -79,5 +81,14 @@ QString TableExportText(const TableExportLayout& layout, const QString& serial, 
 // does nothing; a failure shows the export error box for its cause and leaves
 // any old file as it was. Never touches the unsaved-data flag.
 void ExportSessionTable(const TableExportLayout& layout, int model, const QString& serial, int sessionNumber);
+
+// The steps every export file shares: the save dialog proposing `proposed`
+// (comma or tab by FileExportType), the text for the path chosen (nullopt:
+// it cannot be made, reported as a failed export) written through a
+// temporary file, and the
+// closing message naming `typeName`. A cancel does nothing; a failure shows
+// the export error box for its cause and leaves any old file as it was.
+void WriteExportFile(const QString& proposed, const QString& typeName,
+                     const std::function<std::optional<QString>(const QString& path)>& text);
 
 }  // namespace fenlor

@@ -1,6 +1,7 @@
 #include "views/frmEventTable.h"
 
 #include <QCloseEvent>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include "core/PendingFeatures.h"
 #include "core/UITexts.h"
 #include "core/Utilities.h"
+#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/MSFlexGrid.h"
 #include "platform/Twips.h"
@@ -25,7 +27,19 @@ namespace {
 constexpr int MinimumWidthTwips = 7500;
 constexpr int MinimumHeightTwips = 5700;
 
+QMap<int, EventListFamily>& Families() {
+    static QMap<int, EventListFamily> families;
+    return families;
+}
+
 }  // namespace
+
+void RegisterEventListFamily(int model, EventListFamily family) { Families().insert(model, std::move(family)); }
+
+const EventListFamily* frmEventTable::Family() const {
+    const auto found = Families().constFind(EventInstrumentType);
+    return found == Families().constEnd() ? nullptr : &*found;
+}
 
 frmEventTable::frmEventTable(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint) {
@@ -75,6 +89,8 @@ void frmEventTable::Form_Load() {
     if (SummaryFamily* family = FindSummaryFamilyOfModel(EventInstrumentType); family && family->FillEventList)
         family->FillEventList(*this);
     if (DataFileAvailable) mnuFileItem[2]->setEnabled(true);
+    const EventListFamily* family = Family();
+    mnuFileItem[0]->setEnabled(family && family->Open);
     LayOut();
 }
 
@@ -128,7 +144,12 @@ void frmEventTable::CB_Click(int index) {
     switch (index) {
         case 0: close(); break;
         case 1: PrintEvents(); break;
-        case 2: SayNotAvailable(QStringLiteral("Exporting the event list")); break;
+        case 2:
+            if (const EventListFamily* family = Family(); family && family->Export)
+                family->Export(*this);
+            else
+                SayNotAvailable(QStringLiteral("Exporting the event list"));
+            break;
         default: break;
     }
 }
@@ -142,11 +163,46 @@ void frmEventTable::PrintEvents() {
 }
 
 void frmEventTable::mnuFileItem_Click(int index) {
-    if (index == 5) {
-        close();
+    const EventListFamily* family = Family();
+    switch (index) {
+    case 0:
+        if (!family || !family->Open || !MayLeaveUnsavedData()) return;
+        if (family->Open(*this)) Form_Load();
         return;
+    case 2:
+        if (CurrentDataFilePath.isEmpty()) {
+            MsgBox(UITexts[789]);
+        } else if (family && family->Save) {
+            if (family->Save(*this)) SessionDataSaved = true;
+        } else {
+            SayNotAvailable(QStringLiteral("Saving the event list"));
+        }
+        return;
+    case 3:
+        if (family && family->SaveAs) {
+            if (family->SaveAs(*this)) SessionDataSaved = true;
+        } else {
+            SayNotAvailable(QStringLiteral("Saving the event list"));
+        }
+        return;
+    case 5: close(); return;
+    default: return;
     }
-    SayNotAvailable(QStringLiteral("Opening and saving event list files"));
+}
+
+bool frmEventTable::CheckFileSaved() {
+    if (SessionDataSaved) return false;
+    if (MsgBox(QStringLiteral("Eventlogger Data has not been saved!  Do you want to save the Event Data?"),
+               Mb::YesNo | Mb::Question, UITexts[791]) != Mb::Yes)
+        return false;
+    mnuFileItem_Click(3);
+    return true;
+}
+
+bool frmEventTable::MayLeaveUnsavedData() {
+    const EventListFamily* family = Family();
+    if (!family || !family->SaveAs) return true;
+    return !CheckFileSaved() || SessionDataSaved;
 }
 
 void frmEventTable::showEvent(QShowEvent* event) {
@@ -177,6 +233,12 @@ void frmEventTable::LayOut() {
 }
 
 void frmEventTable::closeEvent(QCloseEvent* event) {
+    // Events without sessions have no summary window to ask for them; a save
+    // asked for and then cancelled keeps the list open.
+    if (isVisible() && SessionCount == 0 && !MayLeaveUnsavedData()) {
+        event->ignore();
+        return;
+    }
     QDialog::closeEvent(event);
     if (event->isAccepted()) ReleaseFormSlot(this);
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -12,6 +13,23 @@ class QPushButton;
 namespace fenlor {
 
 class MSFlexGrid;
+class frmEventTable;
+
+// What the event list asks of the family whose events it shows, by the model
+// code of the events. A family registers one entry per model from its own
+// folder. An empty Open leaves File > Open disabled; without Save, Save As or
+// Export the window says the command is not available.
+struct EventListFamily {
+    // File > Open: the family's open dialog and reader; true when a file was
+    // read (the window then shows the events it holds).
+    std::function<bool(frmEventTable& list)> Open;
+    // File > Save to CurrentDataFilePath, and File > Save As: true when a file was written.
+    std::function<bool(frmEventTable& list)> Save;
+    std::function<bool(frmEventTable& list)> SaveAs;
+    // The Export button: the events as a tab- or comma-separated file.
+    std::function<void(frmEventTable& list)> Export;
+};
+void RegisterEventListFamily(int model, EventListFamily family);
 
 // The event log of a Dorrun or a Kiro instrument, one row per event: start,
 // end, duration, and the peak and average readings. The window knows no
@@ -54,6 +72,11 @@ public:
     // Print: the family of the events' model prints them.
     void PrintEvents();
 
+    // Unsaved events: asks whether to save them, and on Yes opens Save As.
+    // True when the user answered Yes; the data count as saved only when a
+    // file was written.
+    bool CheckFileSaved();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -62,6 +85,10 @@ protected:
 private:
     void Form_Load();
     void LayOut();
+    // CheckFileSaved's answer: false when the user asked to save and then
+    // cancelled the save, so what was to follow does not happen.
+    bool MayLeaveUnsavedData();
+    const EventListFamily* Family() const;
 };
 
 }  // namespace fenlor

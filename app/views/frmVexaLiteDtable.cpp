@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/File_IO.h"
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
 #include "core/frmSearchOptions.h"
@@ -421,6 +422,23 @@ void frmVexaLiteDtable::grd_Sessions_KeyUp() {
     if (GridFillInProgress || grd_Sessions->Row() == 0) return;
     grd_Sessions->SetLeftCol(1);
     HighlightRecord(grd_Sessions->Row(), grd_Sessions->Row());
+}
+
+void LayOutTableGrid(const std::vector<TableGridColumn>& columns, int fixedAlignment) {
+    MSFlexGrid& grid = *LoadedForm<frmVexaLiteDtable>().grd_Sessions;
+    GridFillInProgress = true;
+    grid.SetCols(int(columns.size()));
+    grid.SetRow(0);
+    SetupTableGrid(grid);
+    for (int c = 0; c < int(columns.size()); ++c) {
+        grid.SetFixedAlignment(c, MSFlexGrid::Alignment(fixedAlignment));
+        grid.SetColAlignment(c, MSFlexGrid::LeftCenter);
+        grid.SetCol(c);
+        grid.SetCellFontBold(true);
+        grid.SetText(columns[std::size_t(c)].heading);
+        grid.SetColWidth(c, columns[std::size_t(c)].width);
+    }
+    GridFillInProgress = false;
 }
 
 }  // namespace fenlor

@@ -73,6 +73,16 @@ inline bool ResetTableModel(qint64 pointCount) {
     return fits;
 }
 
+// One column of the table window's grid: its heading and width in twips.
+struct TableGridColumn {
+    QString heading;
+    int width = 0;
+};
+// Lays out the table window's grid: the columns in order, headings bold,
+// fixed cells aligned by `fixedAlignment` (an MSFlexGrid alignment), every
+// column left-centred. The families' grid set-ups call it.
+void LayOutTableGrid(const std::vector<TableGridColumn>& columns, int fixedAlignment);
+
 // The reading without its alarm mark: a text holding "*" loses its last character.
 inline QString BareCellText(const TableCell& cell) {
     return cell.Text.contains(QLatin1Char('*')) ? cell.Text.chopped(1) : cell.Text;

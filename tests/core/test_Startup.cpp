@@ -221,6 +221,7 @@ TEST_F(StartupTest, KiroVisionFileIsNotOpenedAtStart) {
 }
 
 TEST_F(StartupTest, FileOfAFamilyNotYetReadableSaysSo) {
+    frmMain::ClearDataFileReaders();  // no family reads files here (TearDown plugs them in again)
     MsgBoxRecorder boxes;
     ASSERT_TRUE(Main("/data/unit.drr"));
     ASSERT_EQ(boxes.calls().size(), 1);

@@ -206,6 +206,10 @@ void DR_DecodeEventRecord(const std::vector<DRSBSessionHeader>& sessions, int se
     // A negative duration (a word of 8000h or more) ends the event where it starts.
     event.EndTime = event.StartTime.addSecs(qMax(0, event.Duration));
     event.Comment = QString(80, QChar(' '));
+    DR_MarkEventSession(sessions, sessionCount, event);
+}
+
+void DR_MarkEventSession(const std::vector<DRSBSessionHeader>& sessions, int sessionCount, DREventRecord& event) {
     event.SessionMark = QStringLiteral("N");
     const int count = qMin(sessionCount, int(sessions.size()) - 1);
     for (int i = 1; i <= count && event.SessionMark == "N"; ++i) {

@@ -45,6 +45,9 @@ void DR_SB_DecodeDataloggerRecord(DRSBDataloggerRecord& record, const QString& t
 // an available part of one of the first `sessionCount` sessions (1-based).
 void DR_DecodeEventRecord(const std::vector<DRSBSessionHeader>& sessions, int sessionCount, DREventRecord& event,
                           const QString& text);
+// The mark alone: "A" when the event starts inside the available part of
+// one of the first `sessionCount` sessions, else "N".
+void DR_MarkEventSession(const std::vector<DRSBSessionHeader>& sessions, int sessionCount, DREventRecord& event);
 
 // A session's start or stop as a date (and time), or nullopt for a stamp that
 // holds no date. Dates before the family's reference date are dates too.

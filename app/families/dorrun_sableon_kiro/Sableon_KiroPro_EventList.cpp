@@ -5,6 +5,9 @@
 
 #include "core/File_IO.h"
 #include "core/Global.h"
+#include "core/InstrumentTables.h"
+#include "core/Settings.h"
+#include "core/Utilities.h"
 #include "core/UITexts.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Codec.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_KiroCodec.h"
@@ -18,6 +21,7 @@
 #include "platform/Forms.h"
 #include "platform/WidgetColours.h"
 #include "views/SessionViews.h"
+#include "views/TableExport.h"
 #include "views/frmEventTable.h"
 
 namespace fenlor {
@@ -180,21 +184,107 @@ void DR_EventGridSetup(frmEventTable& list) {
     list.SetHeading(11, GasNameTOX2 + " " + UITexts[573] + " (ppm)", width(TOX2Installed, 1425));
 }
 
-void DR_LoadEvents(frmEventTable& list, int count) {
-    list.BeginFill();
+namespace {
+
+// The eight values of a Dorrun event in column order (O2, LEL, TOX1, TOX2;
+// peak then average), by the display of the session shown, or of the
+// Dorrun's usual gases when none is.
+std::array<QString, 8> DorrunEventValues(const DREventRecord& e) {
     const bool current = CurrentSessionIndex >= 1 && CurrentSessionIndex <= SessionCount;
     const DRSBSessionHeader* session = current ? &DRSBSessions[CurrentSessionIndex] : nullptr;
-    const DREventDisplays displays = DR_EventDisplays(session ? session->TOX1GasCode : 1, session ? session->TOX2GasCode : 2);
+    return DR_EventReadingTexts(e, DR_EventDisplays(session ? session->TOX1GasCode : 1, session ? session->TOX2GasCode : 2));
+}
+
+}  // namespace
+
+void DR_LoadEvents(frmEventTable& list, int count) {
+    list.BeginFill();
     for (int i = 1; i <= count && i < int(DREvents.size()); ++i) {
         const DREventRecord& e = DREvents[i];
         list.SetEventNumber(i);
         list.SetCell(i, 1, DR_EventTimeText(e.StartTime), false);
         list.SetCell(i, 2, DR_EventTimeText(e.EndTime), false);
         list.SetCell(i, 3, FormatDurationHMS(e.Duration), false);
-        const std::array<QString, 8> values = DR_EventReadingTexts(e, displays);
+        const std::array<QString, 8> values = DorrunEventValues(e);
         for (int column = 4; column < 12; ++column) list.SetCell(i, column, values[std::size_t(column - 4)], true, Red);
     }
     list.EndFill(count);
+}
+
+// ---- Export files -------------------------------------------------------------------
+
+namespace {
+
+QString ExportHeader(int model, const QString& serial, const QString& path) {
+    return "Type: " + GetInstrumentName(model) + "\r\n" + "Serial #: " + serial + "\r\n" + "Filename: " +
+           FileNameFromPath(path) + "\r\n";
+}
+
+}  // namespace
+
+QString DR_EventsExportText(const QString& serial, const QString& path, const QString& sep) {
+    if (GasNameTOX1.trimmed().isEmpty()) GasNameTOX1 = QStringLiteral("CO");
+    if (GasNameTOX2.trimmed().isEmpty()) GasNameTOX2 = QStringLiteral("H2S");
+    struct Slot {
+        bool installed;
+        QString name, unit;
+        int averageWidth;
+    };
+    const std::array<Slot, 4> sensorSlots = {Slot{O2Installed, "O2", " (%)", 9}, Slot{LELInstalled, "LEL", " (%)", 8},
+                                       Slot{TOX1Installed, GasNameTOX1, " (ppm)", 9},
+                                       Slot{TOX2Installed, GasNameTOX2, " (ppm)", 9}};
+    QString text = ExportHeader(DorrunModel, serial, path);
+    text += "Event Start" + sep + "Event End" + sep + "Duration" + sep;
+    for (const Slot& slot : sensorSlots)
+        if (slot.installed)
+            text += slot.name + " " + UITexts[583] + slot.unit + sep + slot.name + " " + UITexts[573] + slot.unit + sep;
+    text += "\r\n\r\n";
+    for (int i = 1; i <= EventCount && i < int(DREvents.size()); ++i) {
+        const DREventRecord& e = DREvents[i];
+        text += DR_EventTimeText(e.StartTime).trimmed() + sep + DR_EventTimeText(e.EndTime) + sep +
+                FormatDurationHMS(e.Duration) + sep;
+        const std::array<QString, 8> values = DorrunEventValues(e);
+        for (std::size_t s = 0; s < sensorSlots.size(); ++s) {
+            if (!sensorSlots[s].installed) continue;
+            text += " " + values[2 * s].rightJustified(9) + sep;
+            text += " " + values[2 * s + 1].rightJustified(sensorSlots[s].averageWidth) + sep;
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+QString KP_KVL_KVR_EventsExportText(const frmEventTable& list, const QString& serial, const QString& path,
+                                    const QString& sep) {
+    const SensorDisplayFormat display = KiroEventDisplay(list);
+    const int divisor = GasNameTOX1 == "CH4" ? 20 : 1;
+    QString text = ExportHeader(list.EventInstrumentType, serial, path);
+    text += "Event Start" + sep + "Event End" + sep + " Duration" + sep + GasNameTOX1 + " Peak" + sep + GasNameTOX1 +
+            " Average" + "\r\n\r\n";
+    for (int i = 1; i <= EventCount && i < int(KPEvents.size()); ++i) {
+        const KPEventRecord& e = KPEvents[i];
+        text += KP_FormatEventDateTimeAsString(e.StartTime) + sep + KP_FormatEventDateTimeAsString(e.EndTime) + sep +
+                FormatDurationTranslated(e.Duration) + sep + KiroValue(e.Peak, display, divisor) + sep +
+                KiroValue(e.Average, display, divisor) + "\r\n";
+    }
+    return text;
+}
+
+void DR_EventsExport(const QString& serial) {
+    QString serialText = serial;
+    WriteExportFile(BuildDefaultExportFileName(CurrentDataFilePath, "Export", DorrunModel, serialText, GasNameTOX1),
+                    GetInstrumentName(DorrunModel), [&](const QString& path) -> std::optional<QString> {
+                        return DR_EventsExportText(serialText, path, ExportSeparator(FileExportType));
+                    });
+}
+
+void KP_KVL_KVR_ExportEvents(const frmEventTable& list, const QString& serial) {
+    QString serialText = serial;
+    WriteExportFile(
+        BuildDefaultExportFileName(CurrentDataFilePath, "Export", list.EventInstrumentType, serialText, GasNameTOX1),
+        GetInstrumentName(list.EventInstrumentType), [&](const QString& path) -> std::optional<QString> {
+            return KP_KVL_KVR_EventsExportText(list, serialText, path, ExportSeparator(FileExportType));
+        });
 }
 
 }  // namespace fenlor

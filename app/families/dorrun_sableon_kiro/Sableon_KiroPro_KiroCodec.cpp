@@ -250,6 +250,11 @@ void KP_KVL_KVR_DecodeEventRecord(int model, const std::vector<KPSessionHeader>&
     event.EndTime = event.StartTime.date().year() == 2099 ? KP_KVL_KVR_UnknownDate()
                                                            : event.StartTime.addSecs(event.Duration);
     event.Comment = EventComment(event.Duration);
+    KP_KVL_KVR_MarkEventSession(sessions, sessionCount, event);
+}
+
+void KP_KVL_KVR_MarkEventSession(const std::vector<KPSessionHeader>& sessions, int sessionCount,
+                                 KPEventRecord& event) {
     event.SessionMark = QStringLiteral("N");
     const int count = qMin(sessionCount, int(sessions.size()) - 1);
     for (int i = 1; i <= count && event.SessionMark == "N"; ++i) {

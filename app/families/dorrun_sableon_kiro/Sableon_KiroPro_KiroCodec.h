@@ -50,6 +50,9 @@ void KP_KVL_KVR_DecodeDataloggerRecord(KPDataloggerRecord& record, const QString
 // more.
 void KP_KVL_KVR_DecodeEventRecord(int model, const std::vector<KPSessionHeader>& sessions, int sessionCount,
                                   KPEventRecord& event, const QString& text, bool longDuration);
+// The mark alone, as the decoder sets it.
+void KP_KVL_KVR_MarkEventSession(const std::vector<KPSessionHeader>& sessions, int sessionCount,
+                                 KPEventRecord& event);
 
 // "KiroPro", "KiroLtd" (with " NG" on a new-generation unit), "KiroVision EX",
 // "KiroVision IR"; "KiroPro" for any other code.

@@ -84,4 +84,16 @@ std::array<QString, 8> DR_EventReadingTexts(const DREventRecord& event, const DR
 void DR_EventGridSetup(frmEventTable& form);
 void DR_LoadEvents(frmEventTable& form, int count);
 
+// The event list's export files: three header lines (the file name of
+// `path`), the headings, an empty line and one line an event, fields
+// separated by `sep`. The Dorrun writes its installed slots only, each field
+// and heading followed by the separator; readings below -998 are "N/A" and
+// -998 the overrange mark. The Kiro divides methane by 20.
+QString DR_EventsExportText(const QString& serial, const QString& path, const QString& sep);
+QString KP_KVL_KVR_EventsExportText(const frmEventTable& list, const QString& serial, const QString& path,
+                                    const QString& sep);
+// The save dialog, the file and the closing message; never a save of the data.
+void DR_EventsExport(const QString& serial);
+void KP_KVL_KVR_ExportEvents(const frmEventTable& list, const QString& serial);
+
 }  // namespace fenlor

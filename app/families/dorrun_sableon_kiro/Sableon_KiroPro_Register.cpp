@@ -9,11 +9,13 @@
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Config.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Configure.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_EventReport.h"
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro_FileCommands.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Kiro.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_KiroSummary.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Operations.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Report.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Summary.h"
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro_Table.h"
 #include "link/Instrument_IO_Codec.h"
 #include "link/frmDownload.h"
 #include "reports/SummaryPrint.h"
@@ -111,7 +113,10 @@ SummaryFamily KiroSessionWindows() {
 void RegisterDorrunSableonKiro() {
     for (const int model : {SableonModel, DorrunModel}) {
         RegisterFamilyOperations(model, DorrunSableonOperations());
-        RegisterSummaryFamily(GetInstrumentName(model), SessionWindows(model));
+        SummaryFamily family = SessionWindows(model);
+        DR_SB_KP_AddFileCommands(family, model);
+        DR_SB_KP_AddTableCommands(family, model);
+        RegisterSummaryFamily(GetInstrumentName(model), family);
         RegisterConfigFamily(GetInstrumentName(model), DR_SB_ConfigFamily(model));
         RegisterSummaryReport(model, {QStringLiteral("SBSum.rpt"), false, [model](int session, const ReportOutput& output) {
                                           return DR_SB_SessionSummaryPrint(model, DRSBSessions[session], session, output);
@@ -119,7 +124,10 @@ void RegisterDorrunSableonKiro() {
     }
     for (const int model : {KiroProModel, KiroLtdModel, KiroVisionEXModel, KiroVisionIRModel}) {
         RegisterFamilyOperations(model, KiroOperations());
-        RegisterSummaryFamily(GetInstrumentName(model), KiroSessionWindows());
+        SummaryFamily family = KiroSessionWindows();
+        DR_SB_KP_AddFileCommands(family, model);
+        DR_SB_KP_AddTableCommands(family, model);
+        RegisterSummaryFamily(GetInstrumentName(model), family);
         RegisterConfigFamily(GetInstrumentName(model), KP_KVL_KVR_ConfigFamily(model));
     }
     // The KiroLtd prints under the KiroPro's code; the data keep their own model.
@@ -128,6 +136,8 @@ void RegisterDorrunSableonKiro() {
                                               return KP_KVL_KVR_SessionSummaryPrint(CurrentInstrumentType,
                                                                                     KPSessions[session], session, output);
                                           }});
+    DR_SB_KP_RegisterDataFileReaders();
+    DR_SB_KP_RegisterEventListFamilies();
 }
 
 }  // namespace fenlor

@@ -13,13 +13,13 @@
 #include "families/vexalite_halvex/VexaLite_HVX3_Files.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Summary.h"
 #include "link/frmDownload.h"
-#include "core/frmFileSaveStatus.h"
 #include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "platform/Format.h"
 #include "platform/Forms.h"
 #include "platform/WaitCursor.h"
+#include "views/FileProgress.h"
 #include "views/frmVexaSummary.h"
 
 namespace fenlor {
@@ -27,17 +27,6 @@ namespace fenlor {
 namespace {
 
 constexpr int OpenDialogFlags = 2054;
-
-// Progress of a file read, on every window that is up to show it.
-void ShowReadProgress(const QString& text) {
-    if (IsLoaded<frmFileSaveStatus>()) LoadedForm<frmFileSaveStatus>().DisplayStatusLine(true, 0, text);
-    if (SummaryWindowOpen && IsLoaded<frmVexaSummary>()) LoadedForm<frmVexaSummary>().UpdateACTIONPanel(10, text);
-    if (IsLoaded<frmDownload>()) LoadedForm<frmDownload>().DisplayStatusLine(true, 0, text);
-}
-
-void ShowSummaryAction(int action, const QString& text) {
-    if (SummaryWindowOpen && IsLoaded<frmVexaSummary>()) LoadedForm<frmVexaSummary>().UpdateACTIONPanel(action, text);
-}
 
 void ShowReadError(const QString& modelName, int number, const QString& description) {
     MsgBox(UITexts[602] + Str(number) + " (" + description + UITexts[630] + "\r\n" + UITexts[604] + "\r\n" +
@@ -65,7 +54,7 @@ bool HVX3_VL_OpenDataFile(const QString& modelName, const QString& path) {
     WaitCursor wait;
     const int model = HVX3_VL_ModelOfName(modelName);
     LastDirectory = DirectoryOfPath(path);
-    ShowReadProgress(UITexts[1103] + modelName + UITexts[1119]);
+    ShowFileReadProgress(UITexts[1103] + modelName + UITexts[1119]);
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -73,7 +62,7 @@ bool HVX3_VL_OpenDataFile(const QString& modelName, const QString& path) {
         ShowSummaryAction(20, " ");
         return false;
     }
-    const HVX3VLDataFileContent content = HVX3_VL_DecodeDataFile(model, file.readAll(), ShowReadProgress);
+    const HVX3VLDataFileContent content = HVX3_VL_DecodeDataFile(model, file.readAll(), ShowFileReadProgress);
     file.close();
     ShowSummaryAction(20, " ");
     // A file that does not read whole leaves the sessions shown before as they were.
@@ -98,10 +87,10 @@ bool HVX3_VL_OpenDataFile(const QString& modelName, const QString& path) {
     SessionDataSaved = true;
     SessionCommentsModified = false;
 
-    ShowReadProgress(UITexts[1120] + modelName + UITexts[1121]);
+    ShowFileReadProgress(UITexts[1120] + modelName + UITexts[1121]);
     DelayMs(100);
     HVX3_VL_LoadSessionList(modelName);
-    ShowReadProgress(UITexts[1120] + modelName + UITexts[1122]);
+    ShowFileReadProgress(UITexts[1120] + modelName + UITexts[1122]);
     DelayMs(150);
     if (IsLoaded<frmVexaSummary>()) LoadedForm<frmVexaSummary>().mnuFileItem[2]->setEnabled(true);
     DelayMs(100);
@@ -128,11 +117,7 @@ bool HVX3_VL_WriteDataFile(const QString& modelName, const QString& path) {
     const bool written = WriteFileSafely(path, HVX3_VL_EncodeDataFile(model, data), &error);
     ShowSummaryAction(20, " ");
     if (!written) {
-        // Unattended, the results file tells of the failure; nobody is there to answer a box.
-        if (AutoDownloadMode) return false;
-        MsgBox(QStringLiteral("The data could not be saved to\r\n%1\r\n\r\n%2\r\n\r\nThe file was not changed.")
-                   .arg(NormalizeSeparators(path), error),
-               Mb::Critical, modelName + " Data File Save Error");
+        ShowDataFileSaveError(modelName, path, error);
         return false;
     }
     SessionDataSaved = true;

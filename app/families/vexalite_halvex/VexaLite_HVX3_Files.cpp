@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <limits>
 
+#include "core/DataFileItems.h"
 #include "core/UITexts.h"
 #include "core/Utilities.h"
 #include "platform/AnsiText.h"
@@ -24,9 +25,6 @@ constexpr int Overflow = 6;
 constexpr int InputPastEnd = 62;
 constexpr int SubscriptOutOfRange = 9;
 constexpr int InvalidFileFormat = 321;
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 // A Vexa Lite session of flash 1.17 or older carries no session alarm byte.
 bool VL_SessionWithoutAlarmByte(const QString& firmwareText) {
@@ -151,42 +149,12 @@ void DataFileItemReader::Fail(int number, const QString& description) {
     }
 }
 
-bool DataFileItemReader::AtEnd() {
-    qsizetype p = position_;
-    while (p < bytes_.size() && (IsBlank(bytes_[p]) || IsLineEnd(bytes_[p]))) ++p;
-    return p >= bytes_.size();
-}
+bool DataFileItemReader::AtEnd() { return DataFileItemsEnded(bytes_, position_); }
 
-// The next item: a quoted text up to its closing quote, or everything up to
-// the next comma or line end, without surrounding blanks. The delimiter after
-// the item is consumed.
 std::optional<QByteArray> DataFileItemReader::Item() {
     if (Failed()) return std::nullopt;
-    while (position_ < bytes_.size() && (IsBlank(bytes_[position_]) || IsLineEnd(bytes_[position_]))) ++position_;
-    if (position_ >= bytes_.size()) {
-        Fail(InputPastEnd, "Input past end of file");
-        return std::nullopt;
-    }
-    QByteArray item;
-    if (bytes_[position_] == '"') {
-        const qsizetype close = bytes_.indexOf('"', position_ + 1);
-        const qsizetype end = close < 0 ? bytes_.size() : close;
-        item = bytes_.mid(position_ + 1, end - position_ - 1);
-        position_ = close < 0 ? bytes_.size() : close + 1;
-        while (position_ < bytes_.size() && IsBlank(bytes_[position_])) ++position_;
-    } else {
-        const qsizetype start = position_;
-        while (position_ < bytes_.size() && bytes_[position_] != ',' && !IsLineEnd(bytes_[position_])) ++position_;
-        item = bytes_.mid(start, position_ - start).trimmed();
-    }
-    if (position_ < bytes_.size() && bytes_[position_] == ',') {
-        ++position_;
-    } else if (position_ < bytes_.size() && bytes_[position_] == '\r') {
-        ++position_;
-        if (position_ < bytes_.size() && bytes_[position_] == '\n') ++position_;
-    } else if (position_ < bytes_.size() && bytes_[position_] == '\n') {
-        ++position_;
-    }
+    std::optional<QByteArray> item = NextDataFileItem(bytes_, position_, false);
+    if (!item) Fail(InputPastEnd, "Input past end of file");
     return item;
 }
 

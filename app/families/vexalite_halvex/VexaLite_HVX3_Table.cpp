@@ -365,11 +365,6 @@ QString DamagedPointCountText(qint64 points) {
 
 // ---- Grid layout ---------------------------------------------------------------------
 
-struct Column {
-    QString heading;
-    int width;
-};
-
 // Column widths in twips wherever the design's, drawn for a narrower font,
 // cut a text at ours: each holds the longest text of its column, from the
 // point numbers and run times of 10 000 points a word's longest interval
@@ -396,7 +391,7 @@ void LayOutGrid(int model) {
     const QString lelName = HVX3_VL_IsCH4Enabled(model, s.SensorOptions) ? QStringLiteral("CH4") : UITexts[360];
 
     const auto shown = [](bool present, int width) { return present ? width : 1; };
-    std::vector<Column> columns = {
+    std::vector<TableGridColumn> columns = {
         {QString(), PointWidth},
         {UITexts[504], RuntimeWidth},
         {UITexts[502], TimeWidth},
@@ -426,20 +421,7 @@ void LayOutGrid(int model) {
     columns.push_back({UITexts[509], 800});
     columns.push_back({UITexts[1093], 2});
 
-    MSFlexGrid& grid = *TableWindow().grd_Sessions;
-    GridFillInProgress = true;
-    grid.SetCols(int(columns.size()));
-    grid.SetRow(0);
-    SetupTableGrid(grid);
-    for (int c = 0; c < int(columns.size()); ++c) {
-        grid.SetFixedAlignment(c, MSFlexGrid::LeftTop);
-        grid.SetColAlignment(c, MSFlexGrid::LeftCenter);
-        grid.SetCol(c);
-        grid.SetCellFontBold(true);
-        grid.SetText(columns[std::size_t(c)].heading);
-        grid.SetColWidth(c, columns[std::size_t(c)].width);
-    }
-    GridFillInProgress = false;
+    LayOutTableGrid(columns, MSFlexGrid::LeftTop);
 }
 
 }  // namespace

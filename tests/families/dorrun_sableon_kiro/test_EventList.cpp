@@ -147,14 +147,9 @@ TEST_F(KiroEventListTest, AKiroVisionReadingMethaneDividesByTwentyMore) {
     EXPECT_EQ(Cell(1, 4), "100");
 }
 
-TEST_F(KiroEventListTest, ExportAndTheFileMenuSayTheyAreNotAvailable) {
-    frmEventTable& list = Load(KiroLtdModel);
-    list.CB_Click(2);
-    list.mnuFileItem_Click(0);
-    list.mnuFileItem_Click(3);
-    const QStringList prompts = Prompts().mid(1);
-    ASSERT_EQ(prompts.size(), 3);
-    for (const QString& prompt : prompts) EXPECT_TRUE(prompt.contains("is not available")) << prompt.toStdString();
+TEST_F(KiroEventListTest, CloseUnloadsTheList) {
+    Load(KiroLtdModel);
+    frmEventTable& list = LoadedForm<frmEventTable>();
     list.CB_Click(0);
     EXPECT_FALSE(IsLoaded<frmEventTable>());
 }
