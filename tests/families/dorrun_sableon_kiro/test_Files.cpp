@@ -362,9 +362,12 @@ TEST_F(FamilyFileCommands, FailedOpenSaysWhyAndKeepsTheDataShown) {
                                                       : KP_KVL_KVR_OpenDataFile(c.model, path);
         EXPECT_FALSE(opened);
         ASSERT_FALSE(boxes.calls().isEmpty());
-        if (!c.firstBox.isEmpty()) EXPECT_TRUE(boxes.calls().first().prompt.contains(c.firstBox));
-        if (c.model == DorrunModel)
+        if (!c.firstBox.isEmpty()) {
+            EXPECT_TRUE(boxes.calls().first().prompt.contains(c.firstBox));
+        }
+        if (c.model == DorrunModel) {
             EXPECT_EQ(boxes.calls().last().prompt, "An error occurred while reading the file");
+        }
         ExpectEarlierDataKept();
     }
     // A Sableon file without sessions holds nothing.
