@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/File_IO.h"
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
 #include "core/frmSearchOptions.h"
@@ -35,6 +36,30 @@
 #include "views/frmAlarmLegend.h"
 
 namespace fenlor {
+
+void WriteTableGridCell(MSFlexGrid& grid, int col, const QString& text, std::uint32_t colour, bool bold) {
+    grid.SetColAlignment(col, MSFlexGrid::RightCenter);
+    grid.SetCol(col);
+    grid.SetText(text);
+    grid.SetCellForeColor(colour);
+    grid.SetCellFontBold(bold);
+}
+
+void LayOutTableGridColumns(MSFlexGrid& grid, const std::vector<TableGridColumn>& columns) {
+    GridFillInProgress = true;
+    grid.SetCols(int(columns.size()));
+    grid.SetRow(0);
+    SetupTableGrid(grid);
+    for (int c = 0; c < int(columns.size()); ++c) {
+        grid.SetFixedAlignment(c, MSFlexGrid::LeftTop);
+        grid.SetColAlignment(c, MSFlexGrid::LeftCenter);
+        grid.SetCol(c);
+        grid.SetCellFontBold(true);
+        grid.SetText(columns[std::size_t(c)].heading);
+        grid.SetColWidth(c, columns[std::size_t(c)].width);
+    }
+    GridFillInProgress = false;
+}
 
 namespace {
 

@@ -80,6 +80,21 @@ inline QString BareCellText(const TableCell& cell) {
 
 class MSFlexGrid;
 
+// One column of the table window's grid: its heading in row 0 and its width
+// in twips.
+struct TableGridColumn {
+    QString heading;
+    int width;
+};
+
+// Sizes the grid to the columns and writes their headings (bold, left-top)
+// and widths; every column's cells are left-centred.
+void LayOutTableGridColumns(MSFlexGrid& grid, const std::vector<TableGridColumn>& columns);
+
+// Writes a cell of the grid's current row, right-centred, in its colour
+// (&HBBGGRR) and weight.
+void WriteTableGridCell(MSFlexGrid& grid, int col, const QString& text, std::uint32_t colour, bool bold);
+
 // The session data table: one grid row per point, 500 points a page. A family
 // builder fills the table model, lays out the grid, fills the first page and
 // shows the window; the window pages through the model with the family's

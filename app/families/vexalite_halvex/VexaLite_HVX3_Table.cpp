@@ -32,7 +32,6 @@ namespace {
 
 constexpr std::uint32_t Red = 255;
 constexpr int TimePivot = 90;
-constexpr int RightCenter = MSFlexGrid::RightCenter;
 
 using Mark = void (*)(TableCell&);
 
@@ -365,10 +364,7 @@ QString DamagedPointCountText(qint64 points) {
 
 // ---- Grid layout ---------------------------------------------------------------------
 
-struct Column {
-    QString heading;
-    int width;
-};
+using Column = TableGridColumn;
 
 // Column widths in twips wherever the design's, drawn for a narrower font,
 // cut a text at ours: each holds the longest text of its column, from the
@@ -426,20 +422,7 @@ void LayOutGrid(int model) {
     columns.push_back({UITexts[509], 800});
     columns.push_back({UITexts[1093], 2});
 
-    MSFlexGrid& grid = *TableWindow().grd_Sessions;
-    GridFillInProgress = true;
-    grid.SetCols(int(columns.size()));
-    grid.SetRow(0);
-    SetupTableGrid(grid);
-    for (int c = 0; c < int(columns.size()); ++c) {
-        grid.SetFixedAlignment(c, MSFlexGrid::LeftTop);
-        grid.SetColAlignment(c, MSFlexGrid::LeftCenter);
-        grid.SetCol(c);
-        grid.SetCellFontBold(true);
-        grid.SetText(columns[std::size_t(c)].heading);
-        grid.SetColWidth(c, columns[std::size_t(c)].width);
-    }
-    GridFillInProgress = false;
+    LayOutTableGridColumns(*TableWindow().grd_Sessions, columns);
 }
 
 }  // namespace
@@ -574,11 +557,7 @@ void HVX3_VL_FillDataTablePage(int model, int first, int count) {
         const int n = first + i;
         if (n > lastPoint) break;
         const auto put = [&](int col, const QString& text, std::uint32_t colour, bool bold) {
-            grid.SetColAlignment(col, RightCenter);
-            grid.SetCol(col);
-            grid.SetText(text);
-            grid.SetCellForeColor(colour);
-            grid.SetCellFontBold(bold);
+            WriteTableGridCell(grid, col, text, colour, bold);
         };
         grid.SetRow(i);
         put(0, QString::number(n), 0, true);
