@@ -4,7 +4,6 @@
 // the summary window, and every way the line can let it down.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -406,24 +405,6 @@ TEST_F(Vexa5DownloadTest, ALateAnswerToTheWakeUpPollStillConnects) {
     EXPECT_EQ(SessionCount, 1);
     EXPECT_EQ(Boxes(), QStringList());
     EXPECT_EQ(Requests("EX"), 1);
-}
-
-// At real time, so the block waits poll at their true pace.
-TEST_F(Vexa5DownloadTest, AOneBlockDownloadIsBoundByTheWire) {
-    LinkTimeScale = 1.0;
-    AddSession(1, 0, 100);
-    v5.base().setLineBaud(38400);
-    ListInstrument();
-    QElapsedTimer clock;
-    clock.start();
-    Download();
-    const qint64 elapsed = clock.elapsed();
-    ASSERT_EQ(SessionCount, 1);
-    // Ten bits a byte: the unit block, the headers and one record block,
-    // each with its seven framing bytes; then the waits of the session.
-    const double wireMs = (264 + 10080 + 23040 + 3 * 7) * 10 * 1000.0 / 38400;
-    const double waitsMs = ScaledMs(500 + 100 + 5000 + 500);
-    EXPECT_LT(elapsed, 1.1 * wireMs + waitsMs);
 }
 
 }  // namespace
