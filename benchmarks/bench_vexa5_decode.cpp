@@ -8,15 +8,12 @@
 #include <QByteArray>
 #include <chrono>
 
+#include "BinaryPass.h"
 #include "families/vexa5/Vexa5_Sessions.h"
 
 using namespace fenlor;
 
 namespace {
-
-void Put(QByteArray& bytes, int offset, quint32 value, int width) {
-    for (int i = 0; i < width; ++i) bytes[offset + i] = char(value >> (8 * (width - 1 - i)));
-}
 
 // 45 sessions of 160 records each (an alarm record first), readings changing
 // from record to record, the last session across the end of the ring.
@@ -30,20 +27,16 @@ Datalogger MakeDatalogger() {
     constexpr int PerSession = V5RecordSlots / V5HeaderSlots;
     for (int n = 1; n <= V5HeaderSlots; ++n) {
         const int header = (n - 1) * V5HeaderSize;
-        Put(d.headers, header, quint32(n), 2);
-        Put(d.headers, header + 4, 60, 2);
-        Put(d.headers, header + 68, 0x38CAD49D, 4);
+        PutBigEndian(d.headers, header, quint32(n), 2);
+        PutBigEndian(d.headers, header + 4, 60, 2);
+        PutBigEndian(d.headers, header + 68, 0x38CAD49D, 4);
         for (int i = 0; i < PerSession; ++i) {
             const int slot = (100 + (n - 1) * PerSession + i) % V5RecordSlots;
-            Put(d.ring, slot * V5RecordSize, i == 0 ? quint32(0xE000 | n) : quint32(n), 2);
-            for (int w = 1; w < 32; ++w) Put(d.ring, slot * V5RecordSize + 2 * w, quint32(slot + w), 2);
+            PutBigEndian(d.ring, slot * V5RecordSize, i == 0 ? quint32(0xE000 | n) : quint32(n), 2);
+            for (int w = 1; w < 32; ++w) PutBigEndian(d.ring, slot * V5RecordSize + 2 * w, quint32(slot + w), 2);
         }
     }
     return d;
-}
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
 void BM_DecodeFullVexa5Datalogger(benchmark::State& state) {
@@ -51,17 +44,11 @@ void BM_DecodeFullVexa5Datalogger(benchmark::State& state) {
     double decodeSeconds = 0;
     double passSeconds = 0;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
+        const auto start = std::chrono::steady_clock::now();
         const V5ConvertResult result = V5_ConvertOldSessions(V5_DecodeHeaderSlots(d.headers), V5_DecodeRecordSlots(d.ring));
         benchmark::DoNotOptimize(result.Set->Records.data());
-        decodeSeconds += Seconds(start);
-
-        start = std::chrono::steady_clock::now();
-        unsigned sum = 0;
-        for (const QByteArray* bytes : {&d.headers, &d.ring})
-            for (const char byte : *bytes) sum += quint8(byte);
-        benchmark::DoNotOptimize(sum);
-        passSeconds += Seconds(start);
+        decodeSeconds += SecondsSince(start);
+        passSeconds += OnePassSeconds({&d.headers, &d.ring});
     }
     state.counters["ratio_to_one_pass"] = passSeconds > 0 ? decodeSeconds / passSeconds : 0;
 }

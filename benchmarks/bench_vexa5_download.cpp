@@ -5,15 +5,7 @@
 // bytes' time on the line plus those pauses (1.10 is the target).
 #include <benchmark/benchmark.h>
 
-#include <QDialog>
-#include <QTemporaryDir>
-
-#include "core/Global.h"
-#include "families/vexa5/Vexa5.h"
-#include "link/Instrument_IO_Serial.h"
-#include "link/frmDownload.h"
-#include "platform/Dialogs.h"
-#include "platform/Forms.h"
+#include "DockedDownload.h"
 #include "families/vexa5/Vexa5TestLine.h"
 #include "sim/lib/Vexa5Instrument.h"
 
@@ -39,41 +31,11 @@ void AddSession(Vexa5Instrument& instrument) {
 }
 
 void BM_Vexa5OneSessionDownload(benchmark::State& state) {
-    QTemporaryDir dumps;
-    AppDir = dumps.path() + "/";
-    LinkTimeScale = 1.0;
-    SetMsgBoxResponder([](const MsgBoxCall&) { return Mb::OK; });
-    // The session summary opens at the end of a download: close it at once.
-    SetModalResponder([](QDialog& dialog) {
-        dialog.close();
-        return 0;
-    });
     Vexa5Instrument instrument;
     instrument.registerAsComPort(SimPort);
     instrument.base().setLineBaud(Baud);
     AddSession(instrument);
-    auto& window = LoadedForm<frmDownload>();
-
-    double totalMs = 0;
-    for (auto _ : state) {
-        SessionCount = 0;
-        test::ListVexa5(window, SimPort);
-        QElapsedTimer clock;
-        clock.start();
-        window.RunOperation(frmDownload::Operation::Download);
-        const double ms = double(clock.nsecsElapsed()) / 1e6;
-        if (SessionCount != 1) {
-            state.SkipWithError("the session did not come through");
-            break;
-        }
-        state.SetIterationTime(ms / 1000);
-        totalMs += ms;
-    }
-    UnloadForm<frmDownload>();
-    SetMsgBoxResponder({});
-    SetModalResponder({});
-    state.counters["bound_ms"] = WireMs + PausesMs;
-    if (state.iterations() > 0) state.counters["of_bound"] = totalMs / double(state.iterations()) / (WireMs + PausesMs);
+    MeasureDockedDownload(state, WireMs + PausesMs, 1, [](frmDownload& window) { test::ListVexa5(window, SimPort); });
 }
 BENCHMARK(BM_Vexa5OneSessionDownload)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -21,6 +21,7 @@
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Register.h"
 #include "families/vexa5/Vexa5_Register.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Register.h"
+#include "families/vexaultra_kiroultra/VexaUltra_Register.h"
 #include "graphs/frmGraphOptions.h"
 #include "link/frmDownload.h"
 #include "reports/ReportJob.h"
@@ -36,6 +37,7 @@ void PlugInFamilies() {
     RegisterVexaLiteHalvex();
     RegisterDorrunSableonKiro();
     RegisterVexa5();
+    RegisterVexaUltra();
 }
 
 }  // namespace fenlor

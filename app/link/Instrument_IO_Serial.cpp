@@ -1,12 +1,17 @@
 #include "link/Instrument_IO_Serial.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
 
+#include "core/AutoDownload.h"
 #include "core/Global.h"
+#include "core/UITexts.h"
 #include "core/Utilities.h"
 #include "link/frmDebug.h"
 #include "link/frmDownload.h"
 #include "platform/AnsiText.h"
+#include "platform/Dialogs.h"
 #include "platform/Format.h"
 #include "platform/Forms.h"
 #include "platform/RuntimeError.h"
@@ -216,19 +221,63 @@ DockedAnswer ExchangeDockedRequest(const char* letters, int polls) {
     return reply.front() == SerialNak ? DockedAnswer::Nak : DockedAnswer::None;
 }
 
-bool EndDockedSession(int tries, int pauseMs, int polls) {
+bool EndDockedSession(int tries, int pauseMs, int polls, bool pauseBeforeFirst) {
     // A Cancel pressed earlier must not make every reply wait give up at once.
     const bool cancelled = CancelRequested;
     CancelRequested = false;
     bool acknowledged = false;
     for (int attempt = 1; attempt <= tries && !acknowledged; ++attempt) {
-        DelayMs(ScaledMs(pauseMs));
+        if (pauseBeforeFirst || attempt > 1) DelayMs(ScaledMs(pauseMs));
         SendSerialBytes(DockedRequest("EX"));
         QByteArray reply;
         acknowledged = ReceiveSerialBytes(reply, 1, polls) == SerialReceived && reply == QByteArray(1, SerialAck);
     }
     CancelRequested = cancelled;
     return acknowledged;
+}
+
+// ---- What the docked operations share ----------------------------------------
+
+void DockedWait(int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    const int total = ScaledMs(milliseconds);
+    PumpWhile([&] { return !CancelRequested && clock.elapsed() < total; });
+}
+
+void ReportDockedFailure(const QString& text, const QString& title, const QString& logText) {
+    if (AutoDownloadMode) WriteAutoDLResultsFile(logText.isEmpty() ? text : logText, 1);
+    else MsgBox(text, Mb::Critical, title);
+}
+
+bool DockedPollAnswered(char poll) {
+    // A port that has gone sends nothing, but the poll still takes its time.
+    if (PortCanDeliver()) CommPort->Output(QByteArray(1, poll));
+    DockedWait(PollMs);
+    return PortCanDeliver() && CommPort->InBufferCount() >= 1 && CommPort->Input() == QByteArray(1, SerialAck);
+}
+
+void ReportDockedPortFailure(int number, const QString& description) {
+    if (number == SerialPort::ErrorDeviceUnavailable)
+        ReportDockedFailure(UITexts[442] + " " + QString::number(number) + "\r\n" + UITexts[443] + " " + description +
+                                "\r\n\r\nCheck if any other programs are loaded that use this port, such as, Palm "
+                                "Pilots or UPS software",
+                            UITexts[959]);
+    else ReportDockedFailure(UITexts[989], UITexts[959]);
+}
+
+void StartDockedDump(QFile& file) {
+    QFile::remove(file.fileName());
+    file.open(QIODevice::WriteOnly);
+}
+
+void EndDockedOperation(frmDownload& window, const QString& modelName) {
+    if (CommPort && CommPort->PortOpen()) IgnoringPortErrors([] { CommPort->SetPortOpen(false); });
+    window.ClearCOMLights();
+    window.RemoveSessionProgressBar();
+    window.RemoveDownloadProgressBar(modelName);
+    window.Connection_Clear();
+    window.CB_Cancel->setVisible(false);
 }
 
 }  // namespace fenlor

@@ -2,6 +2,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QFile;
+
 namespace fenlor {
 
 // The docked instruments' serial exchange over the active serial port object
@@ -84,9 +86,41 @@ enum class DockedAnswer { Ack, Nak, None };
 DockedAnswer ExchangeDockedRequest(const char* letters, int polls);
 
 // Ends a docked session: the "EX" request up to `tries` times, each after a
-// pause of `pauseMs` (scaled), answered within `polls` polls. True when one
-// was acknowledged. Cancel does not cut it short: the instrument must be
-// told the session is over.
-bool EndDockedSession(int tries, int pauseMs, int polls);
+// pause of `pauseMs` (scaled; only after a failed try when `pauseBeforeFirst`
+// is false), answered within `polls` polls. True when one was acknowledged.
+// Cancel does not cut it short: the instrument must be told the session is
+// over.
+bool EndDockedSession(int tries, int pauseMs, int polls, bool pauseBeforeFirst = true);
+
+// ---- What the docked operations share ----------------------------------------
+
+class frmDownload;
+
+// Waits `milliseconds` (scaled by the link's time scale) while pumping
+// events; Cancel ends the wait early.
+void DockedWait(int milliseconds);
+
+// A failure's message: a critical box titled `title`, or in an unattended
+// run the line `logText` (the box's text when empty) in the results file.
+void ReportDockedFailure(const QString& text, const QString& title, const QString& logText = {});
+
+// One wake-up poll on CommPort: `poll` goes out, then a wait of 100 ms
+// (scaled; Cancel ends it). True only when exactly one ACK came; whatever
+// came is read and dropped.
+bool DockedPollAnswered(char poll);
+
+// A port that would not open for a session: error 68 (the device is in use
+// or gone) names the error and its description, any other the usual
+// "already open or not available" text; titled "Communication Error".
+void ReportDockedPortFailure(int number, const QString& description);
+
+// Deletes and reopens a download's raw dump for writing; a dump that cannot
+// be written is no reason to stop the download.
+void StartDockedDump(QFile& file);
+
+// Every way out of a docked operation: the port closed (one that has gone
+// is closed enough), the lamps and progress bars put away, the connection
+// lamp red and Cancel hidden.
+void EndDockedOperation(frmDownload& window, const QString& modelName);
 
 }  // namespace fenlor

@@ -24,6 +24,9 @@ QString ModelName() { return GetInstrumentName(DockedTestFamily::Model); }
 
 DockedTestFamily::DockedTestFamily() {
     RegisterPortDetector(DetectorSlot::Vexa5, [this](int comPort) { return Detect(comPort); });
+    // The scan meets no other docked family.
+    RegisterPortDetector(DetectorSlot::VexaUltra, {});
+    RegisterPortDetector(DetectorSlot::KiroUltra, {});
     FamilyOperations operations;
     operations.Download = [this](frmDownload& window, int) {
         const FoundInstrument& entry = FoundInstruments[window.SelectedEntry()];

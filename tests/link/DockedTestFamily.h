@@ -19,8 +19,9 @@ public:
     static constexpr int IdLength = 4;
     static constexpr int LogLength = 16;
 
-    // Registers the detector in the Vexa 5 slot, the download and the
-    // summary's save for the model; the destructor takes them back.
+    // Registers the detector in the Vexa 5 slot (the other docked slots
+    // empty), the download and the summary's save for the model; the
+    // destructor takes them back.
     DockedTestFamily();
     ~DockedTestFamily();
     DockedTestFamily(const DockedTestFamily&) = delete;

@@ -73,6 +73,9 @@ TEST_F(SearchResultsWindowTest, OperationRunsInsideTheFrame) {
 }
 
 TEST_F(SearchResultsWindowTest, ModelWithoutItsFamilySaysSo) {
+    FamilyOperations downloadOnly;
+    downloadOnly.Download = [](frmDownload&, int) {};
+    RegisterFamilyOperations(5, downloadOnly);
     window->CBConfigure->click();
     ASSERT_EQ(boxes.calls().size(), 1);
     EXPECT_TRUE(boxes.calls()[0].prompt.contains("Vexa 5"));

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include "families/vexaultra_kiroultra/VexaUltra_Codec.h"
 #include "sim/PtyClient.h"
@@ -69,6 +72,35 @@ TEST(VexaUltraInstrumentTest, AnswersEachStxWithOneAckAndNothingElse) {
     EXPECT_EQ(stray.client.read(2), Ack + '\x7F');
 }
 
+// Sets the rate of the program's end of the line, as the serial port object
+// does.
+void SetLineRate(const QString& device, speed_t rate) {
+    const int fd = ::open(device.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    termios settings{};
+    tcgetattr(fd, &settings);
+    cfsetspeed(&settings, rate);
+    tcsetattr(fd, TCSANOW, &settings);
+    ::close(fd);
+}
+
+TEST(VexaUltraInstrumentTest, HearsOnlyAtItsOwnRate) {
+    const struct {
+        int instrumentBaud;
+        speed_t lineRate;
+        bool answers;
+    } cases[] = {{38400, B38400, true}, {38400, B9600, false}, {9600, B9600, true}, {9600, B38400, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.instrumentBaud);
+        Docked line;
+        line.vu.setBaud(c.instrumentBaud);
+        SetLineRate(line.vu.base().devicePath(), c.lineRate);
+        line.client.write(Stx);
+        EXPECT_EQ(line.client.readQuiet(100), c.answers ? Ack : QByteArray());
+        EXPECT_EQ(line.vu.base().rawReceived(), Stx) << "heard or not, the byte was on the wire";
+    }
+}
+
 TEST(VexaUltraInstrumentTest, DataloggerStopsAfterTheFirstBlockEndingUnused) {
     const struct {
         int usedRecords;
@@ -87,7 +119,7 @@ TEST(VexaUltraInstrumentTest, DataloggerStopsAfterTheFirstBlockEndingUnused) {
     }
 }
 
-TEST(VexaUltraInstrumentTest, HeaderBlockWaitsAfterTheAck) {
+TEST(VexaUltraInstrumentTest, EachBlockWaitsAfterTheAckBeforeIt) {
     Docked line;
     line.client.write(DockedInstrument::Request("UD"));
     QElapsedTimer clock;
@@ -96,6 +128,10 @@ TEST(VexaUltraInstrumentTest, HeaderBlockWaitsAfterTheAck) {
     const QByteArray header = line.client.read(HeaderBlockBytes);
     EXPECT_GE(clock.elapsed(), VexaUltraInstrument::ReplyDelayMs);
     EXPECT_EQ(header.size(), HeaderBlockBytes);
+    line.client.write(Ack);
+    clock.restart();
+    EXPECT_EQ(line.client.read(RecordBlockBytes).size(), RecordBlockBytes);
+    EXPECT_GE(clock.elapsed(), VexaUltraInstrument::ReplyDelayMs);
 }
 
 // Two sessions interleaved across the wrap of the ring, as the codec reads

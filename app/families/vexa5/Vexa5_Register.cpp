@@ -5,9 +5,13 @@
 #include "core/UITexts.h"
 #include "families/vexa5/Vexa5.h"
 #include "families/vexa5/Vexa5_AlarmSummary.h"
+#include "families/vexa5/Vexa5_Clear.h"
+#include "families/vexa5/Vexa5_Config.h"
+#include "families/vexa5/Vexa5_Configure.h"
 #include "families/vexa5/Vexa5_Download.h"
 #include "families/vexa5/Vexa5_FileCommands.h"
 #include "families/vexa5/Vexa5_Link.h"
+#include "families/vexa5/Vexa5_SetTime.h"
 #include "families/vexa5/Vexa5_Summary.h"
 #include "families/vexa5/Vexa5_Table.h"
 #include "link/PortScan.h"
@@ -25,12 +29,19 @@ namespace {
 
 bool IsShownSession() { return CurrentSessionIndex >= 1 && CurrentSessionIndex <= SessionCount; }
 
-// Configure, Set Time and Clear stay empty: the search-results window says
-// this version cannot do them for the Vexa 5 yet.
 FamilyOperations Operations() {
     FamilyOperations operations;
     operations.Download = [](frmDownload& window, int) {
         if (V5_ShowConnectionInstructions() == 1) V5_DownloadDatalogger(window);
+    };
+    operations.Configure = [](frmDownload& window, int) {
+        if (V5_ShowConnectionInstructions() == 1) V5_ConfigurationDownload(window);
+    };
+    operations.SetTime = [](frmDownload& window, int) {
+        if (V5_ShowConnectionInstructions() == 1) V5_SetTime(window);
+    };
+    operations.Clear = [](frmDownload& window, int) {
+        if (V5_ShowConnectionInstructions() == 1) V5_ClearDatalogger(window);
     };
     return operations;
 }
@@ -70,6 +81,7 @@ void RegisterVexa5() {
     RegisterPortDetector(DetectorSlot::Vexa5, V5_DetectOnPort);
     RegisterSummaryFamily(QStringLiteral("Vexa 5"), SessionWindows());
     frmMain::RegisterDataFileReader(".VX5", V5_OpenAndShowDataFile);
+    RegisterConfigFamily(QStringLiteral("Vexa 5"), V5_ConfigFamily());
 }
 
 }  // namespace fenlor

@@ -2,6 +2,7 @@
 // its entries, the message of one entry and the export of them all.
 #include <functional>
 
+#include "config_editor/ConfigControls.h"
 #include "config_editor/ConfigFamilies.h"
 #include "config_editor/frmVexaConfig.h"
 #include "core/Settings.h"
@@ -119,15 +120,7 @@ QString HVX3_VL_CalibrationHistoryText(QChar separator) {
 }
 
 void HVX3_VL_ExportCalibrationHistory() {
-    FileDialogRequest request;
-    request.parent = &LoadedForm<frmVexaConfig>();
-    request.initialDirectory = WriteDirectory;
-    request.title = UIText(489);
-    request.defaultExtension = QStringLiteral("txt");
-    request.filter = UIText(490);
-    request.flags = 6150;
-    request.action = 2;
-    const QString path = RunFileDialog(request);
+    const QString path = ChooseCalibrationExportFile();
     if (path.isEmpty()) return;
     WaitCursor hourglass;
     WriteDirectory = DirectoryOfPath(path);

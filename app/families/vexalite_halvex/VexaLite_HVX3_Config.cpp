@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "config_editor/ConfigControls.h"
 #include "config_editor/frmVexaConfig.h"
 #include "core/Settings.h"
 #include "core/UITexts.h"
@@ -67,53 +68,13 @@ void SetDisplay(HVX3VLSensorData& sensor, float resolution, const QString& forma
     sensor.DisplayUnit = unit;
 }
 
-// One spinner in the order the instrument's dialog always took: closed to the
-// user, its unit, decimals and step, its limits, its value, open again.
 void FillSpinner(NumericSpinner* spinner, const HVX3VLSensorData& sensor, double value, double max, double min) {
-    spinner->setEnabled(false);
-    spinner->SetUnitText(sensor.DisplayUnit);
-    spinner->SetDecimals(sensor.DisplayDecimals);
-    spinner->SetIncrement(sensor.DisplayIncrement);
-    spinner->setToolTip(QStringLiteral("Hold Down Spin button to Scroll Faster"));
-    spinner->SetMax(max);
-    spinner->SetMin(min);
-    spinner->SetValue(value);
-    spinner->setEnabled(true);
+    FillLevelSpinner(spinner, {sensor.DisplayUnit, sensor.DisplayDecimals, sensor.DisplayIncrement}, value, max, min);
 }
 
 // A raw level of the record as its spinner shows it.
 double Shown(const HVX3VLSensorData& sensor, qint32 raw, bool asCH4 = false) {
     return raw / double(sensor.DisplayResolution) / (asCH4 ? CH4Divisor : 1);
-}
-
-struct SensorRow {
-    QLineEdit* name;
-    QLineEdit* serial;
-    QLineEdit* expiry;
-    QLineEdit* dueDate;
-    QCheckBox* dueEnabled;
-    QGroupBox* historyFrame;
-    MSFlexGrid* historyGrid;
-};
-
-SensorRow RowOf(frmVexaConfig& f, int slot) {
-    switch (slot) {
-        case O2:
-            return {f.txt_Sensor_name_O2, f.txt_O2_Serial_Num, f.txt_O2_Sensor_Exp_Date, f.txt_O2_SS_Date,
-                    f.chk_O2_SS_Due_Date_Enabled, f.fra_O2CalHistory, f.grd_O2CalDates};
-        case LEL:
-            return {f.txt_Sensor_name_LEL, f.txt_LEL_Serial_Num, f.txt_LEL_Sensor_Exp_Date, f.txt_LEL_SS_Date,
-                    f.chk_LEL_SS_Due_Date_Enabled, f.fra_LELCalHistory, f.grd_LELCalDates};
-        case TOX1:
-            return {f.txt_Sensor_name_TOX1, f.txt_TOX1_Serial_Num, f.txt_TOX1_Sensor_Exp_Date, f.txt_TOX1_SS_Date,
-                    f.chk_Tox1_SS_Due_Date_Enabled, f.fra_TOX1CalHistory, f.grd_TOX1CalDates};
-        case TOX2:
-            return {f.txt_Sensor_name_TOX2, f.txt_TOX2_Serial_Num, f.txt_TOX2_Sensor_Exp_Date, f.txt_TOX2_SS_Date,
-                    f.chk_TOX2_SS_Due_Date_Enabled, f.fra_TOX2CalHistory, f.grd_TOX2CalDates};
-        default:
-            return {f.txt_Sensor_name_TOX3, f.txt_TOX3_Serial_Num, f.txt_TOX3_Sensor_Exp_Date, f.txt_TOX3_SS_Date,
-                    f.chk_TOX3_SS_Due_Date_Enabled, f.fra_TOX3CalHistory, f.grd_TOX3CalDates};
-    }
 }
 
 QStringList HistoryEntries(const HVX3VLSensorData& sensor, int kind) {
@@ -131,7 +92,7 @@ void FillHistory(frmVexaConfig& form, MSFlexGrid& grid, const HVX3VLSensorData& 
 // calibration history. `serialOf` is the record whose serial number is shown.
 void FillSensorRow(frmVexaConfig& form, int slot, const QString& name, const HVX3VLSensorData& sensor,
                    const HVX3VLSensorData& serialOf) {
-    const SensorRow row = RowOf(form, slot);
+    const ConfigSensorRow row = ConfigSensorRowOf(form, slot);
     row.serial->setText(CleanFixedText(serialOf.SerialNumber));
     row.expiry->setText(HVX3_VL_GetSensorDateText(sensor));
     row.name->setText(name);
@@ -221,34 +182,6 @@ void FillHC(frmVexaConfig& form, int model) {
     form.LoadHCCalGasList();
 }
 
-struct ToxControls {
-    NumericSpinner* ceiling;
-    NumericSpinner* stel;
-    NumericSpinner* twa;
-    NumericSpinner* autocal;
-    QLabel* autocalLabel;
-    QCheckBox* decimalPoint;
-    QGroupBox* plusFrame;
-    QRadioButton* gas1;
-    QRadioButton* gas2;
-};
-
-ToxControls ToxControlsOf(frmVexaConfig& f, int slot) {
-    switch (slot) {
-        case TOX1:
-            return {f.Sspn_TOX1_Ceiling_Alarm, f.Sspn_TOX1_Stel_Alarm, f.Sspn_TOX1_Twa_Alarm, f.Sspn_TOX1_Autocal,
-                    f.lbl_TOX1_Autocal, f.chk_TOX1_Dec_Pt_Enabled, f.fra_TOX1_Plus, f.opt_TOX1_Plus_Gas1,
-                    f.opt_TOX1_Plus_Gas2};
-        case TOX2:
-            return {f.Sspn_TOX2_Ceiling_Alarm, f.Sspn_TOX2_Stel_Alarm, f.Sspn_TOX2_Twa_Alarm, f.Sspn_TOX2_Autocal,
-                    f.lbl_TOX2_Autocal, f.chk_TOX2_Dec_Pt_Enabled, f.fra_TOX2_Plus, f.opt_TOX2_Plus_Gas1,
-                    f.opt_TOX2_Plus_Gas2};
-        default:
-            return {f.Sspn_TOX3_Ceiling_Alarm, f.Sspn_TOX3_Stel_Alarm, f.Sspn_TOX3_Twa_Alarm, f.Sspn_TOX3_Autocal,
-                    f.lbl_TOX3_Autocal, f.chk_TOX3_Dec_Pt_Enabled, nullptr, nullptr, nullptr};
-    }
-}
-
 bool ShowsDecimalPoint(int model, int slot) {
     switch (slot) {
         case TOX1: return HVX3_VL_ShowsTOX1Decimals(model);
@@ -259,7 +192,7 @@ bool ShowsDecimalPoint(int model, int slot) {
 
 // The CO+/H2S+ and Cl2/ClO2 choice of a dual-gas sensor; frames of other
 // gases stay hidden.
-void ShowGasChoice(const ToxControls& c, const QString& name, const HVX3VLSensorData& sensor, bool twoDecimals) {
+void ShowGasChoice(const ConfigToxControls& c, const QString& name, const HVX3VLSensorData& sensor, bool twoDecimals) {
     bool frameShown = false;
     const auto choose = [&c](const char* first, const char* second, bool secondInUse) {
         c.gas1->setText(QString::fromLatin1(first));
@@ -285,7 +218,7 @@ void ShowGasChoice(const ToxControls& c, const QString& name, const HVX3VLSensor
 void FillTox(frmVexaConfig& form, int model, int slot, const QString& name) {
     HVX3VLSensorData& tox = HVX3_VL_SensorOfSlot(slot);
     HVX3_VL_SetDisplayFields(model, slot, tox);
-    const ToxControls c = ToxControlsOf(form, slot);
+    const ConfigToxControls c = ConfigToxControlsOf(form, slot);
     FillSpinner(c.ceiling, tox, Shown(tox, tox.CeilingAlarm), 1000.0, 0);
     FillSpinner(c.stel, tox, Shown(tox, tox.STELAlarm), 1000.0, 0);
     FillSpinner(c.twa, tox, Shown(tox, tox.TWAAlarm), 1000.0, 0);

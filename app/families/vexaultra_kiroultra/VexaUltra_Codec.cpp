@@ -124,7 +124,7 @@ void ReplaceErasedText(QByteArray& text, int width) {
 
 }  // namespace
 
-VUBlockSizes VU_BlockSizes(bool firmwareBelow300) {
+VUBlockSizes VU_BlockSizesOf(bool firmwareBelow300) {
     if (firmwareBelow300) return {VUUnitSizeOldFirmware, VUSensorSizeOldFirmware};
     return {};
 }

@@ -36,7 +36,9 @@ struct VUBlockSizes {
     int Unit = VUUnitSize;
     int Sensor = VUSensorSize;
 };
-VUBlockSizes VU_BlockSizes(bool firmwareBelow300);
+// The sizes for a firmware; the settings keep the ones in force in
+// VU_BlockSizes.
+VUBlockSizes VU_BlockSizesOf(bool firmwareBelow300);
 
 struct VUUnitData {
     qint32 UnitID = 0;

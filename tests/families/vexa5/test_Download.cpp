@@ -408,19 +408,3 @@ TEST_F(Vexa5DownloadTest, ALateAnswerToTheWakeUpPollStillConnects) {
 }
 
 }  // namespace
-
-namespace {
-
-TEST_F(Vexa5DownloadTest, TheOtherOperationsSayTheyAreNotThereYet) {
-    ListInstrument();
-    for (const auto operation :
-         {frmDownload::Operation::Configure, frmDownload::Operation::SetTime, frmDownload::Operation::Clear}) {
-        test::MsgBoxRecorder recorder;
-        window->RunOperation(operation);
-        ASSERT_EQ(recorder.calls().size(), 1);
-        EXPECT_TRUE(recorder.calls().front().prompt.endsWith("for the Vexa 5 yet."));
-    }
-    EXPECT_TRUE(v5.base().rawReceived().isEmpty());
-}
-
-}  // namespace

@@ -134,10 +134,10 @@ TEST(VexaUltraUnit, FrameLettersSizeAndEndByte) {
 }
 
 TEST(VexaUltraUnit, BlockSizesFollowTheFirmware) {
-    EXPECT_EQ(VU_BlockSizes(true).Unit, 56);
-    EXPECT_EQ(VU_BlockSizes(true).Sensor, 226);
-    EXPECT_EQ(VU_BlockSizes(false).Unit, 70);
-    EXPECT_EQ(VU_BlockSizes(false).Sensor, 254);
+    EXPECT_EQ(VU_BlockSizesOf(true).Unit, 56);
+    EXPECT_EQ(VU_BlockSizesOf(true).Sensor, 226);
+    EXPECT_EQ(VU_BlockSizesOf(false).Unit, 70);
+    EXPECT_EQ(VU_BlockSizesOf(false).Sensor, 254);
 }
 
 // ---- Sensor ----------------------------------------------------------------

@@ -98,6 +98,7 @@ bool DockedInstrument::takeFault(bool ofRequests, Fault& fault) {
 
 void DockedInstrument::receive(const QByteArray& bytes) {
     rawReceived_ += bytes;
+    if (listenBaud_ > 0 && pty_->lineBaud() != listenBaud_) return;
     heard_ += bytes;
     while (!heard_.isEmpty()) {
         if (awaitingAnswer_ && takeAnswerToBlock()) continue;
@@ -132,13 +133,13 @@ bool DockedInstrument::takeAnswerToBlock() {
     heard_.remove(0, 1);
     if (answer == Nak) {
         ++naks_;
-        sendCurrentBlock();
+        sendCurrentBlock(replyDelayMs_);
         return true;
     }
     ++acks_;
     pending_.removeFirst();
     if (!pending_.isEmpty()) {
-        sendCurrentBlock();
+        sendCurrentBlock(replyDelayMs_);
         return true;
     }
     awaitingAnswer_ = false;
@@ -154,7 +155,9 @@ bool DockedInstrument::takeFrame() {
     heard_.remove(0, length + BlockOverhead);
     frames_ << frame;
     const quint16 sent = quint16(quint8(frame[4]) << 8 | quint8(frame[5]));
-    transmit(QByteArray(1, sent == DataSum(frame.mid(6, length)) ? Ack : Nak));
+    const bool sumRight = sent == DataSum(frame.mid(6, length));
+    const char answer = frameJudge_ ? frameJudge_(frame, sumRight) : (sumRight ? Ack : Nak);
+    if (answer != Nul) transmit(QByteArray(1, answer));
     return true;
 }
 
@@ -164,9 +167,13 @@ bool DockedInstrument::takeRequest() {
     heard_.remove(0, RequestLength);
     const QByteArray letters = request.left(2);
     requests_ << letters;
-    // A new request ends whatever transfer the program gave up on.
+    // A new request ends whatever transfer the program gave up on, with
+    // the bytes of it not yet on the line.
     awaitingAnswer_ = false;
     pending_.clear();
+    line_.clear();
+    lineTimer_.stop();
+    lineFreeAtMs_ = double(clock_.elapsed());
     Fault fault;
     if (takeFault(true, fault)) {
         if (fault == Fault::RefuseRequest) transmit(QByteArray(1, Nak));

@@ -84,6 +84,10 @@ public:
     void setReplyBlocks(const QByteArray& letters, const QList<QByteArray>& blocks);
     void setPollAnswer(char poll, const QByteArray& answer);
     void acceptFrames(const QByteArray& letters);
+    // Decides the answer to a kept frame: Ack, Nak, or Nul for none. Unset:
+    // ACK when the frame's sum is right, else NAK.
+    using FrameJudge = std::function<char(const QByteArray& frame, bool sumRight)>;
+    void setFrameJudge(FrameJudge judge) { frameJudge_ = std::move(judge); }
 
     // The request as the program sends it, and a block as the instrument does.
     static QByteArray Request(const QByteArray& letters);
@@ -101,7 +105,12 @@ public:
     // The line's speed: 0 hands bytes over at once; otherwise each byte
     // takes the time of its ten bits (8N1) at this rate, as on a real wire.
     void setLineBaud(int baud) { baud_ = baud; }
-    // The pause between a request's ACK and its first block.
+    // The rate the instrument's UART is set to: bytes the program sends at
+    // another rate are garbled on a real line, so they are not heard (they
+    // still show in rawReceived). 0 hears every rate.
+    void setListenBaud(int baud) { listenBaud_ = baud; }
+    // The pause before each reply block: after the request's ACK, and after
+    // the program's ACK or NAK of the block before.
     void setReplyDelayMs(int milliseconds) { replyDelayMs_ = milliseconds; }
     // The pause before a poll's answer goes out (an instrument slow to wake).
     void setPollDelayMs(int milliseconds) { pollDelayMs_ = milliseconds; }
@@ -154,6 +163,7 @@ private:
     QHash<QByteArray, RequestHandler> handlers_;
     QHash<char, QByteArray> polls_;
     QList<QByteArray> frameLetters_;
+    FrameJudge frameJudge_;
     struct QueuedFault {
         Fault fault;
         int times;
@@ -166,6 +176,7 @@ private:
     int splitPauseMs_ = 5;
     int dropAfter_ = 4;
     int baud_ = 0;
+    int listenBaud_ = 0;
     int replyDelayMs_ = 0;
     int pollDelayMs_ = 0;
     bool randomHeads_ = false;

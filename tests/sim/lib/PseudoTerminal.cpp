@@ -67,6 +67,23 @@ void PseudoTerminal::close() {
     out_.clear();
 }
 
+int PseudoTerminal::lineBaud() const {
+    termios settings{};
+    if (slaveFd_ < 0 || tcgetattr(slaveFd_, &settings) != 0) return 0;
+    switch (cfgetospeed(&settings)) {
+        case B300: return 300;
+        case B1200: return 1200;
+        case B2400: return 2400;
+        case B4800: return 4800;
+        case B9600: return 9600;
+        case B19200: return 19200;
+        case B38400: return 38400;
+        case B57600: return 57600;
+        case B115200: return 115200;
+        default: return 0;
+    }
+}
+
 void PseudoTerminal::registerAsComPort(int number) {
     QStringList entries = ComPortEntriesWithout(number);
     entries << QString("%1=%2").arg(number).arg(slavePath_);

@@ -19,6 +19,9 @@ public:
     // The device the program opens; empty when no pair could be opened.
     QString devicePath() const { return slavePath_; }
     bool isOpen() const { return masterFd_ >= 0; }
+    // The rate the program last set on its end of the line (0 when not
+    // known), as a UART would be set to it.
+    int lineBaud() const;
 
     // Adds or replaces "n=<device>" in FENLOR_COMPORTS, keeping other
     // entries; the entry is removed again when the terminal goes away.

@@ -7,7 +7,9 @@ Vexa5Instrument::Vexa5Instrument(QObject* parent)
       unit_(UnitSize, '\0'),
       headers_(UnusedSlots(HeaderSlots, HeaderSize, Unused)),
       ring_(UnusedSlots(RecordSlots, RecordSize, Unused)),
-      enqAnswer_(1, DockedInstrument::Ack) {
+      enqAnswer_(1, DockedInstrument::Ack),
+      otp_(QByteArray::fromHex("0125")),
+      lists_(ListsSize, ' ') {
     connect(&base_, &DockedInstrument::nulHeard, this, &Vexa5Instrument::wake);
     base_.setRequestHandler("UU", [this](const QByteArray&) { return QList<QByteArray>{unit_}; });
     base_.setRequestHandler("UD", [this](const QByteArray&) { return datalogger(); });
@@ -15,6 +17,15 @@ Vexa5Instrument::Vexa5Instrument(QObject* parent)
         sleep();
         return QList<QByteArray>{};
     });
+    base_.setRequestHandler("UC", [this](const QByteArray&) { return configuration(); });
+    base_.setRequestHandler("UO", [this](const QByteArray&) { return QList<QByteArray>{otp_}; });
+    base_.setRequestHandler("UL", [this](const QByteArray&) { return QList<QByteArray>{lists_}; });
+    base_.setRequestHandler("DE", [this](const QByteArray&) {
+        cleared_ = true;
+        ring_ = UnusedSlots(RecordSlots, RecordSize, Unused);
+        return QList<QByteArray>{};
+    });
+    base_.setFrameJudge([this](const QByteArray&, bool sumRight) { return judgeFrame(sumRight); });
     base_.acceptFrames("DC");
     base_.acceptFrames("DL");
     sleep();
@@ -44,6 +55,28 @@ QByteArray Vexa5Instrument::Record(quint16 word, qint16 o2Peak) {
     PutBigEndian(record, 0, word, 2);
     PutBigEndian(record, 2, quint16(o2Peak), 2);
     return record;
+}
+
+QList<QByteArray> Vexa5Instrument::configuration() const {
+    QList<QByteArray> blocks{unit_.left(oldFirmware_ ? 82 : UnitSize)};
+    for (const QByteArray& sensor : sensors_)
+        blocks << sensor.leftJustified(SensorSize, '\0', true).left(oldFirmware_ ? 242 : SensorSize);
+    return blocks;
+}
+
+char Vexa5Instrument::judgeFrame(bool sumRight) {
+    if (asleep_) return DockedInstrument::Nul;
+    if (framesToNak_ > 0) {
+        --framesToNak_;
+        return DockedInstrument::Nak;
+    }
+    return sumRight ? DockedInstrument::Ack : DockedInstrument::Nak;
+}
+
+void Vexa5Instrument::fallAsleep() {
+    asleep_ = true;
+    sleep();
+    base_.injectFault(DockedInstrument::Fault::IgnoreRequest, 1000);
 }
 
 void Vexa5Instrument::setSilent(bool silent) {

@@ -8,6 +8,7 @@ VexaUltraInstrument::VexaUltraInstrument(QObject* parent)
       ring_(UnusedSlots(RecordSlots, RecordSize, Unused)),
       stxAnswer_(1, DockedInstrument::Ack) {
     base_.setPollAnswer(DockedInstrument::Stx, stxAnswer_);
+    base_.setListenBaud(38400);
     base_.setReplyDelayMs(ReplyDelayMs);
     base_.setRequestHandler("UD", [this](const QByteArray&) { return datalogger(); });
     base_.setRequestHandler("EX", [this](const QByteArray&) {

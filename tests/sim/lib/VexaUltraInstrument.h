@@ -6,8 +6,9 @@
 
 namespace fenlor::sim {
 
-// A docked Vexa Ultra on the docked base. It answers every STX poll with one
-// ACK and passes over NULs and ENQ. "UD" sends the 45 session headers, then
+// A docked Vexa Ultra on the docked base. Its UART runs at 38,400 baud
+// unless set to 9,600: what the program sends at another rate is not heard.
+// It answers every STX poll with one ACK and passes over NULs and ENQ. "UD" sends the 45 session headers, then
 // the ring of 3,600 records in blocks of 360, stopping after the first block
 // whose last record is unused (DDDDh); "EX" is acknowledged. The line's
 // speed, block faults and refused requests are the base's (base()); the
@@ -23,7 +24,8 @@ public:
     static constexpr int RecordBlockSize = RecordsPerBlock * RecordSize;    // 11,520
     static constexpr quint16 Unused = 0xDDDD;
     static constexpr quint16 StartKind = 0xE000;
-    // The pause between the ACK of "UD" and the header block.
+    // The pause before each block of "UD": after the ACK of the request or
+    // of the block before.
     static constexpr int ReplyDelayMs = 250;
 
     explicit VexaUltraInstrument(QObject* parent = nullptr);
@@ -49,6 +51,7 @@ public:
     int placeSession(int number, int firstSlot, int count, int stride = 1);
 
     // Knobs.
+    void setBaud(int baud) { base_.setListenBaud(baud); }
     void setSilent(bool silent);                  // never answers a poll
     void setStxAnswer(const QByteArray& answer);  // one ACK unless set
     void refuseNextRequest();                     // NAK, no blocks

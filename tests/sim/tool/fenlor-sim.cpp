@@ -1,7 +1,8 @@
 // Runs one simulated infrared instrument until interrupted, for trying the
 // program by hand:
 //   fenlor-sim [unframed|framed|checksum|vexalite|halvex3|dorrun|dorrun-nolog|dorrun-cleared|
-//               sableon|sableon339|kiropro|kiropro740|kiroltd|kirovision-ex|kirovision-ir]
+//               sableon|sableon339|kiropro|kiropro740|kiroltd|kirovision-ex|kirovision-ir|
+//               vexaultra|vexaultra9600]
 //               [--com N] [--irda FOLDER NAME]
 // "vexalite" and "halvex3" are a Vexa Lite or Halvex 3 with a few logged
 // sessions to download; "dorrun" a Dorrun with four sensors, two sessions and
@@ -9,8 +10,9 @@
 // "sableon" a Sableon 3.90, "sableon339" one with firmware 3.39; "kiropro" a KiroPro 9.05 with a flavor,
 // "kiropro740" an older one, "kiroltd" a KiroLtd 6.90 with events only,
 // "kirovision-ex" a KiroVision EX reading methane, "kirovision-ir" a
-// KiroVision IR. It prints the pseudo-terminal to register as a COM
-// port and every command it hears.
+// KiroVision IR; "vexaultra" a docked Vexa Ultra with three sessions at
+// 38,400 baud ("vexaultra9600" at 9,600). It prints the pseudo-terminal to
+// register as a COM port and every command it hears.
 #include <QCoreApplication>
 #include <QTextStream>
 #include <cstdio>
@@ -24,9 +26,44 @@
 #include "sim/lib/InfraredInstrument.h"
 #include "sim/lib/KiroInstrument.h"
 #include "sim/lib/VexaLiteInstrument.h"
+#include "sim/lib/VexaUltraInstrument.h"
 
 using fenlor::sim::InfraredInstrument;
+using fenlor::sim::VexaUltraInstrument;
 using fenlor::sim::WireProfile;
+
+namespace {
+
+// Three sessions of an hour, a minute apart, the second interleaved with
+// the third.
+void AddVexaUltraSessions(VexaUltraInstrument& vu) {
+    constexpr quint32 Start = 0x38CAD49D;
+    for (int n = 1; n <= 3; ++n)
+        vu.setHeader(n - 1, VexaUltraInstrument::Header(n, 4321, 60, Start + quint32(120 * n), Start + quint32(3720 * n)));
+    const int next = vu.placeSession(1, 0, 60);
+    vu.placeSession(2, next, 30, 2);
+    vu.placeSession(3, next + 1, 30, 2);
+}
+
+// Runs a docked Vexa Ultra until interrupted.
+int RunVexaUltra(QCoreApplication& app, QTextStream& out, int comPort, int baud) {
+    VexaUltraInstrument vu;
+    vu.setBaud(baud);
+    AddVexaUltraSessions(vu);
+    if (vu.base().devicePath().isEmpty()) {
+        out << "cannot open a pseudo-terminal\n";
+        return 1;
+    }
+    out << "Start Fenlor with FENLOR_COMPORTS=" << comPort << "=" << vu.base().devicePath() << "\n";
+    out.flush();
+    QObject::connect(&vu.base(), &fenlor::sim::DockedInstrument::transferDone, [&out](const QByteArray& letters) {
+        out << "answered " << letters << "\n";
+        out.flush();
+    });
+    return app.exec();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -38,6 +75,7 @@ int main(int argc, char** argv) {
     std::optional<fenlor::sim::DorrunSableonImage> dorrunSableon;
     std::optional<fenlor::sim::KiroImage> kiro;
     int comPort = 7;
+    int vexaUltraBaud = 0;
     QString irdaFolder, irdaName;
     while (!args.isEmpty()) {
         const QString arg = args.takeFirst();
@@ -61,17 +99,20 @@ int main(int argc, char** argv) {
         else if (arg == "kiroltd") kiro = fenlor::sim::KiroLtd690();
         else if (arg == "kirovision-ex") kiro = fenlor::sim::KiroVisionEXMethane();
         else if (arg == "kirovision-ir") kiro = fenlor::sim::KiroVisionIR();
+        else if (arg == "vexaultra") vexaUltraBaud = 38400;
+        else if (arg == "vexaultra9600") vexaUltraBaud = 9600;
         else if (arg == "--com" && !args.isEmpty()) comPort = args.takeFirst().toInt();
         else if (arg == "--irda" && args.size() >= 2) {
             irdaFolder = args.takeFirst();
             irdaName = args.takeFirst();
         } else {
             out << "usage: fenlor-sim [unframed|framed|checksum|vexalite|halvex3|dorrun|dorrun-nolog|dorrun-cleared|"
-                   "sableon|sableon339|kiropro|kiropro740|kiroltd|kirovision-ex|kirovision-ir] [--com N] "
-                   "[--irda FOLDER NAME]\n";
+                   "sableon|sableon339|kiropro|kiropro740|kiroltd|kirovision-ex|kirovision-ir|vexaultra|"
+                   "vexaultra9600] [--com N] [--irda FOLDER NAME]\n";
             return 2;
         }
     }
+    if (vexaUltraBaud > 0) return RunVexaUltra(app, out, comPort, vexaUltraBaud);
 
     std::unique_ptr<fenlor::sim::VexaLiteHalvexInstrument> family;
     std::unique_ptr<fenlor::sim::DorrunSableonInstrument> drsbInstrument;

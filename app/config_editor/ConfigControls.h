@@ -1,0 +1,62 @@
+#pragma once
+// The controls of one sensor place of the configuration dialog, as the
+// multi-gas families fill them, and the one order in which a level spinner
+// is filled.
+#include <QString>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+namespace fenlor {
+
+class frmVexaConfig;
+class MSFlexGrid;
+class NumericSpinner;
+
+// A place's row of the Sensor Info tab and its calibration history (places
+// as ConfigSlot numbers them, O2 to TOX3).
+struct ConfigSensorRow {
+    QLineEdit* name;
+    QLineEdit* serial;
+    QLineEdit* expiry;
+    QLineEdit* dueDate;
+    QCheckBox* dueEnabled;
+    QGroupBox* historyFrame;
+    MSFlexGrid* historyGrid;
+};
+ConfigSensorRow ConfigSensorRowOf(frmVexaConfig& form, int slot);
+
+// A toxic place's level spinners, auto-calibration and options; TOX3 has no
+// dual-gas frame (its frame and buttons are null).
+struct ConfigToxControls {
+    NumericSpinner* ceiling;
+    NumericSpinner* stel;
+    NumericSpinner* twa;
+    NumericSpinner* autocal;
+    QLabel* autocalLabel;
+    QCheckBox* decimalPoint;
+    QGroupBox* plusFrame;
+    QRadioButton* gas1;
+    QRadioButton* gas2;
+};
+ConfigToxControls ConfigToxControlsOf(frmVexaConfig& form, int slot);
+
+// How a spinner shows its record's levels.
+struct LevelScale {
+    QString unit;
+    int decimals;
+    double step;
+};
+
+// One spinner in the order the instrument's dialog always took: closed to
+// the user, its unit, decimals and step, its limits, its value, open again.
+void FillLevelSpinner(NumericSpinner* spinner, const LevelScale& scale, double value, double max, double min);
+
+// The Save dialog of the calibration history export ("Save As", text
+// files); the path chosen, empty when cancelled.
+QString ChooseCalibrationExportFile();
+
+}  // namespace fenlor

@@ -1,0 +1,103 @@
+#include "families/vexa5/Vexa5_SetTime.h"
+
+#include "core/Global.h"
+#include "core/UITexts.h"
+#include "core/frmMain.h"
+#include "families/vexa5/Vexa5.h"
+#include "families/vexa5/Vexa5_Config.h"
+#include "families/vexa5/Vexa5_Link.h"
+#include "link/frmDebug.h"
+#include "link/frmDownload.h"
+#include "platform/Dialogs.h"
+#include "core/Utilities.h"
+#include "platform/Forms.h"
+#include "platform/SerialPort.h"
+#include "platform/WaitCursor.h"
+
+namespace fenlor {
+
+namespace {
+
+const QString ModelName = QStringLiteral("Vexa 5");
+constexpr quint32 Green = 0x8000, Red = 255;
+constexpr int ProgressMax = 250;
+
+// Minute, hour, day, month and two-digit year from one reading; the bytes
+// the clock names no field for stay as read.
+void PutClock(std::array<quint8, 8>& clock, const QDateTime& now) {
+    const QDate date = now.date();
+    const QTime time = now.time();
+    clock[1] = quint8(time.minute());
+    clock[2] = quint8(time.hour());
+    clock[3] = quint8(date.day());
+    clock[4] = quint8(date.month());
+    const int year = date.year();
+    clock[6] = quint8(year - 1900 >= 100 ? year - 2000 : year - 1900);
+}
+
+
+void ReportSet(frmDownload& window, const QDateTime& now) {
+    const QString status = UITexts[1072];
+    window.DisplayStatusLine(true, Green, status);
+    const QString text = UITexts[1070] + FormatDateTime(now, "dddd, mmmm d, yyyy") + "  " +
+                         FormatDateTime(now, "h:mm:ss AM/PM");
+    TraceLine(text, "{}");
+    if (!AutoDownloadMode) MsgBox(text, Mb::Information, ModelName + UITexts[1071]);
+}
+
+void ReportNotSet(frmDownload& window) {
+    const QString status = QStringLiteral("The instrument's clock was NOT set!!");
+    window.DisplayStatusLine(true, Red, status);
+    TraceLine(status, "{}");
+    const QString crlf = QStringLiteral("\r\n");
+    V5_Report(status + "  Check the cables and try again!" + crlf + crlf +
+                  "Note:  The time can also be set using the Configuration download and changing the clock on the "
+                  "'Datalogger' tab.",
+              "Error Setting " + ModelName + "'s Clock");
+}
+
+// The session ended after the upload, however it went.
+bool EndSession(frmDownload& window) {
+    if (V5_Disconnect(window) == 1) return true;
+    V5_Report(UITexts[1037], UITexts[959]);
+    window.DisplayStatusLine(true, Red, " Unable to shutdown " + ModelName + ", Please check connections");
+    return false;
+}
+
+}  // namespace
+
+bool V5_SetTimeUpload(frmDownload& window) {
+    TraceLine(UITexts[634] + ModelName + "...", "[]");
+    return V5_UploadUnitAndSensors(window, {ProgressMax, 3, 75, 150, true});
+}
+
+void V5_SetTime(frmDownload& window) {
+    WaitCursor hourglass;
+    CommPort = LoadedForm<frmMain>().MhComm1;
+    V5_ClearConfigurationStores();
+    window.ShowDownloadProgressBar(ModelName, 0);
+    if (V5_Connect(window) != 1) return V5_EndOperation(window);
+    window.ClearCOMLights();
+    window.Connection_Established();
+
+    bool refused = false;
+    if (!V5_ReadUnitAndSensors(window, {ProgressMax, 10, 200, 30, true}, refused)) {
+        if (refused) {
+            V5_Report(UITexts[998], UITexts[959]);
+            window.DisplayStatusLine(true, Red, UITexts[982]);
+            V5_Disconnect(window);
+        }
+        return V5_EndOperation(window);
+    }
+    const QDateTime now = V5SetTimeClock();
+    PutClock(V5Unit.Clock, now);
+    window.DisplayStatusLine(true, 0, UITexts[1069]);
+    const bool set = V5_SetTimeUpload(window);
+    const bool ended = EndSession(window);
+    if (set) ReportSet(window, now);
+    else ReportNotSet(window);
+    if (!ended && set) window.DisplayStatusLine(true, Red, " Unable to shutdown " + ModelName + ", Please check connections");
+    V5_EndOperation(window);
+}
+
+}  // namespace fenlor

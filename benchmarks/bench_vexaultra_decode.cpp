@@ -1,0 +1,64 @@
+// Decoding a full Vexa Ultra datalogger (45 session headers and the ring of
+// 3,600 records, as the download receives them) and building its session
+// list and every session's points, against one plain pass over the same
+// bytes; the counter "ratio_to_one_pass" is decoding time over the plain
+// pass's time.
+
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+#include <chrono>
+
+#include "BinaryPass.h"
+#include "families/vexaultra_kiroultra/VexaUltra_Sessions.h"
+
+using namespace fenlor;
+
+namespace {
+
+// 45 sessions of 80 records each (a start record first), readings changing
+// from record to record, sessions ending a minute apart and the last one
+// across the end of the ring.
+struct Datalogger {
+    QByteArray headers = QByteArray(VUHeaderBlockSize, '\0');
+    QByteArray ring = QByteArray(VURecordSlots * VURecordSize, '\0');
+};
+
+Datalogger MakeDatalogger() {
+    Datalogger d;
+    constexpr int PerSession = VURecordSlots / VUHeaderSlots;
+    for (int n = 1; n <= VUHeaderSlots; ++n) {
+        const int header = (n - 1) * VUHeaderSize;
+        PutBigEndian(d.headers, header, quint32(n), 2);
+        PutBigEndian(d.headers, header + 4, 60, 2);
+        PutBigEndian(d.headers, header + 42, 0x38CAD49D, 4);
+        PutBigEndian(d.headers, header + 46, 0x38CAD49D + quint32(60 * n), 4);
+        for (int i = 0; i < PerSession; ++i) {
+            const int slot = (40 + (n - 1) * PerSession + i) % VURecordSlots;
+            PutBigEndian(d.ring, slot * VURecordSize, i == 0 ? quint32(0xE000 | n) : quint32(n), 2);
+            for (int w = 1; w < 16; ++w) PutBigEndian(d.ring, slot * VURecordSize + 2 * w, quint32(slot + w), 2);
+        }
+    }
+    return d;
+}
+
+void BM_DecodeFullVexaUltraDatalogger(benchmark::State& state) {
+    const Datalogger d = MakeDatalogger();
+    double decodeSeconds = 0;
+    double passSeconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto headers = VU_DecodeHeaderSlots(d.headers);
+        const auto records = VU_DecodeRecordSlots(d.ring);
+        const std::vector<int> list = VU_BuildSessionList(headers, records);
+        int points = 0;
+        for (int slot : list) points += VU_CountSessionPoints(headers[slot], records).Count;
+        benchmark::DoNotOptimize(points);
+        decodeSeconds += SecondsSince(start);
+        passSeconds += OnePassSeconds({&d.headers, &d.ring});
+    }
+    state.counters["ratio_to_one_pass"] = passSeconds > 0 ? decodeSeconds / passSeconds : 0;
+}
+BENCHMARK(BM_DecodeFullVexaUltraDatalogger)->Unit(benchmark::kMillisecond);
+
+}  // namespace

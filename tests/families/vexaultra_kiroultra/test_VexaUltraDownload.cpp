@@ -1,0 +1,368 @@
+// The Vexa Ultra download through the search-results window against a
+// simulated docked instrument on a pseudo-terminal: the header and record
+// blocks, the dump files, the session end, the session list and summary,
+// and every way the line can let it down.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <functional>
+#include <memory>
+
+#include "core/AutoDownload.h"
+#include "core/Global.h"
+#include "core/Settings.h"
+#include "families/vexa5/Vexa5TestLine.h"
+#include "families/vexaultra_kiroultra/VexaUltra.h"
+#include "families/vexaultra_kiroultra/VexaUltraTestLine.h"
+#include "families/vexaultra_kiroultra/VexaUltra_Download.h"
+#include "families/vexaultra_kiroultra/VexaUltra_Sessions.h"
+#include "link/frmDownload.h"
+#include "platform/Forms.h"
+#include "platform/SerialPort.h"
+#include "sim/lib/VexaUltraInstrument.h"
+#include "support/Responders.h"
+#include "views/SessionViews.h"
+#include "views/frmVexaSummary.h"
+
+using namespace fenlor;
+using Fault = sim::DockedInstrument::Fault;
+using sim::VexaUltraInstrument;
+
+namespace {
+
+constexpr int Port = 21;
+constexpr quint32 Start = 0x38CAD49D;  // 2004, a quarter past three in the afternoon
+
+// Session n's header in slot n - 1, ending n minutes after the start, so
+// the latest is listed first.
+QByteArray HeaderOf(int n) {
+    return VexaUltraInstrument::Header(n, quint16(1200 + n), 60, Start, Start + quint32(60 * n));
+}
+
+class VexaUltraDownloadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppDir = app.path() + "/";
+        test::LoadEnglishTables();
+        VURefDate = QDate(1990, 1, 1);
+        LinkTimeScale = 0.05;
+        VUSessions.clear();
+        VUDataloggerRecords.clear();
+        VUSessionList.clear();
+        SessionCount = 0;
+        window = &LoadedForm<frmDownload>();
+        vu.registerAsComPort(Port);
+        VexaUltraDetect = true;
+        Vexa5Detect = KiroUltraDetect = false;
+    }
+    void TearDown() override {
+        CancelRequested = false;
+        AutoDownloadMode = false;
+        UnloadForm<frmVexaSummary>();
+        UnloadForm<frmDownload>();
+        SelectedComPorts = {0};
+        SelectedComPortCount = 0;
+        Vexa5Detect = KiroUltraDetect = true;
+        LinkTimeScale = 1.0;
+    }
+
+    // Sessions 1 to 3: 1 alone with `firstRecords` records, then 2 and 3
+    // interleaved with 100 each.
+    static void AddThreeSessions(VexaUltraInstrument& instrument, int firstRecords = 100) {
+        for (int n = 1; n <= 3; ++n) instrument.setHeader(n - 1, HeaderOf(n));
+        const int next = instrument.placeSession(1, 0, firstRecords);
+        instrument.placeSession(2, next, 100, 2);
+        instrument.placeSession(3, next + 1, 100, 2);
+    }
+    // Every slot of the ring used: 45 sessions of 80 records.
+    void FillRing() {
+        for (int n = 1; n <= 45; ++n) {
+            vu.setHeader(n - 1, HeaderOf(n));
+            vu.placeSession(n, 80 * (n - 1), 80);
+        }
+    }
+    // What a download before this one left in the views.
+    void ShowEarlierSessions() {
+        VUSessions.assign(45, {});
+        VUSessions[0].SerialNumber = 777;
+        VUSessionList = {0};
+        SessionCount = 1;
+    }
+    bool EarlierSessionsKept() const {
+        return SessionCount == 1 && VUSessionList == std::vector<int>{0} && VUSessions.size() == 45 &&
+               VUSessions[0].SerialNumber == 777;
+    }
+    void ListInstrument() { test::ListVexaUltra(*window, Port); }
+    void Download() { window->RunOperation(frmDownload::Operation::Download); }
+    // An instrument with sessions 1 to 3 filling `blocks` record blocks but
+    // their last slot, given its faults by `setUp`, listed.
+    std::unique_ptr<VexaUltraInstrument> ThreeSessions(int blocks, const std::function<void(VexaUltraInstrument&)>& setUp) {
+        auto instrument = std::make_unique<VexaUltraInstrument>();
+        instrument->registerAsComPort(Port);
+        AddThreeSessions(*instrument, blocks * 360 - 201);
+        setUp(*instrument);
+        ListInstrument();
+        return instrument;
+    }
+    std::unique_ptr<VexaUltraInstrument> DownloadThreeSessions(int blocks,
+                                                               const std::function<void(VexaUltraInstrument&)>& setUp) {
+        auto instrument = ThreeSessions(blocks, setUp);
+        Download();
+        return instrument;
+    }
+    int Requests(const QByteArray& letters) { return int(vu.base().requests().count(letters)); }
+    bool PortOpen() const { return CommPort && CommPort->PortOpen(); }
+    qint64 DumpSize(const QString& name) const { return QFileInfo(app.file(name)).size(); }
+    // The boxes shown after the instruction box.
+    static QStringList Boxes(const test::MsgBoxRecorder& recorder) {
+        QStringList texts;
+        for (const MsgBoxCall& call : recorder.calls())
+            if (call.title != "Establishing Communication") texts << call.prompt;
+        return texts;
+    }
+    QStringList Boxes() const { return Boxes(boxes); }
+    QString Status() const { return window->lbl_Inprogress->text(); }
+    frmVexaSummary& Summary() { return LoadedForm<frmVexaSummary>(); }
+    QStringList SessionLines() {
+        QStringList lines;
+        for (int i = 0; i < Summary().cbo_DL_Sessions->count(); ++i) lines << Summary().cbo_DL_Sessions->itemText(i);
+        return lines;
+    }
+
+    test::TempAppDir app;
+    test::MsgBoxRecorder boxes;
+    int summariesShown = 0;
+    test::ModalResponderScope modal{[this](QDialog& dialog) {
+        if (dialog.objectName() == "frmVexaSummary") ++summariesShown;
+        return 0;
+    }};
+    frmDownload* window = nullptr;
+    VexaUltraInstrument vu;
+};
+
+TEST_F(VexaUltraDownloadTest, TheScanFindsItAndDownloadListsItsSessionsNewestFirst) {
+    AddThreeSessions(vu);
+    SelectedComPorts = {0, Port};
+    SelectedComPortCount = 1;
+    window->CBDetectAgain->click();
+    ASSERT_EQ(window->lst_Instruments->count(), 1);
+    EXPECT_EQ(window->lst_Instruments->item(0)->text(), "Vexa Ultra on COM21:");
+    window->lst_Instruments->setCurrentRow(0);
+
+    Download();
+
+    EXPECT_EQ(vu.base().requests(), (QList<QByteArray>{"EX", "UD", "EX"}));
+    EXPECT_EQ(DumpSize(VUSessionsDumpName), 7200);
+    EXPECT_EQ(DumpSize(VUDataloggerDumpName), 11520);
+    EXPECT_FALSE(PortOpen());
+    EXPECT_EQ(Boxes(), QStringList());
+    EXPECT_EQ(summariesShown, 1);
+    ASSERT_EQ(SessionCount, 3);
+    const QStringList lines = SessionLines();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith(" 01  ")) << lines[0].toStdString();
+    EXPECT_EQ(Summary().lbl_Serial_Num_Value->text(), " 1203");
+    EXPECT_EQ(Summary().txt_Session_Data_Points->text(), " 100");
+    EXPECT_EQ(Summary().fra_Selected_Session->title(), " Session 1 of 3");
+
+    // A line picked from the open list shows its own session; Next and
+    // Previous step round the list.
+    Summary().cbo_DL_Sessions_DropDown();
+    Summary().cbo_DL_Sessions->setCurrentIndex(2);
+    EXPECT_EQ(CurrentSessionIndex, 2);
+    EXPECT_EQ(Summary().lbl_Serial_Num_Value->text(), " 1201");
+    EXPECT_EQ(Summary().fra_Selected_Session->title(), " Session 3 of 3");
+    EXPECT_TRUE(lines[2].endsWith(SessionStartedText + " " + SessionCompletedText));
+    Summary().CB_Click(1);
+    EXPECT_EQ(Summary().lbl_Serial_Num_Value->text(), " 1203");
+    Summary().CB_Click(2);
+    EXPECT_EQ(Summary().lbl_Serial_Num_Value->text(), " 1201");
+    EXPECT_EQ(Summary().cbo_DL_Sessions->currentIndex(), 2);
+}
+
+TEST_F(VexaUltraDownloadTest, AFullRingTakesTenBlocks) {
+    FillRing();
+    ListInstrument();
+    Download();
+    EXPECT_EQ(DumpSize(VUDataloggerDumpName), 10 * 11520);
+    EXPECT_EQ(vu.base().blocksSent(), 11);
+    ASSERT_EQ(SessionCount, 45);
+    EXPECT_EQ(Summary().lbl_Serial_Num_Value->text(), " 1245");
+    EXPECT_EQ(Summary().txt_Session_Data_Points->text(), " 80");
+    EXPECT_EQ(Requests("EX"), 1);
+    EXPECT_FALSE(PortOpen());
+}
+
+TEST_F(VexaUltraDownloadTest, LineQuirksThatStillDownload) {
+    struct Case {
+        const char* name;
+        std::function<void(VexaUltraInstrument&)> quirk;
+    } cases[] = {
+        {"random block heads", [](VexaUltraInstrument& v) { v.base().setRandomBlockHeads(true); }},
+        {"a bad sum on record block 2, once", [](VexaUltraInstrument& v) { v.badSumOnBlock(2, 1); }},
+        {"a short header block, once", [](VexaUltraInstrument& v) { v.base().injectBlockFault(Fault::ShortBlock, 0); }},
+        {"a long record block, once",
+         [](VexaUltraInstrument& v) {
+             v.base().setGarbageBytes(QByteArray(11527 + 40, char(0x11)));
+             v.base().injectBlockFault(Fault::GarbageBlock, 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::MsgBoxRecorder recorder;
+        SessionCount = 0;
+        const auto instrument = DownloadThreeSessions(2, c.quirk);
+        EXPECT_EQ(Boxes(recorder), QStringList());
+        EXPECT_EQ(SessionCount, 3);
+        EXPECT_EQ(DumpSize(VUDataloggerDumpName), 2 * 11520);
+        EXPECT_EQ(instrument->exHeard(), 1);
+        EXPECT_FALSE(PortOpen());
+        UnloadForm<frmVexaSummary>();
+    }
+}
+
+TEST_F(VexaUltraDownloadTest, AFailedStepEndsTheSessionAndKeepsWhatWasShown) {
+    struct Case {
+        const char* name;
+        std::function<void(VexaUltraInstrument&)> fault;
+        QString box;
+        QString status;
+        bool lineCut;
+    } cases[] = {
+        {"bad sum on record block 2 six times", [](VexaUltraInstrument& v) { v.badSumOnBlock(2, 6); },
+         "COMMUNICATION ERROR: Datalogger Data not Received - Checksum Failure",
+         "COMMUNICATION ERROR: Datalogger Data not Received - Checksum Failure", false},
+        {"silent mid-block", [](VexaUltraInstrument& v) { v.silentMidBlock(1); },
+         "COMMUNICATION ERROR: Datalogger Data not Received - Checksum Failure",
+         "COMMUNICATION ERROR: Datalogger Data not Received - Checksum Failure", false},
+        {"cable cut in record block 1", [](VexaUltraInstrument& v) { v.base().injectBlockFault(Fault::DropLine, 1); },
+         "COMMUNICATION ERROR: Datalogger Data not Received - Checksum Failure",
+         "COMMUNICATION ERROR: Datalogger Data not Received - Checksum Failure", true},
+        {"header block never comes", [](VexaUltraInstrument& v) { v.base().injectBlockFault(Fault::WithholdBlock, 0, 6); },
+         "COMMUNICATION ERROR: Session Data not Received", " SESSION Data NOT Received from Vexa Ultra", false},
+        {"UD refused", [](VexaUltraInstrument& v) { v.refuseNextRequest(); },
+         "COMMUNICATION ERROR: Lost Contact with Instrument...", "COMMUNICATION ERROR: Lost Contact with Instrument... ",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::MsgBoxRecorder recorder;
+        ShowEarlierSessions();
+        const auto instrument = DownloadThreeSessions(2, c.fault);
+        EXPECT_EQ(Boxes(recorder), QStringList{c.box});
+        EXPECT_EQ(Status().toStdString(), c.status.toStdString());
+        EXPECT_TRUE(EarlierSessionsKept());
+        EXPECT_EQ(summariesShown, 0);
+        EXPECT_FALSE(PortOpen());
+        EXPECT_TRUE(window->CB_Cancel->isHidden());
+        // The session is ended however it failed, unless the line is gone.
+        if (!c.lineCut) {
+            EXPECT_EQ(instrument->exHeard(), 1);
+        }
+    }
+}
+
+TEST_F(VexaUltraDownloadTest, AnEmptyDataloggerKeepsWhatWasShown) {
+    vu.setHeader(0, HeaderOf(1));  // a header, but no record carries its number
+    ShowEarlierSessions();
+    ListInstrument();
+    Download();
+    EXPECT_EQ(Boxes(), QStringList{"No valid data found in Datalogger.  Datalogger is empty or Datalogger Session "
+                                   "Data maybe corrupt."});
+    EXPECT_EQ(Status(), " No Valid Data in Vexa Ultra Datalogger...");
+    EXPECT_TRUE(EarlierSessionsKept());
+    EXPECT_EQ(summariesShown, 0);
+    EXPECT_EQ(Requests("EX"), 1);
+    EXPECT_EQ(DumpSize(VUDataloggerDumpName), 11520);
+}
+
+TEST_F(VexaUltraDownloadTest, AnUnacknowledgedEndIsReportedButTheSessionsAreShown) {
+    AddThreeSessions(vu);
+    vu.ignoreRequestsAfter("UD", 11);
+    ListInstrument();
+    Download();
+    EXPECT_EQ(Requests("EX"), 11);
+    EXPECT_EQ(Boxes(), QStringList{"COMMUNICATION ERROR: Unable to shutdown.  Shutdown instrument by holding the "
+                                   "'Mode' button."});
+    EXPECT_FALSE(PortOpen());
+    EXPECT_EQ(SessionCount, 3);
+    EXPECT_EQ(summariesShown, 1);
+    EXPECT_TRUE(window->CB_Cancel->isHidden());
+}
+
+TEST_F(VexaUltraDownloadTest, CancelDuringTheBlocksEndsTheSession) {
+    FillRing();
+    ShowEarlierSessions();
+    ListInstrument();
+    test::CancelWhen(window, [this] { return vu.base().blocksSent() >= 3; });
+    Download();
+    EXPECT_LT(vu.base().blocksSent(), 11);
+    EXPECT_EQ(Boxes(), QStringList{"Connection Interrupted by User!"});
+    EXPECT_EQ(Status(), " Download Interrupted by User!");
+    EXPECT_EQ(Requests("EX"), 1);
+    EXPECT_TRUE(EarlierSessionsKept());
+    EXPECT_FALSE(PortOpen());
+}
+
+TEST_F(VexaUltraDownloadTest, ASilentInstrumentIsNotContactedAndNothingIsSent) {
+    vu.setSilent(true);
+    ShowEarlierSessions();
+    ListInstrument();
+    Download();
+    EXPECT_EQ(Boxes(), QStringList{"Unable to Communicate with INSTRUMENT, Check all connections and try again!"});
+    EXPECT_EQ(Status(), " No Communication with INSTRUMENT");
+    EXPECT_TRUE(vu.base().requests().isEmpty());
+    EXPECT_TRUE(EarlierSessionsKept());
+    EXPECT_FALSE(PortOpen());
+}
+
+TEST_F(VexaUltraDownloadTest, TheScheduledRunLogsWithoutABox) {
+    struct Case {
+        const char* name;
+        std::function<void(VexaUltraInstrument&)> setUp;
+        QString line;
+        bool listed;
+    } cases[] = {
+        {"sessions fetched", [](VexaUltraInstrument&) {}, QString(), true},
+        {"removed in record block 2", [](VexaUltraInstrument& v) { v.base().injectBlockFault(Fault::DropLine, 2); },
+         "Vexa Ultra Datalogger Data not Received - Checksum Failure on 3%", false},
+        {"not contacted", [](VexaUltraInstrument& v) { v.setSilent(true); }, "Vexa Ultra Could NOT be Contacted!", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowEarlierSessions();
+        AutoDownloadMode = true;
+        const auto instrument = ThreeSessions(3, c.setUp);
+        window->DownloadAllAvailableInstruments();
+        AutoDownloadMode = false;
+        EXPECT_TRUE(boxes.calls().isEmpty());
+        if (!c.line.isEmpty()) {
+            EXPECT_TRUE(app.read(AutoDLResultsFileName).contains(c.line.toLatin1()));
+        }
+        EXPECT_EQ(SessionCount == 3, c.listed);
+        if (!c.listed) {
+            EXPECT_TRUE(EarlierSessionsKept());
+        }
+        EXPECT_FALSE(PortOpen());
+        UnloadForm<frmVexaSummary>();
+    }
+}
+
+TEST_F(VexaUltraDownloadTest, TheOtherOperationsSayTheyAreNotThereYet) {
+    ListInstrument();
+    for (const auto operation :
+         {frmDownload::Operation::Configure, frmDownload::Operation::SetTime, frmDownload::Operation::Clear}) {
+        test::MsgBoxRecorder recorder;
+        window->RunOperation(operation);
+        ASSERT_EQ(recorder.calls().size(), 1);
+        EXPECT_TRUE(recorder.calls().front().prompt.endsWith("for the Vexa Ultra yet."));
+    }
+    EXPECT_TRUE(vu.base().rawReceived().isEmpty());
+}
+
+}  // namespace

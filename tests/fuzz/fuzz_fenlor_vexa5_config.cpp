@@ -1,0 +1,87 @@
+// The Vexa 5 configuration dialog filled from any unit and sensor images an
+// instrument might send, read back after an Upload without edits, and
+// encoded: no crash, and every frame gives its image back unchanged.
+#include <QApplication>
+#include <QListWidget>
+#include <cstdint>
+#include <cstdlib>
+
+#include "config_editor/ConfigFamilies.h"
+#include "config_editor/frmVexaConfig.h"
+#include "core/Global.h"
+#include "core/Settings.h"
+#include "core/UITexts.h"
+#include "families/vexa5/Vexa5.h"
+#include "families/vexa5/Vexa5_Config.h"
+#include "link/frmDownload.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+
+using namespace fenlor;
+
+namespace {
+
+void Require(bool condition) {
+    if (!condition) abort();
+}
+
+// One application, answered boxes and questions, the Vexa 5 selected.
+void SetUpOnce() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "fuzz_fenlor_vexa5_config";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    LoadUITexts();
+    SetMsgBoxResponder([](const MsgBoxCall&) { return int(Mb::OK); });
+    SetInputBoxResponder([](const InputBoxCall&) { return std::optional<QString>(); });
+    SetModalResponder([](QDialog&) { return 0; });
+    RegisterConfigFamily(QStringLiteral("Vexa 5"), V5_ConfigFamily());
+    frmDownload& window = LoadedForm<frmDownload>();
+    FoundInstrumentCount = 1;
+    FoundInstruments[1] = {5, 3, "38400,N,8,1"};
+    window.lst_Instruments->addItem(QStringLiteral("Vexa 5"));
+    window.lst_Instruments->setCurrentRow(0);
+}
+
+// The input, repeated to the image's size, from `offset` on.
+QByteArray Image(const QByteArray& bytes, int offset, int size) {
+    QByteArray image;
+    while (image.size() < offset + size) image += bytes;
+    return image.mid(offset, size);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    SetUpOnce();
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    V5_BlockSizes = (bytes[0] & 1) ? BlockSizesRecord{82, 242} : BlockSizesRecord{264, 254};
+    V5_ClearConfigurationStores();
+    const QByteArray unit = Image(bytes, 1, V5_BlockSizes.Unit);
+    V5_StoreUnitBlock(unit);
+    QByteArray sensors[5];
+    for (int slot = 0; slot < 5; ++slot) {
+        if (!V5_IsSlotInstalled(slot)) continue;
+        sensors[slot] = Image(bytes, 7 * slot + 3, V5_BlockSizes.Sensor);
+        V5_StoreSensorBlock(slot, sensors[slot]);
+    }
+    V5Lists = V5_DecodeUserLocationLists(Image(bytes, 5, V5ListsSize));
+    V5ConfigImagesRead.Lists = V5Lists;
+    const QByteArray locations = V5_EncodeLocationsFrame(V5Lists);
+
+    const ConfigFamily& family = *FindConfigFamily(QStringLiteral("Vexa 5"));
+    frmVexaConfig& form = LoadedForm<frmVexaConfig>();
+    family.Fill(form);
+    family.ReadBack(ConfigResult::Upload);
+
+    Require(V5_UnitFrame().mid(6, unit.size()) == unit);
+    for (int slot = 0; slot < 5; ++slot)
+        if (!sensors[slot].isEmpty()) Require(V5_SensorFrame(slot).mid(6, sensors[slot].size()) == sensors[slot]);
+    Require(V5_EncodeLocationsFrame(V5Lists) == locations);
+    return 0;
+}
