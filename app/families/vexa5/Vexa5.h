@@ -19,7 +19,7 @@ inline std::vector<int> V5SessionNumbers;
 // (0 none, 1 or 2) and its alarm letters (empty when its firmware logs none
 // or it has no alarm record).
 inline V5SessionHeader V5CurrentSession;
-inline int V5TOX3Slot = 0;
+inline int V5SessionTOX3Slot = 0;
 inline QString V5SessionAlarmSymbols;
 
 }  // namespace fenlor

@@ -89,7 +89,7 @@ void V5_ShowSessionAlarmSummary() {
              kLELLines);
     w.Sensor(V5_IsTOX1Installed(s.SensorFlags), GasNameTOX1, Blue, ToxLines("pNCdOPQR"));
     w.Sensor(V5_IsTOX2Installed(s.SensorFlags), GasNameTOX2, Magenta, ToxLines("qSceTUVW"));
-    w.Sensor(V5TOX3Slot != 0, GasNameTOX3, DarkRed, ToxLines("rglmhijk"));
+    w.Sensor(V5SessionTOX3Slot != 0, GasNameTOX3, DarkRed, ToxLines("rglmhijk"));
     w.Block(UIText(1087), QString(), Grey, kPumpLines);
     w.Block(UIText(1089), QString(), Black, kBatteryLines, false);
 }

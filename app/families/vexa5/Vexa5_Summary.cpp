@@ -192,7 +192,7 @@ void ShowSensorRows(frmVexaSummary& f, const V5SessionHeader& h, const QString& 
     LELInstalled = V5_IsLELInstalled(flags);
     TOX1Installed = V5_IsTOX1Installed(flags);
     TOX2Installed = V5_IsTOX2Installed(flags);
-    TOX3Installed = V5TOX3Slot != 0;
+    TOX3Installed = V5SessionTOX3Slot != 0;
     HCInstalled = false;
     f.RemoveHCControls();
     O2Installed ? ShowO2Row(f, h, letters) : f.RemoveO2Controls();
@@ -221,12 +221,12 @@ void ShowSensorRows(frmVexaSummary& f, const V5SessionHeader& h, const QString& 
         ShowToxRow(h,
                    {f.txt_TOX3_Name, f.txt_TOX3_Serial_Num, f.txt_TOX3_Peak, f.txt_TOX3_Min, f.txt_TOX3_Peak_Stel,
                     f.txt_TOX3_Twa, f.txt_TOX3_Ave, f.txt_TOX3_Last_Zero_Cal, f.txt_TOX3_Last_Span_Cal, V5Gas::TOX3,
-                    GasNameTOX3, " " + SerialText(V5TOX3Slot == 1 ? h.TOX1Serial : h.TOX2Serial), h.TOX3Peak,
+                    GasNameTOX3, " " + SerialText(V5SessionTOX3Slot == 1 ? h.TOX1Serial : h.TOX2Serial), h.TOX3Peak,
                     h.TOX3PeakSTEL, h.TOX3TWA, h.TOX3Average, h.TOX3ZeroCal, h.TOX3SpanCal, 'g', 'l', 'm', "rhijk"},
                    letters);
     else
         f.RemoveTOX3Controls();
-    f.SwapTOX2AndTOX3FormPosition(V5TOX3Slot == 1);
+    f.SwapTOX2AndTOX3FormPosition(V5SessionTOX3Slot == 1);
 }
 
 void SetGasNames(const V5SessionHeader& h) {
@@ -234,7 +234,7 @@ void SetGasNames(const V5SessionHeader& h) {
     GasNameLEL = V5_GasName(h, V5Gas::LEL);
     GasNameTOX1 = V5_GasName(h, V5Gas::TOX1);
     GasNameTOX2 = V5_GasName(h, V5Gas::TOX2);
-    if (V5TOX3Slot != 0) GasNameTOX3 = V5_GasName(h, V5Gas::TOX3);
+    if (V5SessionTOX3Slot != 0) GasNameTOX3 = V5_GasName(h, V5Gas::TOX3);
 }
 
 void ShowAlarmState(frmVexaSummary& f, const V5SessionHeader& h) {
@@ -272,7 +272,7 @@ void V5_InitSessionSummaryForm(const V5SessionHeader& header, int index) {
     V5CurrentSession = header;
     SessionPointCount = header.PointCount;
     CurrentInstrumentType = V5ModelCode;
-    V5TOX3Slot = V5_DualToxSlot(header);
+    V5SessionTOX3Slot = V5_DualToxSlot(header);
     const std::optional<int> firmware = V5_DecodeFirmwareVersion(quint32(header.FirmwareWord));
     FirmwareVersion = float(firmware.value_or(0)) / 100.0f;
     V5SessionAlarmSymbols = V5_GetSessionAlarmSymbols(header, V5DataloggerRecords);

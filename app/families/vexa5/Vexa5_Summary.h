@@ -12,7 +12,7 @@ void V5_LoadSessionList();
 
 // Fills the window with session `index`: identity, times, temperatures,
 // comment, the rows of its installed sensors and its alarm colours. Sets
-// V5CurrentSession, V5TOX3Slot, V5SessionAlarmSymbols and the gas names the
+// V5CurrentSession, V5SessionTOX3Slot, V5SessionAlarmSymbols and the gas names the
 // other session views read. Tells when the session was overwritten by newer
 // recordings (no box in an unattended run).
 void V5_InitSessionSummaryForm(const V5SessionHeader& header, int index);

@@ -18,7 +18,7 @@ double V5_RecordBatteryVolts(qint32 tempBatteryWord);
 // Builds the table model of `header`'s points from its records among
 // `records` (1-based): run times with all their hours, times and dates back
 // from the session's end, alarm letters (none before firmware 1.33) and every
-// cell with its marks. Reads V5TOX3Slot for the dual sensor; sets
+// cell with its marks; the dual sensor is found from the header. Sets
 // TableDataReady.
 void V5_BuildTableModel(const V5SessionHeader& header, const std::vector<V5DataloggerRecord>& records);
 

@@ -191,7 +191,7 @@ TEST_F(Vexa5Summary, ReadingsScaleByTheSessionsSensors) {
 
 TEST_F(Vexa5Summary, DualSensorRowAndNames) {
     frmVexaSummary& form = Show(V5Session({"COX  ", "10000X", "SO2  ", "200002", "H2S  "}));
-    EXPECT_EQ(V5TOX3Slot, 1);
+    EXPECT_EQ(V5SessionTOX3Slot, 1);
     EXPECT_EQ(form.txt_TOX1_Name->text(), " CO");
     EXPECT_EQ(form.txt_TOX1_Serial_Num->text(), " 10000 ");
     EXPECT_EQ(form.txt_TOX3_Name->text(), " H2S");
@@ -199,7 +199,7 @@ TEST_F(Vexa5Summary, DualSensorRowAndNames) {
     EXPECT_TRUE(form.txt_TOX3_Peak->isVisibleTo(&form));
 
     frmVexaSummary& single = Show(V5Session());
-    EXPECT_EQ(V5TOX3Slot, 0);
+    EXPECT_EQ(V5SessionTOX3Slot, 0);
     EXPECT_FALSE(single.txt_TOX3_Peak->isVisibleTo(&single));
 }
 
