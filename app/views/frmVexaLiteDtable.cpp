@@ -37,6 +37,14 @@
 
 namespace fenlor {
 
+void WriteTableGridCell(MSFlexGrid& grid, int col, const QString& text, std::uint32_t colour, bool bold) {
+    grid.SetColAlignment(col, MSFlexGrid::RightCenter);
+    grid.SetCol(col);
+    grid.SetText(text);
+    grid.SetCellForeColor(colour);
+    grid.SetCellFontBold(bold);
+}
+
 namespace {
 
 constexpr int MinimumWidthTwips = 10000;

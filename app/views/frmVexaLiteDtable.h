@@ -90,6 +90,10 @@ inline QString BareCellText(const TableCell& cell) {
 
 class MSFlexGrid;
 
+// Writes a cell of the grid's current row, right-centred, in its colour
+// (&HBBGGRR) and weight.
+void WriteTableGridCell(MSFlexGrid& grid, int col, const QString& text, std::uint32_t colour, bool bold);
+
 // The session data table: one grid row per point, 500 points a page. A family
 // builder fills the table model, lays out the grid, fills the first page and
 // shows the window; the window pages through the model with the family's

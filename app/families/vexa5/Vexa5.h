@@ -15,7 +15,11 @@ inline std::vector<V5SessionHeader> V5Sessions(1);
 inline std::vector<V5DataloggerRecord> V5DataloggerRecords(1);
 inline std::vector<int> V5SessionNumbers;
 
-// The session shown in the summary window.
+// The session shown in the summary window, the slot of its dual TOX sensor
+// (0 none, 1 or 2) and its alarm letters (empty when its firmware logs none
+// or it has no alarm record).
 inline V5SessionHeader V5CurrentSession;
+inline int V5SessionTOX3Slot = 0;
+inline QString V5SessionAlarmSymbols;
 
 }  // namespace fenlor

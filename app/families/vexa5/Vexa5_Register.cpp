@@ -1,17 +1,27 @@
 #include "families/vexa5/Vexa5_Register.h"
 
 #include "core/Global.h"
+#include "core/frmMain.h"
+#include "core/UITexts.h"
 #include "families/vexa5/Vexa5.h"
+#include "families/vexa5/Vexa5_AlarmSummary.h"
 #include "families/vexa5/Vexa5_Clear.h"
 #include "families/vexa5/Vexa5_Config.h"
 #include "families/vexa5/Vexa5_Configure.h"
 #include "families/vexa5/Vexa5_Download.h"
+#include "families/vexa5/Vexa5_FileCommands.h"
 #include "families/vexa5/Vexa5_Link.h"
 #include "families/vexa5/Vexa5_SetTime.h"
 #include "families/vexa5/Vexa5_Summary.h"
+#include "families/vexa5/Vexa5_Table.h"
 #include "link/PortScan.h"
 #include "link/frmDownload.h"
+#include "views/SessionViews.h"
 #include "views/SummaryFamilies.h"
+#include "views/frmVexaSummary.h"
+#include "platform/Forms.h"
+
+#include <QLabel>
 
 namespace fenlor {
 
@@ -36,8 +46,8 @@ FamilyOperations Operations() {
     return operations;
 }
 
-// The session list and the session's identity and times; the other commands
-// say they are not available.
+// The session list, the summary, its alarm summary, data table and files;
+// the other commands say they are not available.
 SummaryFamily SessionWindows() {
     SummaryFamily family;
     family.ShowSession = [] {
@@ -48,6 +58,19 @@ SummaryFamily SessionWindows() {
         V5Sessions[CurrentSessionIndex].Comment = comment;
         V5CurrentSession.Comment = comment;
     };
+    family.PrepareAlarmSummary = [](const QString&) { V5_ShowSessionAlarmSummary(); };
+    family.ShowDataTable = [] {
+        if (IsShownSession()) V5_LoadDataTable(V5Sessions[CurrentSessionIndex], V5DataloggerRecords);
+    };
+    family.OpenDataFile = V5_OpenDataFileDialog;
+    family.SaveDataFile = [] { return V5_WriteDataFile(CurrentDataFilePath); };
+    family.SaveDataFileAs = [] { return V5_SaveDataFileAs(LoadedForm<frmVexaSummary>().lbl_Serial_Num_Value->text()); };
+    family.FillTablePage = [](int, int first, int count) { V5_FillDataTablePage(first, count); };
+    family.ExportLayout = [](int) { return V5_TableExportLayout(); };
+    family.TableSessionCaption = [] {
+        return UITexts[944] + " " + QString::number(V5CurrentSession.SerialNumber) + " " + UITexts[943] + " " +
+               QString::number(CurrentSessionIndex) + UITexts[574] + QString::number(SessionCount);
+    };
     return family;
 }
 
@@ -57,6 +80,7 @@ void RegisterVexa5() {
     RegisterFamilyOperations(V5ModelCode, Operations());
     RegisterPortDetector(DetectorSlot::Vexa5, V5_DetectOnPort);
     RegisterSummaryFamily(QStringLiteral("Vexa 5"), SessionWindows());
+    frmMain::RegisterDataFileReader(".VX5", V5_OpenAndShowDataFile);
     RegisterConfigFamily(QStringLiteral("Vexa 5"), V5_ConfigFamily());
 }
 

@@ -157,7 +157,9 @@ V5ConvertResult V5_ConvertOldSessions(const V5HeaderSlotArray& headers, const V5
         session.ListIndex = c;
         session.PointCount = V5_CountSessionPoints(n, records);
         set.Sessions.push_back(session);
-        for (int l = 1; l < V5RecordSlots; ++l) {
+        // The walk ends on the alarm record itself: it is the session's last
+        // record, and its letters are read from it.
+        for (int l = 1; l <= V5RecordSlots; ++l) {
             const V5DataloggerRecord& record = records[(*alarmSlot + l) % V5RecordSlots];
             if (SessionNumberOf(record.RecordWord) != n) continue;
             set.Records.push_back(record);

@@ -116,9 +116,9 @@ struct V5ConvertResult {
 
 // Builds the sessions from the header and record slots. Each session takes
 // the header that carries its number (slot n - 1 when it does) and exactly
-// its own data records, walking the ring circularly from the first one after
-// its alarm record; PointCount counts them and the alarm record. A session
-// without an alarm record fails the whole build.
+// its own records, walking the ring circularly from the first one after its
+// alarm record and ending with the alarm record; PointCount counts them. A
+// session without an alarm record fails the whole build.
 V5ConvertResult V5_ConvertOldSessions(const V5HeaderSlotArray& headers, const V5RecordSlotArray& records);
 
 // Any alarm level reached during the session, on the raw values; a level of

@@ -1,6 +1,5 @@
 #include "families/vexalite_halvex/VexaLite_HVX3_Files.h"
 
-#include <QRegularExpression>
 #include <limits>
 
 #include "core/DataFileItems.h"
@@ -20,10 +19,7 @@ constexpr qint64 IntegerMin = std::numeric_limits<qint16>::min();
 constexpr qint64 IntegerMax = std::numeric_limits<qint16>::max();
 
 // Error numbers and descriptions as the file-read message reports them.
-constexpr int TypeMismatch = 13;
-constexpr int Overflow = 6;
-constexpr int InputPastEnd = 62;
-constexpr int SubscriptOutOfRange = 9;
+constexpr int SubscriptOutOfRange = DataFileSubscriptOutOfRange;
 constexpr int InvalidFileFormat = 321;
 
 // A Vexa Lite session of flash 1.17 or older carries no session alarm byte.
@@ -107,89 +103,6 @@ void ReadHeaderStart(DataFileItemReader& file, HVX3VLSessionHeader& h) {
 }
 
 }  // namespace
-
-// ---- Writer -------------------------------------------------------------------
-
-void DataFileItemWriter::Separate() {
-    if (lineStarted_) bytes_ += ',';
-    lineStarted_ = true;
-}
-
-void DataFileItemWriter::Number(qint64 value) {
-    Separate();
-    bytes_ += QByteArray::number(value);
-}
-
-void DataFileItemWriter::Text(const QString& text) {
-    Separate();
-    // A quote inside would end the text early and put every later item out
-    // of step, so it is written as an apostrophe, a character the text
-    // filters keep: the file stays in the syntax every reader knows, and a
-    // firmware text reads as the same number (or as none) either way.
-    QByteArray ansi = ToAnsi(text);
-    ansi.replace('"', '\'');
-    bytes_ += '"' + ansi + '"';
-}
-
-void DataFileItemWriter::Bytes(const Bytes4& bytes) {
-    for (quint8 b : bytes) Number(b);
-}
-
-void DataFileItemWriter::EndLine() {
-    bytes_ += "\r\n";
-    lineStarted_ = false;
-}
-
-// ---- Reader -------------------------------------------------------------------
-
-void DataFileItemReader::Fail(int number, const QString& description) {
-    if (errorNumber_ == 0) {
-        errorNumber_ = number;
-        errorDescription_ = description;
-    }
-}
-
-bool DataFileItemReader::AtEnd() { return DataFileItemsEnded(bytes_, position_); }
-
-std::optional<QByteArray> DataFileItemReader::Item() {
-    if (Failed()) return std::nullopt;
-    std::optional<QByteArray> item = NextDataFileItem(bytes_, position_, false);
-    if (!item) Fail(InputPastEnd, "Input past end of file");
-    return item;
-}
-
-qint64 DataFileItemReader::Number(qint64 minimum, qint64 maximum) {
-    const std::optional<QByteArray> item = Item();
-    if (!item) return 0;
-    if (item->isEmpty()) return 0;  // an empty item reads as zero
-    bool ok = false;
-    const qint64 value = item->toLongLong(&ok);
-    if (!ok) {
-        // Digits beyond 64 bits are a number too big, anything else no number.
-        static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
-        if (digits.match(QString::fromLatin1(*item)).hasMatch())
-            Fail(Overflow, "Overflow");
-        else
-            Fail(TypeMismatch, "Type mismatch");
-        return 0;
-    }
-    if (value < minimum || value > maximum) {
-        Fail(Overflow, "Overflow");
-        return 0;
-    }
-    return value;
-}
-
-QString DataFileItemReader::Text() {
-    const std::optional<QByteArray> item = Item();
-    return item ? FromAnsi(*item) : QString();
-}
-
-Bytes4 DataFileItemReader::Bytes() {
-    Bytes4 bytes{};
-    for (quint8& b : bytes) b = quint8(Number(0, 255));
-    return bytes;
-}
 
 // ---- Session headers ------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/DataFileItems.h"
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
 
 namespace fenlor {
@@ -17,47 +18,6 @@ namespace fenlor {
 // files of format 1 lack the HC items).
 
 constexpr int HVX3DataFileFormat = 2;
-
-// Writes items in the files' syntax.
-class DataFileItemWriter {
-public:
-    void Number(qint64 value);
-    void Text(const QString& text);
-    void Bytes(const Bytes4& bytes);
-    void EndLine();
-    QByteArray Result() const { return bytes_; }
-
-private:
-    void Separate();
-    QByteArray bytes_;
-    bool lineStarted_ = false;
-};
-
-// Reads items in the files' syntax. A failed read remembers the first error
-// (its number and description, as the file-read message shows them); later
-// reads then give zeros and empty texts.
-class DataFileItemReader {
-public:
-    explicit DataFileItemReader(const QByteArray& bytes) : bytes_(bytes) {}
-
-    // Nothing but blanks and line ends is left.
-    bool AtEnd();
-    qint64 Number(qint64 minimum, qint64 maximum);
-    QString Text();
-    Bytes4 Bytes();
-
-    bool Failed() const { return errorNumber_ != 0; }
-    int ErrorNumber() const { return errorNumber_; }
-    QString ErrorDescription() const { return errorDescription_; }
-    void Fail(int number, const QString& description);
-
-private:
-    std::optional<QByteArray> Item();
-    QByteArray bytes_;
-    qsizetype position_ = 0;
-    int errorNumber_ = 0;
-    QString errorDescription_;
-};
 
 void VL_WriteSessionHeader(DataFileItemWriter& file, const HVX3VLSessionHeader& header);
 void HVX3_WriteSessionHeader(DataFileItemWriter& file, const HVX3VLSessionHeader& header);

@@ -32,7 +32,6 @@ namespace {
 
 constexpr std::uint32_t Red = 255;
 constexpr int TimePivot = 90;
-constexpr int RightCenter = MSFlexGrid::RightCenter;
 
 using Mark = void (*)(TableCell&);
 
@@ -556,11 +555,7 @@ void HVX3_VL_FillDataTablePage(int model, int first, int count) {
         const int n = first + i;
         if (n > lastPoint) break;
         const auto put = [&](int col, const QString& text, std::uint32_t colour, bool bold) {
-            grid.SetColAlignment(col, RightCenter);
-            grid.SetCol(col);
-            grid.SetText(text);
-            grid.SetCellForeColor(colour);
-            grid.SetCellFontBold(bold);
+            WriteTableGridCell(grid, col, text, colour, bold);
         };
         grid.SetRow(i);
         put(0, QString::number(n), 0, true);

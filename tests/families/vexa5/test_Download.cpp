@@ -193,7 +193,7 @@ TEST_F(Vexa5DownloadTest, AFullRingTakesTwentyBlocksAndKeepsEachSessionsOwnRecor
     EXPECT_EQ(DumpSize(V5DataloggerDumpName), 460800);
     EXPECT_EQ(v5.base().blocksSent(), BlocksBeforeRecords + 20);
     ASSERT_EQ(SessionCount, 45);
-    EXPECT_EQ(int(V5DataloggerRecords.size()) - 1, 45 * 159);
+    EXPECT_EQ(int(V5DataloggerRecords.size()) - 1, 45 * 160);  // each session's alarm record last
     // Session 45 runs from slot 7,140 across the end of the ring.
     const V5SessionHeader& last = V5Sessions[45];
     EXPECT_EQ(last.PointCount, 160);
@@ -204,6 +204,7 @@ TEST_F(Vexa5DownloadTest, AFullRingTakesTwentyBlocksAndKeepsEachSessionsOwnRecor
         EXPECT_EQ(first[i].RecordWord, 45);
         EXPECT_EQ(first[i].O2Peak, i + 1);
     }
+    EXPECT_EQ(first[159].RecordWord, 45 | V5AlarmRecordKind);
     EXPECT_EQ(Requests("EX"), 1);
     EXPECT_FALSE(PortOpen());
 }

@@ -125,16 +125,16 @@ TEST(Vexa5Sessions, EachSessionTakesExactlyItsOwnRecordsAroundTheRing) {
         int pointCount;
     };
     Case cases[] = {
-        {"alarm record first", Datalogger().header(0, 1).session(10, 1, 3), {11, 12, 13}, 4},
+        {"alarm record first", Datalogger().header(0, 1).session(10, 1, 3), {11, 12, 13, 10}, 4},
         {"alarm record last",
          Datalogger().header(0, 1).record(0, 1).record(1, 1).record(2, 1 | V5AlarmRecordKind),
-         {0, 1},
+         {0, 1, 2},
          3},
-        {"across slot 7,199 to 0", Datalogger().header(0, 1).session(7198, 1, 3), {7199, 0, 1}, 4},
+        {"across slot 7,199 to 0", Datalogger().header(0, 1).session(7198, 1, 3), {7199, 0, 1, 7198}, 4},
         {"interleaved with another session",
          Datalogger().header(0, 1).header(1, 2).session(0, 1, 2).record(3, 2 | V5AlarmRecordKind).record(4, 2).record(
              5, 1),
-         {1, 2, 5},
+         {1, 2, 5, 0},
          4},
     };
     for (Case& c : cases) {
@@ -211,7 +211,7 @@ TEST(Vexa5Sessions, ByteImagesFillTheSlots) {
     const V5ConvertResult result = V5_ConvertOldSessions(headerSlots, recordSlots);
     ASSERT_TRUE(result.Set);
     EXPECT_EQ(result.Set->SessionNumbers, std::vector<int>{45});
-    EXPECT_EQ(result.Set->TotalRecordCount(), 1);
+    EXPECT_EQ(result.Set->TotalRecordCount(), 2);  // the data record and the alarm record
     EXPECT_EQ(result.Set->Sessions[1].PointCount, 2);
 }
 
