@@ -25,6 +25,7 @@
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_DownloadRun.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Kiro.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_KiroCodec.h"
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro_QCDump.h"
 #include "link/CommandExchange.h"
 #include "link/Instrument_IO_Codec.h"
 #include "link/frmDebug.h"
@@ -519,7 +520,10 @@ void EndQcStation(frmDownload& window, const QString& name) {
 void DR_SB_ConfigurationDownload(frmDownload& window, int selectedModel) {
     DorrunSableonDownload download(window, selectedModel);
     const bool read = download.Run();
+    // A QC station lists what it read instead of showing the dialog, then ends
+    // once its one instrument is done, however it went.
     if (QcEdition) {
+        if (read) DR_SB_WriteQCDiagnostics(download.Model());
         EndQcStation(window, GetInstrumentName(selectedModel));
         return;
     }
@@ -549,6 +553,7 @@ bool KP_KVL_KVR_ConfigurationDownload(frmDownload& window, int& model, QString& 
         name = GetInstrumentName(model);
     }
     if (QcEdition) {
+        if (read) KP_KVL_KVR_WriteQCDiagnostics(model);
         EndQcStation(window, name);
         return true;
     }

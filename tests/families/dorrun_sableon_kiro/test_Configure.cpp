@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QRegularExpression>
 
@@ -295,3 +296,25 @@ TEST_F(ConfigureTest, ShortBlockRepliesAreFailedTries) {
     EXPECT_NE(BoxTitled("Configuration Download Error"), nullptr);
     EXPECT_TRUE(instrument->eeprom().writes().isEmpty());
 }
+
+namespace {
+
+// On a QC station Configure lists the configuration it read in the QC window
+// and its "LDiag.txt" instead of showing the dialog, sends the instrument to
+// standby and ends the program.
+TEST_F(ConfigureTest, AQcStationListsWhatItReadAndEnds) {
+    Prepare(Image(DorrunModel, "2.10", {.version100 = 210}), DorrunModel);
+    QDir().mkpath(app.file("QC-absent"));
+    QcEdition = true;
+    window->CBConfigure->click();
+    QcEdition = false;
+    EXPECT_TRUE(ProgramEnded);
+    ProgramEnded = false;
+    EXPECT_EQ(modalWindows, QStringList{"frmQCDownloadDisplay"});
+    EXPECT_TRUE(instrument->eeprom().writes().isEmpty());
+    EXPECT_EQ(Heard().last(), "STB");
+    const QString listing = QString::fromLatin1(app.read("QC-absent/LDiag.txt"));
+    EXPECT_TRUE(listing.contains("\r\nName = Dorrun\r\n")) << listing.left(400).toStdString();
+}
+
+}  // namespace
