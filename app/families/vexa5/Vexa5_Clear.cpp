@@ -45,7 +45,7 @@ void Report(frmDownload& window, bool success, const QString& status, const QStr
     window.DisplayStatusLine(true, success ? Green : Red, status);
     TraceLine(text, "{}");
     if (success) MsgBox(text, Mb::Information, ModelName);
-    else V5_Report(text, UITexts[959]);
+    else ReportDockedFailure(text, UITexts[959]);
 }
 
 
@@ -75,7 +75,7 @@ void V5_ClearDatalogger(frmDownload& window) {
     const bool cleared = ExchangeDockedRequest("DE", 75) == DockedAnswer::Ack;
     if (cleared) {
         TraceLine(UITexts[1050], "{}");
-        V5_Wait(500);
+        DockedWait(500);
     }
     window.ClearCOMLights();
     const bool ended = V5_Disconnect(window) == 1;

@@ -98,7 +98,7 @@ QString FirmwareOptionMessage() {
 bool UnitBlockFailed(frmDownload& window) {
     Beep();
     TraceLine(UITexts[1008] + ModelName + UITexts[1006], "()");
-    if (AutoDownloadMode) V5_Report(FirmwareOptionMessage(), ModelName + " " + UITexts[959]);
+    if (AutoDownloadMode) ReportDockedFailure(FirmwareOptionMessage(), ModelName + " " + UITexts[959]);
     else MsgBox(FirmwareOptionMessage(), Mb::Information, ModelName + " " + UITexts[959]);
     V5_Disconnect(window);
     window.DisplayStatusLine(true, Red, " " + UITexts[991]);
@@ -109,7 +109,7 @@ bool SensorBlockFailed(frmDownload& window, int slot) {
     const SensorReadTexts& t = ReadTexts[std::size_t(slot)];
     const QString text = slot == ConfigSlot::O2 ? UITexts[t.failure] + ModelName + UITexts[1006] : UITexts[t.failure];
     TraceLine(text, "()");
-    V5_Report(text, UITexts[959]);
+    ReportDockedFailure(text, UITexts[959]);
     V5_Disconnect(window);
     window.DisplayStatusLine(true, Red, UITexts[t.failureStatus] + ModelName + UITexts[1014]);
     return false;
@@ -226,7 +226,7 @@ bool V5_ReadUnitAndSensors(frmDownload& window, const V5ReadPlan& plan, bool& re
     }
     window.DisplayStatusLine(true, Black, " " + UITexts[1007]);
     window.UpdateDownloadProgressBar(ModelName, plan.unitBefore, plan.progressMax, {});
-    V5_Wait(5000);
+    DockedWait(5000);
     QByteArray unit;
     if (!ReceivePayload(unit, V5_BlockSizes.Unit, UnitPolls)) return UnitBlockFailed(window);
     Status(window, Black, UITexts[1010] + ModelName + "...", "{}");
@@ -299,7 +299,7 @@ void V5_EndOperation(frmDownload& window) {
 bool V5_SendFrame(const QByteArray& frame, int tries, int polls, int pauseMs) {
     const QByteArray ack(1, SerialAck);
     for (int attempt = 0; attempt < tries && !CancelRequested; ++attempt) {
-        if (attempt > 0) V5_Wait(pauseMs);
+        if (attempt > 0) DockedWait(pauseMs);
         SendSerialBytes(frame);
         QByteArray reply;
         if (ReceiveSerialBytes(reply, 1, polls) == SerialReceived && reply == ack) return true;
@@ -316,7 +316,7 @@ bool V5_UploadUnitAndSensors(frmDownload& window, const V5UploadPlan& plan) {
         const QString text = "The configuration was not sent: " + *field + " holds a value the " + ModelName +
                              " cannot store." + crlf + crlf + WrittenText({});
         TraceLine(text, "{}");
-        V5_Report(text, UITexts[966]);
+        ReportDockedFailure(text, UITexts[966]);
         window.DisplayStatusLine(true, Red, " " + text);
         return false;
     }
@@ -330,7 +330,7 @@ bool V5_UploadUnitAndSensors(frmDownload& window, const V5UploadPlan& plan) {
         window.ClearCOMLights();
         const QString box = plan.setTime ? UITexts[998] : UITexts[981] + ModelName + "...";
         TraceLine(UITexts[641] + ModelName + "...", "{}");
-        V5_Report(box + crlf + crlf + WrittenText(written), UITexts[plan.setTime ? 959 : 966]);
+        ReportDockedFailure(box + crlf + crlf + WrittenText(written), UITexts[plan.setTime ? 959 : 966]);
         window.DisplayStatusLine(true, Red, UITexts[982]);
         return false;
     }
@@ -347,7 +347,7 @@ bool V5_UploadUnitAndSensors(frmDownload& window, const V5UploadPlan& plan) {
         TraceLine(UITexts[t.sending] + ModelName + "...", "[]");
         if (!V5_SendFrame(frame, 3, 75, 0)) {
             TraceLine(UITexts[t.failure] + ModelName + "...", "{}");
-            V5_Report(UITexts[t.failure] + crlf + crlf + WrittenText(written), UITexts[plan.setTime ? 959 : 966]);
+            ReportDockedFailure(UITexts[t.failure] + crlf + crlf + WrittenText(written), UITexts[plan.setTime ? 959 : 966]);
             window.DisplayStatusLine(true, Red, UITexts[t.failureStatus] + ModelName);
             return false;
         }
@@ -363,11 +363,11 @@ bool V5_UploadUnitAndSensors(frmDownload& window, const V5UploadPlan& plan) {
 bool V5_SendUserLocationLists(frmDownload& window) {
     const auto fail = [&window](int text) {
         const QString message = UITexts[text] + ModelName + "...";
-        V5_Report(message, UITexts[966]);
+        ReportDockedFailure(message, UITexts[966]);
         window.DisplayStatusLine(true, Red, message);
         return false;
     };
-    V5_Wait(1000);
+    DockedWait(1000);
     if (!V5_SendFrame(V5_EncodeLocationsFrame(V5Lists), 2, 75, 2000)) {
         TraceLine(UITexts[642] + ModelName + "...", "{}");
         return fail(644);

@@ -37,7 +37,7 @@ void Progress(frmDownload& window, int value, int maximum) {
 // A failed step: its message, the session ended, the status red.
 bool Failed(frmDownload& window, const QString& message, const QString& title, const QString& status) {
     TraceLine(message, "()");
-    V5_Report(message, title);
+    ReportDockedFailure(message, title);
     V5_Disconnect(window);
     window.DisplayStatusLine(true, Red, status);
     return false;
@@ -53,7 +53,7 @@ bool ReadOtpVersion(frmDownload& window) {
     if (ExchangeDockedRequest("UO", 75) != DockedAnswer::Ack) return true;
     window.DisplayStatusLine(true, Black, UITexts[1002] + ModelName + UITexts[1003]);
     Progress(window, 10, ReadMax);
-    V5_Wait(3000);
+    DockedWait(3000);
     QByteArray block;
     int tries = 200;
     if (ReceiveCheckedSerialBlock(ModelName, block, 2, tries) != 1)
@@ -82,10 +82,10 @@ bool ReadNameLists(frmDownload& window) {
     Status(window, Black, UITexts[1027], "[]");
     TraceLine(UITexts[688], "[]");
     Progress(window, 150, ReadMax);
-    V5_Wait(2000);
+    DockedWait(2000);
     DockedAnswer answer = DockedAnswer::None;
     for (int send = 0; send < 3 && answer == DockedAnswer::None && !CancelRequested; ++send) {
-        V5_Wait(2000);
+        DockedWait(2000);
         answer = ExchangeDockedRequest("UL", 75);
     }
     if (answer != DockedAnswer::Ack) return LostContact(window);
@@ -98,7 +98,7 @@ bool ReadNameLists(frmDownload& window) {
     V5Lists = V5_DecodeUserLocationLists(DockedReplyPayload(block));
     V5ConfigImagesRead.Lists = V5Lists;
     Progress(window, 160, ReadMax);
-    V5_Wait(750);
+    DockedWait(750);
     return true;
 }
 
@@ -108,7 +108,7 @@ bool ReadConfiguration(frmDownload& window) {
     Progress(window, ReadMax, ReadMax);
     Status(window, Black, UITexts[1031] + ModelName + UITexts[1032], "{}");
     QCoreApplication::processEvents();
-    V5_Wait(750);
+    DockedWait(750);
     window.RemoveDownloadProgressBar(ModelName);
     return true;
 }
@@ -130,10 +130,10 @@ void EditAndUpload(frmDownload& window) {
         Status(window, Red, " " + ModelName + UITexts[1036], "()");
     }
     if (V5_Disconnect(window) != 1) {
-        V5_Report(UITexts[1037], UITexts[959]);
+        ReportDockedFailure(UITexts[1037], UITexts[959]);
         window.DisplayStatusLine(true, Red, UITexts[1038] + ModelName + UITexts[1039]);
     } else {
-        V5_Wait(3000);
+        DockedWait(3000);
     }
 }
 
@@ -151,9 +151,9 @@ bool V5_ConfigurationUpload(frmDownload& window) {
     const bool sent = V5_SendUserLocationLists(window);
     if (sent) Progress(window, 140, UploadMax);
     window.ClearCOMLights();
-    V5_Wait(750);
+    DockedWait(750);
     Progress(window, UploadMax, UploadMax);
-    V5_Wait(750);
+    DockedWait(750);
     window.RemoveDownloadProgressBar(ModelName);
     return sent;
 }

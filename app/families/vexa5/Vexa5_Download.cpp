@@ -11,7 +11,6 @@
 #include "link/frmDebug.h"
 #include "link/frmDownload.h"
 #include "platform/Forms.h"
-#include "platform/RuntimeError.h"
 #include "platform/SerialPort.h"
 #include "views/SessionViews.h"
 
@@ -40,11 +39,6 @@ struct Failure {
 };
 
 // A dump that cannot be written is no reason to stop the download.
-void StartDump(QFile& file) {
-    QFile::remove(file.fileName());
-    file.open(QIODevice::WriteOnly);
-}
-
 bool EndsWithUnusedRecord(const QByteArray& payload) {
     const qsizetype last = payload.size() - V5RecordSize;
     return last >= 0 && (quint8(payload[last]) << 8 | quint8(payload[last + 1])) == V5UnusedWord;
@@ -56,8 +50,8 @@ class Transfer {
 public:
     explicit Transfer(frmDownload& window)
         : window_(window), sessionsDump_(AppDir + V5SessionsDumpName), dataloggerDump_(AppDir + V5DataloggerDumpName) {
-        StartDump(sessionsDump_);
-        StartDump(dataloggerDump_);
+        StartDockedDump(sessionsDump_);
+        StartDockedDump(dataloggerDump_);
     }
 
     bool Run() {
@@ -86,10 +80,10 @@ private:
     // Reports the failure (or the user's cancel) and ends the session.
     bool Fail(const Failure& failure) {
         if (CancelRequested) {
-            V5_Report(UITexts[1212], UITexts[959]);
+            ReportDockedFailure(UITexts[1212], UITexts[959]);
             window_.DisplayStatusLine(true, Red, UITexts[649]);
         } else {
-            V5_Report(failure.box, failure.title, failure.log);
+            ReportDockedFailure(failure.box, failure.title, failure.log);
             window_.DisplayStatusLine(true, Red, failure.status);
         }
         V5_Disconnect(window_);
@@ -171,7 +165,7 @@ private:
     }
 
     bool Pause() {
-        V5_Wait(PauseBeforeEndMs);
+        DockedWait(PauseBeforeEndMs);
         return !CancelRequested || Fail({});
     }
 
@@ -179,7 +173,7 @@ private:
         Status(UITexts[999], "{}");
         window_.UpdateDownloadProgressBar(ModelName, 95, 95, "Record 95 out of 95");
         if (V5_Disconnect(window_) == 1) return;
-        V5_Report(UITexts[1000], UITexts[959]);
+        ReportDockedFailure(UITexts[1000], UITexts[959]);
         window_.DisplayStatusLine(true, Red, UITexts[1000]);
     }
 
@@ -191,28 +185,12 @@ private:
     QByteArray records_;
 };
 
-// Every way out: the port closed, the lamps and bars put away.
-void Tidy(frmDownload& window) {
-    if (CommPort && CommPort->PortOpen()) {
-        try {
-            CommPort->SetPortOpen(false);
-        } catch (const RuntimeError&) {
-            // A port that has gone is closed enough.
-        }
-    }
-    window.ClearCOMLights();
-    window.RemoveSessionProgressBar();
-    window.RemoveDownloadProgressBar(ModelName);
-    window.Connection_Clear();
-    window.CB_Cancel->setVisible(false);
-}
-
 void ReportBuildFailure(frmDownload& window, V5ConvertError error) {
     if (error == V5ConvertError::NoValidSession) {
-        V5_Report(UITexts[954], UITexts[955], UITexts[457] + ModelName + UITexts[458]);
+        ReportDockedFailure(UITexts[954], UITexts[955], UITexts[457] + ModelName + UITexts[458]);
         window.DisplayStatusLine(true, Red, UITexts[956] + ModelName + UITexts[957]);
     } else {
-        V5_Report(UITexts[1095], UITexts[1096]);
+        ReportDockedFailure(UITexts[1095], UITexts[1096]);
         window.DisplayStatusLine(true, Red, " " + UITexts[1095]);
     }
 }
@@ -243,7 +221,7 @@ void V5_DownloadDatalogger(frmDownload& window) {
         if (transfer.Run())
             built = V5_ConvertOldSessions(V5_DecodeHeaderSlots(transfer.Headers()),
                                           V5_DecodeRecordSlots(transfer.Records()));
-        Tidy(window);
+        EndDockedOperation(window, ModelName);
         if (built && built->Set) Keep(transfer.Unit(), std::move(*built->Set));
     }
     if (!built) return;

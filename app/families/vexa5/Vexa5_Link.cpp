@@ -51,7 +51,7 @@ void SendWakeUpBurst(SerialPort& port) {
 // One ENQ; true when exactly one ACK came back within the poll.
 bool PollAnswered(SerialPort& port) {
     port.Output(QByteArray(1, V5Enq));
-    V5_Wait(100);
+    DockedWait(100);
     return port.InBufferCount() >= 1 && port.Input() == Ack;
 }
 
@@ -66,26 +66,14 @@ void ClosePort(SerialPort& port) {
 
 void ReportOpenFailure(const RuntimeError& error) {
     if (error.Number == SerialPort::ErrorDeviceUnavailable)
-        V5_Report(UITexts[442] + " " + QString::number(error.Number) + "\r\n" + UITexts[443] + " " + error.Description +
+        ReportDockedFailure(UITexts[442] + " " + QString::number(error.Number) + "\r\n" + UITexts[443] + " " + error.Description +
                    "\r\n\r\nCheck if any other programs are loaded that use this port, such as, Palm Pilots or UPS "
                    "software",
                UITexts[959]);
-    else V5_Report(UITexts[989], UITexts[959] + "(Error: " + QString::number(error.Number) + ")");
+    else ReportDockedFailure(UITexts[989], UITexts[959] + "(Error: " + QString::number(error.Number) + ")");
 }
 
 }  // namespace
-
-void V5_Wait(int milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    const int total = ScaledMs(milliseconds);
-    PumpWhile([&] { return !CancelRequested && clock.elapsed() < total; });
-}
-
-void V5_Report(const QString& text, const QString& title, const QString& logText) {
-    if (AutoDownloadMode) WriteAutoDLResultsFile(logText.isEmpty() ? text : logText, 1);
-    else MsgBox(text, Mb::Critical, title);
-}
 
 int V5_ShowConnectionInstructions() {
     if (QcEdition || AutoDownloadMode) return 1;
@@ -131,7 +119,7 @@ int V5_Connect(frmDownload& window) {
     qint64 lastWakeUp = 0;
     qint64 lastTraced = -1;
     bool connected = false;
-    V5_Wait(500);
+    DockedWait(500);
     try {
         SetSpeed(port, QStringLiteral("38400,n,8,1"));
         while (!CancelRequested && clock.elapsed() < ScaledMs(WakeUpLimitMs)) {
@@ -147,9 +135,9 @@ int V5_Connect(frmDownload& window) {
             }
             if (clock.elapsed() - lastWakeUp >= ScaledMs(WakeUpRepeatMs)) {
                 TraceLine(UITexts[690], "[]");
-                V5_Wait(500);
+                DockedWait(500);
                 SendWakeUpBurst(port);
-                V5_Wait(500);
+                DockedWait(500);
                 SetSpeed(port, QStringLiteral("38400,n,8,1"));
                 lastWakeUp = clock.elapsed();
             }
@@ -157,7 +145,7 @@ int V5_Connect(frmDownload& window) {
         port.ClearInBuffer();
     } catch (const RuntimeError&) {
         window.CB_Cancel->setVisible(false);
-        V5_Report(UITexts[998], UITexts[959]);
+        ReportDockedFailure(UITexts[998], UITexts[959]);
         window.DisplayStatusLine(true, Red, UITexts[991]);
         return -1;
     }
@@ -168,10 +156,10 @@ int V5_Connect(frmDownload& window) {
         return 1;
     }
     if (CancelRequested) {
-        V5_Report(UITexts[1212], UITexts[959]);
+        ReportDockedFailure(UITexts[1212], UITexts[959]);
         window.DisplayStatusLine(true, Red, UITexts[649]);
     } else {
-        V5_Report(ModelName + UITexts[676], UITexts[959]);
+        ReportDockedFailure(ModelName + UITexts[676], UITexts[959]);
         window.DisplayStatusLine(true, Red, " " + ModelName + UITexts[676]);
     }
     return -1;
@@ -200,7 +188,7 @@ int V5_DetectOnPort(int portNumber) {
     // A port that will not open, or goes, is the scan's to report.
     port.SetPortOpen(true);
     port.Output(QByteArray(9, '\0'));
-    V5_Wait(500);
+    DockedWait(500);
     window.ClearCOMLights();
     bool found = false;
     for (int n = 100; n >= 0; --n) {
@@ -213,9 +201,9 @@ int V5_DetectOnPort(int portNumber) {
             break;
         }
         if (n == 100 || n == 90 || n == 75 || n == 50 || n == 25) {
-            V5_Wait(500);
+            DockedWait(500);
             SendWakeUpBurst(port);
-            V5_Wait(500);
+            DockedWait(500);
             window.ClearCOMLights();
             SetSpeed(port, QStringLiteral("38400,n,8,1"));
         }
@@ -225,19 +213,19 @@ int V5_DetectOnPort(int portNumber) {
 
     int result = 255;
     if (found) {
-        V5_Wait(1500);
+        DockedWait(1500);
         port.SetPortOpen(true);
         V5_Disconnect(window);
         const QString settings = port.Settings();
         AddFoundDockedInstrument(V5ModelCode, portNumber, settings);
         window.DisplayStatusLine(true, Green,
                                  " " + ModelName + UITexts[986] + PortText(portNumber) + UITexts[984] + settings + "...");
-        V5_Wait(4000);
+        DockedWait(4000);
         result = 1;
     } else {
         window.DisplayStatusLine(true, Red, UITexts[987] + ModelName + UITexts[988] + PortText(portNumber));
         ReportNoDockedInstrument(ModelName, portNumber);
-        V5_Wait(1500);
+        DockedWait(1500);
     }
     window.DisableCOMLights();
     return result;

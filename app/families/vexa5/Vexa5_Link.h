@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include "link/Instrument_IO_Serial.h"  // DockedWait, ReportDockedFailure
+
 namespace fenlor {
 
 class frmDownload;
@@ -10,14 +12,6 @@ class frmDownload;
 // of one COM port in the port scan.
 
 constexpr int V5ModelCode = 5;
-
-// Waits `milliseconds` (scaled by the link's time scale) while pumping
-// events; Cancel ends the wait early.
-void V5_Wait(int milliseconds);
-
-// A failure's message: a critical box titled `title`, or in an unattended
-// run the line `logText` (the box's text when empty) in the results file.
-void V5_Report(const QString& text, const QString& title, const QString& logText = {});
 
 // 1 (OK) or 2 (Cancel); 1 at once in the QC edition and in an unattended run.
 int V5_ShowConnectionInstructions();

@@ -50,7 +50,7 @@ void ReportNotSet(frmDownload& window) {
     window.DisplayStatusLine(true, Red, status);
     TraceLine(status, "{}");
     const QString crlf = QStringLiteral("\r\n");
-    V5_Report(status + "  Check the cables and try again!" + crlf + crlf +
+    ReportDockedFailure(status + "  Check the cables and try again!" + crlf + crlf +
                   "Note:  The time can also be set using the Configuration download and changing the clock on the "
                   "'Datalogger' tab.",
               "Error Setting " + ModelName + "'s Clock");
@@ -59,7 +59,7 @@ void ReportNotSet(frmDownload& window) {
 // The session ended after the upload, however it went.
 bool EndSession(frmDownload& window) {
     if (V5_Disconnect(window) == 1) return true;
-    V5_Report(UITexts[1037], UITexts[959]);
+    ReportDockedFailure(UITexts[1037], UITexts[959]);
     window.DisplayStatusLine(true, Red, " Unable to shutdown " + ModelName + ", Please check connections");
     return false;
 }
@@ -83,7 +83,7 @@ void V5_SetTime(frmDownload& window) {
     bool refused = false;
     if (!V5_ReadUnitAndSensors(window, {ProgressMax, 10, 200, 30, true}, refused)) {
         if (refused) {
-            V5_Report(UITexts[998], UITexts[959]);
+            ReportDockedFailure(UITexts[998], UITexts[959]);
             window.DisplayStatusLine(true, Red, UITexts[982]);
             V5_Disconnect(window);
         }
