@@ -69,6 +69,25 @@ void VisitWords(Io& io, Words& words) {
     for (auto& w : words) io.word(w);
 }
 
+// The head the docked instruments' sensor records share (the Vexa 5's and
+// the Vexa Ultra's, field for field): name, serial, two texts, the expiry,
+// the default and set alarm levels, the options, the service-due stamp and
+// the words up to the sensor's own part.
+template <class Io, class Sensor>
+void VisitDockedSensorHead(Io& io, Sensor& s) {
+    io.text(s.SensorName, 5);
+    io.text(s.SensorSerial, 6);
+    io.text(s.Text11, 10);
+    io.text(s.Text21, 9);
+    io.word(s.Word30);
+    io.word(s.ExpiryMonthYear);
+    for (auto* w : {&s.DefaultLow, &s.DefaultCeiling, &s.DefaultSTEL, &s.DefaultTWA, &s.LowAlarm, &s.CeilingAlarm,
+                    &s.STELAlarm, &s.TWAAlarm, &s.Word50, &s.Word52, &s.SensorOptions})
+        io.word(*w);
+    io.bytes(s.ServiceDueStamp);
+    VisitWords(io, s.Words60);
+}
+
 // A firmware word's version in hundredths (1.82 is 182), so thresholds
 // compare exactly: its hex digits without leading zeros, the first dropped,
 // read as a decimal number. 0 when they are not one.

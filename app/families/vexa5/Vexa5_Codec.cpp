@@ -45,17 +45,7 @@ void VisitUnit(Io& io, Unit& u, bool oldFirmware) {
 
 template <class Io, class Sensor>
 void VisitSensor(Io& io, Sensor& s, bool oldFirmware) {
-    io.text(s.SensorName, 5);
-    io.text(s.SensorSerial, 6);
-    io.text(s.Text11, 10);
-    io.text(s.Text21, 9);
-    io.word(s.Word30);
-    io.word(s.ExpiryMonthYear);
-    for (auto* w : {&s.DefaultLow, &s.DefaultCeiling, &s.DefaultSTEL, &s.DefaultTWA, &s.LowAlarm, &s.CeilingAlarm,
-                    &s.STELAlarm, &s.TWAAlarm, &s.Word50, &s.Word52, &s.SensorOptions})
-        io.word(*w);
-    io.bytes(s.ServiceDueStamp);
-    VisitWords(io, s.Words60);
+    VisitDockedSensorHead(io, s);
     io.word(s.SensorTypeCode);
     io.word(s.Word70);
     VisitWords(io, s.Words72);
