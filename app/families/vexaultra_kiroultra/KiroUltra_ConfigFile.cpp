@@ -126,7 +126,19 @@ QByteArray FirstLine(const QByteArray& file) {
     return line;
 }
 
-QString Filter() { return KUFamilyName + UITexts[1115]; }
+// The Open (action 1) or Save As (2) dialog of configuration files: the
+// path chosen, empty when cancelled.
+QString ChooseFile(QWidget* parent, const QString& folder, const QString& title, int action) {
+    FileDialogRequest request;
+    request.parent = parent;
+    request.initialDirectory = folder;
+    request.title = title;
+    request.defaultExtension = QStringLiteral("cfg");
+    request.filter = KUFamilyName + UITexts[1115];
+    request.flags = FileDialogFlags;
+    request.action = action;
+    return RunFileDialog(request);
+}
 
 void ShowReadFailure() {
     MsgBox(UITexts[1133] + "\r\n" + UITexts[1134], Mb::Information, QStringLiteral("Error in KU_GetConfigFromFile"));
@@ -233,15 +245,7 @@ std::optional<KUHeaderData> KU_ReadConfigFile(const QByteArray& file) {
 }
 
 bool KU_GetConfigFromFile(QWidget* parent, KUHeaderData& record) {
-    FileDialogRequest request;
-    request.parent = parent;
-    request.initialDirectory = KUConfigDir.isEmpty() ? ConfigDir : KUConfigDir;
-    request.title = UITexts[246];
-    request.defaultExtension = QStringLiteral("cfg");
-    request.filter = Filter();
-    request.flags = FileDialogFlags;
-    request.action = 1;
-    const QString path = RunFileDialog(request);
+    const QString path = ChooseFile(parent, KUConfigDir.isEmpty() ? ConfigDir : KUConfigDir, UITexts[246], 1);
     if (path.isEmpty()) return false;
     WaitCursor wait;
     LastDirectory = QFileInfo(path).absolutePath() + "/";
@@ -261,15 +265,7 @@ bool KU_GetConfigFromFile(QWidget* parent, KUHeaderData& record) {
 }
 
 bool KU_SaveConfigToFile(QWidget* parent, const KUHeaderData& record) {
-    FileDialogRequest request;
-    request.parent = parent;
-    request.initialDirectory = WriteDirectory;
-    request.title = UITexts[489];
-    request.defaultExtension = QStringLiteral("cfg");
-    request.filter = Filter();
-    request.flags = FileDialogFlags;
-    request.action = 2;
-    const QString path = RunFileDialog(request);
+    const QString path = ChooseFile(parent, WriteDirectory, UITexts[489], 2);
     if (path.isEmpty()) return false;
     WaitCursor wait;
     WriteDirectory = QFileInfo(path).absolutePath() + "/";

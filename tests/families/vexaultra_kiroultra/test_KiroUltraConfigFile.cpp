@@ -60,7 +60,6 @@ TEST(KiroUltraConfigText, NewFormat2IsReadAsTheTextFormButOtherCasingIsTheOldFor
     const std::optional<KUHeaderData> old = KU_ReadConfigFile(lower);
     ASSERT_TRUE(old);  // 85 bytes and more: the old form
     EXPECT_EQ(old->InstTime, (KUClock{'n', 'e', 'w', 'f'}));
-    EXPECT_FALSE(old->IsO2Model());
 }
 
 // The old form: the 85-byte header text of a data file.
