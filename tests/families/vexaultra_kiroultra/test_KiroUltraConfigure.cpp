@@ -146,6 +146,7 @@ TEST_F(KiroUltraConfigureTest, AnUntouchedUploadSendsTheHeaderAsReadButForTheClo
 TEST_F(KiroUltraConfigureTest, AnEditChangesExactlyItsBytesAndIntervalsGoOneLessWithoutTouchingTheRecord) {
     KUHeaderData h = CoConfiguration();
     h.BeepInterval = 120;
+    h.OptionFlags |= 2;  // as the preparation leaves it for a beep of 2 s or more
     Hold(h);
     const QByteArray read = ku.headerImage();
     user = [](frmKIROConfig& form) {
@@ -157,7 +158,8 @@ TEST_F(KiroUltraConfigureTest, AnEditChangesExactlyItsBytesAndIntervalsGoOneLess
     ASSERT_EQ(written.size(), 82);
     QList<int> differences = Differences(read, written);
     differences.removeIf([](int i) { return i < 4; });
-    EXPECT_EQ(differences, (QList<int>{64, 65, 80, 81}));
+    // The STEL word's low byte (1000 to 1010) and the sum's.
+    EXPECT_EQ(differences, (QList<int>{64, 80}));
     EXPECT_EQ(WordAt(written, 64), 1010);
     EXPECT_EQ(WordAt(written, 58), 59);   // 60 s
     EXPECT_EQ(WordAt(written, 60), 119);  // 120 s
