@@ -21,6 +21,7 @@
 #include "families/vexaultra_kiroultra/KiroUltra_Configure.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Segment.h"
 #include "platform/SpinButton.h"
+#include "platform/Dialogs.h"
 #include "support/Responders.h"
 
 using namespace fenlor;
@@ -348,6 +349,45 @@ TEST_F(KiroUltraConfigDialog, AnUntouchedConfigurationIsMarkedNothingAndPrepared
     expected.OptionFlags &= quint8(~2);
     expected.OffName = KU_EncodeOffName("ABC");
     EXPECT_TRUE(test::SameFields(record, expected));
+}
+
+TEST_F(KiroUltraConfigDialog, FileOpenShowsTheFileAndADamagedFileChangesNothing) {
+    test::TempAppDir app;
+    app.write("o2.cfg", test::Fixture("kiroultra/o2_unit.cfg"));
+    app.write("bad.cfg", "NewFormat\r\n 1 \r\n");
+    QString chosen = app.file("bad.cfg");
+    test::FileDialogScope files([&](const FileDialogRequest&) { return chosen; });
+    Open(CoConfiguration());
+
+    form->mnu_FileItem[0]->trigger();
+    EXPECT_EQ(BoxTitles(), QStringList({"Error in KU_GetConfigFromFile"}));
+    EXPECT_TRUE(test::SameFields(record, CoConfiguration()));
+    EXPECT_EQ(Source(), " Configuration from Instrument");
+    EXPECT_EQ(form->cbo_SensorType->count(), 10);
+    EXPECT_TRUE(KUConfigSource.isEmpty());
+
+    chosen = app.file("o2.cfg");
+    form->mnu_FileItem[0]->trigger();
+    EXPECT_TRUE(record.IsO2Model());
+    EXPECT_EQ(KUConfigSource, KUFromFile);
+    EXPECT_EQ(Source(), " Configuration from File - o2.cfg");
+    EXPECT_EQ(form->cbo_SensorType->currentText(), "O2");
+    EXPECT_EQ(form->lbl_TOX1_Ceiling_Alarm->text(), "O2 Low");
+    EXPECT_TRUE(form->fra_Last_Cal->isHidden());
+    EXPECT_EQ(form->txt_Offname->text(), "AB");
+}
+
+TEST_F(KiroUltraConfigDialog, EachSaveAsAddsItsFileToTheCaption) {
+    test::TempAppDir app;
+    QString chosen = app.file("a.cfg");
+    test::FileDialogScope files([&](const FileDialogRequest&) { return chosen; });
+    Open(CoConfiguration());
+    form->mnu_FileItem[2]->trigger();
+    chosen = app.file("b.cfg");
+    form->mnu_FileItem[2]->trigger();
+    EXPECT_EQ(form->windowTitle(), "Kiro Ultra Configuration Settings - a.cfg - b.cfg");
+    EXPECT_EQ(app.read("b.cfg"), app.read("a.cfg"));
+    EXPECT_TRUE(app.read("b.cfg").startsWith("NewFormat\r\n"));
 }
 
 TEST_F(KiroUltraConfigDialog, CancelAndExitLeaveTheCancelResult) {

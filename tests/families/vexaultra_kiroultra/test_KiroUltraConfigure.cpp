@@ -209,6 +209,20 @@ TEST_F(KiroUltraConfigureTest, AnUnansweredImageFailsRedWithThePortClosed) {
     EXPECT_FALSE(PortOpen());
 }
 
+TEST_F(KiroUltraConfigureTest, AnInstrumentAsleepAtTheUploadFailsRedWithNothingWritten) {
+    Hold(CoConfiguration());
+    user = [this](frmKIROConfig& form) {
+        ku.setWakeByte(-1);
+        form.CB[0]->click();
+    };
+    Configure();
+    EXPECT_EQ(ku.commands(), (QList<int>{75}));
+    EXPECT_TRUE(ku.configurationsWritten().isEmpty());
+    EXPECT_EQ(Status(), " Kiro/Ozvi Ultra Configuration Unchanged");
+    EXPECT_TRUE(Boxes().contains("Communication Error")) << Boxes().join('|').toStdString();
+    EXPECT_FALSE(PortOpen());
+}
+
 TEST_F(KiroUltraConfigureTest, AnInstrumentAsleepAtTheReadShowsNoDialog) {
     ku.setWakeByte(-1);
     Configure();
