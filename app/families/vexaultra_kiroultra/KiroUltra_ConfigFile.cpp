@@ -80,6 +80,8 @@ public:
         return ok_ ? value : 0;
     }
     quint8 Byte() { return quint8(Value(255)); }
+    quint8 Nibble() { return quint8(Value(15)); }
+    quint8 SensorCode() { return Byte(); }
     quint16 Word() { return quint16(Value(65535)); }
     std::array<quint8, 4> Bytes() {
         std::array<quint8, 4> bytes{};
@@ -99,6 +101,12 @@ class OldReader {
 public:
     explicit OldReader(const QByteArray& file) : file_(file) {}
     quint8 Byte() { return quint8(file_[position_++]); }
+    quint8 Nibble() { return Byte() & 15; }
+    // The old form keeps 255 - c for every sensor code c but 170.
+    quint8 SensorCode() {
+        const quint8 code = Byte();
+        return code == KeptSensorCode ? code : quint8(255 - code);
+    }
     quint16 Word() {
         const quint16 low = Byte();
         return quint16(low | Byte() << 8);
@@ -118,6 +126,37 @@ private:
     const QByteArray& file_;
     int position_ = 0;
 };
+
+// The fields in the order both forms keep them; intervals in seconds as held
+// in memory.
+template <class Reader>
+KUHeaderData ReadFields(Reader& in) {
+    KUHeaderData r;
+    r.InstTime = in.Bytes();
+    r.ZeroCalTime = in.Bytes();
+    r.SpanCalTime = in.Bytes();
+    r.HeaderWord1 = in.Word();
+    r.HeaderWord2 = in.Word();
+    r.UnitID = in.Field(UnitIDLength);
+    r.SensorCode = in.SensorCode();
+    r.OffName = in.Field(OffNameLength);
+    r.TwaAlarm = in.Word();
+    r.DataLogInterval = in.Word();
+    r.BeepInterval = in.Word();
+    r.OptionFlags = in.Nibble();
+    r.OptionFlags2 = in.Nibble();
+    r.SensorTypeIndex = in.Nibble();
+    r.OperatingMode = in.Nibble();
+    r.StelAlarm = in.Word();
+    r.CeilingAlarm = in.Word();
+    r.SerialNumber = in.Word();
+    r.SensorSetupWord1 = in.Word();
+    r.SensorSetupBytes = in.Bytes();
+    r.SensorSetupWord2 = in.Word();
+    r.AutoCalLevel = in.Word();
+    r.Checksum = in.Word();
+    return r;
+}
 
 QByteArray FirstLine(const QByteArray& file) {
     const qsizetype end = file.indexOf('\n');
@@ -177,31 +216,7 @@ QByteArray KU_ConfigFileText(const KUHeaderData& r) {
 
 std::optional<KUHeaderData> KU_ReadConfigTextFile(const QByteArray& file) {
     TextReader t(file);
-    KUHeaderData r;
-    r.InstTime = t.Bytes();
-    r.ZeroCalTime = t.Bytes();
-    r.SpanCalTime = t.Bytes();
-    r.HeaderWord1 = t.Word();
-    r.HeaderWord2 = t.Word();
-    r.UnitID = t.Field(UnitIDLength);
-    r.SensorCode = t.Byte();
-    r.OffName = t.Field(OffNameLength);
-    r.TwaAlarm = t.Word();
-    r.DataLogInterval = qint32(t.Word());
-    r.BeepInterval = qint32(t.Word());
-    // Four-bit fields.
-    r.OptionFlags = quint8(t.Value(15));
-    r.OptionFlags2 = quint8(t.Value(15));
-    r.SensorTypeIndex = quint8(t.Value(15));
-    r.OperatingMode = quint8(t.Value(15));
-    r.StelAlarm = t.Word();
-    r.CeilingAlarm = t.Word();
-    r.SerialNumber = t.Word();
-    r.SensorSetupWord1 = t.Word();
-    r.SensorSetupBytes = t.Bytes();
-    r.SensorSetupWord2 = t.Word();
-    r.AutoCalLevel = t.Word();
-    r.Checksum = t.Word();
+    const KUHeaderData r = ReadFields(t);
     if (!t.Ok()) return std::nullopt;
     return r;
 }
@@ -209,33 +224,7 @@ std::optional<KUHeaderData> KU_ReadConfigTextFile(const QByteArray& file) {
 std::optional<KUHeaderData> KU_ReadOldConfigFile(const QByteArray& file) {
     if (file.size() < OldFormBytes) return std::nullopt;
     OldReader b(file);
-    KUHeaderData r;
-    r.InstTime = b.Bytes();
-    r.ZeroCalTime = b.Bytes();
-    r.SpanCalTime = b.Bytes();
-    r.HeaderWord1 = b.Word();
-    r.HeaderWord2 = b.Word();
-    r.UnitID = b.Field(UnitIDLength);
-    const quint8 code = b.Byte();
-    r.SensorCode = code == KeptSensorCode ? code : quint8(255 - code);
-    r.OffName = b.Field(OffNameLength);
-    r.TwaAlarm = b.Word();
-    r.DataLogInterval = b.Word();
-    r.BeepInterval = b.Word();
-    // Four-bit fields, as the header image holds them.
-    r.OptionFlags = b.Byte() & 15;
-    r.OptionFlags2 = b.Byte() & 15;
-    r.SensorTypeIndex = b.Byte() & 15;
-    r.OperatingMode = b.Byte() & 15;
-    r.StelAlarm = b.Word();
-    r.CeilingAlarm = b.Word();
-    r.SerialNumber = b.Word();
-    r.SensorSetupWord1 = b.Word();
-    r.SensorSetupBytes = b.Bytes();
-    r.SensorSetupWord2 = b.Word();
-    r.AutoCalLevel = b.Word();
-    r.Checksum = b.Word();
-    return r;
+    return ReadFields(b);
 }
 
 std::optional<KUHeaderData> KU_ReadConfigFile(const QByteArray& file) {
