@@ -2,7 +2,9 @@
 
 #include "core/Global.h"
 #include "core/frmMain.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Clear.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Codec.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Configure.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Download.h"
 #include "families/vexaultra_kiroultra/KiroUltra_FileCommands.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Graph.h"
@@ -21,8 +23,6 @@ namespace {
 
 bool IsShownSession() { return CurrentSessionIndex >= 0 && std::size_t(CurrentSessionIndex) < KUSessions.size(); }
 
-// Configure and Clear stay empty: the search-results window says this
-// version cannot do them for the Kiro Ultra yet.
 FamilyOperations Operations() {
     FamilyOperations operations;
     operations.Download = [](frmDownload& window, int) {
@@ -30,6 +30,12 @@ FamilyOperations Operations() {
     };
     operations.SetTime = [](frmDownload& window, int) {
         if (KU_ShowConnectionInstructions() == 1) KU_SetTime(window);
+    };
+    operations.Configure = [](frmDownload& window, int) {
+        if (KU_ShowConnectionInstructions() == 1) KU_ConfigurationDownload(window);
+    };
+    operations.Clear = [](frmDownload& window, int) {
+        if (KU_ShowConnectionInstructions() == 1) KU_ClearDatalogger(window);
     };
     return operations;
 }
