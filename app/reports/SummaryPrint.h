@@ -2,6 +2,7 @@
 #include <QString>
 #include <functional>
 
+#include "core/ReportTables.h"
 #include "reports/ReportPrint.h"
 
 namespace fenlor {
@@ -21,6 +22,10 @@ struct SummaryReport {
 };
 
 void RegisterSummaryReport(int modelCode, SummaryReport report);
+
+// The captions every printed session summary holds, from "lbl_File_Name" to
+// the pump and battery alarm headings, for the model named.
+ReportRow SummaryReportLabels(const QString& modelName);
 // Empties the registry (tests that registered stand-ins).
 void ClearSummaryReports();
 

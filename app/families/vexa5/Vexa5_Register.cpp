@@ -12,14 +12,18 @@
 #include "families/vexa5/Vexa5_FileCommands.h"
 #include "families/vexa5/Vexa5_Graphs.h"
 #include "families/vexa5/Vexa5_Link.h"
+#include "families/vexa5/Vexa5_Report.h"
 #include "families/vexa5/Vexa5_SetTime.h"
 #include "families/vexa5/Vexa5_Summary.h"
 #include "families/vexa5/Vexa5_Table.h"
+#include "families/vexa5/Vexa5_TablePrint.h"
 #include "graphs/GraphFamilies.h"
 #include "link/PortScan.h"
+#include "reports/SummaryPrint.h"
 #include "link/frmDownload.h"
 #include "views/SessionViews.h"
 #include "views/SummaryFamilies.h"
+#include "views/TablePrint.h"
 #include "views/frmVexaSummary.h"
 #include "platform/Forms.h"
 
@@ -66,6 +70,7 @@ SummaryFamily SessionWindows() {
     family.ShowGraphs = [] {
         if (IsShownSession()) V5_ShowSessionGraph(V5Sessions[CurrentSessionIndex], V5DataloggerRecords, CurrentSessionIndex);
     };
+    family.PrintSummary = InitSummaryPrint;
     family.FillTablePage = [](int, int first, int count) { V5_FillDataTablePage(first, count); };
     family.ExportLayout = [](int) { return V5_TableExportLayout(); };
     family.TableSessionCaption = [] {
@@ -82,6 +87,10 @@ void RegisterVexa5() {
     RegisterPortDetector(DetectorSlot::Vexa5, V5_DetectOnPort);
     RegisterSummaryFamily(QStringLiteral("Vexa 5"), SessionWindows());
     RegisterGraphFamily(V5ModelCode, V5_GraphFamily());
+    RegisterTablePrint(V5ModelCode, V5_TablePrint);
+    RegisterSummaryReport(V5ModelCode, {QStringLiteral("Vexa5Sum.rpt"), false, [](int session, const ReportOutput& output) {
+                                            return V5_SessionSummaryPrint(V5Sessions[session], session, output);
+                                        }});
     frmMain::RegisterDataFileReader(".VX5", V5_OpenAndShowDataFile);
     RegisterConfigFamily(QStringLiteral("Vexa 5"), V5_ConfigFamily());
 }
