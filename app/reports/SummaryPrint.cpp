@@ -5,6 +5,7 @@
 #include <QPrinter>
 #include <map>
 
+#include "core/File_IO.h"
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
 #include "core/Settings.h"
@@ -50,6 +51,19 @@ void PrintSessions(const SummaryReport& report, const ReportOutput& output) {
 }  // namespace
 
 void RegisterSummaryReport(int modelCode, SummaryReport report) { Registry()[modelCode] = std::move(report); }
+
+void RunSessionSummary(const ReportTable& table, const ReportRow& row, const QString& databaseBase,
+                       const QString& design, const QString& modelName, int session, const ReportOutput& output) {
+    const QString path = ReportDatabase::PathOf(databaseBase);
+    {
+        ReportDatabase database(path, {table});
+        database.AddRow(table.Name, row);
+    }
+    StoreUserLogoInReportDb(path, table.Name, UserLogo);
+    const QString title =
+        modelName + UIText(1186) + QString::number(session) + UIText(574) + QString::number(SessionCount);
+    RunReport({title, ReportsDir + design, path}, output);
+}
 
 ReportRow SummaryReportLabels(const QString& modelName) {
     const std::pair<const char*, QString> labels[] = {

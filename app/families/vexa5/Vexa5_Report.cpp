@@ -13,7 +13,6 @@
 #include "platform/Format.h"
 #include "platform/RuntimeError.h"
 #include "platform/WaitCursor.h"
-#include "reports/ReportDatabase.h"
 #include "reports/ReportJob.h"
 #include "reports/ReportPrint.h"
 #include "reports/SummaryPrint.h"
@@ -270,16 +269,8 @@ ReportRow V5_SummaryRow(const V5SessionHeader& header, int index, const std::vec
 bool V5_SessionSummaryPrint(const V5SessionHeader& header, int index, const ReportOutput& output) {
     WaitCursor wait;
     try {
-        const QString path = ReportDatabase::PathOf(DatabaseBase);
-        {
-            ReportDatabase database(path, {V5_SummaryTable()});
-            database.AddRow(Table, V5_SummaryRow(header, index, V5DataloggerRecords));
-        }
-        // A logo that cannot be stored leaves the report without it; the print said so before it began.
-        StoreUserLogoInReportDb(path, Table, UserLogo);
-        const QString title =
-            ModelWord + UIText(1186) + QString::number(index) + UIText(574) + QString::number(SessionCount);
-        RunReport({title, ReportsDir + Design, path}, output);
+        RunSessionSummary(V5_SummaryTable(), V5_SummaryRow(header, index, V5DataloggerRecords), DatabaseBase, Design,
+                          ModelWord, index, output);
         return true;
     } catch (const RuntimeError& error) {
         ShowPrintError(error);

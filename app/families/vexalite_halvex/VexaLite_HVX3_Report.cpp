@@ -291,16 +291,8 @@ bool HVX3_VL_SessionSummaryPrint(int model, const HVX3VLSessionHeader& header, i
                                  const ReportOutput& output) {
     WaitCursor wait;
     try {
-        const QString path = ReportDatabase::PathOf(DatabaseBase);
-        {
-            ReportDatabase database(path, {HVX3_VL_SummaryTable()});
-            database.AddRow(Table, HVX3_VL_SummaryRow(model, header, sessionNumber));
-        }
-        // A logo that cannot be stored leaves the report without it; the print said so before it began.
-        StoreUserLogoInReportDb(path, Table, UserLogo);
-        const QString title = HVX3_VL_ModelName(model) + UIText(1186) + QString::number(sessionNumber) + UIText(574) +
-                              QString::number(SessionCount);
-        RunReport({title, ReportsDir + HVX3_VL_SummaryDesign(model), path}, output);
+        RunSessionSummary(HVX3_VL_SummaryTable(), HVX3_VL_SummaryRow(model, header, sessionNumber), DatabaseBase,
+                          HVX3_VL_SummaryDesign(model), HVX3_VL_ModelName(model), sessionNumber, output);
         return true;
     } catch (const RuntimeError& error) {
         ShowPrintError(error, model);
