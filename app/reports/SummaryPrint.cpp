@@ -5,6 +5,7 @@
 #include <QPrinter>
 #include <map>
 
+#include "core/File_IO.h"
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
 #include "core/Settings.h"
@@ -50,6 +51,56 @@ void PrintSessions(const SummaryReport& report, const ReportOutput& output) {
 }  // namespace
 
 void RegisterSummaryReport(int modelCode, SummaryReport report) { Registry()[modelCode] = std::move(report); }
+
+void RunSessionSummary(const ReportTable& table, const ReportRow& row, const QString& databaseBase,
+                       const QString& design, const QString& modelName, int session, const ReportOutput& output) {
+    const QString path = ReportDatabase::PathOf(databaseBase);
+    {
+        ReportDatabase database(path, {table});
+        database.AddRow(table.Name, row);
+    }
+    StoreUserLogoInReportDb(path, table.Name, UserLogo);
+    const QString title =
+        modelName + UIText(1186) + QString::number(session) + UIText(574) + QString::number(SessionCount);
+    RunReport({title, ReportsDir + design, path}, output);
+}
+
+ReportRow SummaryReportLabels(const QString& modelName) {
+    const std::pair<const char*, QString> labels[] = {
+        {"lbl_File_Name", QStringLiteral("Filename:")},
+        {"lbl_Instru_Name", modelName},
+        {"lbl_Report_Type", UIText(725)},
+        {"lbl_Date", QStringLiteral("Print Date:")},
+        {"lbl_Time", QStringLiteral("Print Time:")},
+        {"lbl_FW_Version", UIText(728)},
+        {"lbl_Serial_Num", UIText(892)},
+        {"lbl_User_ID", UIText(731)},
+        {"lbl_Location", UIText(732)},
+        {"lbl_Peak_Temp", UIText(733)},
+        {"lbl_Low_Temp", UIText(734)},
+        {"lbl_Start_Time", UIText(736)},
+        {"lbl_Duration", UIText(1334)},
+        {"lbl_Stop_Time", UIText(737)},
+        {"lbl_Interval", UIText(739)},
+        {"lbl_Data_Points", UIText(740)},
+        {"lbl_Sensor_Type", UIText(742)},
+        {"lbl_Serial_Num2", UIText(743)},
+        {"lbl_Sensor_Peak", UIText(744)},
+        {"lbl_Sensor_Low", UIText(745)},
+        {"lbl_Peak_Stel", UIText(746)},
+        {"lbl_TWA", UIText(747)},
+        {"lbl_Average", UIText(748)},
+        {"lbl_Last_Zero", UIText(749)},
+        {"lbl_Last_Span", UIText(750)},
+        {"lbl_Comments", UIText(751)},
+        {"lbl_Alarm_Summary", UIText(1184)},
+        {"lbl_PUMP_Alarm_Summary", UIText(1182)},
+        {"lbl_BATTERY_Alarm_Summary", UIText(1183)},
+    };
+    ReportRow row;
+    for (const auto& [field, value] : labels) row.emplace_back(QString::fromLatin1(field), value);
+    return row;
+}
 
 void ClearSummaryReports() { Registry().clear(); }
 

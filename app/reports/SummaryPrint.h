@@ -2,6 +2,7 @@
 #include <QString>
 #include <functional>
 
+#include "core/ReportTables.h"
 #include "reports/ReportPrint.h"
 
 namespace fenlor {
@@ -21,6 +22,18 @@ struct SummaryReport {
 };
 
 void RegisterSummaryReport(int modelCode, SummaryReport report);
+
+// Prints one session's summary: its database `databaseBase` made anew with
+// the table and its one row, the company logo stored in it (a logo that
+// cannot be stored leaves the report without it), and the design run on it
+// to the output, titled "<model> Session Summary - Session <session> of <n>".
+// Raises the RuntimeErrors of ReportDatabase and RunReport.
+void RunSessionSummary(const ReportTable& table, const ReportRow& row, const QString& databaseBase,
+                       const QString& design, const QString& modelName, int session, const ReportOutput& output);
+
+// The captions every printed session summary holds, from "lbl_File_Name" to
+// the pump and battery alarm headings, for the model named.
+ReportRow SummaryReportLabels(const QString& modelName);
 // Empties the registry (tests that registered stand-ins).
 void ClearSummaryReports();
 

@@ -3,11 +3,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 #include <map>
 
+#include "core/UITexts.h"
 #include "core/Utilities.h"
 #include "platform/Forms.h"
 #include "views/SessionViews.h"
+#include "views/frmVexaLiteDtable.h"
 #include "views/frmVexaSummary.h"
 
 namespace fenlor {
@@ -48,5 +51,41 @@ QString CutKeepingAlarmMark(const QString& text, int width) {
     const QString cut = text.left(width);
     return text.endsWith(QLatin1Char('*')) && !cut.endsWith(QLatin1Char('*')) ? cut + QLatin1Char('*') : cut;
 }
+
+ReportTable TableLabelsTable(const QStringList& captions) {
+    ReportTable t{QStringLiteral("LabelsTable"),
+                  {{"lbl_File_Name", FieldType::Text, 100}, {"File_Name", FieldType::Text, 254},
+                   {"lbl_Report_Header", FieldType::Text, 35}}};
+    for (const QString& name : captions) t.Fields.push_back({name, FieldType::Text, 25});
+    t.Fields.push_back({"User_Logo", FieldType::LongBinary, 0});
+    t.Fields.push_back({"User_Description", FieldType::Text, 25});
+    return t;
+}
+
+QString TableCaption(const QString& field) {
+    static const std::map<QString, int> texts{
+        {"lbl_Serial_Num", 730}, {"lbl_User_ID", 731}, {"lbl_Location", 732}, {"lbl_Started", 736},
+        {"lbl_Stopped", 737},    {"lbl_Run", 368},     {"lbl_Time", 369},     {"lbl_Time2", 369},
+        {"lbl_Peak", 744},       {"lbl_Max", 367},     {"lbl_Min", 363},      {"lbl_Average", 364},
+        {"lbl_STEL", 361},       {"lbl_TWA", 362},     {"lbl_Battery", 365},  {"lbl_Page", 366}};
+    if (field == u"lbl_Pump") return QStringLiteral("P");
+    const auto found = texts.find(field);
+    return found == texts.end() ? QString() : UIText(found->second);
+}
+
+int PrintedPointCount() {
+    const qint64 held = std::max<qint64>(qint64(TableRuntimes.size()) - 1, 0);
+    return int(std::clamp<qint64>(SessionPointCount, 0, held));
+}
+
+QString PrintedCell(int column, int point, int width) {
+    return CutKeepingAlarmMark(TableColumnCells[std::size_t(column)][std::size_t(point)].Text.trimmed(), width);
+}
+
+QString PrintedTemperature(int column, int point, int width) {
+    return (TableColumnCells[std::size_t(column)][std::size_t(point)].Text + QChar(0xB0)).trimmed().left(width);
+}
+
+QString OrBlank(const QString& text) { return text.isEmpty() ? QStringLiteral(" ") : text; }
 
 }  // namespace fenlor

@@ -1,6 +1,9 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <functional>
+
+#include "core/ReportTables.h"
 
 namespace fenlor {
 
@@ -32,5 +35,28 @@ PrintedSession PrintedSessionValues();
 // A printed column's "cut": the first `width` characters, except that an
 // alarm mark "*" ending the text is never cut off.
 QString CutKeepingAlarmMark(const QString& text, int width);
+
+// A printed table's labels table: the file name and report header fields,
+// the caption fields named (Text 25 each), the logo and the description.
+ReportTable TableLabelsTable(const QStringList& captions);
+
+// The caption a printed table's label field holds ("lbl_Run": "Run"), for
+// the column and session captions the table reports share; "" for any other
+// field.
+QString TableCaption(const QString& field);
+
+// The points of the table model a print takes: the session's point count,
+// never past what the model holds.
+int PrintedPointCount();
+
+// A table model cell as printed: trimmed, then cut (CutKeepingAlarmMark).
+QString PrintedCell(int column, int point, int width);
+
+// A temperature cell as printed: its text and the degree sign, trimmed and
+// cut to `width`.
+QString PrintedTemperature(int column, int point, int width);
+
+// The text, or one blank when it is empty.
+QString OrBlank(const QString& text);
 
 }  // namespace fenlor

@@ -72,6 +72,18 @@ double V5_ScaledReading(const V5SessionHeader& session, V5Gas gas, qint32 raw) {
     return double(raw) / V5_GasScale(session, gas).Divisor;
 }
 
+double V5_ShownReading(const V5SessionHeader& session, V5Gas gas, qint32 raw) {
+    const V5Scale scale = V5_GasScale(session, gas);
+    if (gas == V5Gas::LEL && scale.Decimals == 0) return double(raw / scale.Divisor);
+    // In units of the last shown digit, rounded in integers so that no
+    // binary fraction moves a half.
+    qint64 unit = 1;
+    for (int d = 0; d < scale.Decimals; ++d) unit *= 10;
+    const qint64 scaled = qint64(raw) * unit;
+    const qint64 half = scaled < 0 ? -scale.Divisor / 2 : scale.Divisor / 2;
+    return double((scaled + half) / scale.Divisor) / double(unit);
+}
+
 QString V5_ReadingText(const V5SessionHeader& session, V5Gas gas, qint32 raw) {
     if (!V5_HasReading(gas, raw)) return QStringLiteral("N/A");
     const V5Scale scale = V5_GasScale(session, gas);

@@ -44,6 +44,11 @@ bool V5_HasReading(V5Gas gas, qint32 raw);
 // The reading in display units (percent, percent LEL, %vol CH4 or ppm).
 double V5_ScaledReading(const V5SessionHeader& session, V5Gas gas, qint32 raw);
 
+// The reading as a number, exactly as its text shows it: rounded to the
+// shown decimals (halves away from zero), whole percent LEL cut. The graphs
+// draw this, so a point and its table cell agree.
+double V5_ShownReading(const V5SessionHeader& session, V5Gas gas, qint32 raw);
+
 // The reading as shown, without unit: "N/A" when it holds no value. Whole
 // percent LEL is cut, not rounded (999 shows 99), so a reading under 100 %
 // never shows as 100.

@@ -38,13 +38,6 @@ QString NameText(const QByteArray& stored, int length) {
     return DecodeSensorNameUpToNul(FromAnsi(stored)).left(length);
 }
 
-// A stored text as it was typed, up to the first NUL: blanks and punctuation
-// of a user or location name stay.
-QString StoredText(const QByteArray& stored) {
-    const qsizetype nul = stored.indexOf('\0');
-    return FromAnsi(nul < 0 ? stored : stored.left(nul));
-}
-
 bool HasAny(const QString& letters, const char* codes) {
     for (const char* c = codes; *c; ++c)
         if (letters.contains(QLatin1Char(*c))) return true;
@@ -56,13 +49,8 @@ void RedWhen(QLineEdit* box, bool alarm) {
     if (alarm) SetFore(box, Red);
 }
 
-QString CalDateText(const PackedTimestamp& stamp) {
-    const auto moment = TimestampToDate(stamp, false, YearPivot, V5RefDate);
-    return moment ? FormatGeneralDate(*moment) : QStringLiteral("N/A");
-}
-
 void ShowCalDate(QLineEdit* box, const PackedTimestamp& stamp) {
-    box->setText(CalDateText(stamp));
+    box->setText(V5_SessionCalDateText(stamp));
     box->setToolTip(FormatCalibrationDate(stamp));
 }
 
@@ -71,10 +59,6 @@ void ShowBoxes(std::initializer_list<QLineEdit*> boxes) {
         box->setVisible(true);
         SetFore(box, Black);
     }
-}
-
-QString TemperatureText(qint32 fahrenheit) {
-    return fahrenheit < -998 ? QStringLiteral("N/A") : FormatTemperatureCF(fahrenheit);
 }
 
 void ShowIdentity(frmVexaSummary& f, const V5SessionHeader& h, int index) {
@@ -87,8 +71,8 @@ void ShowIdentity(frmVexaSummary& f, const V5SessionHeader& h, int index) {
     f.fra_Selected_Session->setTitle(" " + UITexts[943] + " " + position);
     SessionCaption = UITexts[944] + " " + QString::number(h.SerialNumber) + " " + UITexts[943] + " " + position;
     f.lbl_Serial_Num_Value->setText(" " + QString::number(h.SerialNumber));
-    f.txt_User_ID->setText(" " + StoredText(h.User).left(14));
-    f.txt_Location->setText(" " + StoredText(h.Location).left(14));
+    f.txt_User_ID->setText(" " + V5_StoredText(h.User).left(14));
+    f.txt_Location->setText(" " + V5_StoredText(h.Location).left(14));
     f.txt_User_ID->setVisible(true);
     f.txt_Location->setVisible(true);
 }
@@ -99,8 +83,8 @@ void ShowTimes(frmVexaSummary& f, const V5SessionHeader& h, const QString& lette
         FormatDurationTranslated(qint32(std::min<qint64>(seconds, std::numeric_limits<qint32>::max()))));
     f.txt_DL_Interval->setText(FormatMinutes(h.Interval));
     f.txt_Session_Data_Points->setText(Format(h.PointCount, " ###0"));
-    f.txt_Peak_Temp->setText(TemperatureText(h.PeakTemperature));
-    f.txt_Low_Temp->setText(TemperatureText(h.LowTemperature));
+    f.txt_Peak_Temp->setText(V5_TemperatureText(h.PeakTemperature));
+    f.txt_Low_Temp->setText(V5_TemperatureText(h.LowTemperature));
     const bool temperatureAlarm = HasAny(letters, "DIQVj");
     for (QLineEdit* box : {f.txt_Peak_Temp, f.txt_Low_Temp}) SetFore(box, temperatureAlarm ? Red : Black);
     f.txt_Comments->setText(PadPrintable(h.Comment, 80));
@@ -111,7 +95,7 @@ void ShowO2Row(frmVexaSummary& f, const V5SessionHeader& h, const QString& lette
     ShowBoxes({f.txt_O2_Name, f.txt_O2_Serial_Num, f.txt_O2_Peak, f.txt_O2_Low, f.txt_O2_Ave, f.txt_O2_Last_Zero_Cal});
     for (int index : {3, 5, 9}) f.pnl_Sensor[index]->setVisible(true);
     f.txt_O2_Name->setText(" " + GasNameO2);
-    f.txt_O2_Serial_Num->setText(" " + NameText(h.O2Serial, 6));
+    f.txt_O2_Serial_Num->setText(" " + V5_SerialText(h.O2Serial));
     const auto percent = [&](qint32 raw) {
         const QString text = V5_ReadingText(h, V5Gas::O2, raw);
         return V5_HasReading(V5Gas::O2, raw) ? " " + text + " %" : text;
@@ -137,7 +121,7 @@ void ShowLELRow(frmVexaSummary& f, const V5SessionHeader& h, const QString& lett
                f.txt_LEL_Last_Span_Cal});
     for (QLineEdit* box : {f.txt_LEL_PPM_Min, f.txt_LEL_PPM_Max, f.txt_LEL_PPM_Ave}) box->setVisible(true);
     f.txt_LEL_Name->setText(" " + (V5_ReadsMethane(h) ? QStringLiteral("CH4") : UIText(360)));
-    f.txt_LEL_Serial_Num->setText(" " + NameText(h.LELSerial, 6));
+    f.txt_LEL_Serial_Num->setText(" " + V5_SerialText(h.LELSerial));
     f.txt_LEL_Peak->setText(LELPeakText(h));
     SetFore(f.txt_LEL_Ave, LightGrey);
     ShowCalDate(f.txt_LEL_Last_Zero_Cal, h.LELZeroCal);
@@ -179,13 +163,6 @@ void ShowToxRow(const V5SessionHeader& h, const ToxRow& r, const QString& letter
     RedWhen(r.twa, letters.contains(QLatin1Char(r.twaCode)));
 }
 
-QString SerialText(const QByteArray& stored) { return NameText(stored, 6); }
-
-QString BlankTrailingXText(const QString& text) {
-    if (!text.endsWith(QLatin1Char('X'))) return text;
-    return text.chopped(1) + ' ';
-}
-
 void ShowSensorRows(frmVexaSummary& f, const V5SessionHeader& h, const QString& letters) {
     const V5FlagArray& flags = h.SensorFlags;
     O2Installed = V5_IsO2Installed(flags);
@@ -198,12 +175,12 @@ void ShowSensorRows(frmVexaSummary& f, const V5SessionHeader& h, const QString& 
     O2Installed ? ShowO2Row(f, h, letters) : f.RemoveO2Controls();
     LELInstalled ? ShowLELRow(f, h, letters) : f.RemoveLELControls();
     // The TOX2 serial keeps its "X" on screen; the TOX1 serial shows it blanked.
-    const QString tox2Serial = SerialText(h.TOX2Serial);
+    const QString tox2Serial = V5_SerialText(h.TOX2Serial);
     if (TOX1Installed)
         ShowToxRow(h,
                    {f.txt_TOX1_Name, f.txt_TOX1_Serial_Num, f.txt_TOX1_Peak, f.txt_TOX1_Min, f.txt_TOX1_Peak_Stel,
                     f.txt_TOX1_Twa, f.txt_TOX1_Ave, f.txt_TOX1_Last_Zero_Cal, f.txt_TOX1_Last_Span_Cal, V5Gas::TOX1,
-                    GasNameTOX1, " " + BlankTrailingXText(SerialText(h.TOX1Serial)), h.TOX1Peak, h.TOX1PeakSTEL,
+                    GasNameTOX1, " " + V5_BlankTrailingX(V5_SerialText(h.TOX1Serial)), h.TOX1Peak, h.TOX1PeakSTEL,
                     h.TOX1TWA, h.TOX1Average, h.TOX1ZeroCal, h.TOX1SpanCal, 'N', 'C', 'd', "pOPQR"},
                    letters);
     else
@@ -221,20 +198,12 @@ void ShowSensorRows(frmVexaSummary& f, const V5SessionHeader& h, const QString& 
         ShowToxRow(h,
                    {f.txt_TOX3_Name, f.txt_TOX3_Serial_Num, f.txt_TOX3_Peak, f.txt_TOX3_Min, f.txt_TOX3_Peak_Stel,
                     f.txt_TOX3_Twa, f.txt_TOX3_Ave, f.txt_TOX3_Last_Zero_Cal, f.txt_TOX3_Last_Span_Cal, V5Gas::TOX3,
-                    GasNameTOX3, " " + SerialText(V5SessionTOX3Slot == 1 ? h.TOX1Serial : h.TOX2Serial), h.TOX3Peak,
+                    GasNameTOX3, " " + V5_SerialText(V5SessionTOX3Slot == 1 ? h.TOX1Serial : h.TOX2Serial), h.TOX3Peak,
                     h.TOX3PeakSTEL, h.TOX3TWA, h.TOX3Average, h.TOX3ZeroCal, h.TOX3SpanCal, 'g', 'l', 'm', "rhijk"},
                    letters);
     else
         f.RemoveTOX3Controls();
     f.SwapTOX2AndTOX3FormPosition(V5SessionTOX3Slot == 1);
-}
-
-void SetGasNames(const V5SessionHeader& h) {
-    GasNameO2 = V5_GasName(h, V5Gas::O2);
-    GasNameLEL = V5_GasName(h, V5Gas::LEL);
-    GasNameTOX1 = V5_GasName(h, V5Gas::TOX1);
-    GasNameTOX2 = V5_GasName(h, V5Gas::TOX2);
-    if (V5SessionTOX3Slot != 0) GasNameTOX3 = V5_GasName(h, V5Gas::TOX3);
 }
 
 void ShowAlarmState(frmVexaSummary& f, const V5SessionHeader& h) {
@@ -257,6 +226,41 @@ void SayWhenOverwritten(const V5SessionHeader& h) {
 
 }  // namespace
 
+QString V5_StoredText(const QByteArray& stored) {
+    const qsizetype nul = stored.indexOf('\0');
+    return FromAnsi(nul < 0 ? stored : stored.left(nul));
+}
+
+QString V5_SerialText(const QByteArray& stored) { return NameText(stored, 6); }
+
+QString V5_BlankTrailingX(const QString& text) {
+    if (!text.endsWith(QLatin1Char('X'))) return text;
+    return text.chopped(1) + ' ';
+}
+
+QString V5_SessionCalDateText(const PackedTimestamp& stamp) {
+    const auto moment = TimestampToDate(stamp, false, YearPivot, V5RefDate);
+    return moment ? FormatGeneralDate(*moment) : QStringLiteral("N/A");
+}
+
+QString V5_TemperatureText(qint32 fahrenheit) {
+    return fahrenheit < -998 ? QStringLiteral("N/A") : FormatTemperatureCF(fahrenheit);
+}
+
+void V5_SetGasNames(const V5SessionHeader& h) {
+    GasNameO2 = V5_GasName(h, V5Gas::O2);
+    GasNameLEL = V5_GasName(h, V5Gas::LEL);
+    GasNameTOX1 = V5_GasName(h, V5Gas::TOX1);
+    GasNameTOX2 = V5_GasName(h, V5Gas::TOX2);
+    if (V5_DualToxSlot(h) != 0) GasNameTOX3 = V5_GasName(h, V5Gas::TOX3);
+}
+
+void V5_StoreSessionComment(const QString& comment) {
+    if (CurrentSessionIndex < 1 || CurrentSessionIndex > SessionCount) return;
+    V5Sessions[CurrentSessionIndex].Comment = comment;
+    V5CurrentSession.Comment = comment;
+}
+
 void V5_LoadSessionList() {
     WaitCursor wait;
     frmVexaSummary& form = LoadedForm<frmVexaSummary>();
@@ -277,7 +281,7 @@ void V5_InitSessionSummaryForm(const V5SessionHeader& header, int index) {
     FirmwareVersion = float(firmware.value_or(0)) / 100.0f;
     V5SessionAlarmSymbols = V5_GetSessionAlarmSymbols(header, V5DataloggerRecords);
     LoadInstrumentPicture(form.img_Instrument, QStringLiteral("Vexa5.ico"));
-    SetGasNames(header);
+    V5_SetGasNames(header);
     ShowAlarmState(form, header);
     ShowIdentity(form, header, index);
     ShowTimes(form, header, V5SessionAlarmSymbols);

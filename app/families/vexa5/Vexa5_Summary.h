@@ -1,4 +1,7 @@
 #pragma once
+#include <QString>
+
+#include "link/Instrument_IO_Codec.h"
 
 namespace fenlor {
 
@@ -16,6 +19,25 @@ void V5_LoadSessionList();
 // other session views read. Tells when the session was overwritten by newer
 // recordings (no box in an unattended run).
 void V5_InitSessionSummaryForm(const V5SessionHeader& header, int index);
+
+// The texts the summary shows, which the printed summary repeats.
+// A stored user or location as typed, up to the first NUL.
+QString V5_StoredText(const QByteArray& stored);
+// A sensor serial: up to the first NUL, at most 6 characters.
+QString V5_SerialText(const QByteArray& stored);
+// A trailing "X" (the dual-sensor mark) made a blank.
+QString V5_BlankTrailingX(const QString& text);
+// A calibration date (date only), "N/A" when the stamp holds none.
+QString V5_SessionCalDateText(const PackedTimestamp& stamp);
+// Degrees F with their Celsius, "N/A" below -998.
+QString V5_TemperatureText(qint32 fahrenheit);
+
+// The gas names the session views read, from the session's stored names
+// (TOX3 only for a session with a dual sensor).
+void V5_SetGasNames(const V5SessionHeader& header);
+
+// Keeps a comment (already made printable and 80 long) with the session shown.
+void V5_StoreSessionComment(const QString& comment);
 
 // Lists the downloaded sessions, shows session 1 and the window (modally).
 void V5_ShowDownloadedSessions();

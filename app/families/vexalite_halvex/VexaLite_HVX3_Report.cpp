@@ -23,6 +23,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/WaitCursor.h"
 #include "reports/ReportPrint.h"
+#include "reports/SummaryPrint.h"
 #include "views/SessionViews.h"
 #include "views/frmSessionAlarmSummary.h"
 
@@ -78,41 +79,6 @@ private:
     bool summaryLoaded_;
     QString summary_;
 };
-
-void PutLabels(ReportRow& row, int model) {
-    const std::pair<const char*, QString> labels[] = {
-        {"lbl_File_Name", QStringLiteral("Filename:")},
-        {"lbl_Instru_Name", HVX3_VL_ModelName(model)},
-        {"lbl_Report_Type", UIText(725)},
-        {"lbl_Date", QStringLiteral("Print Date:")},
-        {"lbl_Time", QStringLiteral("Print Time:")},
-        {"lbl_FW_Version", UIText(728)},
-        {"lbl_Serial_Num", UIText(892)},
-        {"lbl_User_ID", UIText(731)},
-        {"lbl_Location", UIText(732)},
-        {"lbl_Peak_Temp", UIText(733)},
-        {"lbl_Low_Temp", UIText(734)},
-        {"lbl_Start_Time", UIText(736)},
-        {"lbl_Duration", UIText(1334)},
-        {"lbl_Stop_Time", UIText(737)},
-        {"lbl_Interval", UIText(739)},
-        {"lbl_Data_Points", UIText(740)},
-        {"lbl_Sensor_Type", UIText(742)},
-        {"lbl_Serial_Num2", UIText(743)},
-        {"lbl_Sensor_Peak", UIText(744)},
-        {"lbl_Sensor_Low", UIText(745)},
-        {"lbl_Peak_Stel", UIText(746)},
-        {"lbl_TWA", UIText(747)},
-        {"lbl_Average", UIText(748)},
-        {"lbl_Last_Zero", UIText(749)},
-        {"lbl_Last_Span", UIText(750)},
-        {"lbl_Comments", UIText(751)},
-        {"lbl_Alarm_Summary", UIText(1184)},
-        {"lbl_PUMP_Alarm_Summary", UIText(1182)},
-        {"lbl_BATTERY_Alarm_Summary", UIText(1183)},
-    };
-    for (const auto& [field, value] : labels) Put(row, QString::fromLatin1(field), value);
-}
 
 void PutSessionValues(ReportRow& row, const HVX3VLSessionHeader& h, int sessionNumber) {
     // The description as the settings hold it, trimmed for the print only.
@@ -313,8 +279,7 @@ QString HVX3_VL_SummaryDesign(int model) {
 ReportRow HVX3_VL_SummaryRow(int model, const HVX3VLSessionHeader& header, int sessionNumber) {
     const PrintedSessionScope printed(header);
     SessionAlarmSymbols = HVX3_VL_SessionAlarmSymbols(model, header);
-    ReportRow row;
-    PutLabels(row, model);
+    ReportRow row = SummaryReportLabels(HVX3_VL_ModelName(model));
     PutSessionValues(row, header, sessionNumber);
     PutChannels(row, model, header);
     Put(row, "Comments", PadPrintable(header.Comment, 80));
@@ -326,16 +291,8 @@ bool HVX3_VL_SessionSummaryPrint(int model, const HVX3VLSessionHeader& header, i
                                  const ReportOutput& output) {
     WaitCursor wait;
     try {
-        const QString path = ReportDatabase::PathOf(DatabaseBase);
-        {
-            ReportDatabase database(path, {HVX3_VL_SummaryTable()});
-            database.AddRow(Table, HVX3_VL_SummaryRow(model, header, sessionNumber));
-        }
-        // A logo that cannot be stored leaves the report without it; the print said so before it began.
-        StoreUserLogoInReportDb(path, Table, UserLogo);
-        const QString title = HVX3_VL_ModelName(model) + UIText(1186) + QString::number(sessionNumber) + UIText(574) +
-                              QString::number(SessionCount);
-        RunReport({title, ReportsDir + HVX3_VL_SummaryDesign(model), path}, output);
+        RunSessionSummary(HVX3_VL_SummaryTable(), HVX3_VL_SummaryRow(model, header, sessionNumber), DatabaseBase,
+                          HVX3_VL_SummaryDesign(model), HVX3_VL_ModelName(model), sessionNumber, output);
         return true;
     } catch (const RuntimeError& error) {
         ShowPrintError(error, model);

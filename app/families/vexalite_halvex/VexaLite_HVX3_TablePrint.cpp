@@ -1,7 +1,5 @@
 #include "families/vexalite_halvex/VexaLite_HVX3_TablePrint.h"
 
-#include <algorithm>
-
 #include "core/Global.h"
 #include "core/Settings.h"
 #include "core/UITexts.h"
@@ -23,40 +21,13 @@ const QString Intervals = QStringLiteral("IntervalTable");
 
 QString Design(int model) { return model == VexaLiteModel ? QStringLiteral("VexaLiteDT.rpt") : QStringLiteral("Hvx3_dt.rpt"); }
 
-QString OrBlank(const QString& text) { return text.isEmpty() ? QStringLiteral(" ") : text; }
-
-// The points the table model holds of the session: a damaged count never
-// reads past the model.
-int PrintedPointCount() {
-    const qint64 held = std::max<qint64>(qint64(TableRuntimes.size()) - 1, 0);
-    return int(std::clamp<qint64>(SessionPointCount, 0, held));
-}
-
-QString Cell(int column, int point, int width) {
-    return CutKeepingAlarmMark(TableColumnCells[std::size_t(column)][std::size_t(point)].Text.trimmed(), width);
-}
-
-QString Temperature(int column, int point) {
-    return (TableColumnCells[std::size_t(column)][std::size_t(point)].Text + QChar(0xB0)).trimmed().left(5);
-}
-
 }  // namespace
 
 const ReportTable& HVX3_VL_LabelsTable() {
-    static const ReportTable table = [] {
-        ReportTable t{Labels, {}};
-        for (const char* name :
-             {"lbl_File_Name", "File_Name", "lbl_Report_Header", "lbl_Serial_Num", "lbl_User_ID", "lbl_Location",
-              "lbl_Started", "lbl_Stopped", "lbl_LEL_Name", "lbl_Run", "lbl_Time", "lbl_Time2", "lbl_Pump",
-              "lbl_Peak", "lbl_Min", "lbl_Average", "lbl_STEL", "lbl_TWA", "lbl_Battery", "lbl_Page"})
-            t.Fields.push_back({name, FieldType::Text, 25});
-        t.Fields[0].Size = 100;
-        t.Fields[1].Size = 254;
-        t.Fields[2].Size = 35;
-        t.Fields.push_back({"User_Logo", FieldType::LongBinary, 0});
-        t.Fields.push_back({"User_Description", FieldType::Text, 25});
-        return t;
-    }();
+    static const ReportTable table = TableLabelsTable(
+        {"lbl_Serial_Num", "lbl_User_ID", "lbl_Location", "lbl_Started", "lbl_Stopped", "lbl_LEL_Name", "lbl_Run",
+         "lbl_Time", "lbl_Time2", "lbl_Pump", "lbl_Peak", "lbl_Min", "lbl_Average", "lbl_STEL", "lbl_TWA",
+         "lbl_Battery", "lbl_Page"});
     return table;
 }
 
@@ -85,29 +56,16 @@ ReportRow HVX3_VL_TableLabelsRow(int model, const PrintedSession& session) {
     QString description = UserDescription;  // trimmed for the print only
     TrimOrBlank(description);
     const bool methane = HVX3_VL_IsCH4Enabled(model, HVX3VLCurrentSession.SensorOptions);
-    return {
+    ReportRow row = {
         {"lbl_File_Name", QStringLiteral("Filename:")},
         {"File_Name", session.FileName.isEmpty() ? QStringLiteral("Downloaded - Not Saved ") : session.FileName},
         {"lbl_Report_Header", HVX3_VL_ModelName(model) + " " + UIText(475)},
-        {"lbl_Serial_Num", UIText(730)},
-        {"lbl_User_ID", UIText(731)},
-        {"lbl_Location", UIText(732)},
-        {"lbl_Started", UIText(736)},
-        {"lbl_Stopped", UIText(737)},
         {"lbl_LEL_Name", methane ? QStringLiteral("CH4") : UIText(360)},
-        {"lbl_Run", UIText(368)},
-        {"lbl_Time", UIText(369)},
-        {"lbl_Time2", UIText(369)},
-        {"lbl_Pump", QStringLiteral("P")},
-        {"lbl_Peak", UIText(744)},
-        {"lbl_Min", UIText(363)},
-        {"lbl_Average", UIText(364)},
-        {"lbl_STEL", UIText(361)},
-        {"lbl_TWA", UIText(362)},
-        {"lbl_Battery", UIText(365)},
-        {"lbl_Page", UIText(366)},
         {"User_Description", description},
     };
+    for (const ReportField& field : HVX3_VL_LabelsTable().Fields)
+        if (const QString caption = TableCaption(field.Name); !caption.isEmpty()) row.emplace_back(field.Name, caption);
+    return row;
 }
 
 std::vector<ReportRow> HVX3_VL_TableIntervalRows(const PrintedSession& session) {
@@ -142,10 +100,10 @@ std::vector<ReportRow> HVX3_VL_TableIntervalRows(const PrintedSession& session) 
         row.emplace_back("Time", TableTimes[std::size_t(point)].trimmed().left(8));
         row.emplace_back("Pump_Data", OrBlank(TableColumnCells[1][std::size_t(point)].Text));
         for (const auto& [field, column] : readings)
-            row.emplace_back(field, column == 0 ? QStringLiteral(" ") : Cell(column, point, 10));
-        row.emplace_back("Temp_F", Temperature(33, point));
-        row.emplace_back("Temp_C", Temperature(34, point));
-        row.emplace_back("Battery", Cell(35, point, 4));
+            row.emplace_back(field, column == 0 ? QStringLiteral(" ") : PrintedCell(column, point, 10));
+        row.emplace_back("Temp_F", PrintedTemperature(33, point, 5));
+        row.emplace_back("Temp_C", PrintedTemperature(34, point, 5));
+        row.emplace_back("Battery", PrintedCell(35, point, 4));
         rows.push_back(std::move(row));
     }
     return rows;

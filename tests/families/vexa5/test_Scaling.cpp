@@ -1,5 +1,7 @@
 #include "families/vexa5/Vexa5TestSessions.h"
+#include "families/vexa5/Vexa5_Graphs.h"
 #include "families/vexa5/Vexa5_Scaling.h"
+#include "platform/Format.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +57,32 @@ TEST(Vexa5Scaling, ReadingTextsFollowSerialNameAndDualSlot) {
         const V5SessionHeader h = V5Session(c.setup);
         EXPECT_EQ(V5_ReadingText(h, c.gas, c.raw), c.text);
         EXPECT_EQ(V5_DualToxSlot(h), c.dualSlot);
+    }
+}
+
+// The series a graph draws of a channel's readings.
+const std::vector<double>& PeakSeries(const GraphArrays& a, V5Gas gas) {
+    switch (gas) {
+    case V5Gas::O2: return a.GraphO2Max;
+    case V5Gas::LEL: return a.GraphLELPeak;
+    case V5Gas::TOX1: return a.GraphTOX1Peak;
+    case V5Gas::TOX2: return a.GraphTOX2Peak;
+    default: return a.GraphTOX3Peak;
+    }
+}
+
+TEST(Vexa5Scaling, GraphPointsAreTheNumbersTheTextsShow) {
+    for (const ScaleCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        V5SessionHeader h = V5Session(c.setup);
+        h.ListIndex = 1;
+        h.PointCount = 1;
+        V5DataloggerRecord r;
+        r.SessionIndex = 1;
+        r.O2Peak = r.LELPeak = r.TOX1Peak = r.TOX2Peak = r.TOX3Peak = c.raw;
+        const std::vector<double>& series = PeakSeries(V5_BuildGraphArrays(h, {{}, r}, 1), c.gas);
+        ASSERT_EQ(series.size(), 2u);
+        EXPECT_EQ(series[1], QString(c.text) == "N/A" ? GraphNoReading : Val(c.text));
     }
 }
 
