@@ -144,7 +144,8 @@ void RegisterDorrunSableonKiro() {
         DR_SB_KP_AddTableCommands(family, model);
         RegisterSummaryFamily(GetInstrumentName(model), family);
         RegisterConfigFamily(GetInstrumentName(model), KP_KVL_KVR_ConfigFamily(model));
-        RegisterGraphFamily(model, KP_KVL_KVR_GraphFamily(model));
+        // The KiroLtd logs events only: it has no graphs.
+        if (model != KiroLtdModel) RegisterGraphFamily(model, KP_KVL_KVR_GraphFamily(model));
         RegisterTablePrint(model, KP_KVL_KVR_TablePrint);
     }
     // The KiroLtd prints under the KiroPro's code; the data keep their own model.

@@ -426,8 +426,12 @@ protected:
     void SetUp() override {
         GraphSeriesTest::SetUp();
         test::LoadEnglishTables();  // the summary finds the family by the model's name
+        SessionDataSaved = true;
     }
     void TearDown() override {
+        // The summary goes without its unsaved-data question.
+        SessionDataSaved = true;
+        SessionCommentsModified = false;
         UnloadForm<frmVexaSummary>();
         CurrentInstrumentType = 0;
         GraphSeriesTest::TearDown();

@@ -195,7 +195,10 @@ TEST_F(KiroDownloadTest, NewKiroProAsksFourteenAtATimeSetsTheClockAndShowsItsSes
 
 // The download saved is the file checked by hand against the image served.
 TEST_F(KiroDownloadTest, AKiroVisionDownloadSavesTheFileCheckedByHand) {
+    // The event comments name the program's version: none here.
+    const QString version = std::exchange(VersionString, QString());
     Download(sim::KiroVisionEXMethane(), KiroVisionEXModel);
+    VersionString = version;
     ASSERT_FALSE(BoxTitled("Datalogger Download Error")) << Prompts().join("\n").toStdString();
     ASSERT_TRUE(KP_KVL_KVR_WriteDataFile(KiroVisionEXModel, app.file("download.kvl")));
     EXPECT_EQ(app.read("download.kvl"), Fixture("dorrun_sableon_kiro/kirovision_download.kvl"));

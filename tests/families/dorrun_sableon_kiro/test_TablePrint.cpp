@@ -67,8 +67,13 @@ constexpr PackedTimestamp StopAt13 = {60, 202, 182, 208};
 
 class FamilyTablePrint : public ::testing::Test {
 protected:
-    FamilyTablePrint() { LoadEnglishTables(); }
+    FamilyTablePrint() {
+        LoadEnglishTables();
+        SessionDataSaved = true;
+    }
     ~FamilyTablePrint() override {
+        SessionDataSaved = true;
+        SessionCommentsModified = false;
         UnloadForm<frmVexaLiteDtable>();
         UnloadForm<frmVexaSummary>();
         TableDataReady = false;
