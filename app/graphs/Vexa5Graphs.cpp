@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/File_IO_Numeric.h"
 #include "platform/Format.h"
 
 namespace fenlor {
@@ -96,6 +97,11 @@ void SetGraphTempAndBattery(GraphArrays& arrays, int k, qint32 word) {
     const double volts = tenths / 10.0;
     arrays.GraphBatteryMin = MinOfValid(volts, arrays.GraphBatteryMin);
     arrays.GraphBatteryMax = MaxOfValid(volts, arrays.GraphBatteryMax);
+}
+
+double GraphToxScale::operator()(qint32 raw) const {
+    const double ppm = raw / divisor;
+    return wholePpm ? RoundHalfUp(ppm) : ppm;
 }
 
 }  // namespace fenlor

@@ -54,6 +54,17 @@ struct GraphArrays {
     bool SessionHasLAlarmLetter = false;
 };
 
+// How a TOX channel's raw values become the ppm its graph shows: divided by
+// the channel's divisor, and for CO and H2S rounded to whole ppm as the
+// family displays round them (RoundHalfUp). Raises RuntimeError on a value
+// no whole ppm of 16 bits holds.
+struct GraphToxScale {
+    double divisor = 10;
+    bool wholePpm = false;
+
+    double operator()(qint32 raw) const;
+};
+
 // The series of the session last graphed.
 inline GraphArrays SessionGraphArrays;
 

@@ -179,7 +179,16 @@ QString NotAvailableText(int slot, const QString& name) {
     }
 }
 
-QString LeftTitle(int slot, const QString& name, bool lelIsCH4, bool hcByVolume) {
+// The KiroVision's one sensor reads methane in % by volume, or %LEL or ppm.
+QString KiroVisionTitle(int model, const QString& name, bool lelIsCH4) {
+    if (lelIsCH4) return UITexts[391];
+    if (model != 14) return QStringLiteral("ppm");
+    return name.contains(QLatin1String("CO2")) ? QStringLiteral("ppm (10000ppm = 1.00%v)")
+                                               : QStringLiteral("%LEL or ppm (10000ppm = 1.00%v)");
+}
+
+QString LeftTitle(int model, int slot, const QString& name, bool lelIsCH4, bool hcByVolume) {
+    if (slot == GraphSlot::TOX1 && (model == 13 || model == 14)) return KiroVisionTitle(model, name, lelIsCH4);
     switch (slot) {
     case GraphSlot::O2: return UITexts[566];
     case GraphSlot::LEL: return lelIsCH4 ? UITexts[391] : name + " " + UITexts[566];
@@ -292,7 +301,7 @@ void frmVexaLiteGraphs::DrawGasSeries(int slot) {
                       .left(80);
     if (o.GraphCommentsDisplay == 2 && !Session.GraphComment.trimmed().isEmpty())
         scene.title = Session.GraphComment.trimmed();
-    scene.leftTitle = LeftTitle(slot, name, LELIsCH4, hcByVolume);
+    scene.leftTitle = LeftTitle(CurrentInstrumentType, slot, name, LELIsCH4, hcByVolume);
     if (o.GraphCommentsDisplay == 1) scene.rightTitle = Session.GraphComment;
     scene.bottomTitle = UITexts[567];
     for (int k = 0; k < ChartScene::LabelCount; ++k) scene.xLabels[std::size_t(k)] = a.GraphTimeLabels[std::size_t(k + 1)];

@@ -84,6 +84,8 @@ protected:
     bool End();
     // Runs on success before the standby (the Kiro sets the clock there).
     virtual void SetClock() {}
+    // Clears the operation's flags, for runs that close in their own way.
+    void ReleaseOperation() { scope_.reset(); }
 
     frmDownload& window_;
     OperationTraceFile trace_;

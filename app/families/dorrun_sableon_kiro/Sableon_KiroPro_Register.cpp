@@ -10,16 +10,19 @@
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Configure.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_EventReport.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_FileCommands.h"
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro_Graphs.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Kiro.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_KiroSummary.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Operations.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Report.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Summary.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Table.h"
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro_TablePrint.h"
 #include "link/Instrument_IO_Codec.h"
 #include "link/frmDownload.h"
 #include "reports/SummaryPrint.h"
 #include "views/SummaryFamilies.h"
+#include "views/TablePrint.h"
 #include "views/frmEventTable.h"
 
 namespace fenlor {
@@ -59,6 +62,11 @@ SummaryFamily SessionWindows(int model) {
     family.PrepareAlarmSummary = [](const QString&) { DR_SB_PrepareAlarmSummary(); };
     family.FillAlarmSettings = [model](frmVexaAlarms& form) { DR_SB_ReadAlarmSettings(form, model); };
     family.PrintSummary = InitSummaryPrint;
+    family.ShowGraphs = [model] {
+        if (CurrentSessionIndex >= 1 && CurrentSessionIndex <= SessionCount)
+            DR_SB_ShowSessionGraph(model, GetInstrumentName(model), DRSBSessions[CurrentSessionIndex],
+                                   DRSBDataloggerRecords, CurrentSessionIndex);
+    };
     if (model == DorrunModel) {
         family.LoadEventList = []() -> QDialog* { return &DR_SB_KP_LoadEventListWindow(); };
         family.EventListCaption = [] {
@@ -102,6 +110,11 @@ SummaryFamily KiroSessionWindows() {
     family.PrepareAlarmSummary = [](const QString&) { KP_KVL_KVR_PrepareAlarmSummary(); };
     family.FillAlarmSettings = [](frmVexaAlarms& form) { KP_KVL_KVR_ReadAlarmSettings(form); };
     family.PrintSummary = InitSummaryPrint;
+    family.ShowGraphs = [] {
+        if (CurrentSessionIndex >= 1 && CurrentSessionIndex <= SessionCount)
+            KP_KVL_KVR_ShowSessionGraph(CurrentInstrumentType, GetInstrumentName(CurrentInstrumentType),
+                                        KPSessions[CurrentSessionIndex], KPDataloggerRecords, CurrentSessionIndex);
+    };
     family.LoadEventList = []() -> QDialog* { return &DR_SB_KP_LoadEventListWindow(); };
     family.FillEventList = KP_KVL_KVR_FillEventList;
     family.PrintEventList = [](frmEventTable& list) { KP_KVL_KVR_EventsPrint(list.EventInstrumentType); };
@@ -118,6 +131,8 @@ void RegisterDorrunSableonKiro() {
         DR_SB_KP_AddTableCommands(family, model);
         RegisterSummaryFamily(GetInstrumentName(model), family);
         RegisterConfigFamily(GetInstrumentName(model), DR_SB_ConfigFamily(model));
+        RegisterGraphFamily(model, DR_SB_GraphFamily(model));
+        RegisterTablePrint(model, DR_SB_TablePrint);
         RegisterSummaryReport(model, {QStringLiteral("SBSum.rpt"), false, [model](int session, const ReportOutput& output) {
                                           return DR_SB_SessionSummaryPrint(model, DRSBSessions[session], session, output);
                                       }});
@@ -129,6 +144,9 @@ void RegisterDorrunSableonKiro() {
         DR_SB_KP_AddTableCommands(family, model);
         RegisterSummaryFamily(GetInstrumentName(model), family);
         RegisterConfigFamily(GetInstrumentName(model), KP_KVL_KVR_ConfigFamily(model));
+        // The KiroLtd logs events only: it has no graphs.
+        if (model != KiroLtdModel) RegisterGraphFamily(model, KP_KVL_KVR_GraphFamily(model));
+        RegisterTablePrint(model, KP_KVL_KVR_TablePrint);
     }
     // The KiroLtd prints under the KiroPro's code; the data keep their own model.
     for (const int printCode : {KiroProModel, KiroVisionEXModel, KiroVisionIRModel})

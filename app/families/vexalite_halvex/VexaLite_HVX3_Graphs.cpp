@@ -42,15 +42,7 @@ double CH4Volume(qint32 raw) { return std::round(raw / 20.0) / 10; }
 // How one TOX channel's raw values become ppm: hundredths for a sensor whose
 // serial is marked with an "X", else tenths, rounded to whole ppm for CO and
 // H2S. A hundredths sensor keeps its hundredths, as the data table shows them.
-struct ToxScale {
-    double divisor = 10;
-    bool wholePpm = false;
-
-    double operator()(qint32 raw) const {
-        const double ppm = raw / divisor;
-        return wholePpm ? RoundHalfUp(ppm) : ppm;
-    }
-};
+using ToxScale = GraphToxScale;
 
 ToxScale ToxScaleOf(const QString& gasName, const QString& serial) {
     if (serial.contains(QLatin1Char('X'))) return {100, false};

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "core/UITexts.h"
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro_FileCommands.h"
 #include "families/dorrun_sableon_kiro/DorrunSableonImages.h"
 #include "families/dorrun_sableon_kiro/DorrunWindowTest.h"
 #include "link/frmDownload.h"
@@ -105,6 +106,16 @@ TEST_F(DownloadTest, DorrunDownloadsSessionsRecordsAndEventsThenShowsTheSummary)
     EXPECT_EQ(LoadedForm<frmEventTable>().grdEvents->Rows(), 4);
     UnloadForm<frmEventTable>();
     UnloadForm<frmVexaAlarms>();
+}
+
+// The download saved is the file checked by hand against the image served:
+// two sessions of 12 and 3 records, three events, the unit and sensor blocks.
+TEST_F(DownloadTest, ADorrunDownloadSavesTheFileCheckedByHand) {
+    Prepare(Dorrun(), DorrunModel);
+    Download();
+    ASSERT_TRUE(Boxes().isEmpty()) << Prompts().join("\n").toStdString();
+    ASSERT_TRUE(DR_SB_WriteDataFile(DorrunModel, "Dorrun", app.file("download.drr")));
+    EXPECT_EQ(app.read("download.drr"), Fixture("dorrun_sableon_kiro/dorrun_download.drr"));
 }
 
 TEST_F(DownloadTest, SableonDownloadShowsItsSessionWithoutEvents) {

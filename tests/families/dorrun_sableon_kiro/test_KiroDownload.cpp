@@ -11,6 +11,7 @@
 
 #include "core/UITexts.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Codec.h"
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro_FileCommands.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Kiro.h"
 #include "platform/MSFlexGrid.h"
 #include "sim/lib/KiroInstrument.h"
@@ -190,6 +191,17 @@ TEST_F(KiroDownloadTest, NewKiroProAsksFourteenAtATimeSetsTheClockAndShowsItsSes
     EXPECT_EQ(Cell(1, 4), "25");
     EXPECT_EQ(Prompts().count("Any event with an * is longer than 18 hours and the exact duration can't be calculated."),
               1);
+}
+
+// The download saved is the file checked by hand against the image served.
+TEST_F(KiroDownloadTest, AKiroVisionDownloadSavesTheFileCheckedByHand) {
+    // The event comments name the program's version: none here.
+    const QString version = std::exchange(VersionString, QString());
+    Download(sim::KiroVisionEXMethane(), KiroVisionEXModel);
+    VersionString = version;
+    ASSERT_FALSE(BoxTitled("Datalogger Download Error")) << Prompts().join("\n").toStdString();
+    ASSERT_TRUE(KP_KVL_KVR_WriteDataFile(KiroVisionEXModel, app.file("download.kvl")));
+    EXPECT_EQ(app.read("download.kvl"), Fixture("dorrun_sableon_kiro/kirovision_download.kvl"));
 }
 
 TEST_F(KiroDownloadTest, OlderKiroProSendsNoFlavorAndAsksEightAtATime) {

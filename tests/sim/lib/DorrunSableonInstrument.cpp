@@ -71,6 +71,16 @@ QByteArray EepromWrites::take(const QByteArray& arguments, int blockSize,
     return "ACK";
 }
 
+void ServiceCommands::serve(InfraredInstrument& line, std::initializer_list<const char*> letters) {
+    for (const char* command : letters)
+        line.setHandler(command, [this, &line, command](const QByteArray& arguments) {
+            heard_ << QByteArray(command) + arguments;
+            // Nothing more is answered, this reply aside.
+            line.injectFault(InfraredInstrument::Fault::Silence, 1 << 30);
+            return QByteArray("ACK");
+        });
+}
+
 DorrunSableonInstrument::DorrunSableonInstrument(DorrunSableonImage image)
     : line_(image.model == 12 ? WireProfile::FramedChecksum : WireProfile::Framed), image_(std::move(image)) {
     line_.setHandler("WHO", [this](const QByteArray&) {
@@ -107,6 +117,10 @@ DorrunSableonInstrument::DorrunSableonInstrument(DorrunSableonImage image)
                 image_.sensorBlocks[block] = bytes;
         });
     });
+    if (image_.model == 12)
+        services_.serve(line_, {"SHP", "ALM", "DIA"});
+    else
+        services_.serve(line_, {"SHP"});
 }
 
 void DorrunSableonInstrument::injectFault(Fault fault, int commands) {

@@ -83,6 +83,19 @@ private:
     bool asleep_ = false;
 };
 
+// The factory service commands a model takes ("SHP", "ALM", "DIA", "SET"),
+// kept in order with their arguments. Each is acknowledged; then the
+// instrument is in its service mode and answers nothing more on the line.
+class ServiceCommands {
+public:
+    void serve(InfraredInstrument& line, std::initializer_list<const char*> letters);
+    // Letters and argument bytes of every service command heard.
+    const QList<QByteArray>& heard() const { return heard_; }
+
+private:
+    QList<QByteArray> heard_;
+};
+
 // What a Dorrun or Sableon holds.
 struct DorrunSableonImage {
     struct Session {
@@ -130,6 +143,8 @@ public:
     // refused with "NAK").
     const QList<QByteArray>& clockWrites() const { return clockWrites_; }
     EepromWrites& eeprom() { return eeprom_; }
+    // The Dorrun takes SHP, ALM and DIA; the Sableon SHP alone.
+    const ServiceCommands& services() const { return services_; }
 
 private:
     std::optional<Fault> takeFault(std::initializer_list<Fault> wanted);
@@ -143,6 +158,7 @@ private:
     QList<QPair<Fault, int>> faults_;
     QList<QByteArray> clockWrites_;
     EepromWrites eeprom_;
+    ServiceCommands services_;
 };
 
 }  // namespace fenlor::sim

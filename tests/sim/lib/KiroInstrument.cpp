@@ -78,6 +78,8 @@ KiroInstrument::KiroInstrument(KiroImage image)
             if (block == 2) image_.sensorBlock = bytes;
         });
     });
+    // The KiroVision has no factory services of its own.
+    if (image_.model == 9 || image_.model == 10) services_.serve(line_, {"SHP", "ALM", "DIA", "SET"});
     QObject::connect(&line_, &InfraredInstrument::commandReceived, &line_, [this](const QByteArray& body) {
         if (!cutOffSession_ || !body.startsWith("DSD") || body.size() != 7) return;
         if (quint8(body[3]) == *cutOffSession_ && BigEndianNumber(body.mid(4, 2)) > 1) {

@@ -84,6 +84,8 @@ public:
     // The seven bytes of every STC, in order.
     const QList<QByteArray>& clockWrites() const { return clockWrites_; }
     EepromWrites& eeprom() { return eeprom_; }
+    // The KiroPro and KiroLtd take SHP, ALM, DIA and SET.
+    const ServiceCommands& services() const { return services_; }
 
 private:
     QByteArray checkDatalogger() const;
@@ -97,6 +99,7 @@ private:
     std::optional<int> cutOffSession_;
     QList<QByteArray> clockWrites_;
     EepromWrites eeprom_;
+    ServiceCommands services_;
 };
 
 // Profiles a tester reaches for: a new-generation KiroPro 9.05 with a flavor
