@@ -13,10 +13,12 @@
 #include "families/vexaultra_kiroultra/VexaUltra_Report.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Sessions.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Summary.h"
+#include "families/vexaultra_kiroultra/VexaUltra_Table.h"
 #include "platform/Forms.h"
 #include "reports/ReportTestSupport.h"
 #include "reports/SummaryPrint.h"
 #include "views/SessionViews.h"
+#include "views/frmVexaLiteDtable.h"
 #include "views/frmVexaSummary.h"
 
 namespace fenlor {
@@ -157,7 +159,7 @@ protected:
         SessionCount = 0;
         PrintSummaryType = 0;
     }
-    test::ReportFolderScope folder{{QStringLiteral("VexaSum.rpt")}};
+    test::ReportFolderScope folder{{QStringLiteral("VexaSum.rpt"), QStringLiteral("Vexatable.rpt")}};
     test::MsgBoxRecorder boxes;
 };
 
@@ -208,6 +210,25 @@ TEST_F(VexaUltraSummaryReport, AMissingDesignPrintsNothingAndSaysWhichFile) {
     EXPECT_TRUE(previews.pdfs.isEmpty());
     ASSERT_EQ(boxes.calls().size(), 1);
     EXPECT_TRUE(boxes.calls()[0].prompt.contains("VexaSum.rpt"));
+}
+
+// The table window's Print button prints the rows the table shows.
+TEST_F(VexaUltraSummaryReport, TheDataTablePrintsItsRows) {
+    VUDataloggerRecords[11].Readings[4] = 123;
+    const VUSessionHeader& shown = VUSessions[VUSessionList[1]];
+    VUCurrentSession = shown;
+    VU_BuildTableModel(shown, VUDataloggerRecords, *VU_SessionRingWalk(shown, VUDataloggerRecords, 4));
+    test::PreviewToPdfScope previews;
+    LoadedForm<frmVexaLiteDtable>().InitalTablePrint(VUModelCode);
+    UnloadForm<frmVexaLiteDtable>();
+    ASSERT_TRUE(boxes.calls().isEmpty()) << boxes.calls()[0].prompt.toStdString();
+    ASSERT_EQ(previews.pdfs.size(), 1);
+    const QString text = Words(test::PdfText(previews.pdfs[0]));
+    EXPECT_TRUE(text.contains("Vexa Ultra Session Data Table")) << text.toStdString();
+    EXPECT_TRUE(text.contains("TOX1"));
+    EXPECT_TRUE(text.contains("00:03:00"));
+    EXPECT_FALSE(text.contains("00:04:00"));
+    EXPECT_TRUE(text.contains(" 12 ") || text.contains("12 ")) << text.toStdString();
 }
 
 }  // namespace
