@@ -1,14 +1,18 @@
 #include "families/vexaultra_kiroultra/KiroUltra_Register.h"
 
 #include "core/Global.h"
+#include "core/frmMain.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Codec.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Download.h"
+#include "families/vexaultra_kiroultra/KiroUltra_FileCommands.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Graph.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Link.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Sessions.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Summary.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Table.h"
 #include "link/PortScan.h"
 #include "link/frmDownload.h"
+#include "views/SessionViews.h"
 #include "views/SummaryFamilies.h"
 
 namespace fenlor {
@@ -48,6 +52,12 @@ SummaryFamily SessionWindows() {
     family.ShowLoadedTable = KU_ShowLoadedTable;
     family.ModelWord = [] { return KUModelName + " "; };
     family.FillAlarmSettings = KU_ReadAlarmSettings;
+    family.OpenDataFile = KU_OpenDataFileDialog;
+    family.SaveDataFile = [] { return KU_WriteDataFile(CurrentDataFilePath); };
+    family.SaveDataFileAs = KU_SaveDataFileAs;
+    family.ShowGraphs = [] {
+        if (IsShownSession()) KU_ShowSessionGraph(KUSessions[std::size_t(CurrentSessionIndex)]);
+    };
     return family;
 }
 
@@ -57,6 +67,8 @@ void RegisterKiroUltra() {
     RegisterFamilyOperations(KUModelCode, Operations());
     RegisterPortDetector(DetectorSlot::KiroUltra, KU_DetectOnPort);
     RegisterSummaryFamily(QStringLiteral("Kiro/Ozvi Ultra"), SessionWindows());
+    frmMain::RegisterDataFileReader(".FNL", KU_OpenAndShowDataFile);
+    RegisterGraphFamily(KUModelCode, KU_GraphFamily());
 }
 
 }  // namespace fenlor
