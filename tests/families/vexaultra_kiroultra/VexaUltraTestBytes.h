@@ -40,4 +40,11 @@ inline QByteArray RecordImage(unsigned seed) {
     return image;
 }
 
+// A packed stamp of a moment from 1990 on.
+inline PackedTimestamp StampAt(int year, int month, int day, int hours, int minutes) {
+    const quint32 word =
+        quint32(year - 1990) << 26 | quint32(month) << 22 | quint32(day) << 17 | quint32(hours * 3600 + minutes * 60);
+    return {quint8(word >> 24), quint8(word >> 16), quint8(word >> 8), quint8(word)};
+}
+
 }  // namespace fenlor::test

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <algorithm>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include "families/vexaultra_kiroultra/VexaUltra.h"
 #include "families/vexaultra_kiroultra/VexaUltraTestLine.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Download.h"
+#include "families/vexaultra_kiroultra/VexaUltra_FileCommands.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Sessions.h"
 #include "link/frmDownload.h"
 #include "platform/Forms.h"
@@ -366,3 +368,36 @@ TEST_F(VexaUltraDownloadTest, TheOtherOperationsSayTheyAreNotThereYet) {
 }
 
 }  // namespace
+
+// What a download brought, saved as a ".vxu" and opened again, is the
+// instrument's headers and records byte for byte; the file stores words low
+// byte first and stamps byte 3 first.
+TEST_F(VexaUltraDownloadTest, ADownloadSavedAndReopenedGivesBackWhatCame) {
+    AddThreeSessions(vu);
+    ListInstrument();
+    Download();
+    ASSERT_EQ(SessionCount, 3);
+    const QByteArray headers = app.read(VUSessionsDumpName);
+    const QByteArray records = app.read(VUDataloggerDumpName);
+    ASSERT_EQ(headers.size(), 7200);
+
+    const QString path = app.file("saved.vxu");
+    ASSERT_TRUE(VU_WriteDataFile(path));
+    const QByteArray file = app.read("saved.vxu");
+    ASSERT_EQ(file.size(), 126000);
+    EXPECT_EQ(file.mid(3600, 4), QByteArray("\x01\x00\xB1\x04", 4));  // session 1, serial 1201
+    QByteArray start = headers.mid(42, 4);
+    std::reverse(start.begin(), start.end());
+    EXPECT_EQ(file.mid(3600 + 42, 4), start);
+    EXPECT_EQ(file.left(80), QByteArray(80, ' '));
+
+    VUSessions.clear();
+    VUDataloggerRecords.clear();
+    ASSERT_TRUE(VU_OpenDataFile(path));
+    EXPECT_EQ(SessionCount, 3);
+    for (int s = 0; s < 45; ++s)
+        EXPECT_EQ(VU_EncodeSessionHeader(VUSessions[std::size_t(s)]), headers.mid(160 * s, 160)) << s;
+    for (int r = 0; r < records.size() / 32; ++r)
+        EXPECT_EQ(VU_EncodeDataloggerRecord(VUDataloggerRecords[std::size_t(r)]), records.mid(32 * r, 32)) << r;
+    EXPECT_TRUE(Boxes().isEmpty());
+}
