@@ -26,8 +26,6 @@ namespace {
 const QString LabelsName = QStringLiteral("Labels_Table");
 const QString DataName = QStringLiteral("Data_Table");
 
-QString OrBlank(const QString& text) { return text.isEmpty() ? QStringLiteral(" ") : text; }
-
 ReportTable TextTable(const QString& name, std::initializer_list<std::pair<const char*, int>> fields) {
     ReportTable table{name, {}};
     for (const auto& [field, size] : fields) table.Fields.push_back({field, FieldType::Text, size});
@@ -47,16 +45,7 @@ void AddExtentFields(ReportTable& t) {
     t.Fields.push_back({"SesWrap", FieldType::YesNo, 0});
 }
 
-// The points the table model holds of the session: a damaged count never
-// reads past the model.
-int PrintedPointCount() {
-    const qint64 held = std::max<qint64>(qint64(TableRuntimes.size()) - 1, 0);
-    return int(std::clamp<qint64>(SessionPointCount, 0, held));
-}
-
-QString Cell(int column, int point) {
-    return CutKeepingAlarmMark(TableColumnCells[std::size_t(column)][std::size_t(point)].Text.trimmed(), 10);
-}
+QString Cell(int column, int point) { return PrintedCell(column, point, 10); }
 
 // Run time and time of day kept whole: a cut would drop the hours of a long
 // session or the AM/PM of the time.

@@ -24,15 +24,6 @@ const QString Design = QStringLiteral("Vexatable.rpt");
 const QString Labels = QStringLiteral("LabelsTable");
 const QString Intervals = QStringLiteral("IntervalTable");
 
-QString OrBlank(const QString& text) { return text.isEmpty() ? QStringLiteral(" ") : text; }
-
-// The points the table model holds of the session: a damaged count never
-// reads past the model.
-int PrintedPointCount() {
-    const qint64 held = std::max<qint64>(qint64(TableRuntimes.size()) - 1, 0);
-    return int(std::clamp<qint64>(SessionPointCount, 0, held));
-}
-
 QString Cell(int column, int point) { return TableColumnCells[std::size_t(column)][std::size_t(point)].Text.trimmed(); }
 
 QString Temperature(int column, int point) {
