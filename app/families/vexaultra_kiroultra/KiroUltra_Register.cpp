@@ -7,9 +7,13 @@
 #include "families/vexaultra_kiroultra/KiroUltra_Sessions.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Summary.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Table.h"
+#include "families/vexaultra_kiroultra/KiroUltra_TableExport.h"
+#include "families/vexaultra_kiroultra/KiroUltra_TablePrint.h"
 #include "link/PortScan.h"
 #include "link/frmDownload.h"
 #include "views/SummaryFamilies.h"
+#include "views/TablePrint.h"
+#include "views/frmKIRODtable.h"
 
 namespace fenlor {
 
@@ -57,6 +61,8 @@ void RegisterKiroUltra() {
     RegisterFamilyOperations(KUModelCode, Operations());
     RegisterPortDetector(DetectorSlot::KiroUltra, KU_DetectOnPort);
     RegisterSummaryFamily(QStringLiteral("Kiro/Ozvi Ultra"), SessionWindows());
+    RegisterKiroTableExport(KU_TableFileExport);
+    RegisterTablePrint(KUModelCode, KU_PrintTable);
 }
 
 }  // namespace fenlor
