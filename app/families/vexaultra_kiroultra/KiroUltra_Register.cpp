@@ -4,6 +4,7 @@
 #include "families/vexaultra_kiroultra/KiroUltra_Codec.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Download.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Link.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Report.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Sessions.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Summary.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Table.h"
@@ -52,6 +53,7 @@ SummaryFamily SessionWindows() {
     family.ShowLoadedTable = KU_ShowLoadedTable;
     family.ModelWord = [] { return KUModelName + " "; };
     family.FillAlarmSettings = KU_ReadAlarmSettings;
+    family.PrintSummary = InitSummaryPrint;
     return family;
 }
 
@@ -63,6 +65,7 @@ void RegisterKiroUltra() {
     RegisterSummaryFamily(QStringLiteral("Kiro/Ozvi Ultra"), SessionWindows());
     RegisterKiroTableExport(KU_TableFileExport);
     RegisterTablePrint(KUModelCode, KU_PrintTable);
+    RegisterSummaryReport(KUModelCode, KU_SummaryReport());
 }
 
 }  // namespace fenlor
