@@ -1,8 +1,13 @@
 #include "families/vexaultra_kiroultra/KiroUltra_Register.h"
 
 #include "core/Global.h"
+#include "core/frmMain.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Clear.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Codec.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Configure.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Download.h"
+#include "families/vexaultra_kiroultra/KiroUltra_FileCommands.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Graph.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Link.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Report.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Sessions.h"
@@ -12,6 +17,7 @@
 #include "families/vexaultra_kiroultra/KiroUltra_TablePrint.h"
 #include "link/PortScan.h"
 #include "link/frmDownload.h"
+#include "views/SessionViews.h"
 #include "views/SummaryFamilies.h"
 #include "views/TablePrint.h"
 #include "views/frmKIRODtable.h"
@@ -22,8 +28,6 @@ namespace {
 
 bool IsShownSession() { return CurrentSessionIndex >= 0 && std::size_t(CurrentSessionIndex) < KUSessions.size(); }
 
-// Configure and Clear stay empty: the search-results window says this
-// version cannot do them for the Kiro Ultra yet.
 FamilyOperations Operations() {
     FamilyOperations operations;
     operations.Download = [](frmDownload& window, int) {
@@ -31,6 +35,12 @@ FamilyOperations Operations() {
     };
     operations.SetTime = [](frmDownload& window, int) {
         if (KU_ShowConnectionInstructions() == 1) KU_SetTime(window);
+    };
+    operations.Configure = [](frmDownload& window, int) {
+        if (KU_ShowConnectionInstructions() == 1) KU_ConfigurationDownload(window);
+    };
+    operations.Clear = [](frmDownload& window, int) {
+        if (KU_ShowConnectionInstructions() == 1) KU_ClearDatalogger(window);
     };
     return operations;
 }
@@ -54,6 +64,12 @@ SummaryFamily SessionWindows() {
     family.ModelWord = [] { return KUModelName + " "; };
     family.FillAlarmSettings = KU_ReadAlarmSettings;
     family.PrintSummary = InitSummaryPrint;
+    family.OpenDataFile = KU_OpenDataFileDialog;
+    family.SaveDataFile = [] { return KU_WriteDataFile(CurrentDataFilePath); };
+    family.SaveDataFileAs = KU_SaveDataFileAs;
+    family.ShowGraphs = [] {
+        if (IsShownSession()) KU_ShowSessionGraph(KUSessions[std::size_t(CurrentSessionIndex)]);
+    };
     return family;
 }
 
@@ -66,6 +82,8 @@ void RegisterKiroUltra() {
     RegisterKiroTableExport(KU_TableFileExport);
     RegisterTablePrint(KUModelCode, KU_PrintTable);
     RegisterSummaryReport(KUModelCode, KU_SummaryReport());
+    frmMain::RegisterDataFileReader(".FNL", KU_OpenAndShowDataFile);
+    RegisterGraphFamily(KUModelCode, KU_GraphFamily());
 }
 
 }  // namespace fenlor

@@ -18,6 +18,8 @@
 #include "core/UITexts.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Codec.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Sessions.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Table.h"
+#include "families/vexaultra_kiroultra/KiroUltra_TableExport.h"
 #include "families/vexaultra_kiroultra/KiroUltraTestSessions.h"
 #include "platform/Forms.h"
 #include "reports/ReportTestSupport.h"
@@ -178,6 +180,21 @@ TEST_F(KiroUltraTableOutput, AReadOnlyTargetSaysWhyAndKeepsTheOldFile) {
     EXPECT_EQ(test::ReportFolderScope::Read(path), "old export\r\n");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"export.txt"});
     EXPECT_FALSE(SessionDataSaved);
+}
+
+TEST_F(KiroUltraTableOutput, AQuoteInsideACommaValueIsDoubled) {
+    KU_BuildTableModel(Session({50}, CoHeader()), CoHeader());
+    const std::optional<QString> text = KU_TableExportText(false, "CO", "unit \"7\".fnl", 2, false);
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->startsWith("\"Filename: \",\"unit \"\"7\"\".fnl\"\r\n")) << text->toStdString();
+}
+
+TEST_F(KiroUltraTableOutput, ATableModelShortOfTheSessionWritesNothing) {
+    KU_BuildTableModel(Session({50, 60}, CoHeader()), CoHeader());
+    SessionPointCount = 4;  // past the model's two points and its spare cell
+    EXPECT_FALSE(KU_TableExportText(false, "CO", "", 1, false));
+    SessionPointCount = 2;
+    EXPECT_TRUE(KU_TableExportText(false, "CO", "", 1, false));
 }
 
 // ---- The printed table ---------------------------------------------------------------
