@@ -13,6 +13,7 @@
 #include "platform/Forms.h"
 #include "platform/WaitCursor.h"
 #include "views/SessionViews.h"
+#include "views/frmKIRODtable.h"
 #include "views/frmVexaLiteDtable.h"
 
 namespace fenlor {
@@ -119,6 +120,32 @@ void ShowExportComplete(const QString& typeName, const QString& path) {
            Mb::Information, typeName + " " + UITexts[497]);
 }
 
+// The shared alarm legend; the Kiro Ultra's leaves out the pump groups and
+// the span calibration line.
+void AppendAlarmLegend(QString& file, bool pumpsAndSpanCal) {
+    const QString dashes(39, QLatin1Char('-'));
+    const auto section = [&](const char* title, const std::vector<const char*>& entries) {
+        file += LineEnd;
+        file += QLatin1String(title) + LineEnd + dashes + LineEnd;
+        for (const char* entry : entries) file += QString::fromUtf8(entry) + LineEnd;
+    };
+    file += LineEnd + QStringLiteral("Alarm Legend") + LineEnd + dashes + LineEnd;
+    section("General Sensor Alarms",
+            {"*: Ceiling-Low-Danger-STEL or TWA Alarm", "W: Warning Alarm", "T: High or Low Temperature Alarm",
+             "R: Reading Overrange", "MX: Missing Sensor Alarm", "@: Sensor Needs Cal Alarm",
+             "AO2L: 'Danger Ambient O2 Too Low' Alarm"});
+    section("LEL/CH4 Conditions", {"O2LX: 'O2 to Low for LEL/CH4 to Operate' Alarm", "L: Leak Detection Mode",
+                                   "ORX: LEL/CH4 Overrange", "LFX: LEL/CH4 Fault"});
+    if (pumpsAndSpanCal) {
+        section("Main Pump Alarms", {"P: Pump Attached", "PLF: Pump Low Flow Failure", "PF: Pump Failure"});
+        section("Dilution Pump Alarms", {"DP: Pump On", "DPLF: Pump Low Flow Alarm", "DPF: Pump Failure"});
+    }
+    section("Battery Alarms", {"LB: Low Battery", "DB: Dead Battery Alarm", "DBS: Dead Battery Shutdown"});
+    std::vector<const char*> miscellaneous{"N/A: Data Not Available"};
+    if (pumpsAndSpanCal) miscellaneous.push_back("!: Data Logged During SPAN Cal");
+    section("Miscellaneous", miscellaneous);
+}
+
 }  // namespace
 
 ExportColumn PumpColumn() { return {UITexts[503], 1, 4, false}; }
@@ -154,25 +181,9 @@ QString TableExportText(const TableExportLayout& layout, const QString& serial, 
     return file;
 }
 
-void frmVexaLiteDtable::ExportAlarmLegend(QString& file) {
-    const QString dashes(39, QLatin1Char('-'));
-    const auto section = [&](const char* title, std::initializer_list<const char*> entries) {
-        file += LineEnd;
-        file += QLatin1String(title) + LineEnd + dashes + LineEnd;
-        for (const char* entry : entries) file += QString::fromUtf8(entry) + LineEnd;
-    };
-    file += LineEnd + QStringLiteral("Alarm Legend") + LineEnd + dashes + LineEnd;
-    section("General Sensor Alarms",
-            {"*: Ceiling-Low-Danger-STEL or TWA Alarm", "W: Warning Alarm", "T: High or Low Temperature Alarm",
-             "R: Reading Overrange", "MX: Missing Sensor Alarm", "@: Sensor Needs Cal Alarm",
-             "AO2L: 'Danger Ambient O2 Too Low' Alarm"});
-    section("LEL/CH4 Conditions", {"O2LX: 'O2 to Low for LEL/CH4 to Operate' Alarm", "L: Leak Detection Mode",
-                                   "ORX: LEL/CH4 Overrange", "LFX: LEL/CH4 Fault"});
-    section("Main Pump Alarms", {"P: Pump Attached", "PLF: Pump Low Flow Failure", "PF: Pump Failure"});
-    section("Dilution Pump Alarms", {"DP: Pump On", "DPLF: Pump Low Flow Alarm", "DPF: Pump Failure"});
-    section("Battery Alarms", {"LB: Low Battery", "DB: Dead Battery Alarm", "DBS: Dead Battery Shutdown"});
-    section("Miscellaneous", {"N/A: Data Not Available", "!: Data Logged During SPAN Cal"});
-}
+void frmVexaLiteDtable::ExportAlarmLegend(QString& file) { AppendAlarmLegend(file, true); }
+
+void frmKIRODtable::ExportAlarmLegend(QString& file) { AppendAlarmLegend(file, false); }
 
 void ExportSessionTable(const TableExportLayout& layout, int model, const QString& serial, int sessionNumber) {
     QString serialText = serial;

@@ -1,13 +1,17 @@
 #include "views/frmKIRODtable.h"
 
+#include "core/Global.h"
 #include "core/PendingFeatures.h"
 #include "core/UITexts.h"
 #include "core/frmSearchOptions.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/Format.h"
 #include "platform/MSFlexGrid.h"
+#include "platform/RuntimeError.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
+#include "views/TablePrint.h"
 #include "views/frmVexaSummary.h"
 
 #include <QAction>
@@ -35,7 +39,14 @@ W* Named(W* widget, const char* name) {
     return widget;
 }
 
+std::function<void()>& ExportSlot() {
+    static std::function<void()> exportTable;
+    return exportTable;
+}
+
 }  // namespace
+
+void RegisterKiroTableExport(std::function<void()> exportTable) { ExportSlot() = std::move(exportTable); }
 
 frmKIRODtable::frmKIRODtable(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmKIRODtable"));
@@ -76,13 +87,34 @@ void frmKIRODtable::LoadFormTranslation() {
 }
 
 void frmKIRODtable::SetCaption(const QString& modelName, const QString& sessionCaption) {
+    modelName_ = modelName;
     setWindowTitle(modelName + " " + UITexts[498] + " - " + sessionCaption);
+}
+
+void frmKIRODtable::TableFileExport() {
+    if (ExportSlot()) ExportSlot()();
+    else SayNotAvailable(QStringLiteral("The Kiro Ultra table export"));
+}
+
+void frmKIRODtable::PrintTable() {
+    const TablePrint* print = FindTablePrint(CurrentInstrumentType);
+    if (!print) {
+        SayNotAvailable(QStringLiteral("The printed Kiro Ultra table"));
+        return;
+    }
+    const WaitCursor wait;
+    try {
+        (*print)(CurrentInstrumentType);
+    } catch (const RuntimeError& error) {
+        MsgBox(UITexts[442] + Str(error.Number) + "\r\n" + UITexts[443] + error.Description + "\r\n\r\n" + UITexts[444],
+               Mb::Critical, modelName_ + " " + UITexts[499]);
+    }
 }
 
 void frmKIRODtable::CB_Click(int index) {
     switch (index) {
-        case 0: SayNotAvailable(QStringLiteral("The Kiro Ultra table export")); break;
-        case 1: SayNotAvailable(QStringLiteral("The printed Kiro Ultra table")); break;
+        case 0: TableFileExport(); break;
+        case 1: PrintTable(); break;
         default:
             if (IsLoaded<frmVexaSummary>()) LoadedForm<frmVexaSummary>().UpdateACTIONPanel(20, " ");
             hide();

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <array>
+#include <functional>
 
 class QAction;
 class QGroupBox;
@@ -24,6 +25,16 @@ public:
     // The caption: "<model> Session Data Table  - <session caption>".
     void SetCaption(const QString& modelName, const QString& sessionCaption);
 
+    // The Export button: the export the family registered, or the note that
+    // there is none.
+    void TableFileExport();
+    // The Print button: the printed table of the model shown (TablePrint.h).
+    // An error the print lets through is shown titled with the model's name.
+    void PrintTable();
+    // Appends the Kiro Ultra's alarm legend to an export file's text: the
+    // shared legend without the pump groups and the span calibration line.
+    static void ExportAlarmLegend(QString& file);
+
     QGroupBox* fra_Data_Table = nullptr;
     MSFlexGrid* grd_Sessions = nullptr;
     QLabel* lbl_AlarmCondiction = nullptr;
@@ -42,6 +53,14 @@ protected:
 private:
     void CB_Click(int index);
     void LayOut();
+
+    QString modelName_;
 };
+
+// What the Export button runs: the export of the session shown, given by the
+// family whose table the window shows, from its registration file. It writes
+// the file and reports its own failures. Empty: the button says the export
+// is not available.
+void RegisterKiroTableExport(std::function<void()> exportTable);
 
 }  // namespace fenlor

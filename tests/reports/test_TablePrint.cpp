@@ -343,7 +343,7 @@ TEST_F(TablePrint, TheLogoIsPrintedWhenOneIsSetAndLeftOutWhenItIsNoPicture) {
 
 TEST_F(TablePrint, ThePrintButtonPrintsTheTableOfItsModelAndNothingForOthers) {
     Load(VexaLiteModel, 5);
-    for (const int model : {1, 6, 7}) {
+    for (const int model : {1, 7, 11}) {
         CurrentInstrumentType = qint16(model);
         QFile::remove(DatabasePath());
         MsgBoxRecorder recorder;

@@ -9,13 +9,18 @@
 #include "families/vexaultra_kiroultra/KiroUltra_FileCommands.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Graph.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Link.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Report.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Sessions.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Summary.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Table.h"
+#include "families/vexaultra_kiroultra/KiroUltra_TableExport.h"
+#include "families/vexaultra_kiroultra/KiroUltra_TablePrint.h"
 #include "link/PortScan.h"
 #include "link/frmDownload.h"
 #include "views/SessionViews.h"
 #include "views/SummaryFamilies.h"
+#include "views/TablePrint.h"
+#include "views/frmKIRODtable.h"
 
 namespace fenlor {
 
@@ -58,6 +63,7 @@ SummaryFamily SessionWindows() {
     family.ShowLoadedTable = KU_ShowLoadedTable;
     family.ModelWord = [] { return KUModelName + " "; };
     family.FillAlarmSettings = KU_ReadAlarmSettings;
+    family.PrintSummary = InitSummaryPrint;
     family.OpenDataFile = KU_OpenDataFileDialog;
     family.SaveDataFile = [] { return KU_WriteDataFile(CurrentDataFilePath); };
     family.SaveDataFileAs = KU_SaveDataFileAs;
@@ -73,6 +79,9 @@ void RegisterKiroUltra() {
     RegisterFamilyOperations(KUModelCode, Operations());
     RegisterPortDetector(DetectorSlot::KiroUltra, KU_DetectOnPort);
     RegisterSummaryFamily(QStringLiteral("Kiro/Ozvi Ultra"), SessionWindows());
+    RegisterKiroTableExport(KU_TableFileExport);
+    RegisterTablePrint(KUModelCode, KU_PrintTable);
+    RegisterSummaryReport(KUModelCode, KU_SummaryReport());
     frmMain::RegisterDataFileReader(".FNL", KU_OpenAndShowDataFile);
     RegisterGraphFamily(KUModelCode, KU_GraphFamily());
 }

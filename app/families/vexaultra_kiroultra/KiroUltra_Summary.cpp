@@ -31,13 +31,6 @@ const QString NotAvailable = QStringLiteral(" N/A");
 
 QString Two(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
 
-// " 2024 Jan 05 13:04:05" of a session time stamp.
-QString StampText(double stamp) {
-    const auto p = KU_TimeStampToDateParts(stamp, KUHeader.TimeBase);
-    return " " + QString::number(KU_FullYear(p[6])) + " " + MonthNames[p[4] - 1] + " " + Two(p[3]) + " " + Two(p[2]) +
-           ":" + Two(p[1]) + ":" + Two(p[0]);
-}
-
 void SetText(QLineEdit* box, const QString& text, quint32 colour = Black) {
     box->setText(text);
     SetForeColour(box, QPalette::Text, colour);
@@ -57,16 +50,9 @@ void ShowCalDate(QLineEdit* box, const KUClock& clock) {
     box->setToolTip(text.Date + " " + text.Time);
 }
 
-QString SessionGasName() {
-    const int list = KUHeader.SensorCode == 170 ? 2 : 1;
-    const auto& names = KU_SensorGasLists[list];
-    const std::size_t index = KUHeader.SensorTypeIndex;
-    return index < names.size() ? names[index] : QString();
-}
-
 void ShowIdentity(frmVexaSummary& f, const KUSession& s) {
-    SessionStartedText = StampText(s.StartTime);
-    SessionCompletedText = StampText(s.StopTime);
+    SessionStartedText = KU_SessionTimeText(s.StartTime);
+    SessionCompletedText = KU_SessionTimeText(s.StopTime);
     f.txt_Started->setText(SessionStartedText);
     f.txt_Completed->setText(SessionCompletedText);
     f.lbl_Serial_Num_Value->setText(" " + QString::number(KUHeader.SerialNumber));
@@ -91,7 +77,7 @@ void ShowO2Row(frmVexaSummary& f, const KUSession& s) {
 
 void ShowToxicRow(frmVexaSummary& f, const KUSession& s) {
     f.RemoveO2Controls();
-    GasNameTOX1 = SessionGasName();
+    GasNameTOX1 = KU_SessionGasName();
     SetText(f.txt_TOX1_Name, " " + GasNameTOX1, Red);
     const QString format = KUHeader.OptionFlags & 1 ? QStringLiteral(" #0.0") : QStringLiteral(" #0");
     SetText(f.txt_TOX1_Peak, Format(s.Peak / 10.0, format) + " ppm" + Mark(s.CeilingAlarmFlag),
@@ -116,6 +102,19 @@ void ShowLevel(QLineEdit* box, quint16 level, const QString& format) {
 }
 
 }  // namespace
+
+QString KU_SessionTimeText(double stamp) {
+    const auto p = KU_TimeStampToDateParts(stamp, KUHeader.TimeBase);
+    return " " + QString::number(KU_FullYear(p[6])) + " " + MonthNames[p[4] - 1] + " " + Two(p[3]) + " " + Two(p[2]) +
+           ":" + Two(p[1]) + ":" + Two(p[0]);
+}
+
+QString KU_SessionGasName() {
+    const int list = KUHeader.SensorCode == 170 ? 2 : 1;
+    const auto& names = KU_SensorGasLists[list];
+    const std::size_t index = KUHeader.SensorTypeIndex;
+    return index < names.size() ? names[index] : QString();
+}
 
 void KU_LoadSessionList() {
     frmVexaSummary& form = LoadedForm<frmVexaSummary>();

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 
 namespace fenlor {
 
@@ -8,6 +9,11 @@ class frmVexaAlarms;
 // The Kiro Ultra's part in the session windows: the session list, the
 // summary of one session (its one sensor row) and the alarm settings of the
 // header the sessions came with.
+
+// " 2024 Jan 05 13:04:05" of a session time stamp (KUHeader's time base).
+QString KU_SessionTimeText(double stamp);
+// The sensor's gas in KUHeader's gas list ("" past its end).
+QString KU_SessionGasName();
 
 // Fills the session list from KUSessions, newest first, "*" in front of a
 // session that alarmed.

@@ -14,6 +14,7 @@
 #include "families/vexaultra_kiroultra/KiroUltra_Table.h"
 #include "platform/Forms.h"
 #include "platform/MSFlexGrid.h"
+#include "families/vexaultra_kiroultra/KiroUltraTestSessions.h"
 #include "support/Responders.h"
 #include "views/SummaryFamilies.h"
 #include "views/frmKIRODtable.h"
@@ -24,17 +25,8 @@ using namespace fenlor;
 
 namespace {
 
-// 13:00:00 on 1 January 2024 is the start of every session here.
-constexpr double Start = 1704067200 + 13 * 3600;
-
 KUSession Session(std::vector<qint32> readings, qint32 interval, const KUHeaderData& header) {
-    KUSession s;
-    s.Interval = interval;
-    s.StopTime = Start + double(readings.size()) * interval;
-    s.Samples = std::move(readings);
-    std::vector<KUSession> sessions{s};
-    EXPECT_TRUE(KU_ProcessSessionData(sessions, header));
-    return sessions.front();
+    return test::KUTestSession(std::move(readings), interval, header);
 }
 
 KUHeaderData Header(quint16 ceiling, quint16 stel, quint16 twa, quint8 options = 0) {
@@ -112,16 +104,9 @@ protected:
     }
     // Shows session `s` in the summary and opens its table from there.
     void ShowTable(const KUSession& s, const KUHeaderData& h) {
-        KUHeader = h;
-        KU_NoteModel(h);
-        KUSessions = {s};
-        SessionCount = 1;
-        CurrentInstrumentType = KUModelCode;
-        SummaryFamily* family = FindSummaryFamily("Kiro/Ozvi Ultra");
-        ASSERT_NE(family, nullptr);
-        family->ShowSession();
-        ASSERT_TRUE(family->ShowDataTable);
-        if (!family->ShowLoadedTable()) family->ShowDataTable();
+        SummaryFamily& family = test::ShowKUSessions(h, {s});
+        ASSERT_TRUE(family.ShowDataTable);
+        if (!family.ShowLoadedTable()) family.ShowDataTable();
     }
     frmKIRODtable& Table() { return LoadedForm<frmKIRODtable>(); }
     QString Heading(int col) { return Table().grd_Sessions->TextMatrix(0, col); }
