@@ -2,16 +2,13 @@
 
 #include "config_editor/ConfigControls.h"
 #include "config_editor/ConfigFamilies.h"
-#include "core/File_IO.h"
 #include "core/Global.h"
 #include "core/Settings.h"
 #include "core/UITexts.h"
 #include "core/Utilities.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Config.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Link.h"
-#include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
-#include "platform/WaitCursor.h"
 
 #include <QList>
 #include <functional>
@@ -92,20 +89,6 @@ QString VU_CalibrationHistoryText(QChar separator) {
     return text;
 }
 
-void VU_ExportCalibrationHistory() {
-    const QString path = ChooseCalibrationExportFile();
-    if (path.isEmpty()) return;
-    WaitCursor hourglass;
-    WriteDirectory = DirectoryOfPath(path);
-    const bool tab = FileExportType == 1;
-    int systemError = 0;
-    if (!WriteFileSafely(path, ToAnsi(VU_CalibrationHistoryText(tab ? QChar(u'\t') : QChar(u','))), nullptr,
-                         &systemError)) {
-        ShowFileErrorMessage(FileErrorNumber(systemError));
-        return;
-    }
-    MsgBox(UIText(494) + "\r\n\r\n" + UIText(495) + path + "\r\n\r\n" + UIText(496) + UIText(tab ? 492 : 493),
-           Mb::Information, VUModelName + " " + UIText(1219));
-}
+void VU_ExportCalibrationHistory() { ExportCalibrationHistoryFile(VUModelName + " ", VU_CalibrationHistoryText); }
 
 }  // namespace fenlor

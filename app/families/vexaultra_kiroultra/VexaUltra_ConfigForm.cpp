@@ -22,6 +22,7 @@
 #include "families/vexaultra_kiroultra/VexaUltra_CalHistory.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Config.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Link.h"
+#include "link/DockedClock.h"
 #include "link/Instrument_IO_Codec.h"
 #include "link/Instrument_IO_Config.h"
 #include "platform/AnsiText.h"
@@ -307,40 +308,16 @@ void Fill(frmVexaConfig& form) {
     DialogLocations = shown.locations;
 }
 
-int TwoDigitYear(int year) { return year - (year < 2000 ? 1900 : 2000); }
-
-// A service date the user changed goes into its stamp, the switch in the
-// seconds place; an unchanged one keeps the stamp as read.
+// The dates and the clock the user changed; the others as read.
 void PackServiceDueDates() {
     const Shown& shown = ShownAfterFill;
-    for (const int slot : VU_InstalledSlots()) {
-        const auto s = std::size_t(slot);
-        if (VUServiceDueEnabled[s] == shown.dueEnabled[s] && VUServiceDueDay[s] == shown.dueDay[s] &&
-            VUServiceDueMonth[s] == shown.dueMonth[s] && VUServiceDueYear[s] == shown.dueYear[s])
-            continue;
-        UnpackedTimestamp parts{quint8(VUServiceDueEnabled[s]), 0, 0, quint8(VUServiceDueDay[s]),
-                                quint8(VUServiceDueMonth[s]), 0, quint8(TwoDigitYear(VUServiceDueYear[s]))};
-        if (const std::optional<PackedTimestamp> packed = PackTimestamp(parts))
-            VU_SensorOfSlot(slot).ServiceDueStamp = *packed;
-    }
+    PackEditedServiceDueDates(VU_InstalledSlots(),
+                              {VUServiceDueEnabled, VUServiceDueDay, VUServiceDueMonth, VUServiceDueYear},
+                              {shown.dueEnabled, shown.dueDay, shown.dueMonth, shown.dueYear},
+                              [](int slot) -> PackedTimestamp& { return VU_SensorOfSlot(slot).ServiceDueStamp; });
 }
 
-// A clock the user set: hour in 24-hour form, minute, day, month, two-digit
-// year; the other bytes as read.
-void PackClock() {
-    const VUDialogClock& c = VUInstrumentClock;
-    const VUDialogClock& s = ShownAfterFill.clock;
-    if (c.Hour == s.Hour && c.Minute == s.Minute && c.AmPmIndex == s.AmPmIndex && c.Day == s.Day &&
-        c.Month == s.Month && c.Year == s.Year)
-        return;
-    const int hour = c.AmPmIndex == 1 ? (c.Hour == 12 ? 12 : c.Hour + 12) : (c.Hour == 12 ? 0 : c.Hour);
-    auto& clock = VUUnit.Clock;
-    clock[2] = quint8(hour);
-    clock[1] = quint8(c.Minute);
-    clock[3] = quint8(c.Day);
-    clock[4] = quint8(c.Month);
-    clock[6] = quint8(TwoDigitYear(c.Year));
-}
+void PackClock() { PackEditedDialogClock(VUInstrumentClock, ShownAfterFill.clock, VUUnit.Clock); }
 
 // Names the user changed go back as typed (cut or padded to the field);
 // the others as read.

@@ -6,6 +6,7 @@
 #include "core/frmMain.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Config.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Link.h"
+#include "link/DockedClock.h"
 #include "link/Instrument_IO_Serial.h"
 #include "link/frmDebug.h"
 #include "link/frmDownload.h"
@@ -31,17 +32,6 @@ void ReportSet(frmDownload& window, const QDateTime& now) {
 
 }  // namespace
 
-void VU_PutClock(std::array<quint8, 8>& clock, const QDateTime& now) {
-    const QDate date = now.date();
-    const QTime time = now.time();
-    clock[1] = quint8(time.minute());
-    clock[2] = quint8(time.hour());
-    clock[3] = quint8(date.day());
-    clock[4] = quint8(date.month());
-    const int sinceNineteen = date.year() - 1900;
-    clock[6] = quint8(sinceNineteen >= 100 ? sinceNineteen - 100 : sinceNineteen);
-}
-
 void VU_SetTime(frmDownload& window) {
     WaitCursor hourglass;
     CommPort = LoadedForm<frmMain>().MhComm1;
@@ -56,7 +46,7 @@ void VU_SetTime(frmDownload& window) {
         return EndDockedOperation(window, VUModelName);
     VU_KeepConfiguration(read);
     const QDateTime now = VUSetTimeClock();
-    VU_PutClock(VUUnit.Clock, now);
+    PutDockedClock(VUUnit.Clock, now);
     window.DisplayStatusLine(true, Black, UITexts[1069]);
     const bool set = VU_ConfigurationUpload(window, false);
     const bool ended = VU_EndConfigSession(window);

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "config_editor/ConfigReport.h"
 #include "config_editor/ConfigTestFamily.h"
 #include "core/Settings.h"
 #include "families/vexaultra_kiroultra/VexaUltraConfigImages.h"
@@ -160,6 +161,28 @@ TEST_F(VexaUltraConfigForm, ClosingWithoutUploadLeavesEveryRecordAsRead) {
     });
     EXPECT_EQ(VU_EncodeUnitPayload(VUUnit, false), unitBefore);
     EXPECT_EQ(VUTOX1Sensor.CeilingAlarm, tox1Before.CeilingAlarm);
+}
+
+TEST_F(VexaUltraConfigForm, TheReportPrintsTheCurrentNamesAndTheCODecimalPoint) {
+    Read(0x1300, false, "CO");
+    QByteArray lists = QByteArray(405, ' ');
+    lists.replace(15 * 15, 15, QByteArray("Boiler House   "));  // the current location
+    lists.replace(15 * 26, 15, QByteArray("Dana           "));  // the current user
+    VULists = VU_DecodeUserLocationLists(lists);
+    VUConfigImagesRead.Lists = VULists;
+    std::vector<FilledReportTable> tables;
+    Open([&tables](frmVexaConfig& f) { tables = ConfigurationReportTables(f, 4, "Vexa Ultra"); });
+    QHash<QString, QString> values;
+    for (const FilledReportTable& t : tables)
+        for (const auto& [name, value] : t.Rows.at(0)) values.insert(t.Table.Name + "." + name, value.toString());
+    EXPECT_EQ(values.value("Labels_Users.lbl_Current_User"), "Current User:");
+    EXPECT_EQ(values.value("Labels_Locations.lbl_Current_Location"), "Current Location:");
+    EXPECT_EQ(values.value("Settings_Users.Current_User"), "Dana");
+    EXPECT_EQ(values.value("Settings_Locations.Current_Location"), "Boiler House");
+    QStringList tox1Labels;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        if (it.key().startsWith("Labels_TOX1_Sensor.")) tox1Labels << it.value();
+    EXPECT_TRUE(tox1Labels.contains("Decimal Point for CO:")) << tox1Labels.join("|").toStdString();
 }
 
 }  // namespace
