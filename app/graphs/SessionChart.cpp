@@ -1,5 +1,7 @@
 #include "graphs/SessionChart.h"
 
+#include <QApplication>
+
 #include <QBuffer>
 #include <QClipboard>
 #include <QFontMetricsF>
@@ -546,6 +548,23 @@ void SessionChart::printPage(QPainter& painter, const QPrinter& printer, bool mo
     painter.setFont(pageFont);
     paint(painter, QRectF(0, 0, page.width() / scale, page.height() / scale), monochrome);
     painter.restore();
+}
+
+void SetGraphWindowLook(QWidget& window) {
+    QFont design = window.font();
+    design.setPointSizeF(7.8);
+    design.setBold(true);
+    window.setFont(design);
+    QPalette back = window.palette();
+    back.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    window.setPalette(back);
+    window.setAutoFillBackground(true);
+}
+
+void SetPlainChartFont(QWidget& chart) {
+    QFont plain = QApplication::font();
+    plain.setBold(false);
+    chart.setFont(plain);
 }
 
 }  // namespace fenlor

@@ -107,6 +107,11 @@ QString ChartNumberText(double value);
 // sets then differ by their line patterns and markers.
 void PaintChart(QPainter& painter, const QRectF& area, const ChartScene& scene, bool monochrome);
 
+// The look of a graph window as designed: the bold 7.8-point font and the
+// light grey back. Its charts keep the plain application font.
+void SetGraphWindowLook(QWidget& window);
+void SetPlainChartFont(QWidget& chart);
+
 // The chart control of a graph window. Its scene is edited freely and shown
 // only by draw(): nothing repaints until then, so a graph is never seen half
 // set up. A zoom is "armed" by the window: only then does the chart report

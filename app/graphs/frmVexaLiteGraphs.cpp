@@ -82,14 +82,7 @@ frmVexaLiteGraphs::frmVexaLiteGraphs(QWidget* parent)
                           Qt::CustomizeWindowHint) {
     setObjectName("frmVexaLiteGraphs");
     setWindowTitle("Session Graph");
-    QFont design = font();
-    design.setPointSizeF(7.8);
-    design.setBold(true);
-    setFont(design);
-    QPalette back = palette();
-    back.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    setPalette(back);
-    setAutoFillBackground(true);
+    SetGraphWindowLook(*this);
     BuildMenus();
     BuildCharts();
     auto* layout = new QVBoxLayout(this);
@@ -153,10 +146,7 @@ void frmVexaLiteGraphs::BuildCharts() {
     for (int slot = 0; slot < GraphSlot::Count; ++slot) {
         auto* chart = new SessionChart(pic_Graphs);
         chart->setObjectName(QStringLiteral("gra_%1").arg(SlotNames[slot]));
-        // The charts keep their own plain font, not the window's bold one.
-        QFont plain = QApplication::font();
-        plain.setBold(false);
-        chart->setFont(plain);
+        SetPlainChartFont(*chart);
         chart->hide();
         connect(chart, &SessionChart::pressed, this,
                 [this, slot](int x, int y, int point, double value) { Band_Press(slot, {x, y}, point, value); });

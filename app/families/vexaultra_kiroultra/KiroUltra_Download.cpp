@@ -35,15 +35,6 @@ bool IsEndMark(const QByteArray& block) {
     return block.size() >= 2 && block[0] == EndMarkWireByte && block[1] == EndMarkWireByte;
 }
 
-// The lamps, bars and keys put away on every way out, the port closed.
-void Tidy(frmDownload& window) {
-    KU_ClosePort();
-    window.ClearCOMLights();
-    window.RemoveDownloadProgressBar(KUFamilyName);
-    window.Connection_Clear();
-    window.CB_Cancel->setVisible(false);
-}
-
 struct Failure {
     QString text;  // "Failed ... !"
     QString log;   // the results line of an unattended run
@@ -131,7 +122,7 @@ private:
 
 void ReportFailure(frmDownload& window, const Failure& failure) {
     TraceLine(failure.text, "{}");
-    Tidy(window);
+    KU_EndOperation(window);
     if (AutoDownloadMode) WriteAutoDLResultsFile(failure.log, 1);
     else MsgBox("Error: " + failure.text, Mb::Critical, QStringLiteral("Datalogger Download Failed!"));
     window.DisplayStatusLine(true, Red, " " + failure.text);
@@ -187,7 +178,7 @@ int KU_DownloadDatalogger(frmDownload& window) {
         return -1;
     }
     Keep(transfer.Header(), std::move(sessions));
-    Tidy(window);
+    KU_EndOperation(window);
     KU_ShowDownloadedSessions();
     return 1;
 }
@@ -198,7 +189,7 @@ bool KU_SetTime(frmDownload& window) {
     KU_Wait(2000);
     if (KU_Connect(window) != 1) {
         if (AutoDownloadMode) WriteAutoDLResultsFile(UITexts[699] + KUFamilyName, 1);
-        Tidy(window);
+        KU_EndOperation(window);
         return false;
     }
     window.Connection_Established();
@@ -222,11 +213,11 @@ bool KU_SetTime(frmDownload& window) {
         TraceLine(UITexts[1160], "()");
         if (AutoDownloadMode) WriteAutoDLResultsFile(UITexts[711] + KUFamilyName, 1);
         else MsgBox(UITexts[1160] + "\r\n\r\n" + UITexts[1161], Mb::Critical, ProgramTitle);
-        Tidy(window);
+        KU_EndOperation(window);
         window.DisplayStatusLine(true, Red, UITexts[1162]);
         return false;
     }
-    Tidy(window);
+    KU_EndOperation(window);
     const QString text = ClockText(now);
     TraceLine(UITexts[1070] + text, "<>");
     if (AutoDownloadMode) WriteAutoDLResultsFile(UITexts[712] + text, 1);

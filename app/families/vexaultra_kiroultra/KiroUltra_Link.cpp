@@ -44,13 +44,6 @@ SerialPort& MainPort() {
     return *CommPort;
 }
 
-// Bytes still queued would go out at the next speed: let them leave first.
-void DrainOutput(SerialPort& port) {
-    QElapsedTimer clock;
-    clock.start();
-    PumpWhile([&] { return port.PortOpen() && port.OutBufferCount() > 0 && clock.elapsed() < 1000; });
-}
-
 void OpenAt(SerialPort& port, int number, const QString& settings) {
     port.SetCommPort(number);
     port.SetSettings(settings);
@@ -141,7 +134,7 @@ int KU_Connect(frmDownload& window) {
         window.ClearCOMLights();
         if (awake && !CancelRequested) {
             TraceLine(KUFamilyName + UITexts[675], "<>");
-            DrainOutput(port);
+            KU_DrainOutput(port);
             port.SetPortOpen(false);
             OpenAt(port, number, CommandSettings);
             return 1;
@@ -156,6 +149,20 @@ int KU_Connect(frmDownload& window) {
     ReportNotAwake(window);
     KU_ClosePort();
     return -1;
+}
+
+void KU_DrainOutput(SerialPort& port) {
+    QElapsedTimer clock;
+    clock.start();
+    PumpWhile([&] { return port.PortOpen() && port.OutBufferCount() > 0 && clock.elapsed() < 1000; });
+}
+
+void KU_EndOperation(frmDownload& window) {
+    KU_ClosePort();
+    window.ClearCOMLights();
+    window.RemoveDownloadProgressBar(KUFamilyName);
+    window.Connection_Clear();
+    window.CB_Cancel->setVisible(false);
 }
 
 int KU_Disconnect(frmDownload& window) {

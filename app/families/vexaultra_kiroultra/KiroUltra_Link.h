@@ -5,6 +5,7 @@
 namespace fenlor {
 
 class frmDownload;
+class SerialPort;
 
 // The Kiro Ultra's optical dock on the main window's port object: the
 // instruction box, the wake-up at 300 baud and the switch to 1,200, the
@@ -34,6 +35,14 @@ int KU_Connect(frmDownload& window);
 
 // Shows the Search and Setup keys again and closes the port: 1.
 int KU_Disconnect(frmDownload& window);
+
+// Waits (at most a second) until the bytes still queued have left: a port
+// closed or switched to another speed would lose them.
+void KU_DrainOutput(SerialPort& port);
+
+// Every operation's way out: the port closed, the lamps, progress bar and
+// Cancel button put away.
+void KU_EndOperation(frmDownload& window);
 
 // Closes the port when it is open; a port that has gone is closed enough.
 void KU_ClosePort();

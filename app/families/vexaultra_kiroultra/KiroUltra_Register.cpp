@@ -1,14 +1,20 @@
 #include "families/vexaultra_kiroultra/KiroUltra_Register.h"
 
 #include "core/Global.h"
+#include "core/frmMain.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Clear.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Codec.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Configure.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Download.h"
+#include "families/vexaultra_kiroultra/KiroUltra_FileCommands.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Graph.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Link.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Sessions.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Summary.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Table.h"
 #include "link/PortScan.h"
 #include "link/frmDownload.h"
+#include "views/SessionViews.h"
 #include "views/SummaryFamilies.h"
 
 namespace fenlor {
@@ -17,8 +23,6 @@ namespace {
 
 bool IsShownSession() { return CurrentSessionIndex >= 0 && std::size_t(CurrentSessionIndex) < KUSessions.size(); }
 
-// Configure and Clear stay empty: the search-results window says this
-// version cannot do them for the Kiro Ultra yet.
 FamilyOperations Operations() {
     FamilyOperations operations;
     operations.Download = [](frmDownload& window, int) {
@@ -26,6 +30,12 @@ FamilyOperations Operations() {
     };
     operations.SetTime = [](frmDownload& window, int) {
         if (KU_ShowConnectionInstructions() == 1) KU_SetTime(window);
+    };
+    operations.Configure = [](frmDownload& window, int) {
+        if (KU_ShowConnectionInstructions() == 1) KU_ConfigurationDownload(window);
+    };
+    operations.Clear = [](frmDownload& window, int) {
+        if (KU_ShowConnectionInstructions() == 1) KU_ClearDatalogger(window);
     };
     return operations;
 }
@@ -48,6 +58,12 @@ SummaryFamily SessionWindows() {
     family.ShowLoadedTable = KU_ShowLoadedTable;
     family.ModelWord = [] { return KUModelName + " "; };
     family.FillAlarmSettings = KU_ReadAlarmSettings;
+    family.OpenDataFile = KU_OpenDataFileDialog;
+    family.SaveDataFile = [] { return KU_WriteDataFile(CurrentDataFilePath); };
+    family.SaveDataFileAs = KU_SaveDataFileAs;
+    family.ShowGraphs = [] {
+        if (IsShownSession()) KU_ShowSessionGraph(KUSessions[std::size_t(CurrentSessionIndex)]);
+    };
     return family;
 }
 
@@ -57,6 +73,8 @@ void RegisterKiroUltra() {
     RegisterFamilyOperations(KUModelCode, Operations());
     RegisterPortDetector(DetectorSlot::KiroUltra, KU_DetectOnPort);
     RegisterSummaryFamily(QStringLiteral("Kiro/Ozvi Ultra"), SessionWindows());
+    frmMain::RegisterDataFileReader(".FNL", KU_OpenAndShowDataFile);
+    RegisterGraphFamily(KUModelCode, KU_GraphFamily());
 }
 
 }  // namespace fenlor

@@ -4,7 +4,9 @@
 // the sessions in the summary window, and the ways the link can fail.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +18,7 @@
 #include "core/Global.h"
 #include "core/Settings.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Codec.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Files.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Sessions.h"
 #include "link/frmDownload.h"
 #include "platform/Forms.h"
@@ -303,6 +306,39 @@ TEST_F(KiroUltraDownloadTest, CancelInAWakeAttemptEndsItAfterThatAttempt) {
     EXPECT_TRUE(EarlierSessionsKept());
     EXPECT_FALSE(PortOpen());
     EXPECT_TRUE(Boxes().front().contains(UITexts[649])) << Boxes().join('\n').toStdString();
+}
+
+// The scheduled run saves each Kiro Ultra under its automatic name through
+// the summary window's Save, with nobody there to answer a box.
+TEST_F(KiroUltraDownloadTest, TheScheduledRunSavesEachKiroUltra) {
+    WriteThreeSessions();
+    ListInstrument();
+    const QString oldDirectory = WriteDirectory, oldPrefix = AutoDLPrefix;
+    WriteDirectory = app.path() + "/";
+    AutoDLPrefix = "SITE";
+    test::ModalResponderScope shown([](QDialog& dialog) {
+        // The summary saves once it is up, then closes itself.
+        dialog.show();
+        for (int i = 0; i < 10 && dialog.isVisible(); ++i) QApplication::processEvents();
+        return 0;
+    });
+    AutoDownloadMode = true;
+    window->DownloadAllAvailableInstruments();
+    AutoDownloadMode = false;
+    WriteDirectory = oldDirectory;
+    AutoDLPrefix = oldPrefix;
+    EXPECT_TRUE(boxes.calls().isEmpty());
+    const QDate today = QDate::currentDate();
+    const QString name = QStringLiteral("SITE_%1_%2_%3.fnl").arg(today.month()).arg(today.day()).arg(today.year());
+    const QByteArray saved = app.read(name);
+    // Time base 1: no version text, the header's clock comes first.
+    EXPECT_EQ(saved.left(4), KU_WriteHeaderFile(KUHeader).left(4));
+    const KUDataFileContent content = KU_DecodeDataFile(saved);
+    ASSERT_EQ(content.outcome, KUDataFileContent::Read);
+    ASSERT_EQ(content.sessions.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(content.sessions[i].Samples, KUSessions[i].Samples) << i;
+    EXPECT_TRUE(SessionDataSaved);
+    EXPECT_TRUE(app.read(AutoDLResultsFileName).contains((UITexts[455] + app.file(name)).toLatin1()));
 }
 
 TEST_F(KiroUltraDownloadTest, TheScheduledRunLogsARemovedInstrumentWithoutABox) {

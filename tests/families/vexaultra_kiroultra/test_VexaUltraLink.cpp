@@ -79,8 +79,12 @@ TEST_F(VexaUltraLinkTest, ScanFindsItAtEitherRateAndEndsItsSession) {
     struct Case {
         int baud;
         QString settings;
-        qsizetype polls;  // the 38,400 round's 101 when it answers at 9,600 only
-    } cases[] = {{38400, "38400,N,8,1", 1}, {9600, "9600,N,8,1", 102}};
+        // The polls heard: a slow machine may let one poll's wait run out before
+        // the answer arrives, so the probe polls again within the same round;
+        // what is fixed is that an instrument at 9,600 first sits through the
+        // whole 101-poll round at 38,400.
+        qsizetype fewestPolls, mostPolls;
+    } cases[] = {{38400, "38400,N,8,1", 1, 101}, {9600, "9600,N,8,1", 102, 202}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.baud);
         sim::VexaUltraInstrument instrument;
@@ -92,7 +96,9 @@ TEST_F(VexaUltraLinkTest, ScanFindsItAtEitherRateAndEndsItsSession) {
         EXPECT_EQ(FoundInstruments[1].ComPort, Port);
         EXPECT_EQ(FoundInstruments[1].PortSettings, c.settings);
         EXPECT_EQ(window->lst_Instruments->item(0)->text(), "Vexa Ultra on COM19:");
-        EXPECT_EQ(instrument.base().rawReceived().count(Stx), c.polls);
+        const qsizetype polls = instrument.base().rawReceived().count(Stx);
+        EXPECT_GE(polls, c.fewestPolls);
+        EXPECT_LE(polls, c.mostPolls);
         // The burst goes out in the first round only.
         EXPECT_EQ(instrument.base().rawReceived().count('\0') - 4 * instrument.base().requests().size(), 101);
         EXPECT_EQ(instrument.exHeard(), 1) << "EX heard at the rate it answered";

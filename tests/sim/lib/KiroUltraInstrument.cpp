@@ -45,6 +45,7 @@ QByteArray KiroUltraInstrument::HeaderImage(const Header& h) {
     PutWord(image, 0, quint16(h.clock));
     PutWord(image, 2, quint16(h.clock >> 16));
     image.replace(16, 31, h.unitId.leftJustified(31, ' ', true));
+    image[47] = char(h.sensorCode);
     PutWord(image, 56, h.twaAlarm);
     PutWord(image, 58, quint16(h.intervalSeconds - 1));
     image[62] = char(h.options);
@@ -122,6 +123,10 @@ void KiroUltraInstrument::hearByte(quint8 byte, int baud) {
             state_ = State::Asleep;
             if (!setTimeUnanswered_) base_.send(QByteArray(4, char(0x55)));
             return;
+        case State::ConfigurationBytes:
+            configurationBytes_ += char(255 - byte);
+            if (configurationBytes_.size() == HeaderSize) takeConfiguration();
+            return;
     }
 }
 
@@ -142,8 +147,26 @@ void KiroUltraInstrument::takeCommand(quint8 command) {
             state_ = State::TimeBytes;
             timeBytes_.clear();
             return;
+        case WriteConfiguration:
+            state_ = State::ConfigurationBytes;
+            configurationBytes_.clear();
+            return;
+        case ClearDatalogger:
+            state_ = State::Asleep;
+            setRing(QByteArray());
+            return;
         default: state_ = State::Asleep; return;
     }
+}
+
+void KiroUltraInstrument::takeConfiguration() {
+    state_ = State::Asleep;
+    const QByteArray image = configurationBytes_;
+    configurations_ << image;
+    const quint16 stated = quint8(image[80]) | quint8(image[81]) << 8;
+    if (WordSum(image, 5, 38) != stated) return;
+    header_ = header_.left(4) + image.mid(4);
+    if (!configurationUnanswered_) base_.send(QByteArray(2, char(0x55)));
 }
 
 QByteArray KiroUltraInstrument::block(int index) const {

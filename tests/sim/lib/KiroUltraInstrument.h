@@ -17,7 +17,9 @@ namespace fenlor::sim {
 // and the first 32 bytes of the ring) and then, after each acknowledgement
 // (249), the next 128 bytes of the ring, up to the block that begins with
 // erased memory (EEEEh, the end mark) or the end of the ring; 149 takes four
-// time bytes and answers four bytes. Every data byte goes complemented.
+// time bytes and answers four bytes; 93 takes an 82-byte header image and,
+// when its word sum holds, keeps it (its own clock stays) and answers two
+// bytes; 37 erases the ring and answers nothing. Every data byte goes complemented.
 // Everything heard is kept (base().rawReceived()).
 class KiroUltraInstrument : public QObject {
     Q_OBJECT
@@ -29,6 +31,8 @@ public:
     static constexpr int ReadHeader = 75;
     static constexpr int ReadDatalogger = 55;
     static constexpr int SetTime = 149;
+    static constexpr int WriteConfiguration = 93;
+    static constexpr int ClearDatalogger = 37;
 
     // The header fields the tests vary; the rest are 0.
     struct Header {
@@ -38,7 +42,8 @@ public:
         quint16 stelAlarm = 50;
         quint16 ceilingAlarm = 100;
         quint8 options = 1;  // bit 0: decimal point
-        quint8 sensorIndex = 0;
+        quint8 sensorIndex = 0;  // 7: HCN in the first gas list
+        quint8 sensorCode = 0;   // 170: the second gas list
         QByteArray unitId = "KU-SIM";
         quint32 clock = 0;  // half-seconds since 1970
     };
@@ -81,6 +86,7 @@ public:
     void setBadBlockSum(int block) { badBlock_ = block; }  // block 0 is the first
     void setStallInBlock(int block) { stallBlock_ = block; }
     void setSetTimeUnanswered(bool unanswered) { setTimeUnanswered_ = unanswered; }
+    void setConfigurationUnanswered(bool unanswered) { configurationUnanswered_ = unanswered; }
 
     // What was heard: the commands, the acknowledgements and the time bytes.
     const QList<int>& commands() const { return commands_; }
@@ -89,18 +95,23 @@ public:
     int wakeUps() const { return wakeUps_; }
     int burstsHeard() const { return burstsHeard_; }
     const QList<QByteArray>& timesSet() const { return timesSet_; }
+    // The configuration images taken (data bytes, 82 each), and the header
+    // image it now holds.
+    const QList<QByteArray>& configurationsWritten() const { return configurations_; }
+    const QByteArray& headerImage() const { return header_; }
     bool awake() const { return state_ != State::Asleep; }
 
 signals:
     void commandHeard(int command);
 
 private:
-    enum class State { Asleep, Awake, Datalogger, TimeBytes };
+    enum class State { Asleep, Awake, Datalogger, TimeBytes, ConfigurationBytes };
 
     void hear(const QByteArray& bytes);
     void hearByte(quint8 byte, int baud);
     void takeCommand(quint8 command);
     void sendBlock();
+    void takeConfiguration();
     QByteArray block(int index) const;
 
     DockedInstrument base_;
@@ -115,6 +126,9 @@ private:
     int badBlock_ = -1;
     int stallBlock_ = -1;
     bool setTimeUnanswered_ = false;
+    bool configurationUnanswered_ = false;
+    QByteArray configurationBytes_;
+    QList<QByteArray> configurations_;
     int nextBlock_ = 0;
     QByteArray timeBytes_;
     QList<int> commands_;

@@ -1,0 +1,267 @@
+#include "families/vexaultra_kiroultra/KiroUltra_Configure.h"
+
+#include "config_editor/frmKIROConfig.h"
+#include "core/Global.h"
+#include "core/Settings.h"
+#include "core/UITexts.h"
+#include "core/frmMain.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Config.h"
+#include "families/vexaultra_kiroultra/KiroUltra_ConfigFile.h"
+#include "families/vexaultra_kiroultra/KiroUltra_ConfigReport.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Download.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Link.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Segment.h"
+#include "link/Instrument_IO_Serial.h"
+#include "link/frmDebug.h"
+#include "link/frmDownload.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "platform/RuntimeError.h"
+#include "platform/SerialPort.h"
+#include "platform/WaitCursor.h"
+
+namespace fenlor {
+
+namespace {
+
+constexpr quint32 Black = 0, Green = 0x8000, Red = 255;
+constexpr int HeaderReplySize = 96;
+constexpr int ReplyPolls = 200;
+constexpr int UploadAnswerSize = 2;
+constexpr quint8 ReadHeaderCommand = 75;
+constexpr quint8 WriteConfigurationCommand = 93;
+
+void EmptyInput() {
+    if (!CommPort) return;
+    try {
+        CommPort->ClearInBuffer();
+    } catch (const RuntimeError&) {
+    }
+    CommPort->InputLen = 0;
+}
+
+void Status(frmDownload& window, quint32 colour, const QString& text, const QString& brackets) {
+    window.DisplayStatusLine(true, colour, text);
+    TraceLine(text, brackets);
+}
+
+// The "From File" checks: a configuration of another kind than the sensor in
+// the dock is refused, with the reason.
+bool FitsInstrument(const KUHeaderData& edited, const KUHeaderData& instrument) {
+    const QString uploadGas = KU_ConfigGasName(edited).trimmed();
+    const QString model = instrument.ModelName();
+    if (KU_ConfigGasName(instrument).trimmed() == "HCN" && uploadGas != "HCN") {
+        MsgBox(UITexts[1142] + model + " " + UITexts[1151] + "\r\n\r\n" + ProgramTitle + UITexts[1152] + "\r\n" +
+                   UITexts[1153],
+               Mb::Critical, UITexts[1150]);
+        return false;
+    }
+    if (uploadGas == "O2" && !instrument.IsO2Model()) {
+        MsgBox(UITexts[1142] + model + " " + UITexts[1154] + "\r\n\r\n" + ProgramTitle + UITexts[1152], Mb::Critical,
+               uploadGas + UITexts[1155]);
+        return false;
+    }
+    if (uploadGas != "O2" && instrument.IsO2Model()) {
+        MsgBox(UITexts[1142] + model + " " + UITexts[1156] + "\r\n\r\n" + ProgramTitle + UITexts[1152], Mb::Critical,
+               UITexts[1157]);
+        return false;
+    }
+    return true;
+}
+
+bool FailUpload(frmDownload& window, const QString& model) {
+    KU_EndOperation(window);
+    window.DisplayStatusLine(true, Red, UITexts[998] + model + "...");
+    return false;
+}
+
+bool SendImage(frmDownload& window, const QByteArray& image, const QString& model) {
+    window.Connection_Established();
+    Status(window, Black, UITexts[1158] + model + "...", "[]");
+    KU_Wait(2000);
+    KU_SendCommand(WriteConfigurationCommand);
+    window.ClearCOMLights();
+    KU_Wait(500);
+    EmptyInput();
+    SendSerialBytes(image, int(image.size()));
+    QByteArray answer;
+    const bool answered = ReceiveSerialBytes(answer, UploadAnswerSize, ReplyPolls) == SerialReceived;
+    EmptyInput();
+    return answered;
+}
+
+}  // namespace
+
+KIROConfigBinding KU_ConfigBinding(KUHeaderData& r) {
+    KIROConfigBinding b;
+    b.UnitID = &r.UnitID;
+    b.SensorCode = &r.SensorCode;
+    b.OffName = &r.OffName;
+    b.TwaAlarm = &r.TwaAlarm;
+    b.DataLogInterval = &r.DataLogInterval;
+    b.BeepInterval = &r.BeepInterval;
+    b.OptionFlags = &r.OptionFlags;
+    b.OptionFlags2 = &r.OptionFlags2;
+    b.SensorTypeIndex = &r.SensorTypeIndex;
+    b.OperatingMode = &r.OperatingMode;
+    b.StelAlarm = &r.StelAlarm;
+    b.CeilingAlarm = &r.CeilingAlarm;
+    b.SerialNumber = &r.SerialNumber;
+    b.SensorSetupWord1 = &r.SensorSetupWord1;
+    b.SensorSetupBytes = &r.SensorSetupBytes;
+    b.SensorSetupWord2 = &r.SensorSetupWord2;
+    b.AutoCalLevel = &r.AutoCalLevel;
+    b.ZeroCalTime = &r.ZeroCalTime;
+    b.SpanCalTime = &r.SpanCalTime;
+    b.FormatTime = [&r](const KUClock& clock) {
+        const KUTimeText text = KU_FormatHeaderTime(clock, r.TimeBase);
+        return text.Date + "  " + text.Time;
+    };
+    b.DecodeOffName = KU_DecodeOffName;
+    b.Prepare = [&r](const QString& offNameText) { KU_PrepareConfiguration(r, offNameText); };
+    b.OpenFile = [&r](QWidget* parent) -> std::optional<QString> {
+        if (!KU_GetConfigFromFile(parent, r)) return std::nullopt;
+        KUConfigSource = KUFromFile;
+        return KUConfigFileTitle;
+    };
+    b.SaveFile = [&r](QWidget* parent) -> std::optional<QString> {
+        if (!KU_SaveConfigToFile(parent, r)) return std::nullopt;
+        return KUConfigFileTitle;
+    };
+    b.Print = [&r](const frmKIROConfig& form) { KU_PrintCurrentConfiguration(form, r); };
+    b.FromFile = KUConfigSource == KUFromFile;
+    return b;
+}
+
+quint8 KU_CheckHeaderReply(QByteArray& reply) {
+    quint8 result = 255;
+    if (ReceiveSerialBytes(reply, HeaderReplySize, ReplyPolls) != SerialReceived) {
+        KU_ShowReadError();
+    } else {
+        int sumAt = KUHeaderSumEnd + 1;
+        if (KU_ComputeHeaderChecksum(reply, KUHeaderSumEnd) == KU_ReadComplementedWord(reply, sumAt)) result = 1;
+    }
+    EmptyInput();
+    return result;
+}
+
+bool KU_ReadHeader(frmDownload& window, KUHeaderData& header) {
+    WaitCursor wait;
+    CommPort = LoadedForm<frmMain>().MhComm1;
+    window.ShowDownloadProgressBar(KUFamilyName, 0);
+    if (KU_Connect(window) != 1) {
+        KU_EndOperation(window);
+        return false;
+    }
+    window.UpdateDownloadProgressBar(KUFamilyName, 10, 30, {});
+    window.Connection_Established();
+    window.DisplayStatusLine(true, Black, UITexts[993] + KUFamilyName + "...");
+    TraceLine(UITexts[709] + KUFamilyName + "...", "[]");
+    KU_Wait(2500);
+    KU_SendCommand(ReadHeaderCommand);
+    window.DisplayStatusLine(true, Black, UITexts[1141] + KUFamilyName + "...");
+    QByteArray reply;
+    if (CancelRequested || KU_CheckHeaderReply(reply) != 1) {
+        KU_Report(UITexts[1008] + KUFamilyName + UITexts[1006], KUFamilyName + " " + UITexts[959]);
+        KU_Disconnect(window);
+        KU_EndOperation(window);
+        window.DisplayStatusLine(true, Red, UITexts[1008] + KUFamilyName + UITexts[1006]);
+        return false;
+    }
+    TraceLine(UITexts[1141] + KUFamilyName + "...", "<>");
+    window.UpdateDownloadProgressBar(KUFamilyName, 20, 30, {});
+    header = KU_AssignHeaderData(reply);
+    Status(window, Black, UITexts[1031] + KUFamilyName + UITexts[1032], "{}");
+    KU_ClosePort();
+    window.ClearCOMLights();
+    window.Connection_Clear();
+    window.UpdateDownloadProgressBar(KUFamilyName, 30, 30, {});
+    KU_Wait(1000);
+    window.RemoveDownloadProgressBar(KUFamilyName);
+    return true;
+}
+
+int KU_EditConfiguration(KUHeaderData& edited) {
+    frmKIROConfig form(KU_ConfigBinding(edited), IsLoaded<frmMain>() ? &LoadedForm<frmMain>() : nullptr);
+    ShowModal(form);
+    return form.Result();
+}
+
+void KU_ConfigurationDownload(frmDownload& window) {
+    KUConfigDialogResult = KUConfigResult::Cancel;
+    CommPort = LoadedForm<frmMain>().MhComm1;
+    KUHeaderData read;
+    if (KU_ReadHeader(window, read)) {
+        // A configuration read comes from the instrument, whatever came before.
+        KUConfiguration = read;
+        KUConfigSource.clear();
+        KUHeaderData edited = KUConfiguration;
+        KUConfigDialogResult = KU_EditConfiguration(edited);
+        bool uploaded = false;
+        if (KUConfigDialogResult == KUConfigResult::Upload) {
+            WaitCursor wait;
+            uploaded = KU_ConfigurationUpload(window, edited);
+        }
+        if (uploaded) window.DisplayStatusLine(true, Green, UITexts[1125]);
+        else window.DisplayStatusLine(true, Red, " " + KUFamilyName + UITexts[1036]);
+    }
+    KU_EndOperation(window);
+}
+
+std::optional<QByteArray> KU_UploadImage(const KUHeaderData& edited, const KUHeaderData& instrument,
+                                         const QDateTime& now) {
+    KUHeaderData wire = instrument;
+    if (!KU_SetToCurrentDateTime(wire.InstTime, now)) return std::nullopt;
+    // The instrument counts its intervals from 0.
+    wire.DataLogInterval = edited.DataLogInterval > 0 ? edited.DataLogInterval - 1 : edited.DataLogInterval;
+    wire.BeepInterval = edited.BeepInterval > 0 ? edited.BeepInterval - 1 : edited.BeepInterval;
+    if (wire.DataLogInterval > 0xFFFF || wire.BeepInterval > 0xFFFF) return std::nullopt;
+    wire.UnitID = edited.UnitID;
+    wire.OffName = edited.OffName;
+    wire.TwaAlarm = edited.TwaAlarm;
+    wire.OptionFlags = edited.OptionFlags;
+    wire.OptionFlags2 = edited.OptionFlags2;
+    wire.SensorTypeIndex = edited.SensorTypeIndex;
+    wire.OperatingMode = edited.OperatingMode;
+    wire.StelAlarm = edited.StelAlarm;
+    wire.CeilingAlarm = edited.CeilingAlarm;
+    wire.SerialNumber = edited.SerialNumber;
+    wire.AutoCalLevel = edited.AutoCalLevel;
+    return KU_EncodeHeaderData(wire);
+}
+
+bool KU_ConfigurationUpload(frmDownload& window, const KUHeaderData& edited) {
+    const bool fromFile = KUConfigSource == KUFromFile;
+    KUConfigSource.clear();
+    const QString model = edited.ModelName();
+    KUHeaderData base = edited;
+    if (fromFile) {
+        KUHeaderData instrument;
+        if (!KU_ReadHeader(window, instrument)) {
+            KU_Report(UITexts[1135], UITexts[966]);
+            window.DisplayStatusLine(true, Red, " " + UITexts[1135]);
+            return false;
+        }
+        if (!FitsInstrument(edited, instrument)) return false;
+        base = instrument;
+    }
+    // The whole image is made, clock included, before the instrument is woken.
+    const std::optional<QByteArray> image = KU_UploadImage(edited, base, QDateTime::currentDateTime());
+    if (!image) {
+        KU_Report("The configuration cannot be written: the computer's clock or an interval is out of range.",
+                  ProgramTitle);
+        return FailUpload(window, model);
+    }
+    window.DisplayStatusLine(true, Black, " " + UITexts[963]);
+    if (KU_Connect(window) != 1) return FailUpload(window, model);
+    if (!SendImage(window, *image, model)) {
+        KU_Report(UITexts[998], ProgramTitle);
+        return FailUpload(window, model);
+    }
+    TraceLine(model + " " + UITexts[710] + "...", "<>");
+    KU_EndOperation(window);
+    if (SetKiroTimeDuringConfigurationUpload && KU_SetTime(window)) window.DisplayStatusLine(true, Black, UITexts[1125]);
+    return true;
+}
+
+}  // namespace fenlor

@@ -1,0 +1,60 @@
+// The Kiro Ultra configuration dialog filled from a header reply and closed
+// with Upload, and the upload image encoded from the copy it edited, against
+// decoding the same reply alone. The ratio of the two shows what the dialog
+// costs over the codec; both stay far below what a user notices after the
+// reply (100 ms).
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPushButton>
+
+#include "config_editor/frmKIROConfig.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Codec.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Configure.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Segment.h"
+#include "platform/Dialogs.h"
+
+using namespace fenlor;
+
+namespace {
+
+// A CO instrument's 96-byte header reply.
+QByteArray Reply() {
+    KUHeaderData h;
+    h.UnitID = QByteArray("BENCH UNIT").leftJustified(32, ' ');
+    h.OffName = KU_EncodeOffName("KIRO");
+    h.TwaAlarm = 350;
+    h.DataLogInterval = 59;
+    h.StelAlarm = 1000;
+    h.CeilingAlarm = 350;
+    h.SerialNumber = 1234;
+    h.AutoCalLevel = 500;
+    return KU_EncodeHeaderData(h) + QByteArray(14, char(0xFF));
+}
+
+void BM_DecodeHeaderAlone(benchmark::State& state) {
+    const QByteArray reply = Reply();
+    for (auto _ : state) benchmark::DoNotOptimize(KU_AssignHeaderData(reply));
+}
+
+void BM_FillDialogAndEncodeUpload(benchmark::State& state) {
+    const QByteArray reply = Reply();
+    const QDateTime now = QDateTime::currentDateTime();
+    SetMsgBoxResponder([](const MsgBoxCall&) { return int(Mb::OK); });
+    for (auto _ : state) {
+        KUHeaderData edited = KU_AssignHeaderData(reply);
+        {
+            frmKIROConfig form(KU_ConfigBinding(edited));
+            form.CB[0]->click();
+        }
+        benchmark::DoNotOptimize(KU_UploadImage(edited, edited, now));
+        QCoreApplication::processEvents();
+    }
+    SetMsgBoxResponder({});
+}
+
+}  // namespace
+
+BENCHMARK(BM_DecodeHeaderAlone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillDialogAndEncodeUpload)->Unit(benchmark::kMicrosecond);

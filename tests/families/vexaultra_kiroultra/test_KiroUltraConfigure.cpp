@@ -1,0 +1,320 @@
+// Configure and Clear of a Kiro Ultra through the search-results window,
+// against a simulated instrument in its optical dock on a pseudo-terminal:
+// the header read, the dialog answered by the test, the image written, the
+// clock set after it, the "From File" checks, and the ways it can fail.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "config_editor/frmKIROConfig.h"
+#include "core/Global.h"
+#include "core/Settings.h"
+#include "core/UITexts.h"
+#include "families/vexaultra_kiroultra/KiroUltraConfigFixtures.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Config.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Configure.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Sessions.h"
+#include "link/frmDownload.h"
+#include "platform/Forms.h"
+#include "platform/SerialPort.h"
+#include "platform/SpinButton.h"
+#include "sim/lib/KiroUltraInstrument.h"
+#include "support/Responders.h"
+
+#include <QToolButton>
+
+using namespace fenlor;
+using sim::KiroUltraInstrument;
+using test::CoConfiguration;
+using test::O2Configuration;
+
+namespace {
+
+constexpr int Port = 21;
+
+qint64 WallClock() {
+    const QDateTime now = QDateTime::currentDateTime();
+    return QDateTime(now.date(), now.time(), Qt::UTC).toSecsSinceEpoch();
+}
+
+// The header image an instrument holding `h` sends (data bytes): its
+// intervals counted from 0.
+QByteArray InstrumentImage(KUHeaderData h) {
+    h.DataLogInterval -= 1;
+    if (h.BeepInterval > 0) h.BeepInterval -= 1;
+    return KiroUltraInstrument::Complemented(KU_EncodeHeaderData(h));
+}
+
+// The 0-based positions at which two images differ.
+QList<int> Differences(const QByteArray& a, const QByteArray& b) {
+    QList<int> at;
+    for (int i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i]) at << i;
+    return at;
+}
+
+quint16 WordAt(const QByteArray& image, int offset) {
+    return quint16(quint8(image[offset]) | quint8(image[offset + 1]) << 8);
+}
+
+class KiroUltraConfigureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppDir = app.path() + "/";
+        test::LoadEnglishTables();
+        LinkTimeScale = 0.05;
+        SetKiroTimeDuringConfigurationUpload = true;
+        KUConfigSource.clear();
+        window = &LoadedForm<frmDownload>();
+        ku.registerAsComPort(Port);
+        FoundInstrumentCount = 1;
+        FoundInstruments[1] = {KUModelCode, Port, "4800,N,8,1"};
+        window->lst_Instruments->clear();
+        window->lst_Instruments->addItem(QStringLiteral("Kiro/Ozvi Ultra on COM%1:").arg(Port));
+        window->lst_Instruments->setCurrentRow(0);
+    }
+    void TearDown() override {
+        UnloadForm<frmDownload>();
+        SetKiroTimeDuringConfigurationUpload = true;
+        KUConfigSource.clear();
+        LinkTimeScale = 1.0;
+    }
+
+    void Hold(const KUHeaderData& h) { ku.setHeaderImage(InstrumentImage(h)); }
+    void Configure() { window->RunOperation(frmDownload::Operation::Configure); }
+    QStringList Boxes() const {
+        QStringList texts;
+        for (const MsgBoxCall& call : boxes.calls())
+            if (call.title != "Establishing Communication") texts << call.title;
+        return texts;
+    }
+    bool PortOpen() const { return CommPort && CommPort->PortOpen(); }
+    QString Status() const { return window->lbl_Inprogress->text(); }
+    QByteArray Written() const {
+        return ku.configurationsWritten().isEmpty() ? QByteArray() : ku.configurationsWritten().front();
+    }
+
+    test::TempAppDir app;
+    test::MsgBoxRecorder boxes;
+    // What the user does in the dialog; by default presses Upload.
+    std::function<void(frmKIROConfig&)> user = [](frmKIROConfig& form) { form.CB[0]->click(); };
+    int dialogsShown = 0;
+    test::ModalResponderScope modal{[this](QDialog& dialog) {
+        if (auto* form = qobject_cast<frmKIROConfig*>(&dialog)) {
+            ++dialogsShown;
+            user(*form);
+        }
+        return 0;
+    }};
+    frmDownload* window = nullptr;
+    KiroUltraInstrument ku;
+};
+
+TEST_F(KiroUltraConfigureTest, AnUntouchedUploadSendsTheHeaderAsReadButForTheClockAndThePreparation) {
+    KUHeaderData h = CoConfiguration();
+    h.OptionFlags |= 2;          // beep bit set with the beep off: cleared
+    h.OffName[7] = ' ';          // an unlit last position sent as 0000h
+    Hold(h);
+    const QByteArray read = ku.headerImage();
+    const qint64 before = WallClock();
+    Configure();
+    const qint64 after = WallClock();
+
+    EXPECT_EQ(dialogsShown, 1);
+    EXPECT_EQ(ku.commands(), (QList<int>{75, 93, 149}));
+    const QByteArray written = Written();
+    ASSERT_EQ(written.size(), 82);
+    const int clock0 = 0, clock3 = 3, offNameLast = 55, options = 62, sum0 = 80, sum1 = 81;
+    QList<int> expected{0, 1, 2, 3, offNameLast, options, sum0, sum1};
+    QList<int> differences = Differences(read, written);
+    // Clock bytes equal by chance do not count.
+    differences.removeIf([&](int i) { return i >= clock0 && i <= clock3; });
+    expected.removeIf([&](int i) { return i >= clock0 && i <= clock3; });
+    EXPECT_EQ(differences, expected);
+    EXPECT_EQ(quint8(written[options]), h.OptionFlags & ~2);
+    EXPECT_EQ(quint8(written[offNameLast]), 0);
+    // The clock from one reading of the PC, little-endian half-seconds.
+    const qint64 clock = qint64(WordAt(written, 0) | quint32(WordAt(written, 2)) << 16) / 2;
+    EXPECT_GE(clock, before);
+    EXPECT_LE(clock, after);
+    EXPECT_FALSE(PortOpen());
+    EXPECT_EQ(Status(), " Upload of New Configuration Complete");
+}
+
+TEST_F(KiroUltraConfigureTest, AnEditChangesExactlyItsBytesAndIntervalsGoOneLessWithoutTouchingTheRecord) {
+    KUHeaderData h = CoConfiguration();
+    h.BeepInterval = 120;
+    h.OptionFlags |= 2;  // as the preparation leaves it for a beep of 2 s or more
+    Hold(h);
+    const QByteArray read = ku.headerImage();
+    user = [](frmKIROConfig& form) {
+        form.spn_TOX1_Stel_Alarm->UpArrow()->click();
+        form.CB[0]->click();
+    };
+    Configure();
+    const QByteArray written = Written();
+    ASSERT_EQ(written.size(), 82);
+    QList<int> differences = Differences(read, written);
+    differences.removeIf([](int i) { return i < 4; });
+    // The STEL word's low byte (1000 to 1010) and the sum's.
+    EXPECT_EQ(differences, (QList<int>{64, 80}));
+    EXPECT_EQ(WordAt(written, 64), 1010);
+    EXPECT_EQ(WordAt(written, 58), 59);   // 60 s
+    EXPECT_EQ(WordAt(written, 60), 119);  // 120 s
+    // The configuration read keeps its seconds.
+    EXPECT_EQ(KUConfiguration.DataLogInterval, 60);
+    EXPECT_EQ(KUConfiguration.BeepInterval, 120);
+    EXPECT_EQ(KUConfiguration.StelAlarm, 1000);
+}
+
+TEST_F(KiroUltraConfigureTest, WithTheClockSettingOffThereIsNoSecondWakeUp) {
+    Hold(CoConfiguration());
+    SetKiroTimeDuringConfigurationUpload = false;
+    Configure();
+    EXPECT_EQ(ku.commands(), (QList<int>{75, 93}));
+    EXPECT_EQ(ku.wakeUps(), 2);
+    EXPECT_EQ(Status(), " Upload of New Configuration Complete");
+}
+
+TEST_F(KiroUltraConfigureTest, CancelWritesNothingAndLeavesTheSessionsAndTheirHeader) {
+    KUHeader = O2Configuration();
+    KUSessions.assign(2, {});
+    KUSessions[0].PointCount = 77;
+    Hold(CoConfiguration());
+    user = [](frmKIROConfig& form) {
+        form.spn_TOX1_Stel_Alarm->UpArrow()->click();
+        form.CB[3]->click();
+    };
+    Configure();
+    EXPECT_EQ(ku.commands(), (QList<int>{75}));
+    EXPECT_TRUE(test::SameFields(KUHeader, O2Configuration()));
+    EXPECT_EQ(KUSessions.size(), 2u);
+    EXPECT_EQ(KUSessions[0].PointCount, 77);
+    EXPECT_EQ(KUConfiguration.StelAlarm, 1000);
+    EXPECT_EQ(Status(), " Kiro/Ozvi Ultra Configuration Unchanged");
+    EXPECT_FALSE(PortOpen());
+    KUSessions.clear();
+    KUHeader = {};
+}
+
+TEST_F(KiroUltraConfigureTest, AnUnansweredImageFailsRedWithThePortClosed) {
+    Hold(CoConfiguration());
+    ku.setConfigurationUnanswered(true);
+    Configure();
+    EXPECT_EQ(ku.commands(), (QList<int>{75, 93}));
+    EXPECT_TRUE(Boxes().contains(ProgramTitle)) << Boxes().join('|').toStdString();
+    EXPECT_EQ(Status(), " Kiro/Ozvi Ultra Configuration Unchanged");
+    EXPECT_FALSE(PortOpen());
+}
+
+TEST_F(KiroUltraConfigureTest, AnInstrumentAsleepAtTheUploadFailsRedWithNothingWritten) {
+    Hold(CoConfiguration());
+    user = [this](frmKIROConfig& form) {
+        ku.setWakeByte(-1);
+        form.CB[0]->click();
+    };
+    Configure();
+    EXPECT_EQ(ku.commands(), (QList<int>{75}));
+    EXPECT_TRUE(ku.configurationsWritten().isEmpty());
+    EXPECT_EQ(Status(), " Kiro/Ozvi Ultra Configuration Unchanged");
+    EXPECT_TRUE(Boxes().contains("Communication Error")) << Boxes().join('|').toStdString();
+    EXPECT_FALSE(PortOpen());
+}
+
+TEST_F(KiroUltraConfigureTest, AnInstrumentAsleepAtTheReadShowsNoDialog) {
+    ku.setWakeByte(-1);
+    Configure();
+    EXPECT_EQ(dialogsShown, 0);
+    EXPECT_TRUE(ku.commands().isEmpty());
+    EXPECT_FALSE(PortOpen());
+}
+
+// ---- "From File" ---------------------------------------------------------------------------------
+
+struct FromFileCase {
+    const char* name;
+    KUHeaderData file;
+    KUHeaderData instrument;
+    const char* refusal;  // the box's title, none when it passes
+};
+
+KUHeaderData Gas(KUHeaderData h, quint8 code, quint8 index) {
+    h.SensorCode = code;
+    h.SensorTypeIndex = index;
+    return h;
+}
+
+class KiroUltraFromFile : public KiroUltraConfigureTest, public ::testing::WithParamInterface<FromFileCase> {};
+
+TEST_P(KiroUltraFromFile, TheFileMustSuitTheSensorInTheDock) {
+    const FromFileCase& c = GetParam();
+    Hold(c.instrument);
+    KUConfigSource = KUFromFile;
+    KUHeaderData edited = c.file;
+    const bool uploaded = KU_ConfigurationUpload(*window, edited);
+    EXPECT_TRUE(KUConfigSource.isEmpty());
+    EXPECT_TRUE(test::SameFields(edited, c.file));
+    EXPECT_FALSE(PortOpen());
+    if (c.refusal) {
+        EXPECT_FALSE(uploaded);
+        EXPECT_EQ(Boxes(), QStringList({c.refusal}));
+        EXPECT_EQ(ku.commands(), (QList<int>{75}));
+        EXPECT_TRUE(ku.configurationsWritten().isEmpty());
+        return;
+    }
+    EXPECT_TRUE(uploaded);
+    EXPECT_EQ(ku.commands(), (QList<int>{75, 93, 149}));
+    // The file's settings on the instrument's own calibration and set-up.
+    const QByteArray written = Written();
+    ASSERT_EQ(written.size(), 82);
+    EXPECT_EQ(written.mid(4, 12), ku.headerImage().mid(4, 12));
+    EXPECT_EQ(WordAt(written, 68), c.file.SerialNumber);
+}
+
+KUHeaderData Serial(KUHeaderData h, quint16 serial) {
+    h.SerialNumber = serial;
+    return h;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, KiroUltraFromFile,
+    ::testing::Values(
+        FromFileCase{"CoToHcn", CoConfiguration(), Gas(CoConfiguration(), 0, 7), "HCN Sensor Information"},
+        FromFileCase{"O2ToCo", O2Configuration(), CoConfiguration(), "O2Sensor Information"},
+        FromFileCase{"CoToO2", CoConfiguration(), O2Configuration(), "O2 Sensor Information"},
+        FromFileCase{"HcnToHcn", Serial(Gas(CoConfiguration(), 0, 7), 555), Gas(CoConfiguration(), 0, 7), nullptr},
+        // Index 7 of the second list is not HCN.
+        FromFileCase{"CoToSecondListIndex7", Serial(CoConfiguration(), 4242), Gas(CoConfiguration(), 170, 7),
+                     nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Clear ---------------------------------------------------------------------------------------
+
+TEST_F(KiroUltraConfigureTest, ClearAsksThenSendsTheCommandAndSaysItWasSent) {
+    ku.setRing(KiroUltraInstrument::Ring({{2u * 1704067200u, 60, {5, 5, 5}, 0, false}}));
+    boxes.queueAnswers({Mb::OK, Mb::No});
+    window->RunOperation(frmDownload::Operation::Clear);
+    EXPECT_EQ(ku.burstsHeard(), 0);
+    EXPECT_FALSE(PortOpen());
+
+    window->RunOperation(frmDownload::Operation::Clear);
+    EXPECT_EQ(ku.commands(), (QList<int>{37}));
+    EXPECT_FALSE(PortOpen());
+    EXPECT_EQ(Status(), " Clear Command Sent to the Kiro/Ozvi Ultra");
+    EXPECT_FALSE(Status().contains("Acknowledged"));
+    const QStringList texts = [&] {
+        QStringList prompts;
+        for (const MsgBoxCall& call : boxes.calls()) prompts << call.prompt;
+        return prompts;
+    }();
+    EXPECT_TRUE(texts.contains("Clear the memory of the Kiro/Ozvi Ultra Datalogger ?"));
+
+    // The next download finds nothing.
+    window->RunOperation(frmDownload::Operation::Download);
+    EXPECT_TRUE(KUSessions.empty());
+    EXPECT_EQ(ku.blocksSent(), 2);  // the header block, then at once the end mark
+}
+
+}  // namespace
