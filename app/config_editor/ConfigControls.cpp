@@ -2,11 +2,15 @@
 
 #include "config_editor/ConfigFamilies.h"
 #include "config_editor/frmVexaConfig.h"
+#include "core/File_IO.h"
 #include "core/Settings.h"
 #include "core/UITexts.h"
+#include "core/Utilities.h"
+#include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/NumericSpinner.h"
+#include "platform/WaitCursor.h"
 
 namespace fenlor {
 
@@ -68,6 +72,21 @@ QString ChooseCalibrationExportFile() {
     request.flags = 6150;
     request.action = 2;
     return RunFileDialog(request);
+}
+
+void ExportCalibrationHistoryFile(const QString& modelPrefix, const std::function<QString(QChar)>& text) {
+    const QString path = ChooseCalibrationExportFile();
+    if (path.isEmpty()) return;
+    WaitCursor hourglass;
+    WriteDirectory = DirectoryOfPath(path);
+    const bool tab = FileExportType == 1;
+    int systemError = 0;
+    if (!WriteFileSafely(path, ToAnsi(text(tab ? QChar(u'\t') : QChar(u','))), nullptr, &systemError)) {
+        ShowFileErrorMessage(FileErrorNumber(systemError));
+        return;
+    }
+    MsgBox(UIText(494) + "\r\n\r\n" + UIText(495) + path + "\r\n\r\n" + UIText(496) + UIText(tab ? 492 : 493),
+           Mb::Information, modelPrefix + UIText(1219));
 }
 
 }  // namespace fenlor

@@ -2,7 +2,9 @@
 // The controls of one sensor place of the configuration dialog, as the
 // multi-gas families fill them, and the one order in which a level spinner
 // is filled.
+#include <QChar>
 #include <QString>
+#include <functional>
 
 class QCheckBox;
 class QGroupBox;
@@ -58,5 +60,12 @@ void FillLevelSpinner(NumericSpinner* spinner, const LevelScale& scale, double v
 // The Save dialog of the calibration history export ("Save As", text
 // files); the path chosen, empty when cancelled.
 QString ChooseCalibrationExportFile();
+
+// The export of a multi-gas family's calibration history: asks for the file
+// and writes `text` of the separator, a tab for the export setting 1 and a
+// comma otherwise. A file that cannot be written is reported by its cause
+// and leaves an old one as it was; "Export Complete!", titled `modelPrefix`
+// and the export's name, follows only a written file.
+void ExportCalibrationHistoryFile(const QString& modelPrefix, const std::function<QString(QChar)>& text);
 
 }  // namespace fenlor

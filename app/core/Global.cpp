@@ -1,8 +1,10 @@
 #include "core/Global.h"
 
+
 #include <QAction>
 #include <QApplication>
 #include <QListWidget>
+#include <QPointer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSysInfo>
@@ -48,8 +50,12 @@ QString ErrorReportText(int number, const QString& description) {
 void EndProgram() {
     ProgramEnded = true;
     UnloadForm<frmFileSaveStatus>();
-    // Windows close themselves (the main window may be inside its own close).
-    for (QWidget* window : QApplication::topLevelWidgets()) window->close();
+    // Windows close themselves (the main window may be inside its own close);
+    // one window's close may delete another, which is then passed over.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) windows << window;
+    for (const QPointer<QWidget>& window : windows)
+        if (window) window->close();
     QApplication::restoreOverrideCursor();
     QCoreApplication::quit();
 }

@@ -215,6 +215,11 @@ std::optional<QDateTime> TimestampToDate(const PackedTimestamp& stamp, bool with
 // it holds no real calendar date.
 QString FormatCalibrationDate(const PackedTimestamp& stamp);
 
+// The docked models' calibration stamp as its history shows it: "05 Jan 2008
+// 3:07:09 PM", midnight as 12 AM; a day outside 1-31, a month outside 1-12
+// or a year value below 90 gives "00 N/A 2000 ...".
+QString DockedCalDateText(const PackedTimestamp& stamp);
+
 // ---- Packed month/year words (sensor dates) ---------------------------------
 //
 // Bits 5-8 month, bits 9-16 years since 1990 (1990..2245); bits 0-4 unused.

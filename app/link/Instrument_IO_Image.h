@@ -88,6 +88,33 @@ void VisitDockedSensorHead(Io& io, Sensor& s) {
     VisitWords(io, s.Words60);
 }
 
+// A field of an image: where it starts and how many bytes it has.
+struct ImageSpan {
+    int offset, length;
+};
+
+// The payload to send back for a record read as `asRead`: `current` is the
+// record encoded as it stands, `readEncoded` the read image decoded and
+// encoded again. Every byte the record still encodes as it did when read goes
+// back as it came (so what the codec would rewrite, an unset text or a capped
+// word, stays as the instrument holds it); the `spans` are fields that go
+// back whole, as read or as edited, never mixed. Images of another size go
+// as `current`.
+template <std::size_t N>
+QByteArray KeepUneditedBytes(const QByteArray& asRead, const QByteArray& readEncoded, const QByteArray& current,
+                             const std::array<ImageSpan, N>& spans) {
+    if (asRead.size() != current.size() || readEncoded.size() != current.size()) return current;
+    QByteArray kept = current;
+    for (qsizetype i = 0; i < current.size(); ++i)
+        if (current[i] == readEncoded[i]) kept[i] = asRead[i];
+    for (const ImageSpan& s : spans) {
+        if (s.offset + s.length > current.size()) continue;
+        const bool unedited = current.mid(s.offset, s.length) == readEncoded.mid(s.offset, s.length);
+        kept.replace(s.offset, s.length, (unedited ? asRead : current).mid(s.offset, s.length));
+    }
+    return kept;
+}
+
 // A firmware word's version in hundredths (1.82 is 182), so thresholds
 // compare exactly: its hex digits without leading zeros, the first dropped,
 // read as a decimal number. 0 when they are not one.

@@ -221,6 +221,17 @@ DockedAnswer ExchangeDockedRequest(const char* letters, int polls) {
     return reply.front() == SerialNak ? DockedAnswer::Nak : DockedAnswer::None;
 }
 
+bool SendDockedFrame(const QByteArray& frame, int tries, int polls, int pauseMs) {
+    const QByteArray ack(1, SerialAck);
+    for (int attempt = 0; attempt < tries && !CancelRequested; ++attempt) {
+        if (attempt > 0) DockedWait(pauseMs);
+        SendSerialBytes(frame);
+        QByteArray reply;
+        if (ReceiveSerialBytes(reply, 1, polls) == SerialReceived && reply == ack) return true;
+    }
+    return false;
+}
+
 bool EndDockedSession(int tries, int pauseMs, int polls, bool pauseBeforeFirst) {
     // A Cancel pressed earlier must not make every reply wait give up at once.
     const bool cancelled = CancelRequested;

@@ -85,6 +85,11 @@ enum class DockedAnswer { Ack, Nak, None };
 // 100 ms, clearing the COM lamps before and after.
 DockedAnswer ExchangeDockedRequest(const char* letters, int polls);
 
+// Sends a frame up to `tries` times, each answered within `polls` polls,
+// with `pauseMs` (scaled) after a failed try; true on a lone ACK. Cancel
+// ends the tries.
+bool SendDockedFrame(const QByteArray& frame, int tries, int polls, int pauseMs);
+
 // Ends a docked session: the "EX" request up to `tries` times, each after a
 // pause of `pauseMs` (scaled; only after a failed try when `pauseBeforeFirst`
 // is false), answered within `polls` polls. True when one was acknowledged.

@@ -108,7 +108,8 @@ TEST_F(ConfigDialogTest, ClosingAfterAnEditKeepsTheEditButUploadsNothing) {
 }
 
 TEST_F(ConfigDialogTest, AModelWithoutAConfigurationFamilyOpensNothing) {
-    SelectInstrument(ModelOfName("Vexa Ultra"));
+    // The Kiro Ultra has a dialog of its own.
+    SelectInstrument(ModelOfName("Kiro Ultra"));
     bool shown = false;
     EXPECT_EQ(Run([&](frmVexaConfig&) { shown = true; }), 0);
     EXPECT_FALSE(shown);

@@ -349,8 +349,18 @@ TEST_F(StartupTest, QcStationTakesItsOneInstrument) {
 
     Reset();
     QcEdition = false;
+    // The Vexa Ultra station asks for the firmware first; closing the
+    // question leaves the station waiting.
+    QStringList questions;
+    test::ModalResponderScope modal([&](QDialog& dialog) {
+        questions << dialog.objectName();
+        return 0;
+    });
     Main("ZEBRAKITEMOONGLOW");
     QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(questions, QStringList{"frmQCMessage"});
+    EXPECT_FALSE(ProgramEnded);
     EXPECT_EQ(FoundInstruments[1].InstrumentType, 4);
     EXPECT_EQ(FoundInstruments[1].ComPort, 2);
     EXPECT_EQ(FoundInstruments[1].PortSettings, "9600,N,8,1");

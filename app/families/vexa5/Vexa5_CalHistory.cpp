@@ -81,20 +81,6 @@ QString V5_CalibrationHistoryText(QChar separator) {
     return text;
 }
 
-void V5_ExportCalibrationHistory() {
-    const QString path = ChooseCalibrationExportFile();
-    if (path.isEmpty()) return;
-    WaitCursor hourglass;
-    WriteDirectory = DirectoryOfPath(path);
-    const bool tab = FileExportType == 1;
-    int systemError = 0;
-    if (!WriteFileSafely(path, ToAnsi(V5_CalibrationHistoryText(tab ? QChar(u'\t') : QChar(u','))), nullptr,
-                         &systemError)) {
-        ShowFileErrorMessage(FileErrorNumber(systemError));
-        return;
-    }
-    MsgBox(UIText(494) + "\r\n\r\n" + UIText(495) + path + "\r\n\r\n" + UIText(496) + UIText(tab ? 492 : 493),
-           Mb::Information, ExportTitle + UIText(1219));
-}
+void V5_ExportCalibrationHistory() { ExportCalibrationHistoryFile(ExportTitle, V5_CalibrationHistoryText); }
 
 }  // namespace fenlor

@@ -200,22 +200,7 @@ bool V5_IsPeakResetInfoAvailable(const V5FlagArray& sessionFlags, std::optional<
     return Bit(sessionFlags, 0, 1) && firmwareHundredths.value_or(0) >= 150;
 }
 
-QString V5_CalDateText(const PackedTimestamp& stamp) {
-    const UnpackedTimestamp t = UnpackTimestamp(stamp);
-    int day = t[StampField::Day], month = t[StampField::Month], year = t[StampField::Year];
-    if (day < 1 || day > 31 || month < 1 || month > 12 || year < 90) {
-        day = 0;
-        month = 13;
-        year = 0;
-    }
-    const int hour = t[StampField::Hours];
-    const int hour12 = hour % 12 == 0 ? 12 : hour % 12;
-    const auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
-    return QStringLiteral("%1 %2 %3 %4:%5:%6 %7")
-        .arg(two(day), MonthNames[month - 1], QString::number(year > 89 ? year + 1900 : year + 2000),
-             QString::number(hour12), two(t[StampField::Minutes]), two(t[StampField::Seconds]),
-             hour >= 12 ? QStringLiteral("PM") : QStringLiteral("AM"));
-}
+QString V5_CalDateText(const PackedTimestamp& stamp) { return DockedCalDateText(stamp); }
 
 QString V5_ZeroCalDateText(const V5SensorData& sensor, int entry) { return V5_CalDateText(sensor.CalHistory.at(entry).Zero); }
 QString V5_SpanCalDateText(const V5SensorData& sensor, int entry) { return V5_CalDateText(sensor.CalHistory.at(entry).Span); }

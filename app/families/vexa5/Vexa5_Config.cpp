@@ -6,6 +6,7 @@
 #include "core/UITexts.h"
 #include "families/vexa5/Vexa5.h"
 #include "families/vexa5/Vexa5_Link.h"
+#include "link/Instrument_IO_Image.h"
 #include "link/Instrument_IO_Serial.h"
 #include "link/frmDebug.h"
 #include "link/frmDownload.h"
@@ -37,29 +38,10 @@ constexpr std::array<SensorReadTexts, 5> ReadTexts{{
     {687, 1024, 1025, 1026},
 }};
 
-// Spans (offset, length) of the fields the codec does not give back as read:
-// the zeroed words and the serial of the unit; the unset texts and the
-// capped words of a sensor. Each goes back whole, as read or as edited.
-struct Span {
-    int offset, length;
-};
-constexpr std::array<Span, 3> UnitRewrittenSpans{{{160, 4}, {164, 4}, {232, 4}}};
-constexpr std::array<Span, 5> SensorRewrittenSpans{{{5, 6}, {11, 10}, {21, 9}, {30, 2}, {32, 2}}};
-
-template <std::size_t N>
-QByteArray KeepUnedited(const QByteArray& asRead, const QByteArray& readEncoded, const QByteArray& current,
-                        const std::array<Span, N>& spans) {
-    if (asRead.size() != current.size() || readEncoded.size() != current.size()) return current;
-    QByteArray kept = current;
-    for (qsizetype i = 0; i < current.size(); ++i)
-        if (current[i] == readEncoded[i]) kept[i] = asRead[i];
-    for (const Span& s : spans) {
-        if (s.offset + s.length > current.size()) continue;
-        const bool unedited = current.mid(s.offset, s.length) == readEncoded.mid(s.offset, s.length);
-        kept.replace(s.offset, s.length, (unedited ? asRead : current).mid(s.offset, s.length));
-    }
-    return kept;
-}
+// The fields the codec does not give back as read: the zeroed words and the
+// serial of the unit; the unset texts and the capped words of a sensor.
+constexpr std::array<ImageSpan, 3> UnitRewrittenSpans{{{160, 4}, {164, 4}, {232, 4}}};
+constexpr std::array<ImageSpan, 5> SensorRewrittenSpans{{{5, 6}, {11, 10}, {21, 9}, {30, 2}, {32, 2}}};
 
 void StoreClock(const std::array<quint8, 8>& clock) {
     const V5ClockFields fields = V5_ClockFields(clock);
@@ -257,7 +239,7 @@ QByteArray V5_UnitFrame() {
     const bool shortImages = V5_ShortImages();
     const QByteArray& read = V5ConfigImagesRead.Unit;
     const QByteArray payload =
-        KeepUnedited(read, V5_EncodeUnitPayload(V5_DecodeUnitData(read, shortImages), shortImages),
+        KeepUneditedBytes(read, V5_EncodeUnitPayload(V5_DecodeUnitData(read, shortImages), shortImages),
                      V5_EncodeUnitPayload(V5Unit, shortImages), UnitRewrittenSpans);
     const bool sensorsFollow = !V5_InstalledSlots().empty();
     return DockedFrame("DC", payload, sensorsFollow ? V5Etb : V5Etx);
@@ -267,7 +249,7 @@ QByteArray V5_SensorFrame(int slot) {
     const bool shortImages = V5_ShortImages();
     const QByteArray& read = V5ConfigImagesRead.Sensors[std::size_t(slot)];
     const QByteArray payload =
-        KeepUnedited(read, V5_EncodeSensorPayload(V5_DecodeSensorData(read, shortImages), shortImages),
+        KeepUneditedBytes(read, V5_EncodeSensorPayload(V5_DecodeSensorData(read, shortImages), shortImages),
                      V5_EncodeSensorPayload(V5_SensorOfSlot(slot), shortImages), SensorRewrittenSpans);
     return DockedFrame("DC", payload, V5Etb);
 }
@@ -297,14 +279,7 @@ void V5_EndOperation(frmDownload& window) {
 }
 
 bool V5_SendFrame(const QByteArray& frame, int tries, int polls, int pauseMs) {
-    const QByteArray ack(1, SerialAck);
-    for (int attempt = 0; attempt < tries && !CancelRequested; ++attempt) {
-        if (attempt > 0) DockedWait(pauseMs);
-        SendSerialBytes(frame);
-        QByteArray reply;
-        if (ReceiveSerialBytes(reply, 1, polls) == SerialReceived && reply == ack) return true;
-    }
-    return false;
+    return SendDockedFrame(frame, tries, polls, pauseMs);
 }
 
 bool V5_UploadUnitAndSensors(frmDownload& window, const V5UploadPlan& plan) {

@@ -21,6 +21,7 @@
 #include "core/Utilities.h"
 #include "families/vexa5/Vexa5.h"
 #include "families/vexa5/Vexa5_CalHistory.h"
+#include "link/DockedClock.h"
 #include "link/Instrument_IO_Codec.h"
 #include "link/Instrument_IO_Config.h"
 #include "platform/Format.h"
@@ -352,41 +353,16 @@ void Fill(frmVexaConfig& form) {
                                    std::span(shown.lists.Locations).subspan(1));
 }
 
-int TwoDigitYear(int year) { return year - (year < 2000 ? 1900 : 2000); }
-
-// A service date the user changed goes into its stamp, the switch in the
-// seconds place; an unchanged one keeps the stamp as read.
+// The dates and the clock the user changed; the others as read.
 void PackServiceDueDates() {
     const Shown& shown = ShownAfterFill;
-    for (const int slot : V5_InstalledSlots()) {
-        const auto s = std::size_t(slot);
-        if (V5ServiceDueEnabled[s] == shown.dueEnabled[s] && V5ServiceDueDay[s] == shown.dueDay[s] &&
-            V5ServiceDueMonth[s] == shown.dueMonth[s] && V5ServiceDueYear[s] == shown.dueYear[s])
-            continue;
-        UnpackedTimestamp parts{quint8(V5ServiceDueEnabled[s]), 0, 0, quint8(V5ServiceDueDay[s]),
-                                quint8(V5ServiceDueMonth[s]), 0, quint8(TwoDigitYear(V5ServiceDueYear[s]))};
-        if (const std::optional<PackedTimestamp> packed = PackTimestamp(parts))
-            V5_SensorOfSlot(slot).ServiceDueStamp = *packed;
-    }
+    PackEditedServiceDueDates(V5_InstalledSlots(),
+                              {V5ServiceDueEnabled, V5ServiceDueDay, V5ServiceDueMonth, V5ServiceDueYear},
+                              {shown.dueEnabled, shown.dueDay, shown.dueMonth, shown.dueYear},
+                              [](int slot) -> PackedTimestamp& { return V5_SensorOfSlot(slot).ServiceDueStamp; });
 }
 
-// The clock the dialog ends with, when it is not the one it showed (set by
-// the user, or run on while the dialog was open): hour in 24-hour form,
-// minute, day, month, two-digit year; the other bytes as read.
-void PackClock() {
-    const V5DialogClock& c = V5InstrumentClock;
-    const V5DialogClock& s = ShownAfterFill.clock;
-    if (c.Hour == s.Hour && c.Minute == s.Minute && c.AmPmIndex == s.AmPmIndex && c.Day == s.Day &&
-        c.Month == s.Month && c.Year == s.Year)
-        return;
-    const int hour = c.AmPmIndex == 1 ? (c.Hour == 12 ? 12 : c.Hour + 12) : (c.Hour == 12 ? 0 : c.Hour);
-    auto& clock = V5Unit.Clock;
-    clock[2] = quint8(hour);
-    clock[1] = quint8(c.Minute);
-    clock[3] = quint8(c.Day);
-    clock[4] = quint8(c.Month);
-    clock[6] = quint8(TwoDigitYear(c.Year));
-}
+void PackClock() { PackEditedDialogClock(V5InstrumentClock, ShownAfterFill.clock, V5Unit.Clock); }
 
 // Names and lists the dialog did not change go back as they were read.
 void KeepUneditedTexts() {

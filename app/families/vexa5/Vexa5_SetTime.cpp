@@ -6,6 +6,7 @@
 #include "families/vexa5/Vexa5.h"
 #include "families/vexa5/Vexa5_Config.h"
 #include "families/vexa5/Vexa5_Link.h"
+#include "link/DockedClock.h"
 #include "link/frmDebug.h"
 #include "link/frmDownload.h"
 #include "platform/Dialogs.h"
@@ -21,20 +22,6 @@ namespace {
 const QString ModelName = QStringLiteral("Vexa 5");
 constexpr quint32 Green = 0x8000, Red = 255;
 constexpr int ProgressMax = 250;
-
-// Minute, hour, day, month and two-digit year from one reading; the bytes
-// the clock names no field for stay as read.
-void PutClock(std::array<quint8, 8>& clock, const QDateTime& now) {
-    const QDate date = now.date();
-    const QTime time = now.time();
-    clock[1] = quint8(time.minute());
-    clock[2] = quint8(time.hour());
-    clock[3] = quint8(date.day());
-    clock[4] = quint8(date.month());
-    const int year = date.year();
-    clock[6] = quint8(year - 1900 >= 100 ? year - 2000 : year - 1900);
-}
-
 
 void ReportSet(frmDownload& window, const QDateTime& now) {
     const QString status = UITexts[1072];
@@ -90,7 +77,7 @@ void V5_SetTime(frmDownload& window) {
         return V5_EndOperation(window);
     }
     const QDateTime now = V5SetTimeClock();
-    PutClock(V5Unit.Clock, now);
+    PutDockedClock(V5Unit.Clock, now);
     window.DisplayStatusLine(true, 0, UITexts[1069]);
     const bool set = V5_SetTimeUpload(window);
     const bool ended = EndSession(window);

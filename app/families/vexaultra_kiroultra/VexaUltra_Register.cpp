@@ -5,11 +5,16 @@
 #include "core/frmMain.h"
 #include "families/vexaultra_kiroultra/VexaUltra.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Alarms.h"
+#include "families/vexaultra_kiroultra/VexaUltra_Clear.h"
+#include "families/vexaultra_kiroultra/VexaUltra_ConfigForm.h"
+#include "families/vexaultra_kiroultra/VexaUltra_Configure.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Download.h"
 #include "families/vexaultra_kiroultra/VexaUltra_FileCommands.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Graphs.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Link.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Report.h"
+#include "families/vexaultra_kiroultra/VexaUltra_QC.h"
+#include "families/vexaultra_kiroultra/VexaUltra_SetTime.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Summary.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Table.h"
 #include "families/vexaultra_kiroultra/VexaUltra_TablePrint.h"
@@ -32,12 +37,24 @@ bool IsShownSession() { return CurrentSessionIndex >= 0 && CurrentSessionIndex <
 
 VUSessionHeader& ShownHeader() { return VUSessions[VUSessionList[CurrentSessionIndex]]; }
 
-// Configure, Set Time and Clear stay empty: the search-results window says
-// this version cannot do them for the Vexa Ultra yet.
+constexpr int VexaPlusModelCode = 11;
+
+// In the QC edition Configure is the QC download, of a Vexa Ultra or a Vexa
+// Plus.
 FamilyOperations Operations() {
     FamilyOperations operations;
+    operations.Configure = [](frmDownload& window, int model) {
+        if (QcEdition) VU_QCDownload(window, model);
+        else if (VU_ShowConnectionInstructions() == 1) VU_ConfigurationDownload(window);
+    };
     operations.Download = [](frmDownload& window, int) {
         if (VU_ShowConnectionInstructions() == 1) VU_DownloadDatalogger(window);
+    };
+    operations.SetTime = [](frmDownload& window, int) {
+        if (VU_ShowConnectionInstructions() == 1) VU_SetTime(window);
+    };
+    operations.Clear = [](frmDownload& window, int) {
+        if (VU_ShowConnectionInstructions() == 1) VU_ClearDatalogger(window);
     };
     return operations;
 }
@@ -79,6 +96,12 @@ SummaryFamily SessionWindows() {
 
 void RegisterVexaUltra() {
     RegisterFamilyOperations(VUModelCode, Operations());
+    FamilyOperations vexaPlus;
+    vexaPlus.Configure = [](frmDownload& window, int model) {
+        if (QcEdition) VU_QCDownload(window, model);
+    };
+    RegisterFamilyOperations(VexaPlusModelCode, vexaPlus);
+    RegisterConfigFamily(VUModelName, VU_ConfigFamily());
     RegisterPortDetector(DetectorSlot::VexaUltra, VU_DetectOnPort);
     RegisterSummaryFamily(VUModelName, SessionWindows());
     frmMain::RegisterDataFileReader(".VXU", VU_OpenAndShowDataFile);

@@ -355,18 +355,6 @@ TEST_F(VexaUltraDownloadTest, TheScheduledRunLogsWithoutABox) {
     }
 }
 
-TEST_F(VexaUltraDownloadTest, TheOtherOperationsSayTheyAreNotThereYet) {
-    ListInstrument();
-    for (const auto operation :
-         {frmDownload::Operation::Configure, frmDownload::Operation::SetTime, frmDownload::Operation::Clear}) {
-        test::MsgBoxRecorder recorder;
-        window->RunOperation(operation);
-        ASSERT_EQ(recorder.calls().size(), 1);
-        EXPECT_TRUE(recorder.calls().front().prompt.endsWith("for the Vexa Ultra yet."));
-    }
-    EXPECT_TRUE(vu.base().rawReceived().isEmpty());
-}
-
 }  // namespace
 
 // What a download brought, saved as a ".vxu" and opened again, is the

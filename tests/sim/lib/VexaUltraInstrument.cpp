@@ -15,6 +15,49 @@ VexaUltraInstrument::VexaUltraInstrument(QObject* parent)
         ++exHeard_;
         return QList<QByteArray>{};
     });
+    serveConfiguration();
+}
+
+void VexaUltraInstrument::serveConfiguration() {
+    unit_ = QByteArray(UnitSize, '\0');
+    lists_ = QByteArray(ListsSize, ' ');
+    base_.setRequestHandler("LS", [this](const QByteArray&) {
+        if (!secondLoadAckMissing_) base_.send(QByteArray(1, DockedInstrument::Ack), loadDelayMs_);
+        return QList<QByteArray>{};
+    });
+    base_.setRequestHandler("UE", [this](const QByteArray&) { return configuration(); });
+    base_.setRequestHandler("UC", [this](const QByteArray&) { return configuration(); });
+    base_.setRequestHandler("UQ", [this](const QByteArray&) { return configuration() << qc_; });
+    base_.setRequestHandler("UL", [this](const QByteArray&) { return QList<QByteArray>{lists_}; });
+    base_.setRequestHandler("DE", [this](const QByteArray&) {
+        cleared_ = true;
+        ring_ = UnusedSlots(RecordSlots, RecordSize, Unused);
+        return QList<QByteArray>{};
+    });
+    for (const char* letters : {"DU", "NO", "NL", "N1", "N2", "DC", "DL"}) base_.acceptFrames(letters);
+    base_.setFrameJudge([this](const QByteArray&, bool sumRight) { return judgeFrame(sumRight); });
+    // The faults of "UL" are queued when the request before it is over.
+    connect(&base_, &DockedInstrument::transferDone, this, [this](const QByteArray& done) {
+        if (done != "UE" && done != "UC") return;
+        if (listsRefused_) base_.injectFault(DockedInstrument::Fault::RefuseRequest);
+        else if (listsLate_ > 0) base_.injectFault(DockedInstrument::Fault::IgnoreRequest, listsLate_);
+    });
+}
+
+QList<QByteArray> VexaUltraInstrument::configuration() const {
+    const int unitSize = firmwareBelow300_ ? OldUnitSize : UnitSize;
+    const int sensorSize = firmwareBelow300_ ? OldSensorSize : SensorSize;
+    QList<QByteArray> blocks{unit_.leftJustified(unitSize, '\0', true)};
+    for (const QByteArray& sensor : sensors_) blocks << sensor.leftJustified(sensorSize, '\0', true);
+    return blocks;
+}
+
+char VexaUltraInstrument::judgeFrame(bool sumRight) {
+    if (framesToNak_ > 0) {
+        --framesToNak_;
+        return DockedInstrument::Nak;
+    }
+    return sumRight ? DockedInstrument::Ack : DockedInstrument::Nak;
 }
 
 void VexaUltraInstrument::setHeader(int slot, const QByteArray& header160) {

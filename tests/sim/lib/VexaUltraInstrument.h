@@ -31,6 +31,7 @@ public:
     explicit VexaUltraInstrument(QObject* parent = nullptr);
 
     DockedInstrument& base() { return base_; }
+    const DockedInstrument& base() const { return base_; }
     void registerAsComPort(int number) { base_.registerAsComPort(number); }
 
     // The memory image. A new instrument has every header and record unused.
@@ -65,14 +66,61 @@ public:
 
     int exHeard() const { return exHeard_; }
 
+    // The configuration images. "LS" is acknowledged twice, the second time
+    // once the sensors are loaded; "UE" sends the unit block and then one
+    // sensor block each (as the test lists them, 70 and 254 bytes); "UC" the
+    // same cut to 56 and 226 bytes (firmware below 3.00); "UL" the 405 bytes
+    // of the location and user names; "UQ" the unit and sensor blocks of the
+    // firmware set and then the QC block. "DE" is acknowledged and clears the
+    // ring. The frames "DU", "NO", "NL", "N1", "N2", "DC" and "DL" are kept
+    // (base().frames()) and acknowledged when their sum is right.
+    static constexpr int UnitSize = 70;
+    static constexpr int SensorSize = 254;
+    static constexpr int OldUnitSize = 56;
+    static constexpr int OldSensorSize = 226;
+    static constexpr int ListsSize = 405;
+    QByteArray& unitBlock() { return unit_; }
+    QList<QByteArray>& sensorBlocks() { return sensors_; }
+    const QList<QByteArray>& sensorBlocks() const { return sensors_; }
+    QByteArray& nameLists() { return lists_; }
+    QByteArray& qcBlock() { return qc_; }
+    bool cleared() const { return cleared_; }
+
+    // Switches and knobs of the configuration.
+    void setFirmwareBelow300(bool below) { firmwareBelow300_ = below; }
+    void setSecondLoadAckMissing(bool missing) { secondLoadAckMissing_ = missing; }
+    void setLoadDelayMs(int milliseconds) { loadDelayMs_ = milliseconds; }
+    // The next `times` frames are answered with NAK, whatever their sum.
+    void nakFrames(int times) { framesToNak_ = times; }
+    // The first `times` "UL" requests go unanswered (late), or the next is
+    // refused with NAK.
+    void answerListsLate(int times) { listsLate_ = times; }
+    void refuseLists() { listsRefused_ = true; }
+    // The next request is heard but not answered ("DE" in a Clear).
+    void ignoreNextRequest() { base_.injectFault(DockedInstrument::Fault::IgnoreRequest); }
+
 private:
     QList<QByteArray> datalogger() const;
+    QList<QByteArray> configuration() const;
+    void serveConfiguration();
+    char judgeFrame(bool sumRight);
 
     DockedInstrument base_;
     QByteArray headers_;
     QByteArray ring_;
     QByteArray stxAnswer_;
     int exHeard_ = 0;
+    QByteArray unit_;
+    QList<QByteArray> sensors_;
+    QByteArray lists_;
+    QByteArray qc_;
+    bool cleared_ = false;
+    bool firmwareBelow300_ = false;
+    bool secondLoadAckMissing_ = false;
+    int loadDelayMs_ = 300;
+    int framesToNak_ = 0;
+    int listsLate_ = 0;
+    bool listsRefused_ = false;
 };
 
 }  // namespace fenlor::sim

@@ -1,0 +1,89 @@
+// The Vexa Ultra configuration dialog filled from any unit, sensor and list
+// images an instrument might send, read back after an Upload without edits,
+// and encoded: no crash, and every frame gives its image back unchanged but
+// for the methane bit a firmware below 1.82 cannot keep.
+#include <QApplication>
+#include <QListWidget>
+#include <cstdint>
+#include <cstdlib>
+
+#include "config_editor/ConfigFamilies.h"
+#include "config_editor/frmVexaConfig.h"
+#include "core/Global.h"
+#include "core/Settings.h"
+#include "core/UITexts.h"
+#include "families/vexaultra_kiroultra/VexaUltra_Config.h"
+#include "families/vexaultra_kiroultra/VexaUltra_ConfigForm.h"
+#include "link/frmDownload.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+
+using namespace fenlor;
+
+namespace {
+
+void Require(bool condition) {
+    if (!condition) abort();
+}
+
+// One application, answered boxes and questions, the Vexa Ultra selected.
+void SetUpOnce() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "fuzz_fenlor_vexaultra_config";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    LoadUITexts();
+    SetMsgBoxResponder([](const MsgBoxCall&) { return int(Mb::OK); });
+    SetInputBoxResponder([](const InputBoxCall&) { return std::optional<QString>(); });
+    SetModalResponder([](QDialog&) { return 0; });
+    RegisterConfigFamily(QStringLiteral("Vexa Ultra"), VU_ConfigFamily());
+    frmDownload& window = LoadedForm<frmDownload>();
+    FoundInstrumentCount = 1;
+    FoundInstruments[1] = {4, 3, "38400,N,8,1"};
+    window.lst_Instruments->addItem(QStringLiteral("Vexa Ultra"));
+    window.lst_Instruments->setCurrentRow(0);
+}
+
+// The input, repeated to the image's size, from `offset` on.
+QByteArray Image(const QByteArray& bytes, int offset, int size) {
+    QByteArray image;
+    while (image.size() < offset + size) image += bytes;
+    return image.mid(offset, size);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    SetUpOnce();
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    VUFirmwareBelow300 = (bytes[0] & 1) != 0;
+    const VUBlockSizes sizes = VU_BlockSizesOf(VUFirmwareBelow300);
+    VUConfigRead read;
+    read.Unit = Image(bytes, 1, sizes.Unit);
+    for (int slot = 0; slot < VUSensorPlaces; ++slot) read.Sensors[std::size_t(slot)] = Image(bytes, 7 * slot + 3, sizes.Sensor);
+    read.Lists = Image(bytes, 5, VUListsSize);
+    VU_KeepConfiguration(read);
+    const QByteArray locations = VU_EncodeLocationList(VULists);
+    const QByteArray users = VU_EncodeUserList(VULists);
+
+    const ConfigFamily& family = *FindConfigFamily(QStringLiteral("Vexa Ultra"));
+    UnloadForm<frmVexaConfig>();
+    frmVexaConfig& form = LoadedForm<frmVexaConfig>();
+    family.Fill(form);
+    family.ReadBack(ConfigResult::Upload);
+
+    QByteArray unit = read.Unit;
+    if (VU_DecodeFirmwareVersion(quint32(VUUnit.FirmwareWord)) < 182 && VU_IsLELInstalled(VUUnit.SensorFlags))
+        unit[38] = char(unit[38] & ~0x20);
+    Require(VU_UnitFrame().mid(6, unit.size()) == unit);
+    for (const int slot : VU_InstalledSlots())
+        Require(VU_SensorFrame(slot).mid(6, sizes.Sensor) == read.Sensors[std::size_t(slot)]);
+    Require(VU_EncodeLocationList(VULists) == locations);
+    Require(VU_EncodeUserList(VULists) == users);
+    return 0;
+}
