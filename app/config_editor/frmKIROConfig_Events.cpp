@@ -48,12 +48,6 @@ int DataLogSecond(int v, bool up) {
 }
 int BeepSecond(int v, bool up) { return up ? (v > LongestInterval - 1 ? LongestInterval : v + 1) : (v < 2 ? 0 : v - 1); }
 
-bool IsNumber(const QString& text) {
-    bool ok = false;
-    text.trimmed().toDouble(&ok);
-    return ok && !text.trimmed().isEmpty();
-}
-
 }  // namespace
 
 void frmKIROConfig::ConnectEvents() {

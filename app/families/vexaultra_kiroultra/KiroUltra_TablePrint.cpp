@@ -23,14 +23,14 @@ const QString Intervals = QStringLiteral("IntervalTable");
 
 QString Design(bool oxygen) { return oxygen ? QStringLiteral("KiroDtO2.rpt") : QStringLiteral("KiroDT.rpt"); }
 
-QString OrBlank(const QString& text) {
+QString TrimmedOrBlank(const QString& text) {
     const QString trimmed = text.trimmed();
     return trimmed.isEmpty() ? QStringLiteral(" ") : trimmed;
 }
 
-// The points the table model holds of the session: a damaged count never
-// reads past the model.
-int PrintedPointCount() {
+// The points the table model holds of the session (its rows count from 0): a
+// damaged count never reads past the model.
+int HeldPointCount() {
     const auto held = qint64(std::min(TableRuntimes.size(), TableTimes.size()));
     return int(std::clamp<qint64>(SessionPointCount, 0, held));
 }
@@ -72,7 +72,7 @@ ReportRow KU_TableLabelsRow(const PrintedSession& session) {
     return {
         {"lbl_File_Name", QStringLiteral("Filename:")},
         {"File_Name", session.FileName.isEmpty() ? QStringLiteral("Downloaded - Not Saved") : session.FileName},
-        {"lbl_Report_Header", OrBlank(KUModelName) + " " + UIText(475)},
+        {"lbl_Report_Header", TrimmedOrBlank(KUModelName) + " " + UIText(475)},
         {"lbl_Serial_Num", UIText(730)},
         {"lbl_Unit_ID", UIText(944)},
         {"lbl_Started", UIText(736)},
@@ -83,17 +83,17 @@ ReportRow KU_TableLabelsRow(const PrintedSession& session) {
         {"lbl_STEL", UIText(361)},
         {"lbl_TWA", UIText(362)},
         {"lbl_Page", UIText(366)},
-        {"User_Description", OrBlank(UserDescription)},
+        {"User_Description", TrimmedOrBlank(UserDescription)},
     };
 }
 
 std::vector<ReportRow> KU_TableIntervalRows(const PrintedSession& session, bool oxygen, const QString& gasName) {
     // The session's values, the same in every row.
     const ReportRow repeated = {
-        {"start", OrBlank(session.Started)}, {"stop", OrBlank(session.Completed)}, {"Unit Id", OrBlank(session.User)},
-        {"Serial_Num", OrBlank(session.Serial)}, {"Sessions", OrBlank(session.Caption)},
+        {"start", TrimmedOrBlank(session.Started)}, {"stop", TrimmedOrBlank(session.Completed)}, {"Unit Id", TrimmedOrBlank(session.User)},
+        {"Serial_Num", TrimmedOrBlank(session.Serial)}, {"Sessions", TrimmedOrBlank(session.Caption)},
     };
-    const int points = PrintedPointCount();
+    const int points = HeldPointCount();
     std::vector<ReportRow> rows;
     rows.reserve(std::size_t(points));
     for (int point = 0; point < points; ++point) {
@@ -101,7 +101,7 @@ std::vector<ReportRow> KU_TableIntervalRows(const PrintedSession& session, bool 
         ReportRow row = repeated;
         row.emplace_back("run", TableRuntimes[i]);
         row.emplace_back("time", TableTimes[i]);
-        row.emplace_back("tox1_name", OrBlank(gasName));
+        row.emplace_back("tox1_name", TrimmedOrBlank(gasName));
         row.emplace_back("Reading", Cell(13, i));
         if (!oxygen) {
             row.emplace_back("Average", Cell(16, i));
