@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "core/UITexts.h"
+
 namespace fenlor {
 
 namespace {
@@ -20,6 +22,32 @@ void ClearGraphFamilies() { Families().clear(); }
 const GraphFamily* FindGraphFamily(int model) {
     const auto found = Families().find(model);
     return found == Families().end() ? nullptr : &found->second;
+}
+
+GraphGasLevels O2GraphLevels(qint32 high, qint32 low) {
+    GraphGasLevels o2;
+    o2.limits = {{{high, UITexts[568]}, {low, UITexts[570]}}};
+    o2.alarmLow = low;
+    o2.alarmHigh = high;
+    return o2;
+}
+
+GraphGasLevels CombustibleGraphLevels(double divisor, qint32 alarm) {
+    GraphGasLevels lel;
+    lel.divisor = divisor;
+    lel.limits[0] = {alarm, UITexts[568]};
+    lel.alarmHigh = alarm;
+    return lel;
+}
+
+GraphGasLevels ToxGraphLevels(double divisor, qint32 ceiling, qint32 stel, qint32 twa) {
+    GraphGasLevels levels;
+    levels.divisor = divisor;
+    levels.hundredths = divisor == 100;
+    levels.limits = {{{ceiling, UITexts[568]}, {stel, UITexts[587], GraphLimitLevel::ShownWith::STEL}}};
+    levels.twaLevel = twa;
+    levels.alarmHigh = ceiling;
+    return levels;
 }
 
 }  // namespace fenlor

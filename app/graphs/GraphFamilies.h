@@ -49,6 +49,14 @@ struct GraphGasLevels {
     qint32 alarmHigh = GraphNoLevel;
 };
 
+// The levels of the docked models' channels: O2 with its high and low alarm
+// lines; a combustible channel with its alarm line; a TOX channel with its
+// ceiling, STEL (drawn with the STEL series) and TWA lines, in the scaling of
+// its series (a divisor of 100 is a sensor read in hundredths).
+GraphGasLevels O2GraphLevels(qint32 high, qint32 low);
+GraphGasLevels CombustibleGraphLevels(double divisor, qint32 alarm);
+GraphGasLevels ToxGraphLevels(double divisor, qint32 ceiling, qint32 stel, qint32 twa);
+
 // The session shown, as the graph window draws it.
 struct GraphSession {
     // The window caption's texts, as the summary shows them.

@@ -15,6 +15,19 @@ namespace fenlor {
 
 using DockedClockBytes = std::array<quint8, 8>;
 
+// A docked instrument's clock as a configuration dialog edits it: hour 1..12
+// with the AM/PM index (0 AM, 1 PM), and the year as read (two digits) until
+// the dialog shows it in four.
+struct DockedDialogClock {
+    qint16 Hour = 12;
+    qint16 Minute = 0;
+    qint16 Second = 0;
+    qint16 Day = 1;
+    qint16 Month = 1;
+    qint16 Year = 0;
+    qint16 AmPmIndex = 0;
+};
+
 // A four-digit year as the two digits the instrument keeps.
 inline int TwoDigitYear(int year) { return year - (year < 2000 ? 1900 : 2000); }
 

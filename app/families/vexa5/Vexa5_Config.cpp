@@ -45,7 +45,7 @@ constexpr std::array<ImageSpan, 5> SensorRewrittenSpans{{{5, 6}, {11, 10}, {21, 
 
 void StoreClock(const std::array<quint8, 8>& clock) {
     const V5ClockFields fields = V5_ClockFields(clock);
-    V5DialogClock& c = V5InstrumentClock;
+    DockedDialogClock& c = V5InstrumentClock;
     c.Minute = qint16(fields.Minute);
     c.Hour = qint16(fields.Hour12);
     c.AmPmIndex = fields.PM ? 1 : 0;

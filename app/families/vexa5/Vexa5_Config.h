@@ -18,6 +18,7 @@
 
 #include "config_editor/ConfigFamilies.h"
 #include "families/vexa5/Vexa5_Codec.h"
+#include "link/DockedClock.h"
 
 namespace fenlor {
 
@@ -45,19 +46,8 @@ struct V5DisplayFields {
 };
 inline std::array<V5DisplayFields, 5> V5SensorDisplay;
 
-// The instrument clock as the dialog edits it: hour 1..12 with the AM/PM
-// index (0 AM, 1 PM), and the year as read (two digits) until the dialog
-// shows it in four.
-struct V5DialogClock {
-    qint16 Hour = 12;
-    qint16 Minute = 0;
-    qint16 Second = 0;
-    qint16 Day = 1;
-    qint16 Month = 1;
-    qint16 Year = 0;
-    qint16 AmPmIndex = 0;
-};
-inline V5DialogClock V5InstrumentClock;
+// The instrument clock as the dialog edits it.
+inline DockedDialogClock V5InstrumentClock;
 
 // The sensors' service-due dates by place: switch (0/1), day, month and
 // year (years since 1900 as read, four digits once the dialog shows them).

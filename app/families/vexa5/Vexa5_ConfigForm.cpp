@@ -53,7 +53,7 @@ bool ShowsTwoDecimals(int slot) { return slot >= TOX1 && ((V5_SensorOfSlot(slot)
 // What the dialog showed once filled, to tell the user's edits from what
 // was read when it closes with Upload.
 struct Shown {
-    V5DialogClock clock;
+    DockedDialogClock clock;
     std::array<qint16, 5> dueEnabled{}, dueDay{}, dueMonth{}, dueYear{};
     qint32 calReminder = 0;
     V5NameLists lists;
@@ -274,7 +274,7 @@ void FillChannels(frmVexaConfig& form) {
 // up the 1900s), years since 1900 above 99; an impossible month or day is
 // shown as January or the 1st (month 13 as "N/A").
 void FillClock(frmVexaConfig& form) {
-    V5DialogClock& c = V5InstrumentClock;
+    DockedDialogClock& c = V5InstrumentClock;
     form.DisplayTIMESetting(c.Hour, c.Minute, c.Second, c.AmPmIndex);
     c.Year = qint16(c.Year < 90 ? 2000 + c.Year : 1900 + c.Year);
     if (c.Month > 13 || c.Month < 1) c.Month = 1;
@@ -441,7 +441,7 @@ ConfigFamily V5_ConfigFamily() {
     family.SensorSerialText = [](int slot) { return SerialText(V5_SensorOfSlot(slot)); };
     family.SensorWarrantyText = [](int slot) { return ExpiryText(V5_SensorOfSlot(slot), slot); };
     family.CalReminderInterval = &CalReminderDays;
-    V5DialogClock& clock = V5InstrumentClock;
+    DockedDialogClock& clock = V5InstrumentClock;
     family.Clock = {&clock.Hour, &clock.Minute, &clock.Second, &clock.Day, &clock.Month, &clock.Year, &clock.AmPmIndex};
     family.ServiceDueEnabled = V5ServiceDueEnabled;
     family.ServiceDueDay = V5ServiceDueDay;

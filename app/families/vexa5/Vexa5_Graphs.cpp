@@ -86,25 +86,13 @@ void ShowSummaryAction(int action, const QString& text) {
 
 // A TOX channel's levels, in the scaling of its series.
 GraphGasLevels ToxLevels(const V5SessionHeader& h, V5Gas gas, qint32 ceiling, qint32 stel, qint32 twa) {
-    GraphGasLevels levels;
-    levels.divisor = V5_GasScale(h, gas).Divisor;
-    levels.hundredths = levels.divisor == 100;
-    levels.limits = {{{ceiling, UITexts[568]}, {stel, UITexts[587], GraphLimitLevel::ShownWith::STEL}}};
-    levels.twaLevel = twa;
-    levels.alarmHigh = ceiling;
-    return levels;
+    return ToxGraphLevels(V5_GasScale(h, gas).Divisor, ceiling, stel, twa);
 }
 
 std::array<GraphGasLevels, GraphSlot::Count> SessionLevels(const V5SessionHeader& h) {
     std::array<GraphGasLevels, GraphSlot::Count> levels;
-    GraphGasLevels& o2 = levels[GraphSlot::O2];
-    o2.limits = {{{h.O2HighAlarm, UITexts[568]}, {h.O2LowAlarm, UITexts[570]}}};
-    o2.alarmLow = h.O2LowAlarm;
-    o2.alarmHigh = h.O2HighAlarm;
-    GraphGasLevels& lel = levels[GraphSlot::LEL];
-    lel.divisor = V5_GasScale(h, V5Gas::LEL).Divisor;
-    lel.limits[0] = {h.LELAlarm, UITexts[568]};
-    lel.alarmHigh = h.LELAlarm;
+    levels[GraphSlot::O2] = O2GraphLevels(h.O2HighAlarm, h.O2LowAlarm);
+    levels[GraphSlot::LEL] = CombustibleGraphLevels(V5_GasScale(h, V5Gas::LEL).Divisor, h.LELAlarm);
     levels[GraphSlot::TOX1] = ToxLevels(h, V5Gas::TOX1, h.TOX1CeilingAlarm, h.TOX1STELAlarm, h.TOX1TWAAlarm);
     levels[GraphSlot::TOX2] = ToxLevels(h, V5Gas::TOX2, h.TOX2CeilingAlarm, h.TOX2STELAlarm, h.TOX2TWAAlarm);
     levels[GraphSlot::TOX3] = ToxLevels(h, V5Gas::TOX3, h.TOX3CeilingAlarm, h.TOX3STELAlarm, h.TOX3TWAAlarm);

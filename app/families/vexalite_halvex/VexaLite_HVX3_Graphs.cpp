@@ -84,25 +84,13 @@ void ShowSummaryAction(int action, const QString& text) {
 
 // A TOX channel's levels, in the scaling of its series.
 GraphGasLevels ToxLevels(const ToxScale& scale, qint32 ceiling, qint32 stel, qint32 twa) {
-    GraphGasLevels levels;
-    levels.divisor = scale.divisor;
-    levels.hundredths = scale.divisor == 100;
-    levels.limits = {{{ceiling, UITexts[568]}, {stel, UITexts[587], GraphLimitLevel::ShownWith::STEL}}};
-    levels.twaLevel = twa;
-    levels.alarmHigh = ceiling;
-    return levels;
+    return ToxGraphLevels(scale.divisor, ceiling, stel, twa);
 }
 
 std::array<GraphGasLevels, GraphSlot::Count> SessionLevels(const HVX3VLSessionHeader& h, bool ch4) {
     std::array<GraphGasLevels, GraphSlot::Count> levels;
-    GraphGasLevels& o2 = levels[GraphSlot::O2];
-    o2.limits = {{{h.O2HighAlarm, UITexts[568]}, {h.O2LowAlarm, UITexts[570]}}};
-    o2.alarmLow = h.O2LowAlarm;
-    o2.alarmHigh = h.O2HighAlarm;
-    GraphGasLevels& lel = levels[GraphSlot::LEL];
-    lel.divisor = ch4 ? 200 : 10;
-    lel.limits[0] = {h.LELCeilingAlarm, UITexts[568]};
-    lel.alarmHigh = h.LELCeilingAlarm;
+    levels[GraphSlot::O2] = O2GraphLevels(h.O2HighAlarm, h.O2LowAlarm);
+    levels[GraphSlot::LEL] = CombustibleGraphLevels(ch4 ? 200 : 10, h.LELCeilingAlarm);
     // HC levels are kept in tens of ppm.
     GraphGasLevels& hc = levels[GraphSlot::HC];
     hc.divisor = 0.1;

@@ -174,7 +174,7 @@ bool UploadFailed(frmDownload& window, const QString& box) {
 }
 
 void StoreClock(const std::array<quint8, 8>& clock) {
-    VUDialogClock& c = VUInstrumentClock;
+    DockedDialogClock& c = VUInstrumentClock;
     const int hour = clock[2];
     c.Hour = qint16(hour % 12 == 0 ? 12 : hour % 12);
     c.AmPmIndex = hour >= 12 ? 1 : 0;

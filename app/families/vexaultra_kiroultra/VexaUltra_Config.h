@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "families/vexaultra_kiroultra/VexaUltra_Codec.h"
+#include "link/DockedClock.h"
 
 namespace fenlor {
 
@@ -52,18 +53,8 @@ struct VUDisplayFields {
 };
 inline std::array<VUDisplayFields, VUSensorPlaces> VUSensorDisplay;
 
-// The instrument clock: hour 1..12 with the AM/PM index (0 AM, 1 PM), the
-// year as read (two digits) until the dialog shows it in four.
-struct VUDialogClock {
-    qint16 Hour = 12;
-    qint16 Minute = 0;
-    qint16 Second = 0;
-    qint16 Day = 1;
-    qint16 Month = 1;
-    qint16 Year = 0;
-    qint16 AmPmIndex = 0;
-};
-inline VUDialogClock VUInstrumentClock;
+// The instrument clock as the dialog edits it.
+inline DockedDialogClock VUInstrumentClock;
 
 // The sensors' service-due dates by place: switch (0/1), day, month and
 // year (as read, four digits once the dialog shows them).

@@ -61,7 +61,7 @@ struct Before {
 Before BeforeDialog;
 
 struct Shown {
-    VUDialogClock clock;
+    DockedDialogClock clock;
     std::array<qint16, VUSensorPlaces> dueEnabled{}, dueDay{}, dueMonth{}, dueYear{};
     std::array<QString, VUUserCount> users;
     std::array<QString, VULocationCount> locations;
@@ -230,7 +230,7 @@ void FillChannels(frmVexaConfig& form) {
 // The two-digit year by its pivot (below 90 the 2000s); a month the clock
 // cannot hold is shown as "N/A" (13); the day as read.
 void FillClock(frmVexaConfig& form) {
-    VUDialogClock& c = VUInstrumentClock;
+    DockedDialogClock& c = VUInstrumentClock;
     form.DisplayTIMESetting(c.Hour, c.Minute, c.Second, c.AmPmIndex);
     c.Year = qint16((c.Year < 90 ? c.Year + 100 : c.Year) + 1900);
     if (c.Month > 13 || c.Month < 1) c.Month = 13;
@@ -404,7 +404,7 @@ ConfigFamily VU_ConfigFamily() {
     family.SensorWarrantyText = [](int slot) { return ExpiryText(VU_SensorOfSlot(slot), slot); };
     family.CurrentUser = &DialogUsers[VUUserCount - 1];
     family.CurrentLocation = &DialogLocations[VULocationCount - 1];
-    VUDialogClock& clock = VUInstrumentClock;
+    DockedDialogClock& clock = VUInstrumentClock;
     family.Clock = {&clock.Hour, &clock.Minute, &clock.Second, &clock.Day, &clock.Month, &clock.Year, &clock.AmPmIndex};
     family.ServiceDueEnabled = VUServiceDueEnabled;
     family.ServiceDueDay = VUServiceDueDay;

@@ -57,26 +57,12 @@ qint64 SecondsOfDay(const PackedTimestamp& stamp) {
     return t[StampField::Seconds] + 60 * t[StampField::Minutes] + 3600 * t[StampField::Hours];
 }
 
-GraphGasLevels ToxLevels(qint32 ceiling, qint32 stel, qint32 twa) {
-    GraphGasLevels levels;
-    levels.limits = {{{ceiling, UITexts[568]}, {stel, UITexts[587], GraphLimitLevel::ShownWith::STEL}}};
-    levels.twaLevel = twa;
-    levels.alarmHigh = ceiling;
-    return levels;
-}
-
 std::array<GraphGasLevels, GraphSlot::Count> SessionLevels(const VUSessionHeader& h, bool ch4) {
     std::array<GraphGasLevels, GraphSlot::Count> levels;
-    GraphGasLevels& o2 = levels[GraphSlot::O2];
-    o2.limits = {{{h.O2HighAlarm, UITexts[568]}, {h.O2LowAlarm, UITexts[570]}}};
-    o2.alarmLow = h.O2LowAlarm;
-    o2.alarmHigh = h.O2HighAlarm;
-    GraphGasLevels& lel = levels[GraphSlot::LEL];
-    lel.divisor = ch4 ? 200 : 10;
-    lel.limits[0] = {h.LELAlarm, UITexts[568]};
-    lel.alarmHigh = h.LELAlarm;
-    levels[GraphSlot::TOX1] = ToxLevels(h.TOX1Alarm, h.TOX1STELAlarm, h.TOX1TWAAlarm);
-    levels[GraphSlot::TOX2] = ToxLevels(h.TOX2Alarm, h.TOX2STELAlarm, h.TOX2TWAAlarm);
+    levels[GraphSlot::O2] = O2GraphLevels(h.O2HighAlarm, h.O2LowAlarm);
+    levels[GraphSlot::LEL] = CombustibleGraphLevels(ch4 ? 200 : 10, h.LELAlarm);
+    levels[GraphSlot::TOX1] = ToxGraphLevels(10, h.TOX1Alarm, h.TOX1STELAlarm, h.TOX1TWAAlarm);
+    levels[GraphSlot::TOX2] = ToxGraphLevels(10, h.TOX2Alarm, h.TOX2STELAlarm, h.TOX2TWAAlarm);
     return levels;
 }
 

@@ -80,7 +80,8 @@ TEST(Vexa5Scaling, GraphPointsAreTheNumbersTheTextsShow) {
         V5DataloggerRecord r;
         r.SessionIndex = 1;
         r.O2Peak = r.LELPeak = r.TOX1Peak = r.TOX2Peak = r.TOX3Peak = c.raw;
-        const std::vector<double>& series = PeakSeries(V5_BuildGraphArrays(h, {{}, r}, 1), c.gas);
+        const GraphArrays arrays = V5_BuildGraphArrays(h, {{}, r}, 1);
+        const std::vector<double>& series = PeakSeries(arrays, c.gas);
         ASSERT_EQ(series.size(), 2u);
         EXPECT_EQ(series[1], QString(c.text) == "N/A" ? GraphNoReading : Val(c.text));
     }
