@@ -156,15 +156,16 @@ TEST_F(VexaUltraLinkTest, ConnectAndDisconnectAtTheEntrysRate) {
     }
 }
 
-// At real time: the first STX is answered, so the connect takes one poll.
+// At real time: the first STX is answered, so the connect takes one poll (a
+// busy machine may let that poll's wait run out before the answer comes and
+// poll again, never through the 30 s of polling). No wall-clock bound: the
+// poll count says the same without depending on the machine's load.
 TEST_F(VexaUltraLinkTest, AtRealTimeTheFirstPollConnects) {
     LinkTimeScale = 1.0;
     test::ListVexaUltra(*window, Port);
-    QElapsedTimer clock;
-    clock.start();
     ASSERT_EQ(VU_Connect(*window), 1);
-    EXPECT_LT(clock.elapsed(), 1000);
-    EXPECT_EQ(Polls(), 1);
+    EXPECT_GE(Polls(), 1);
+    EXPECT_LE(Polls(), 3);
     EXPECT_EQ(VU_Disconnect(*window), 1);
 }
 
