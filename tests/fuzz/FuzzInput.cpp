@@ -1,5 +1,6 @@
 #include "FuzzInput.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,23 @@ void StartApplication() {
     if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
     LoadUITexts();
     SetMsgBoxResponder([](const MsgBoxCall&) { return Mb::OK; });
+}
+
+void StartWidgetApplication() {
+    static int argc = 1;
+    static char name[] = "fenlor-fuzz";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!QCoreApplication::instance()) new QApplication(argc, argv);
+    LoadUITexts();
+    SetMsgBoxResponder([](const MsgBoxCall&) { return Mb::OK; });
+}
+
+QByteArray RepeatedImage(const QByteArray& bytes, int offset, int size) {
+    if (bytes.isEmpty()) return QByteArray(size, '\0');
+    QByteArray image;
+    while (image.size() < offset + size) image += bytes;
+    return image.mid(offset, size);
 }
 
 QString ScratchFolder() {

@@ -31,6 +31,12 @@ QString AcknowledgedReply(const QByteArray& bytes);
 // The one application of the run (offscreen, never a window), the English
 // texts, and message boxes answered with their first button.
 void StartApplication();
+// The same with widgets, for targets that fill a window.
+void StartWidgetApplication();
+
+// The input repeated to `offset + size` bytes, from `offset` on: an image of
+// a fixed size made of whatever input the fuzzer gave.
+QByteArray RepeatedImage(const QByteArray& bytes, int offset, int size);
 
 // A folder for the files a reader under test opens: in memory when the
 // system offers one, so a run is not slowed by the disk. Lives for the run.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "FuzzInput.h"
 #include "config_editor/frmKIROConfig.h"
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
@@ -32,12 +33,7 @@ void SetUpOnce() {
     static bool done = false;
     if (done) return;
     done = true;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_fenlor_kiroultra_config";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    LoadUITexts();
+    fuzz::StartWidgetApplication();
     InitInstrumentTables();
     // Every question answered No: the upload goes on without asking again.
     SetMsgBoxResponder([](const MsgBoxCall& call) { return int(call.buttons & Mb::YesNo ? Mb::Yes : Mb::OK); });

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "FuzzInput.h"
 #include "config_editor/ConfigFamilies.h"
 #include "config_editor/frmVexaConfig.h"
 #include "core/Global.h"
@@ -30,12 +31,7 @@ void SetUpOnce() {
     static bool done = false;
     if (done) return;
     done = true;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_fenlor_vexa5_config";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    LoadUITexts();
+    fuzz::StartWidgetApplication();
     SetMsgBoxResponder([](const MsgBoxCall&) { return int(Mb::OK); });
     SetInputBoxResponder([](const InputBoxCall&) { return std::optional<QString>(); });
     SetModalResponder([](QDialog&) { return 0; });
@@ -47,13 +43,6 @@ void SetUpOnce() {
     window.lst_Instruments->setCurrentRow(0);
 }
 
-// The input, repeated to the image's size, from `offset` on.
-QByteArray Image(const QByteArray& bytes, int offset, int size) {
-    QByteArray image;
-    while (image.size() < offset + size) image += bytes;
-    return image.mid(offset, size);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -62,15 +51,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     V5_BlockSizes = (bytes[0] & 1) ? BlockSizesRecord{82, 242} : BlockSizesRecord{264, 254};
     V5_ClearConfigurationStores();
-    const QByteArray unit = Image(bytes, 1, V5_BlockSizes.Unit);
+    const QByteArray unit = fuzz::RepeatedImage(bytes, 1, V5_BlockSizes.Unit);
     V5_StoreUnitBlock(unit);
     QByteArray sensors[5];
     for (int slot = 0; slot < 5; ++slot) {
         if (!V5_IsSlotInstalled(slot)) continue;
-        sensors[slot] = Image(bytes, 7 * slot + 3, V5_BlockSizes.Sensor);
+        sensors[slot] = fuzz::RepeatedImage(bytes, 7 * slot + 3, V5_BlockSizes.Sensor);
         V5_StoreSensorBlock(slot, sensors[slot]);
     }
-    V5Lists = V5_DecodeUserLocationLists(Image(bytes, 5, V5ListsSize));
+    V5Lists = V5_DecodeUserLocationLists(fuzz::RepeatedImage(bytes, 5, V5ListsSize));
     V5ConfigImagesRead.Lists = V5Lists;
     const QByteArray locations = V5_EncodeLocationsFrame(V5Lists);
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "FuzzInput.h"
 #include "config_editor/ConfigFamilies.h"
 #include "config_editor/frmVexaConfig.h"
 #include "core/Global.h"
@@ -31,12 +32,7 @@ void SetUpOnce() {
     static bool done = false;
     if (done) return;
     done = true;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_fenlor_vexaultra_config";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    LoadUITexts();
+    fuzz::StartWidgetApplication();
     SetMsgBoxResponder([](const MsgBoxCall&) { return int(Mb::OK); });
     SetInputBoxResponder([](const InputBoxCall&) { return std::optional<QString>(); });
     SetModalResponder([](QDialog&) { return 0; });
@@ -48,13 +44,6 @@ void SetUpOnce() {
     window.lst_Instruments->setCurrentRow(0);
 }
 
-// The input, repeated to the image's size, from `offset` on.
-QByteArray Image(const QByteArray& bytes, int offset, int size) {
-    QByteArray image;
-    while (image.size() < offset + size) image += bytes;
-    return image.mid(offset, size);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -64,9 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VUFirmwareBelow300 = (bytes[0] & 1) != 0;
     const VUBlockSizes sizes = VU_BlockSizesOf(VUFirmwareBelow300);
     VUConfigRead read;
-    read.Unit = Image(bytes, 1, sizes.Unit);
-    for (int slot = 0; slot < VUSensorPlaces; ++slot) read.Sensors[std::size_t(slot)] = Image(bytes, 7 * slot + 3, sizes.Sensor);
-    read.Lists = Image(bytes, 5, VUListsSize);
+    read.Unit = fuzz::RepeatedImage(bytes, 1, sizes.Unit);
+    for (int slot = 0; slot < VUSensorPlaces; ++slot) read.Sensors[std::size_t(slot)] = fuzz::RepeatedImage(bytes, 7 * slot + 3, sizes.Sensor);
+    read.Lists = fuzz::RepeatedImage(bytes, 5, VUListsSize);
     VU_KeepConfiguration(read);
     const QByteArray locations = VU_EncodeLocationList(VULists);
     const QByteArray users = VU_EncodeUserList(VULists);
