@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTextOption>
 #include <atomic>
 
 #include "platform/RuntimeError.h"
@@ -237,56 +238,76 @@ bool ReportDocument::Print(QPrinter& printer) const {
     const double scale = printer.resolution() / 72.0;
     for (int page = 0; page < PageCount(); ++page) {
         if (page > 0 && !printer.newPage()) return false;
-        DrawPage(painter, page, scale);
+        for (const PlacedItem& placed : PageItems(page)) DrawItem(painter, placed, scale);
     }
     return painter.end();
 }
 
-void ReportDocument::DrawPage(QPainter& painter, int page, double scale) const {
-    for (const Placement& at : pages_[std::size_t(page)])
-        for (const ReportItem& item : at.Band->Items) DrawItem(painter, item, at, page, scale);
-    if (!design_.PageFooter.Present) return;
+std::vector<PlacedItem> ReportDocument::PageItems(int page) const {
+    std::vector<PlacedItem> items;
+    for (const Placement& at : pages_[std::size_t(page)]) PlaceItems(at, page, items);
+    if (!design_.PageFooter.Present) return items;
     const QSizeF paper = QPageSize(design_.PageSize).size(QPageSize::Point);
     const double height = design_.Orientation == QPageLayout::Landscape ? paper.width() : paper.height();
     const Placement footer{&design_.PageFooter, height - design_.Margins.bottom() - design_.PageFooter.Height, -1};
-    if (!Shown(design_.PageFooter.VisibleIf, footer)) return;
-    for (const ReportItem& item : design_.PageFooter.Items) DrawItem(painter, item, footer, page, scale);
+    if (Shown(design_.PageFooter.VisibleIf, footer)) PlaceItems(footer, page, items);
+    return items;
 }
 
-void ReportDocument::DrawItem(QPainter& painter, const ReportItem& item, const Placement& at, int page,
-                              double scale) const {
-    if (!Shown(item.VisibleIf, at)) return;
-    const QRectF rect((design_.Margins.left() + item.Rect.x()) * scale, (at.Top + item.Rect.y()) * scale,
-                      item.Rect.width() * scale, item.Rect.height() * scale);
-    QColor colour = item.Colour;
-    for (const ReportColour& choice : item.Colours)
-        if (Holds(choice.When, at)) {
-            colour = choice.Colour;
-            break;
-        }
-    painter.setPen(QPen(colour, item.LineWidth * scale));
+void ReportDocument::PlaceItems(const Placement& at, int page, std::vector<PlacedItem>& items) const {
+    for (const ReportItem& item : at.Band->Items) {
+        if (!Shown(item.VisibleIf, at)) continue;
+        PlacedItem placed{&item, item.Rect.translated(design_.Margins.left(), at.Top), QString(), QByteArray(),
+                          item.Colour};
+        for (const ReportColour& choice : item.Colours)
+            if (Holds(choice.When, at)) {
+                placed.Colour = choice.Colour;
+                break;
+            }
+        if (item.Type == ReportItem::Kind::Text) placed.Text = Expand(item.Text, at, page);
+        if (item.Type == ReportItem::Kind::Image) placed.Picture = Value(item.Field, at).toByteArray();
+        items.push_back(std::move(placed));
+    }
+}
+
+QFont ReportDocument::ItemFont(const ReportItem& item) const {
+    QFont font(ReportFontFamily());
+    font.setPointSizeF(item.FontSize > 0 ? item.FontSize : design_.FontSize);
+    font.setBold(item.Bold);
+    font.setItalic(item.Italic);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+void ReportDocument::DrawItem(QPainter& painter, const PlacedItem& placed, double scale) const {
+    const ReportItem& item = *placed.Item;
+    const QRectF rect(placed.Rect.x() * scale, placed.Rect.y() * scale, placed.Rect.width() * scale,
+                      placed.Rect.height() * scale);
+    painter.setPen(QPen(placed.Colour, item.LineWidth * scale));
     painter.setBrush(Qt::NoBrush);
     switch (item.Type) {
     case ReportItem::Kind::Line: painter.drawLine(rect.topLeft(), rect.bottomRight()); break;
     case ReportItem::Kind::Box: painter.drawRect(rect); break;
     case ReportItem::Kind::Image: {
-        const QImage image = QImage::fromData(Value(item.Field, at).toByteArray());
+        const QImage image = QImage::fromData(placed.Picture);
         if (image.isNull()) break;
         const QSizeF size = QSizeF(image.size()).scaled(rect.size(), Qt::KeepAspectRatio);
         painter.drawImage(QRectF(rect.topLeft(), size), image);
         break;
     }
     case ReportItem::Kind::Text: {
-        QFont font(ReportFontFamily());
-        font.setPointSizeF(item.FontSize > 0 ? item.FontSize : design_.FontSize);
-        font.setBold(item.Bold);
-        font.setItalic(item.Italic);
-        font.setHintingPreference(QFont::PreferNoHinting);
-        painter.setFont(font);
-        const int flags = int(item.Align) | Qt::AlignTop | (item.Wrap ? Qt::TextWordWrap : 0);
+        painter.setFont(ItemFont(item));
         painter.save();
         painter.setClipRect(rect);
-        painter.drawText(rect, flags, Expand(item.Text, at, page));
+        if (item.Wrap) {
+            // A word longer than the line (a comment without blanks) breaks
+            // where the line ends rather than running out of its box.
+            QTextOption option(item.Align | Qt::AlignTop);
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            painter.drawText(rect, placed.Text, option);
+        } else {
+            painter.drawText(rect, int(item.Align) | Qt::AlignTop, placed.Text);
+        }
         painter.restore();
         break;
     }

@@ -1,5 +1,9 @@
 #pragma once
+#include <QByteArray>
+#include <QColor>
+#include <QFont>
 #include <QHash>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -26,6 +30,16 @@ struct ReportData {
 // it cannot be opened or read.
 ReportData LoadReportData(const QString& databasePath);
 
+// One item of a page as it is drawn: where it lies on the paper (points from
+// the paper's top left corner) and, for a text, the text and its font.
+struct PlacedItem {
+    const ReportItem* Item = nullptr;
+    QRectF Rect;
+    QString Text;        // a text item's text, its fields filled in
+    QByteArray Picture;  // an image item's picture
+    QColor Colour;
+};
+
 // A design laid out over its data: the bands placed on pages (the detail band
 // once per row of its table, onto further pages under the page header when a
 // page is full), ready to draw on any printer.
@@ -34,6 +48,10 @@ public:
     ReportDocument(ReportDesign design, ReportData data);
 
     int PageCount() const { return int(pages_.size()); }
+    // What a page draws, in drawing order; hidden items are left out.
+    std::vector<PlacedItem> PageItems(int page) const;
+    // The font a text item is drawn in.
+    QFont ItemFont(const ReportItem& item) const;
     // Sets the printer's paper, orientation and full-page drawing.
     void SetUpPrinter(QPrinter& printer) const;
     // Draws every page; false when the printer could not start.
@@ -47,8 +65,8 @@ private:
     };
 
     void Paginate();
-    void DrawPage(QPainter& painter, int page, double scale) const;
-    void DrawItem(QPainter& painter, const ReportItem& item, const Placement& at, int page, double scale) const;
+    void PlaceItems(const Placement& at, int page, std::vector<PlacedItem>& items) const;
+    void DrawItem(QPainter& painter, const PlacedItem& placed, double scale) const;
 
     QVariant Value(const QString& reference, const Placement& at) const;
     QString ValueText(const QString& reference, const Placement& at) const;

@@ -47,11 +47,6 @@ PrintedSession PrintedSessionValues() {
     return session;
 }
 
-QString CutKeepingAlarmMark(const QString& text, int width) {
-    const QString cut = text.left(width);
-    return text.endsWith(QLatin1Char('*')) && !cut.endsWith(QLatin1Char('*')) ? cut + QLatin1Char('*') : cut;
-}
-
 ReportTable TableLabelsTable(const QStringList& captions) {
     ReportTable t{QStringLiteral("LabelsTable"),
                   {{"lbl_File_Name", FieldType::Text, 100}, {"File_Name", FieldType::Text, 254},
@@ -78,12 +73,12 @@ int PrintedPointCount() {
     return int(std::clamp<qint64>(SessionPointCount, 0, held));
 }
 
-QString PrintedCell(int column, int point, int width) {
-    return CutKeepingAlarmMark(TableColumnCells[std::size_t(column)][std::size_t(point)].Text.trimmed(), width);
+QString PrintedCell(int column, int point) {
+    return TableColumnCells[std::size_t(column)][std::size_t(point)].Text.trimmed();
 }
 
-QString PrintedTemperature(int column, int point, int width) {
-    return (TableColumnCells[std::size_t(column)][std::size_t(point)].Text + QChar(0xB0)).trimmed().left(width);
+QString PrintedTemperature(int column, int point) {
+    return (TableColumnCells[std::size_t(column)][std::size_t(point)].Text + QChar(0xB0)).trimmed();
 }
 
 QString OrBlank(const QString& text) { return text.isEmpty() ? QStringLiteral(" ") : text; }

@@ -32,10 +32,6 @@ struct PrintedSession {
 };
 PrintedSession PrintedSessionValues();
 
-// A printed column's "cut": the first `width` characters, except that an
-// alarm mark "*" ending the text is never cut off.
-QString CutKeepingAlarmMark(const QString& text, int width);
-
 // A printed table's labels table: the file name and report header fields,
 // the caption fields named (Text 25 each), the logo and the description.
 ReportTable TableLabelsTable(const QStringList& captions);
@@ -49,12 +45,12 @@ QString TableCaption(const QString& field);
 // never past what the model holds.
 int PrintedPointCount();
 
-// A table model cell as printed: trimmed, then cut (CutKeepingAlarmMark).
-QString PrintedCell(int column, int point, int width);
+// A table model cell as printed: the text the grid shows, trimmed and
+// whole, its marks included.
+QString PrintedCell(int column, int point);
 
-// A temperature cell as printed: its text and the degree sign, trimmed and
-// cut to `width`.
-QString PrintedTemperature(int column, int point, int width);
+// A temperature cell as printed: its text and the degree sign, trimmed.
+QString PrintedTemperature(int column, int point);
 
 // The text, or one blank when it is empty.
 QString OrBlank(const QString& text);

@@ -178,7 +178,7 @@ TEST_F(TablePrint, ALabelsRowAndOneRowPerPointInPointOrder) {
     Load(Halvex3Model, 4);
     GasNameTOX2 = "H2S-LONG";  // longer than its field: stored whole
     GasNameTOX3 = "NH3-LONGER";
-    TableColumnCells[13][2].Text = "12345.6789*";  // an alarm value longer than its cut
+    TableColumnCells[13][2].Text = "12345.6789*";  // a long alarm value, printed whole
     TableColumnCells[18][3].Text = " 99.5* ";
     TableColumnCells[1][2].Text = "P";
     const auto modelBefore = TableColumnCells;
@@ -213,12 +213,12 @@ TEST_F(TablePrint, ALabelsRowAndOneRowPerPointInPointOrder) {
         EXPECT_EQ(row["Serial_Num"].toString(), summary.lbl_Serial_Num_Value->text().trimmed());
         EXPECT_EQ(row["User_ID"].toString(), "USER1");
         EXPECT_EQ(row["Location"].toString(), "TANK 1");
-        EXPECT_EQ(row["Session"].toString(), summary.fra_Selected_Session->title().trimmed().left(25));
-        EXPECT_EQ(row["Start_Time"].toString(), SessionStartedText.left(20));
-        EXPECT_EQ(row["Stop_Time"].toString(), SessionCompletedText.left(20));
+        EXPECT_EQ(row["Session"].toString(), summary.fra_Selected_Session->title().trimmed());
+        EXPECT_EQ(row["Start_Time"].toString(), SessionStartedText);  // whole, its AM/PM too
+        EXPECT_EQ(row["Stop_Time"].toString(), SessionCompletedText);
         EXPECT_EQ(row["HC_Name"].toString(), "HC");
         EXPECT_EQ(row["TOX2_Name"].toString(), "H2S-LONG");
-        EXPECT_EQ(row["TOX3_Name"].toString(), "NH3-LONG");
+        EXPECT_EQ(row["TOX3_Name"].toString(), "NH3-LONGER");  // whole, as the table shows it
         for (const char* blank : {"HC_Min", "HC_Stel", "HC_Twa"}) EXPECT_EQ(row[blank].toString(), " ");
         EXPECT_EQ(row["Temp_F"].toString(), TableColumnCells[33][std::size_t(k)].Text.trimmed() + "°");
     }
@@ -272,16 +272,23 @@ TEST_F(TablePrint, APointCountPastTheTableModelPrintsOnlyThePointsItHolds) {
     EXPECT_EQ(previews.pdfs.size(), 1);
 }
 
-TEST(TablePrintCut, AnAlarmMarkSurvivesTheCut) {
+TEST(TablePrintCells, ACellPrintsTheGridsTextWholeWithItsMarks) {
     struct Case {
-        const char* text;
-        int width;
-        const char* cut;
+        int column;
+        const char* shown;
+        const char* printed;
     };
-    for (const Case& c : {Case{"20.9", 6, "20.9"}, Case{"19.5*", 6, "19.5*"}, Case{"19.5*", 4, "19.5*"},
-                          Case{"1234.56*", 4, "1234*"}, Case{"123456", 4, "1234"}, Case{"", 4, ""},
-                          Case{"*", 0, "*"}})
-        EXPECT_EQ(CutKeepingAlarmMark(c.text, c.width), c.cut) << c.text << " cut " << c.width;
+    const Case cases[] = {{13, " 1234.56*\u00A9 ", "1234.56*\u00A9"}, {35, "LB 8.1", "LB 8.1"}, {2, "", ""}};
+    for (const Case& c : cases) {
+        TableColumnCells[std::size_t(c.column)].assign(2, TableCell{});
+        TableColumnCells[std::size_t(c.column)][1].Text = QString::fromUtf8(c.shown);
+        EXPECT_EQ(PrintedCell(c.column, 1), QString::fromUtf8(c.printed)) << c.shown;
+        TableColumnCells[std::size_t(c.column)].clear();
+    }
+    TableColumnCells[34].assign(2, TableCell{});
+    TableColumnCells[34][1].Text = QStringLiteral("-40.0 ");
+    EXPECT_EQ(PrintedTemperature(34, 1), QStringLiteral("-40.0 \u00B0"));
+    TableColumnCells[34].clear();
 }
 
 // ---- What is printed ----------------------------------------------------------------

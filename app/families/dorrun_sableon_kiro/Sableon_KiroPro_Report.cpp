@@ -155,6 +155,8 @@ const std::vector<ReportTable>& DorrunSableonTables() {
         AddField(data, "InstrumentType", FieldType::Long);
         AddText(data, {"TOX1_STEL", "TOX2_STEL"}, 12);
         AddField(data, "SesWrapped", FieldType::YesNo);
+        // The LEL low the summary window shows in its Low column.
+        AddText(data, {"LEL_Min"}, 10);
 
         ReportTable events{EventTable, {}};
         AddField(events, "Start_Time", FieldType::DateTime);
@@ -260,7 +262,8 @@ std::vector<FilledReportTable> DR_SB_SummaryDatabase(int model, const DRSBSessio
          {{"Peak", Trimmed(DR_SB_O2Text(h.O2Peak))}, {"Min", Trimmed(DR_SB_O2Text(h.O2Low))},
           {"Last_Zero", DR_SB_DateText(h.O2LastZeroCal, false)}, {"Last_Span", DR_SB_DateText(h.O2LastSpanCal, false)}}},
         {"LEL", DR_SB_IsLELInstalled(flags), UIText(360), UIText(360) + "(%)",
-         {{"Peak", Trimmed(DR_SB_LELText(h.LELPeak))}, {"Average", Trimmed(DR_SB_LELText(h.LELAverage))},
+         {{"Peak", Trimmed(DR_SB_LELText(h.LELPeak))}, {"Min", Trimmed(DR_SB_LELText(h.LELMin))},
+          {"Average", Trimmed(DR_SB_LELText(h.LELAverage))},
           {"Last_Zero", DR_SB_DateText(h.LELLastZeroCal, false)},
           {"Last_Span", DR_SB_DateText(h.LELLastSpanCal, false)}}},
         tox("TOX1", DR_SB_IsTOX1Installed(flags), h.TOX1GasCode, h.TOX1Display, h.TOX1Peak, h.TOX1Min, h.TOX1Average,

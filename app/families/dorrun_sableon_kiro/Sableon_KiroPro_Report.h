@@ -10,7 +10,7 @@ namespace fenlor {
 struct ReportOutput;
 
 // The printed session summaries of the family: the Dorrun and Sableon
-// ("SBSum": tables Labels, Data_Table and Event_Table of 44, 52 and 13
+// ("SBSum": tables Labels, Data_Table and Event_Table of 44, 53 and 13
 // fields) and the Kiro models ("KPSum": 36, 26 and 7). Every value is the
 // text the summary window and the event list show. The report works on a
 // copy of the session: the loaded data, the gas names, the alarm letters and

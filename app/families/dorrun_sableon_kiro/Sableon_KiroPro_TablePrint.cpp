@@ -45,8 +45,6 @@ void AddExtentFields(ReportTable& t) {
     t.Fields.push_back({"SesWrap", FieldType::YesNo, 0});
 }
 
-QString Cell(int column, int point) { return PrintedCell(column, point, 10); }
-
 // Run time and time of day kept whole: a cut would drop the hours of a long
 // session or the AM/PM of the time.
 ReportRow PointTimes(int point) {
@@ -84,14 +82,14 @@ ReportRow CommonLabels(const QString& name, const PrintedSession& session) {
         {"lbl_Min", UIText(363)},
         {"lbl_Average", UIText(364)},
         {"lbl_Page", UIText(366)},
-        {"Stop_Time", session.Completed.left(20)},
-        {"Start_Time", session.Started.left(20)},
-        {"Serial_Num", session.Serial.left(10)},
-        {"Session", session.Caption.left(25)},
+        {"Stop_Time", session.Completed},
+        {"Start_Time", session.Started},
+        {"Serial_Num", session.Serial},
+        {"Session", session.Caption},
         {"User_Description", description},
         {"lbl_Duration", UIText(1334)},
         {"lbl_Wrapped_Info", extent.wrap},
-        {"Duration", extent.duration.left(25)},
+        {"Duration", extent.duration},
         {"SesWrap", !extent.wrap.trimmed().isEmpty()},
     };
 }
@@ -179,10 +177,10 @@ std::vector<ReportRow> DR_SB_TableDataRows() {
         ReportRow row = PointTimes(point);
         row.reserve(DR_SB_TableDataTable().Fields.size());
         row.emplace_back("Pump_Data", OrBlank(TableColumnCells[1][k].Text));
-        for (const auto& [field, column] : readings) row.emplace_back(field, Cell(column, point));
-        for (const auto& [field, column] : {std::pair{"Temp_F", 33}, std::pair{"Temp_C", 34}})
-            row.emplace_back(field, (TableColumnCells[std::size_t(column)][k].Text + QChar(0xB0)).trimmed().left(10));
-        row.emplace_back("Battery", Cell(35, point));
+        for (const auto& [field, column] : readings) row.emplace_back(field, PrintedCell(column, point));
+        row.emplace_back("Temp_F", PrintedTemperature(33, point));
+        row.emplace_back("Temp_C", PrintedTemperature(34, point));
+        row.emplace_back("Battery", PrintedCell(35, point));
         rows.push_back(std::move(row));
     }
     return rows;
@@ -233,7 +231,7 @@ std::vector<ReportRow> KP_KVL_KVR_TableDataRows() {
         ReportRow row = PointTimes(point);
         for (const auto& [field, column] : {std::pair{"Max_Value", 13}, std::pair{"Min_Value", 14},
                                             std::pair{"Avg_Value", 16}})
-            row.emplace_back(field, Cell(column, point));
+            row.emplace_back(field, PrintedCell(column, point));
         rows.push_back(std::move(row));
     }
     return rows;

@@ -21,19 +21,17 @@ const QString Labels = QStringLiteral("LabelsTable");
 const QString Intervals = QStringLiteral("IntervalTable");
 const QString ModelWord = QStringLiteral("Vexa 5");
 
-// A reading field of the data rows: its size, its table column and its cut.
+// A reading field of the data rows: its size and its table column.
 struct ReadingField {
     const char* name;
     int size;
     int column;
-    int width;
 };
 
 constexpr ReadingField kReadings[] = {
-    {"O2_Min", 6, 2, 6},     {"O2_Max", 6, 3, 4},    {"O2_Avg", 6, 4, 4},     {"LEL", 8, 5, 8},
-    {"LEL_Avg", 8, 7, 8},    {"TOX1", 6, 13, 6},     {"TOX1_Avg", 6, 16, 6},  {"TOX1_Stel", 6, 15, 6},
-    {"TOX2", 6, 18, 6},      {"TOX2_Avg", 6, 21, 6}, {"TOX2_Stel", 6, 20, 6}, {"TOX3", 6, 23, 6},
-    {"TOX3_Avg", 6, 26, 6},  {"TOX3_Stel", 6, 25, 6},
+    {"O2_Min", 6, 2},    {"O2_Max", 6, 3},    {"O2_Avg", 6, 4},     {"LEL", 8, 5},       {"LEL_Avg", 8, 7},
+    {"TOX1", 6, 13},     {"TOX1_Avg", 6, 16}, {"TOX1_Stel", 6, 15}, {"TOX2", 6, 18},     {"TOX2_Avg", 6, 21},
+    {"TOX2_Stel", 6, 20}, {"TOX3", 6, 23},    {"TOX3_Avg", 6, 26},  {"TOX3_Stel", 6, 25},
 };
 
 }  // namespace
@@ -79,15 +77,15 @@ ReportRow V5_TableLabelsRow(const PrintedSession& session) {
 std::vector<ReportRow> V5_TableIntervalRows(const PrintedSession& session) {
     // The session's values, the same in every row.
     const ReportRow repeated = {
-        {"TOX1_Name", OrBlank(GasNameTOX1.left(6))},
-        {"TOX2_Name", OrBlank(GasNameTOX2.left(6))},
-        {"TOX3_Name", OrBlank(GasNameTOX3.left(6))},
-        {"Serial_Num", session.Serial.left(10)},
-        {"User_ID", OrBlank(session.User.left(25))},
-        {"Location", OrBlank(session.Location.left(25))},
-        {"Session", session.Caption.left(25)},
-        {"Stop_Time", session.Completed.left(25)},
-        {"Start_Time", session.Started.left(25)},
+        {"TOX1_Name", OrBlank(GasNameTOX1)},
+        {"TOX2_Name", OrBlank(GasNameTOX2)},
+        {"TOX3_Name", OrBlank(GasNameTOX3)},
+        {"Serial_Num", session.Serial},
+        {"User_ID", OrBlank(session.User)},
+        {"Location", OrBlank(session.Location)},
+        {"Session", session.Caption},
+        {"Stop_Time", session.Completed},
+        {"Start_Time", session.Started},
     };
     const int points = PrintedPointCount();
     std::vector<ReportRow> rows;
@@ -95,13 +93,13 @@ std::vector<ReportRow> V5_TableIntervalRows(const PrintedSession& session) {
     for (int point = 1; point <= points; ++point) {
         ReportRow row;
         row.reserve(V5_IntervalTable().Fields.size());
-        row.emplace_back("Run", TableRuntimes[std::size_t(point)].trimmed().left(8));
-        row.emplace_back("Time", TableTimes[std::size_t(point)].trimmed().left(8));
-        row.emplace_back("Pump", OrBlank(PrintedCell(1, point, 4)));
-        for (const ReadingField& f : kReadings) row.emplace_back(f.name, PrintedCell(f.column, point, f.width));
-        row.emplace_back("Temp_F", PrintedTemperature(33, point, 5));
-        row.emplace_back("Temp_C", PrintedTemperature(34, point, 5));
-        row.emplace_back("Battery", PrintedCell(35, point, 6));
+        row.emplace_back("Run", TableRuntimes[std::size_t(point)].trimmed());
+        row.emplace_back("Time", TableTimes[std::size_t(point)].trimmed());
+        row.emplace_back("Pump", OrBlank(PrintedCell(1, point)));
+        for (const ReadingField& f : kReadings) row.emplace_back(f.name, PrintedCell(f.column, point));
+        row.emplace_back("Temp_F", PrintedTemperature(33, point));
+        row.emplace_back("Temp_C", PrintedTemperature(34, point));
+        row.emplace_back("Battery", PrintedCell(35, point));
         row.insert(row.end(), repeated.begin(), repeated.end());
         rows.push_back(std::move(row));
     }

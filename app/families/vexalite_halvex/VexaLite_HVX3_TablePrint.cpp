@@ -71,16 +71,16 @@ ReportRow HVX3_VL_TableLabelsRow(int model, const PrintedSession& session) {
 std::vector<ReportRow> HVX3_VL_TableIntervalRows(const PrintedSession& session) {
     // The session's values, the same in every row.
     const ReportRow repeated = {
-        {"Stop_Time", session.Completed.left(20)},
-        {"Start_Time", session.Started.left(20)},
-        {"Serial_Num", session.Serial.left(10)},
-        {"User_ID", OrBlank(session.User.left(25))},
-        {"Location", OrBlank(session.Location.left(25))},
-        {"Session", session.Caption.left(25)},
-        {"HC_Name", OrBlank(GasNameHC.left(8))},
-        {"TOX1_Name", OrBlank(GasNameTOX1.left(8))},
-        {"TOX2_Name", OrBlank(GasNameTOX2.left(8))},
-        {"TOX3_Name", OrBlank(GasNameTOX3.left(8))},
+        {"Stop_Time", session.Completed},
+        {"Start_Time", session.Started},
+        {"Serial_Num", session.Serial},
+        {"User_ID", OrBlank(session.User)},
+        {"Location", OrBlank(session.Location)},
+        {"Session", session.Caption},
+        {"HC_Name", OrBlank(GasNameHC)},
+        {"TOX1_Name", OrBlank(GasNameTOX1)},
+        {"TOX2_Name", OrBlank(GasNameTOX2)},
+        {"TOX3_Name", OrBlank(GasNameTOX3)},
     };
     // Field and table column of each reading, in the table's field order.
     static const std::pair<const char*, int> readings[] = {
@@ -96,14 +96,14 @@ std::vector<ReportRow> HVX3_VL_TableIntervalRows(const PrintedSession& session) 
     for (int point = 1; point <= points; ++point) {
         ReportRow row = repeated;
         row.reserve(HVX3_VL_IntervalTable().Fields.size());
-        row.emplace_back("Run", TableRuntimes[std::size_t(point)].trimmed().left(8));
-        row.emplace_back("Time", TableTimes[std::size_t(point)].trimmed().left(8));
+        row.emplace_back("Run", TableRuntimes[std::size_t(point)].trimmed());
+        row.emplace_back("Time", TableTimes[std::size_t(point)].trimmed());
         row.emplace_back("Pump_Data", OrBlank(TableColumnCells[1][std::size_t(point)].Text));
         for (const auto& [field, column] : readings)
-            row.emplace_back(field, column == 0 ? QStringLiteral(" ") : PrintedCell(column, point, 10));
-        row.emplace_back("Temp_F", PrintedTemperature(33, point, 5));
-        row.emplace_back("Temp_C", PrintedTemperature(34, point, 5));
-        row.emplace_back("Battery", PrintedCell(35, point, 4));
+            row.emplace_back(field, column == 0 ? QStringLiteral(" ") : PrintedCell(column, point));
+        row.emplace_back("Temp_F", PrintedTemperature(33, point));
+        row.emplace_back("Temp_C", PrintedTemperature(34, point));
+        row.emplace_back("Battery", PrintedCell(35, point));
         rows.push_back(std::move(row));
     }
     return rows;

@@ -173,7 +173,7 @@ TEST_F(ReportsTest, EachSummaryHasItsThreeTablesInTheirOrder) {
     };
     SessionCount = 1;
     const Case cases[] = {
-        {DR_SB_SummaryDatabase(DorrunModel, DorrunSession(), 1), 44, 52, 13, "lblSesAvail", "SesWrapped", "SesNum"},
+        {DR_SB_SummaryDatabase(DorrunModel, DorrunSession(), 1), 44, 53, 13, "lblSesAvail", "LEL_Min", "SesNum"},
         {KP_KVL_KVR_SummaryDatabase(KiroProModel, KiroSession(1), 1), 36, 26, 7, "lblSesAvail", "SesWrapped",
          "SesNum"},
     };
@@ -215,6 +215,7 @@ TEST_F(ReportsTest, DorrunReadingsPrintAsTheSummaryShowsThem) {
         {"LEL 56", [](DRSBSessionHeader&) {}, "LEL_Peak", "6 %"},
         {"LEL 1000", [](DRSBSessionHeader& h) { h.LELPeak = 1000; }, "LEL_Peak", "100+ %"},
         {"LEL overrange", [](DRSBSessionHeader& h) { h.LELAverage = -998; }, "LEL_Average", "ORX"},
+        {"LEL low as the window's Low", [](DRSBSessionHeader& h) { h.LELMin = 0; }, "LEL_Min", "0 %"},
         {"CO 250", [](DRSBSessionHeader&) {}, "TOX1_Peak", "25 ppm"},
         {"CO -999", [](DRSBSessionHeader& h) { h.TOX1TWA = -999; }, "TOX1_TWA", "N/A"},
         {"H2S overrange", [](DRSBSessionHeader& h) { h.TOX2Average = -998; }, "TOX2_Average", "R"},

@@ -215,7 +215,7 @@ TEST_F(FamilyTablePrint, TheDatabasesHoldTheirTablesWithTheirFieldsInOrder) {
 TEST_F(FamilyTablePrint, DorrunRowsAreTheTableCellsWithWholeTimes) {
     LoadDorrun(DorrunModel, 3);
     CurrentDataFilePath = QDir::tempPath() + "/Tank 4.drr";
-    TableColumnCells[13][2].Text = "12345.678*";  // an alarm value longer than its cut
+    TableColumnCells[13][2].Text = "12345.678*";  // a long alarm value, printed whole
     TableColumnCells[1][3].Text = "P";
     const auto modelBefore = TableColumnCells;
     const QString tox1Before = GasNameTOX1;
@@ -236,10 +236,10 @@ TEST_F(FamilyTablePrint, DorrunRowsAreTheTableCellsWithWholeTimes) {
     EXPECT_TRUE(labels["lbl_STEL"].isNull());
     EXPECT_EQ(labels["lbl_TWA"].toString(), "TWA");
     EXPECT_EQ(labels["Serial_Num"].toString(), "41234");
-    EXPECT_EQ(labels["Start_Time"].toString(), SessionStartedText.left(20));
-    EXPECT_EQ(labels["Session"].toString(), summary.fra_Selected_Session->title().trimmed().left(25));
+    EXPECT_EQ(labels["Start_Time"].toString(), SessionStartedText);  // whole, its AM/PM too
+    EXPECT_EQ(labels["Session"].toString(), summary.fra_Selected_Session->title().trimmed());
     EXPECT_EQ(labels["lbl_Duration"].toString(), "Available Data:");
-    EXPECT_EQ(labels["Duration"].toString(), summary.txt_Duration->text().left(25));
+    EXPECT_EQ(labels["Duration"].toString(), summary.txt_Duration->text());
     EXPECT_FALSE(labels["Duration"].toString().isEmpty());
     EXPECT_EQ(labels["SesWrap"].toInt(), 0);
     for (const char* installed : {"O2_Installed", "LEL_Installed", "TOX1_Installed", "TOX2_Installed"})

@@ -164,8 +164,8 @@ TEST_F(Vexa5Printing, TheTableDatabaseHoldsItsFieldsInOrder) {
 
 TEST_F(Vexa5Printing, EveryPointPrintsItsCellsAsTheTableShowsThem) {
     Show({V5Session({"COX  ", "10000X", "SO2  ", "200002", "H2S  "})}, 501);
-    TableColumnCells[3][2].Text = "20.9*";  // an alarm mark past the cut of 4 stays
-    TableColumnCells[1][3].Text = "PLF";    // cut to 4 as it is
+    TableColumnCells[3][2].Text = "20.9*";  // printed whole, its alarm mark included
+    TableColumnCells[1][3].Text = "PLF";
     const auto modelBefore = TableColumnCells;
     test::PreviewToPdfScope previews;
     V5_TablePrint(V5ModelCode);

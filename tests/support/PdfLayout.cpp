@@ -1,0 +1,301 @@
+#include "support/PdfLayout.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QLineF>
+#include <QProcess>
+#include <QRegularExpression>
+#include <algorithm>
+#include <map>
+
+#include "reports/ReportDesign.h"
+#include "reports/ReportPrint.h"
+#include "reports/ReportRenderer.h"
+
+namespace fenlor::test {
+
+namespace {
+
+// How far a word may stand past its field's edge, in points: what the PDF's
+// glyph boxes and our font metrics disagree by.
+constexpr double Slack = 0.75;
+// pdftotext gives a word the height of its font's ascent and descent, which
+// may stand a little above or below the field's box.
+constexpr double VerticalSlack = 2.0;
+
+QString Unescaped(QString text) {
+    return text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+}
+
+// The font draws "fi" and "fl" as one glyph, which the tool reads back as one character.
+QString WithoutLigatures(QString text) {
+    return text.replace(QChar(0xFB01), QStringLiteral("fi")).replace(QChar(0xFB02), QStringLiteral("fl"));
+}
+
+// The printer's resolution: fonts are measured as the PDF draws them, not
+// rounded to whole points.
+constexpr double DotsPerInch = 1200;
+constexpr double DotsPerPoint = DotsPerInch / 72;
+
+const QImage& PrinterDevice() {
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dotsPerMetre = qRound(DotsPerInch / 0.0254);
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
+        return image;
+    }();
+    return device;
+}
+
+// Where the renderer puts a field's text: its rectangle's alignment, not
+// cut; a wrapping text flows inside its rectangle.
+QRectF DrawnBox(const ReportDocument& document, const PlacedItem& placed) {
+    const ReportItem& item = *placed.Item;
+    if (item.Wrap) return placed.Rect;
+    const QFontMetricsF metrics(document.ItemFont(item), &PrinterDevice());
+    const int flags = int(item.Align) | Qt::AlignTop;
+    const QRectF& r = placed.Rect;
+    const QRectF drawn = metrics.boundingRect(
+        QRectF(r.x() * DotsPerPoint, r.y() * DotsPerPoint, r.width() * DotsPerPoint, r.height() * DotsPerPoint), flags,
+        placed.Text);
+    return {drawn.x() / DotsPerPoint, drawn.y() / DotsPerPoint, drawn.width() / DotsPerPoint,
+            drawn.height() / DotsPerPoint};
+}
+
+QPointF Centre(const PdfWord& word) { return word.Box.center(); }
+
+bool SameLine(const QRectF& a, const QRectF& b) {
+    const double overlap = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+    return overlap > 0.5 * std::min(a.height(), b.height());
+}
+
+bool DrawnOver(const QRectF& a, const QRectF& b) {
+    const double across = std::min(a.right(), b.right()) - std::max(a.left(), b.left());
+    return across > Slack && SameLine(a, b);
+}
+
+QString Quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
+
+QString Where(const PlacedField& field) {
+    return QStringLiteral("page %1, field %2 at (%3, %4) %5 wide")
+        .arg(field.Page + 1)
+        .arg(Quoted(field.Template))
+        .arg(field.Rect.x(), 0, 'f', 1)
+        .arg(field.Rect.y(), 0, 'f', 1)
+        .arg(field.Rect.width(), 0, 'f', 1);
+}
+
+// The words in reading order: line by line from the top, left to right.
+std::vector<PdfWord> InReadingOrder(std::vector<PdfWord> words) {
+    std::stable_sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) {
+        if (!SameLine(a.Box, b.Box)) return a.Box.center().y() < b.Box.center().y();
+        return a.Box.left() < b.Box.left();
+    });
+    return words;
+}
+
+QString Joined(const std::vector<PdfWord>& words) {
+    QStringList texts;
+    for (const PdfWord& word : words) texts << word.Text;
+    return texts.join(QLatin1Char(' '));
+}
+
+// The four sides of a box, or the line itself.
+std::vector<QLineF> Strokes(const PlacedField& frame) {
+    const QRectF& r = frame.Rect;
+    if (frame.Template != u"box") return {QLineF(r.topLeft(), r.bottomRight())};
+    return {QLineF(r.topLeft(), r.topRight()), QLineF(r.topRight(), r.bottomRight()),
+            QLineF(r.bottomLeft(), r.bottomRight()), QLineF(r.topLeft(), r.bottomLeft())};
+}
+
+// A word's ink: its box without the blank above and below the letters and
+// the slack at its sides.
+QRectF Ink(const QRectF& box) {
+    return box.adjusted(Slack, box.height() * 0.25, -Slack, -box.height() * 0.2);
+}
+
+bool Crosses(const QLineF& stroke, const QRectF& ink) {
+    if (ink.isEmpty()) return false;
+    if (ink.contains(stroke.p1()) || ink.contains(stroke.p2())) return true;
+    const QLineF sides[] = {{ink.topLeft(), ink.topRight()},
+                            {ink.topRight(), ink.bottomRight()},
+                            {ink.bottomLeft(), ink.bottomRight()},
+                            {ink.topLeft(), ink.bottomLeft()}};
+    for (const QLineF& side : sides)
+        if (stroke.intersects(side, nullptr) == QLineF::BoundedIntersection) return true;
+    return false;
+}
+
+// Faults in the order found, each told once with how often it recurs (a
+// column's fault recurs on every row).
+class FaultList {
+public:
+    void Add(const QString& kind, const QString& message) {
+        const auto [at, fresh] = counts_.try_emplace(kind, 0);
+        if (fresh) order_.push_back({kind, message});
+        ++at->second;
+    }
+    QStringList Lines() const {
+        QStringList lines;
+        for (const auto& [kind, message] : order_) {
+            const int count = counts_.at(kind);
+            lines << (count > 1 ? message + QStringLiteral(" (%1 times)").arg(count) : message);
+        }
+        return lines;
+    }
+
+private:
+    std::vector<std::pair<QString, QString>> order_;
+    std::map<QString, int> counts_;
+};
+
+}  // namespace
+
+std::vector<PdfWord> PdfWords(const QString& pdfPath) {
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                             pdfPath, QStringLiteral("-")});
+    tool.waitForFinished(60000);
+    const QString html = QString::fromUtf8(tool.readAllStandardOutput());
+    static const QRegularExpression tag(
+        QStringLiteral("<page |<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" "
+                       "yMax=\"([-0-9.]+)\">([^<]*)</word>"));
+    std::vector<PdfWord> words;
+    int page = -1;
+    for (auto match = tag.globalMatch(html); match.hasNext();) {
+        const QRegularExpressionMatch m = match.next();
+        if (m.captured(0) == u"<page ") {
+            ++page;
+            continue;
+        }
+        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
+        words.push_back({page, QRectF(topLeft, bottomRight), WithoutLigatures(Unescaped(m.captured(5)))});
+    }
+    return words;
+}
+
+PrintedReport PrintForLayout(const QString& designPath, const QString& databasePath, const QString& pdfPath) {
+    const ReportDocument document(LoadReportDesign(designPath), LoadReportData(databasePath));
+    PrintedReport report;
+    report.PdfPath = pdfPath;
+    if (!SaveReportAsPdf(document, pdfPath)) return report;
+    for (int page = 0; page < document.PageCount(); ++page)
+        for (const PlacedItem& placed : document.PageItems(page)) {
+            const ReportItem& item = *placed.Item;
+            if (item.Type == ReportItem::Kind::Box || item.Type == ReportItem::Kind::Line) {
+                const QString kind = item.Type == ReportItem::Kind::Box ? QStringLiteral("box") : QStringLiteral("line");
+                report.Frames.push_back({page, placed.Rect, QString(), kind, false, placed.Rect});
+            }
+            if (item.Type != ReportItem::Kind::Text || placed.Text.simplified().isEmpty()) continue;
+            const QRectF drawn = DrawnBox(document, placed);
+            report.Fields.push_back({page, placed.Rect, placed.Text.simplified(), item.Text, item.Wrap, drawn});
+        }
+    report.Words = PdfWords(pdfPath);
+    return report;
+}
+
+QStringList PrintedReport::Faults() const {
+    FaultList faults;
+    if (Words.empty()) faults.Add(QStringLiteral("empty"), QStringLiteral("%1 holds no words").arg(PdfPath));
+    // Each word belongs to the field whose text the renderer drew where the word lies.
+    std::map<std::size_t, std::vector<PdfWord>> claimed;
+    for (const PdfWord& word : Words) {
+        std::vector<std::size_t> owners;
+        for (std::size_t f = 0; f < Fields.size(); ++f)
+            if (Fields[f].Page == word.Page &&
+                Fields[f].Drawn.adjusted(-Slack, -VerticalSlack, Slack, VerticalSlack).contains(Centre(word)))
+                owners.push_back(f);
+        if (owners.empty()) {
+            faults.Add("stray " + word.Text,
+                       QStringLiteral("page %1: %2 lies in no field").arg(word.Page + 1).arg(Quoted(word.Text)));
+            continue;
+        }
+        if (owners.size() > 1) {
+            QStringList names;
+            for (std::size_t f : owners) names << Quoted(Fields[f].Template);
+            faults.Add("shared " + names.join(' '), QStringLiteral("page %1: %2 is drawn where %3 print")
+                                                        .arg(word.Page + 1)
+                                                        .arg(Quoted(word.Text), names.join(QStringLiteral(" and "))));
+        }
+        claimed[owners.front()].push_back(word);
+    }
+    for (std::size_t f = 0; f < Fields.size(); ++f) {
+        const PlacedField& field = Fields[f];
+        const std::vector<PdfWord> words = InReadingOrder(claimed[f]);
+        // A wrapping text may break a long word at a line's end.
+        const auto same = [&field](const QString& printed) {
+            if (!field.Wrap) return printed == field.Text;
+            return QString(printed).remove(QLatin1Char(' ')) == QString(field.Text).remove(QLatin1Char(' '));
+        };
+        if (const QString printed = Joined(words); !same(printed))
+            faults.Add("text " + field.Template,
+                       QStringLiteral("%1 prints %2, not %3").arg(Where(field), Quoted(printed), Quoted(field.Text)));
+        const QRectF room = field.Rect.adjusted(-Slack, -VerticalSlack, Slack, VerticalSlack);
+        for (const PdfWord& word : words)
+            if (!room.contains(word.Box))
+                faults.Add("out " + field.Template, QStringLiteral("%1: %2 runs out of it (%3 to %4)")
+                                                        .arg(Where(field), Quoted(word.Text))
+                                                        .arg(word.Box.left(), 0, 'f', 1)
+                                                        .arg(word.Box.right(), 0, 'f', 1));
+    }
+    for (std::size_t a = 0; a < Words.size(); ++a)
+        for (std::size_t b = a + 1; b < Words.size(); ++b)
+            if (Words[a].Page == Words[b].Page && DrawnOver(Words[a].Box, Words[b].Box))
+                faults.Add("over " + Words[a].Text + " " + Words[b].Text,
+                           QStringLiteral("page %1: %2 and %3 are drawn over each other")
+                               .arg(Words[a].Page + 1)
+                               .arg(Quoted(Words[a].Text), Quoted(Words[b].Text)));
+    for (const PlacedField& frame : Frames)
+        for (const QLineF& stroke : Strokes(frame))
+            for (const PdfWord& word : Words)
+                if (word.Page == frame.Page && Crosses(stroke, Ink(word.Box)))
+                    faults.Add("frame " + word.Text, QStringLiteral("page %1: a %2 at (%3, %4) is drawn through %5")
+                                                         .arg(frame.Page + 1)
+                                                         .arg(frame.Template)
+                                                         .arg(frame.Rect.x(), 0, 'f', 1)
+                                                         .arg(frame.Rect.y(), 0, 'f', 1)
+                                                         .arg(Quoted(word.Text)));
+    return faults.Lines();
+}
+
+QStringList PrintedReport::LineOf(const QString& word, int page) const {
+    const auto first = std::find_if(Words.begin(), Words.end(),
+                                    [&](const PdfWord& w) { return w.Page == page && w.Text == word; });
+    if (first == Words.end()) return {};
+    std::vector<PdfWord> line;
+    for (const PdfWord& w : Words)
+        if (w.Page == page && SameLine(w.Box, first->Box)) line.push_back(w);
+    std::sort(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) { return a.Box.left() < b.Box.left(); });
+    QStringList texts;
+    for (const PdfWord& w : line) texts << w.Text;
+    return texts;
+}
+
+std::vector<PlacedField> PrintedReport::FieldsReading(const QString& text, int page) const {
+    std::vector<PlacedField> found;
+    for (const PlacedField& field : Fields)
+        if (field.Page == page && field.Text == text) found.push_back(field);
+    return found;
+}
+
+std::vector<PlacedField> PrintedReport::FramesAround(const QStringList& texts, int page) const {
+    std::vector<PlacedField> found;
+    for (const PlacedField& frame : Frames) {
+        if (frame.Page != page || frame.Template != u"box") continue;
+        const bool enclosesAll = std::all_of(texts.begin(), texts.end(), [&](const QString& text) {
+            const std::vector<PlacedField> fields = FieldsReading(text, page);
+            return std::any_of(fields.begin(), fields.end(),
+                               [&](const PlacedField& field) { return frame.Rect.contains(field.Rect); });
+        });
+        if (enclosesAll) found.push_back(frame);
+    }
+    return found;
+}
+
+}  // namespace fenlor::test

@@ -1,0 +1,58 @@
+#pragma once
+// Where a printed report's texts land on paper: the report printed to a PDF
+// file by our renderer and read back word by word with its positions
+// (pdftotext -bbox), set beside the fields and frames its design places.
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace fenlor::test {
+
+// A word of a PDF page as pdftotext reads it, in points from the page's top
+// left corner.
+struct PdfWord {
+    int Page = 0;
+    QRectF Box;
+    QString Text;
+};
+
+// The words of every page of a PDF file, in the order pdftotext reads them.
+std::vector<PdfWord> PdfWords(const QString& pdfPath);
+
+// A text field or a frame (box or line) of the design as a page places it.
+struct PlacedField {
+    int Page = 0;
+    QRectF Rect;
+    QString Text;      // a field's text, its values filled in
+    QString Template;  // the design's text ("{Peak}"), naming the field in faults
+    bool Wrap = false;
+    QRectF Drawn;  // where the renderer draws the text, which may run past Rect
+};
+
+struct PrintedReport {
+    QString PdfPath;
+    std::vector<PlacedField> Fields;  // texts with something to print
+    std::vector<PlacedField> Frames;  // boxes and lines
+    std::vector<PdfWord> Words;
+
+    // What lies wrong on paper, one line per fault ("" never): a field that
+    // prints other words than its text (cut, or joined with a neighbour), a
+    // word that runs out of its field or lies in no field, two words drawn
+    // over each other, and a frame line drawn through a word.
+    QStringList Faults() const;
+
+    // The words of the printed line through the first word that reads
+    // `word` on the page, left to right.
+    QStringList LineOf(const QString& word, int page = 0) const;
+    // The fields of a page whose text is exactly `text`.
+    std::vector<PlacedField> FieldsReading(const QString& text, int page = 0) const;
+    // The boxes of a page that enclose a field reading each of `texts`.
+    std::vector<PlacedField> FramesAround(const QStringList& texts, int page = 0) const;
+};
+
+// Prints the design over the report database to `pdfPath` with the program's
+// renderer and reads it back.
+PrintedReport PrintForLayout(const QString& designPath, const QString& databasePath, const QString& pdfPath);
+
+}  // namespace fenlor::test
