@@ -4,6 +4,9 @@
 #include "config_editor/ConfigReport.h"
 #include "config_editor/ConfigTestFamily.h"
 #include "platform/MSFlexGrid.h"
+#include "reports/ReportDatabase.h"
+#include "reports/ReportTestSupport.h"
+#include "support/PdfLayout.h"
 
 namespace fenlor::test {
 namespace {
@@ -284,6 +287,40 @@ TEST_F(ConfigReportRules, VersionsPrintAsTheirCaptionsShowThem) {
         EXPECT_EQ(Text(t, "Settings_Datalogger", "FW_Version"), c.printed) << c.caption;
         EXPECT_EQ(Text(t, "Settings_Datalogger", "OTP_Version"), c.printed) << c.caption;
     }
+}
+
+// ---- On paper -------------------------------------------------------------------------
+
+// The report printed with every sensor and a full calibration history at its
+// longest dates: each date whole in its own column, and each row of dates
+// labelled as the zero or the span row it is.
+TEST_F(ConfigReportRules, ThePrintedCalibrationHistoryLabelsEachRowAndCutsNothing) {
+    ReportFolderScope folders({"VexaConfig.rpt"});
+    Install({ConfigSlot::O2, ConfigSlot::LEL, ConfigSlot::TOX1, ConfigSlot::TOX2, ConfigSlot::TOX3});
+    const Tables tables = Print("Halvex 3", [](frmVexaConfig& form) {
+        for (MSFlexGrid* grid : {form.grd_O2CalDates, form.grd_LELCalDates, form.grd_TOX1CalDates,
+                                 form.grd_TOX2CalDates, form.grd_TOX3CalDates}) {
+            grid->SetRows(13);
+            for (int row = 1; row <= 12; ++row)
+                for (int col = 0; col < grid->Cols(); ++col) {
+                    grid->SetRow(row);
+                    grid->SetCol(col);
+                    grid->SetText(QStringLiteral("12/%1/2053").arg(10 + row));
+                }
+        }
+    });
+    const QString database = DataDir + "VexaConfig.db";
+    {
+        std::vector<ReportTable> definitions;
+        for (const FilledReportTable& table : tables) definitions.push_back(table.Table);
+        ReportDatabase db(database, definitions);
+        for (const FilledReportTable& table : tables) db.AddRows(table.Table.Name, table.Rows);
+    }
+    const PrintedReport report =
+        PrintForLayout(ReportsDir + "VexaConfig.rpt", database, folders.file("VexaConfig.pdf"));
+    EXPECT_TRUE(report.Faults().isEmpty()) << report.Faults().join('\n').toStdString();
+    // The sensor's name, then the row's label, then its dates in order.
+    EXPECT_EQ(report.LineOf("12/11/2053").mid(1, 4), QStringList({"Zero", "Cal.", "12/11/2053", "12/12/2053"}));
 }
 
 }  // namespace

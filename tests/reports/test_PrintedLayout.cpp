@@ -14,6 +14,8 @@
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Report.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_TablePrint.h"
 #include "families/vexa5/Vexa5.h"
+#include "families/vexa5/Vexa5TestSessions.h"
+#include "families/vexa5/Vexa5_Report.h"
 #include "families/vexa5/Vexa5_TablePrint.h"
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_TablePrint.h"
@@ -57,7 +59,8 @@ const QString FileName = QStringLiteral("Tank farm north 2053-12-31 afternoon.vl
 
 const QStringList AllDesigns = {"VexaLiteDT.rpt", "Hvx3_dt.rpt", "Vexa5tab.rpt",      "Vexatable.rpt",
                                 "SB_dt.rpt",      "KP_dt.rpt",   "KiroDT.rpt",        "KiroDtO2.rpt",
-                                "SBSum.rpt",      "KPSum.rpt",   "DREventsOnly.rpt",  "KPEventsOnly.rpt"};
+                                "SBSum.rpt",      "KPSum.rpt",   "DREventsOnly.rpt",  "KPEventsOnly.rpt",
+                                "Vexa5Sum.rpt"};
 
 // The session values of the summary window at their longest.
 PrintedSession LongestSession() {
@@ -209,6 +212,18 @@ TEST_F(PrintedLayout, KiroUltraTables) {
         ExpectSound(report, design);
         ExpectWhole(report, design, {Longest::RunTime, Longest::Reading, Longest::Time, Longest::DateTime, Longest::EndDateTime});
     }
+}
+
+// ---- Summaries of the multi-gas instruments ---------------------------------------------------
+
+TEST_F(PrintedLayout, Vexa5SummaryFramesItsWholeSensorGrid) {
+    V5SessionHeader h = test::V5Session();
+    h.SerialNumber = 99999;
+    h.LELPeak = 1000;
+    const std::vector<V5DataloggerRecord> records(1);
+    const PrintedReport report = Print("Vexa5Sum.rpt", {{V5_SummaryTable(), {V5_SummaryRow(h, 1, records)}}});
+    ExpectSound(report, "Vexa5Sum.rpt");
+    EXPECT_FALSE(report.FramesAround({"O2", "LEL"}).empty()) << "no frame around the sensor grid";
 }
 
 // ---- Dorrun, Sableon and Kiro summaries and event reports ------------------------------------
