@@ -218,8 +218,8 @@ TEST_F(GraphSeriesTest, OnlyTheSessionsOwnRecordsUpToThePointsReceived) {
     EXPECT_EQ(DR_SB_BuildGraphArrays(SableonModel, DorrunHeader(10), records, 1).PointCount, 4);
 }
 
-// A Dorrun point lies one interval before the next (the last one interval
-// before the stop); a Kiro's last point is at the stop itself.
+// A point lies one interval before the next, the last one interval before
+// the stop, as the data tables of both time their rows.
 TEST_F(GraphSeriesTest, TimesCountBackFromTheStop) {
     const std::vector<DRSBDataloggerRecord> dorrun = {DorrunRecord(1), DorrunRecord(2), DorrunRecord(3)};
     const GraphArrays d = DR_SB_BuildGraphArrays(DorrunModel, DorrunHeader(3), dorrun, 1);
@@ -231,8 +231,8 @@ TEST_F(GraphSeriesTest, TimesCountBackFromTheStop) {
     KPSessionHeader h = KiroHeader(3, 3);
     h.StopTime = QDateTime(QDate(2012, 6, 2), QTime(0, 1, 0));  // just past midnight
     const GraphArrays k = KP_KVL_KVR_BuildGraphArrays(KiroProModel, h, kiro, 1);
-    EXPECT_EQ(k.GraphSampleTime, (std::vector<qint32>{0, 86340, 0, 60}));
-    EXPECT_EQ(k.GraphTimeLabels[6], "00:01:00");
+    EXPECT_EQ(k.GraphSampleTime, (std::vector<qint32>{0, 86280, 86340, 0}));
+    EXPECT_EQ(k.GraphTimeLabels[6], "00:00:00");
 }
 
 // ---- Kiro series --------------------------------------------------------------------------------
