@@ -16,6 +16,7 @@
 #include "platform/MSFlexGrid.h"
 #include "sim/lib/KiroInstrument.h"
 #include "support/InfraredWindowTest.h"
+#include "views/SummaryFamilies.h"
 #include "views/frmEventTable.h"
 #include "views/frmSessionAlarmSummary.h"
 #include "views/frmVexaAlarms.h"
@@ -313,6 +314,19 @@ TEST_F(KiroDownloadTest, KiroVisionEXReadingMethaneShowsPercentWithTwoDecimals) 
     EXPECT_EQ(LoadedForm<frmEventTable>().windowTitle(),
               "KiroVision EX Event List - (Serial #: 71234   Sensor Type: CH4)");
     EXPECT_EQ(Cell(1, 4), "5.00");
+}
+
+// A methane reading is a %LEL value in tenths shown in % by volume (by 10,
+// then by 20): an exact half of a hundredth rounds up in every view.
+TEST_F(KiroDownloadTest, KiroVisionMethaneHalvesRoundAwayFromZero) {
+    Download(sim::KiroVisionEXMethane(), KiroVisionEXModel);
+    ASSERT_EQ(SessionCount, 1);
+    KPSessions[1].AverageReading = 333;  // 1.665 % by volume
+    KPEvents[1].Average = 333;
+    FindSummaryFamily("KiroVision EX")->ShowSession();
+    EXPECT_EQ(Summary().txt_TOX1_Ave->text(), " 1.67 %");
+    Summary().CB_Click(8);
+    EXPECT_EQ(Cell(1, 5), "1.67");
 }
 
 TEST_F(KiroDownloadTest, KiroVisionIRShowsItsCarbonDioxideSession) {
