@@ -66,6 +66,9 @@ struct GraphSession {
     QString GraphComment;  // the session's 80-character comment
     QString IntervalText;  // the logging interval as the summary shows it
     std::array<bool, GraphSlot::Count> Has{};  // the gases the session logged
+    // Each gas's name in the graph titles, menus and messages, as the session
+    // names it (the combustible one follows LELIsCH4).
+    std::array<QString, GraphSlot::Count> Names;
     bool HasSeventhSensor = false;             // a channel without a graph of its own
     bool LELIsCH4 = false;                     // the combustible channel reads methane, % by volume
     std::array<GraphGasLevels, GraphSlot::Count> Levels;

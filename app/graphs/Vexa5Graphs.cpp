@@ -60,11 +60,11 @@ void SizeGraphPointArrays(GraphArrays& arrays, int n) {
         texts->assign(std::size_t(n + 1), QString());
 }
 
-void BuildGraphSampleTimes(GraphArrays& arrays, qint64 stopSeconds, qint64 interval, bool lastAtStop) {
+void BuildGraphSampleTimes(GraphArrays& arrays, qint64 stopSeconds, qint64 interval, int rows, bool lastAtStop) {
     const int n = arrays.PointCount;
-    const qint64 first = lastAtStop ? 0 : 1;
-    for (int k = 0; k < n; ++k)
-        arrays.GraphSampleTime[std::size_t(n - k)] = qint32(TimeOfDay(stopSeconds - interval * (k + first)));
+    const qint64 last = std::max(rows, n) + (lastAtStop ? 0 : 1);
+    for (int j = 1; j <= n; ++j)
+        arrays.GraphSampleTime[std::size_t(j)] = qint32(TimeOfDay(stopSeconds - interval * (last - j)));
 }
 
 QString GraphTimeText(qint64 seconds) {

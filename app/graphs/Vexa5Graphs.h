@@ -78,11 +78,13 @@ void SizeGraphSeries(std::vector<double>& series, int n);
 // Sizes the time, temperature, battery and alarm-letter arrays for n points.
 void SizeGraphPointArrays(GraphArrays& arrays, int n);
 
-// The time of day of every point, counting back from the stop time
-// `stopSeconds` (seconds of the day) by `interval` seconds: the last point
-// lies one interval before the stop, or at it when `lastAtStop`. Times wrap
+// The time of day of every point, as the session's data table times its
+// rows: counting back from the stop time `stopSeconds` (seconds of the day)
+// by `interval` seconds, the last of the table's `rows` lies one interval
+// before the stop, or at it when `lastAtStop`. Point j is row j; rows past
+// the points (a closing record without readings) have no point. Times wrap
 // into 0..86399.
-void BuildGraphSampleTimes(GraphArrays& arrays, qint64 stopSeconds, qint64 interval, bool lastAtStop);
+void BuildGraphSampleTimes(GraphArrays& arrays, qint64 stopSeconds, qint64 interval, int rows, bool lastAtStop);
 
 // The six X labels: points 1 and n and four evenly between them.
 void BuildGraphTimeLabels(GraphArrays& arrays, qint64 interval);

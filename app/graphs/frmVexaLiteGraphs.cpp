@@ -58,15 +58,9 @@ bool IsSingleGraphModel(int model) {
     return model == KiroProModel || model == KiroVisionEXModel || model == KiroVisionIRModel;
 }
 
-QString GraphGasName(int slot, bool lelIsCH4) {
-    switch (slot) {
-    case GraphSlot::O2: return GasNameO2;
-    case GraphSlot::LEL: return lelIsCH4 ? QStringLiteral("CH4") : UITexts[360];
-    case GraphSlot::HC: return GasNameHC;
-    case GraphSlot::TOX1: return GasNameTOX1;
-    case GraphSlot::TOX2: return GasNameTOX2;
-    default: return GasNameTOX3;
-    }
+QString GraphGasName(const GraphSession& session, int slot) {
+    if (slot == GraphSlot::LEL) return session.LELIsCH4 ? QStringLiteral("CH4") : UITexts[360];
+    return session.Names[std::size_t(slot)];
 }
 
 void ShowSessionGraphWindow() {
@@ -183,7 +177,7 @@ void frmVexaLiteGraphs::LoadCommonSESSIONData() {
     const GraphFamily* family = FindGraphFamily(CurrentInstrumentType);
     Session = family && family->Session ? family->Session() : GraphSession();
     LELIsCH4 = Session.LELIsCH4;
-    LELName = GraphGasName(GraphSlot::LEL, LELIsCH4);
+    LELName = GraphGasName(Session, GraphSlot::LEL);
 }
 
 void frmVexaLiteGraphs::FormTextTranslation() {

@@ -145,8 +145,9 @@ private:
 // Opens the session graph window over SessionGraphArrays for the session shown.
 void ShowSessionGraphWindow();
 
-// The gas name of a graph slot for the session shown (the LEL slot's is "LEL" or "CH4").
-QString GraphGasName(int slot, bool lelIsCH4);
+// The gas name of a graph slot as the session names it (the LEL slot's is
+// "LEL" or "CH4").
+QString GraphGasName(const GraphSession& session, int slot);
 
 // The KiroPro and KiroVision show their one sensor as the TOX1 graph alone.
 bool IsSingleGraphModel(int model);

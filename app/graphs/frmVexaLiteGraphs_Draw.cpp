@@ -214,7 +214,7 @@ void frmVexaLiteGraphs::ShowStatus(int action, const QString& text) const {
 void frmVexaLiteGraphs::DrawGasGraph(int slot) {
     WaitCursor wait;
     const std::size_t s = std::size_t(slot);
-    const QString name = GraphGasName(slot, LELIsCH4);
+    const QString name = GraphGasName(Session, slot);
     if (slot == GraphSlot::LEL) GasNameLEL = LELName;
     if (!Session.Has[s]) {
         ShowGraphNotAvailable(slot, NotAvailableText(slot, name));
@@ -260,7 +260,7 @@ void frmVexaLiteGraphs::ShowGraphNotAvailable(int slot, const QString& text) {
 }
 
 void frmVexaLiteGraphs::ReportDrawingFailure(int slot, int number) {
-    const QString name = GraphGasName(slot, LELIsCH4);
+    const QString name = GraphGasName(Session, slot);
     MsgBox(UITexts[579] + name + UITexts[580] + "\r\n\r\n" + "HINT: Try reducing the number of datasets drawn on the " +
                name + " graph (use Graph>Options menu).",
            Mb::Critical, name + UITexts[582] + "(Error: " + QString::number(number) + ")");
@@ -279,7 +279,7 @@ void frmVexaLiteGraphs::DrawGasSeries(int slot) {
     const GraphArrays& a = SessionGraphArrays;
     const GraphGasLevels& levels = Session.Levels[s];
     const int n = a.PointCount;
-    const QString name = GraphGasName(slot, LELIsCH4);
+    const QString name = GraphGasName(Session, slot);
     SessionChart* chart = gra[s];
 
     // The model's own switch-offs and a forced peak act on this drawing only.

@@ -59,7 +59,7 @@ bool frmVexaLiteGraphs::PrintCharts(const std::vector<int>& shown) {
 }
 
 void frmVexaLiteGraphs::PrintGraph(int slot) {
-    const QString name = GraphGasName(slot, LELIsCH4);
+    const QString name = GraphGasName(Session, slot);
     if (!GraphAvailable[std::size_t(slot)]) {
         MsgBox(UITexts[609] + name + UITexts[610] + CrLf + name + UITexts[611]);
         return;

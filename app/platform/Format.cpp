@@ -11,13 +11,35 @@ namespace fenlor {
 
 namespace {
 
-// The digits of |value| rounded to `decimals` places, halves away from zero.
-// The shortest decimal text that reads back as the same double is rounded, so
-// 2.675 rounds as written (2.68), not as its binary neighbour 2.67499...
-QString RoundedDigits(double value, int decimals) {
+// Significant digits a double carries faithfully: every decimal of this many
+// digits reads back from its double unchanged.
+constexpr int FaithfulDigits = 15;
+
+// |value| as a plain decimal text of at most 15 significant digits (whole
+// numbers beyond them as they are). A value scaled from whole raw units is
+// that decimal, even when the scaling took more than one binary step:
+// 333 / 10 / 20 is the double just below 1.665, and reads "1.665" here.
+QString DecimalText(double value) {
     char buffer[400];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed);
-    QString text = QString::fromLatin1(buffer, int(result.ptr - buffer));
+    const double magnitude = std::fabs(value);
+    if (magnitude >= 1e15) {
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed);
+        return QString::fromLatin1(buffer, int(result.ptr - buffer));
+    }
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
+                                FaithfulDigits - 1);
+    // Back from the rounded scientific form to a plain one.
+    double rounded = 0;
+    std::from_chars(buffer, result.ptr, rounded);
+    result = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed);
+    return QString::fromLatin1(buffer, int(result.ptr - buffer));
+}
+
+// The digits of |value| rounded to `decimals` places, halves away from zero.
+// The decimal value is rounded, not its binary neighbour, so 2.675 rounds as
+// written (2.68), not as 2.67499...
+QString RoundedDigits(double value, int decimals) {
+    QString text = DecimalText(value);
     int dot = text.indexOf('.');
     QString whole = dot < 0 ? text : text.left(dot);
     QString fraction = dot < 0 ? QString() : text.mid(dot + 1);

@@ -85,6 +85,9 @@ struct SummaryFamily {
     std::function<QString()> TableSessionCaption;
     // Fills the alarm settings window with the session shown.
     std::function<void(frmVexaAlarms& form)> FillAlarmSettings;
+    // The model the alarm settings window's caption names, when not the
+    // display name of the model in memory.
+    std::function<QString()> AlarmSettingsModelName;
 };
 
 // The code the printed summary is asked for by model name; 0 for a name

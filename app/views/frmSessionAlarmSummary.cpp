@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -71,6 +72,10 @@ void frmSessionAlarmSummary::showEvent(QShowEvent* event) {
     Form_Load();
     CenterForm(this);
     QDialog::showEvent(event);
+    // The lines were written with the caret at their end; the reader starts
+    // with the first heading.
+    rtb_Session_Alarms->moveCursor(QTextCursor::Start);
+    rtb_Session_Alarms->verticalScrollBar()->setValue(0);
 }
 
 void frmSessionAlarmSummary::closeEvent(QCloseEvent* event) {

@@ -7,11 +7,13 @@
 #include <QPushButton>
 
 #include "core/Global.h"
+#include "core/Settings.h"
 #include "core/UITexts.h"
 #include "core/Utilities.h"
 #include "link/Instrument_IO_Codec.h"
 #include "platform/Forms.h"
 #include "platform/Twips.h"
+#include "platform/WidgetColours.h"
 #include "views/SummaryFamilies.h"
 
 namespace fenlor {
@@ -125,10 +127,12 @@ void frmVexaAlarms::Form_Load() {
     // The model of the data in memory, not of the instrument selected in the
     // search results: the two differ once another instrument is found.
     const int model = CurrentInstrumentType;
+    const SummaryFamily* family = FindSummaryFamilyOfModel(model);
     // A family without a filler leaves the window as designed.
-    if (const SummaryFamily* family = FindSummaryFamilyOfModel(model); family && family->FillAlarmSettings)
-        family->FillAlarmSettings(*this);
-    setWindowTitle(" " + GetInstrumentName(model) + UIText(650));
+    if (family && family->FillAlarmSettings) family->FillAlarmSettings(*this);
+    const QString name =
+        family && family->AlarmSettingsModelName ? family->AlarmSettingsModelName() : GetInstrumentName(model);
+    setWindowTitle(" " + name + UIText(650));
 }
 
 void frmVexaAlarms::showEvent(QShowEvent* event) {
@@ -152,6 +156,101 @@ void frmVexaAlarms::CB_Click() {
     done(Accepted);
     ReleaseFormSlot(this);
     deleteLater();
+}
+
+frmVexaAlarms::ToxControls frmVexaAlarms::ToxChannel(int channel) const {
+    switch (channel) {
+    case 1: return {fra_TOX1Alarms, lbl_TOX1Ceiling, lbl_TOX1Stel, lbl_TOX1Twa, txt_TOX1_Ceiling, txt_TOX1_Stel, txt_TOX1_Twa};
+    case 2: return {fra_TOX2Alarms, lbl_TOX2Ceiling, lbl_TOX2Stel, lbl_TOX2Twa, txt_TOX2_Ceiling, txt_TOX2_Stel, txt_TOX2_Twa};
+    default: return {fra_TOX3Alarms, lbl_TOX3Ceiling, lbl_TOX3Stel, lbl_TOX3Twa, txt_TOX3_Ceiling, txt_TOX3_Stel, txt_TOX3_Twa};
+    }
+}
+
+// ---- Pieces the multi-gas families' fillers share ----------------------------------
+
+namespace {
+
+bool IsEnglish() { return Language.toUpper() == u"ENGLISH"; }
+
+// "gas word" in English, "word gas" in the other languages; `joint` goes
+// between them in English.
+QString Caption(const QString& gas, int text, const QString& joint = {}) {
+    return IsEnglish() ? gas + joint + UITexts[text] : UITexts[text] + " " + gas;
+}
+
+void Hide(std::initializer_list<QWidget*> widgets) {
+    for (QWidget* w : widgets) w->setVisible(false);
+}
+
+}  // namespace
+
+void ShowAlarmLevel(QLineEdit* box, const AlarmLevelText& level, const QString& disabledText) {
+    const bool disabled = level.level == 0;
+    box->setText(disabled ? disabledText : level.text);
+    SetForeColour(box, QPalette::Text, disabled ? Bgr::Red : Bgr::Black);
+}
+
+void ShowAlarmsNotAvailable(std::initializer_list<QLineEdit*> boxes) {
+    for (QLineEdit* box : boxes) {
+        box->setText(QStringLiteral(" N/A"));
+        SetForeColour(box, QPalette::Text, Bgr::Green);
+    }
+}
+
+void FitAlarmWindowToFrame(frmVexaAlarms& form, const QGroupBox* frame) {
+    const int bottom = frame->y() + frame->height();
+    form.setFixedHeight(bottom + form.CB->height() + TwipsToPixels(600));
+    form.CB->move(form.CB->x(), bottom + TwipsToPixels(200));
+}
+
+void FillO2AlarmLevels(frmVexaAlarms& form, bool installed, const QString& gas, const AlarmLevelText& low,
+                       const AlarmLevelText& high, const QString& disabledText) {
+    if (!installed) {
+        ShowAlarmsNotAvailable({form.txt_O2_Low, form.txt_O2_High});
+        Hide({form.txt_O2_Low, form.txt_O2_High, form.lbl_O2Low, form.lbl_O2High});
+        return;
+    }
+    form.fra_O2LELAlarms->setTitle(IsEnglish() ? " " + gas + " " + UITexts[940] : " " + UITexts[940] + " " + gas);
+    form.lbl_O2Low->setText(Caption(gas, 937));
+    form.lbl_O2High->setText(Caption(gas, 938));
+    ShowAlarmLevel(form.txt_O2_Low, low, disabledText);
+    ShowAlarmLevel(form.txt_O2_High, high, disabledText);
+    FitAlarmWindowToFrame(form, form.fra_O2LELAlarms);
+}
+
+void FillCombustibleAlarmLevel(frmVexaAlarms& form, bool installed, const QString& name, const QString& o2Gas,
+                               const AlarmLevelText& ceiling, const QString& disabledText, bool fitWhenDisabled) {
+    if (!installed) {
+        ShowAlarmsNotAvailable({form.txt_LEL_Ceiling});
+        Hide({form.txt_LEL_Ceiling, form.lbl_LELCeiling});
+        return;
+    }
+    form.lbl_LELCeiling->setText(IsEnglish() ? " " + name + UITexts[939] : " " + UITexts[939] + " " + name);
+    const bool afterO2 = !form.fra_O2LELAlarms->title().isEmpty();
+    const QString gases = afterO2 ? o2Gas + "/" + name : name;
+    form.fra_O2LELAlarms->setTitle(IsEnglish() ? " " + gases + UITexts[940]
+                                               : (afterO2 ? "" : " ") + UITexts[940] + " " + gases);
+    ShowAlarmLevel(form.txt_LEL_Ceiling, ceiling, disabledText);
+    if (ceiling.level != 0 || fitWhenDisabled) FitAlarmWindowToFrame(form, form.fra_O2LELAlarms);
+}
+
+void FillToxAlarmLevels(frmVexaAlarms& form, int channel, bool installed, const ToxAlarmLevels& levels,
+                        const QString& disabledText) {
+    const frmVexaAlarms::ToxControls t = form.ToxChannel(channel);
+    if (!installed) {
+        t.frame->setVisible(false);
+        ShowAlarmsNotAvailable({t.ceiling, t.stel, t.twa});
+        return;
+    }
+    t.frame->setVisible(true);
+    t.frame->setTitle(Caption(levels.gas, 940));
+    t.ceilingLabel->setText(Caption(levels.gas, 939));
+    t.stelLabel->setText(Caption(levels.gas, 361, " "));
+    t.twaLabel->setText(Caption(levels.gas, 362, " "));
+    ShowAlarmLevel(t.ceiling, levels.ceiling, disabledText);
+    ShowAlarmLevel(t.stel, levels.stel, disabledText);
+    ShowAlarmLevel(t.twa, levels.twa, disabledText);
+    FitAlarmWindowToFrame(form, t.frame);
 }
 
 }  // namespace fenlor

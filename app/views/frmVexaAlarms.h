@@ -1,5 +1,7 @@
 #pragma once
 #include <QDialog>
+#include <array>
+#include <initializer_list>
 
 class QGroupBox;
 class QLabel;
@@ -67,6 +69,14 @@ public:
     // The help topic of the window, set when the help file exists.
     int HelpContextID = 0;
 
+    // The frame, labels and boxes of TOX channel 1, 2 or 3.
+    struct ToxControls {
+        QGroupBox* frame;
+        QLabel *ceilingLabel, *stelLabel, *twaLabel;
+        QLineEdit *ceiling, *stel, *twa;
+    };
+    ToxControls ToxChannel(int channel) const;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -76,5 +86,41 @@ private:
     void CB_Click();
     bool loaded_ = false;
 };
+
+// ---- Pieces the multi-gas families' fillers share ----------------------------------
+
+// One alarm level: 0 means the alarm is switched off; `text` is how a set
+// level shows in the family's own scaling.
+struct AlarmLevelText {
+    qint32 level = 0;
+    QString text;
+};
+
+// A set level in black, or `disabledText` in red for a level of 0.
+void ShowAlarmLevel(QLineEdit* box, const AlarmLevelText& level, const QString& disabledText);
+// The boxes of a sensor the session lacks: " N/A" in green.
+void ShowAlarmsNotAvailable(std::initializer_list<QLineEdit*> boxes);
+// The window ends under `frame`.
+void FitAlarmWindowToFrame(frmVexaAlarms& form, const QGroupBox* frame);
+
+// The O2 boxes of the first frame and its caption; hidden, " N/A", when the
+// session has no O2 sensor.
+void FillO2AlarmLevels(frmVexaAlarms& form, bool installed, const QString& gas, const AlarmLevelText& low,
+                       const AlarmLevelText& high, const QString& disabledText);
+// The combustible box of the first frame (named "LEL" or "CH4"), the frame
+// caption joined to the O2 one; hidden, " N/A", without the sensor. The
+// window fits the frame, a disabled level too when `fitWhenDisabled`.
+void FillCombustibleAlarmLevel(frmVexaAlarms& form, bool installed, const QString& name, const QString& o2Gas,
+                               const AlarmLevelText& ceiling, const QString& disabledText, bool fitWhenDisabled);
+
+// A TOX channel's ceiling, STEL and TWA levels under its gas name.
+struct ToxAlarmLevels {
+    QString gas;
+    AlarmLevelText ceiling, stel, twa;
+};
+// The frame of TOX channel 1, 2 or 3 named by its gas; hidden, its boxes
+// " N/A", without the sensor.
+void FillToxAlarmLevels(frmVexaAlarms& form, int channel, bool installed, const ToxAlarmLevels& levels,
+                        const QString& disabledText);
 
 }  // namespace fenlor

@@ -24,10 +24,10 @@ TEST(GraphExtremes, OnlyReadingsMoveThem) {
     EXPECT_EQ(a.GraphBatteryMax, -GraphExtremeUnset);
 }
 
-GraphArrays TimedPoints(int n, qint64 stop, qint64 interval, bool lastAtStop = false) {
+GraphArrays TimedPoints(int n, qint64 stop, qint64 interval, bool lastAtStop = false, int rows = 0) {
     GraphArrays a;
     SizeGraphPointArrays(a, n);
-    BuildGraphSampleTimes(a, stop, interval, lastAtStop);
+    BuildGraphSampleTimes(a, stop, interval, rows, lastAtStop);
     BuildGraphTimeLabels(a, interval);
     return a;
 }
@@ -44,6 +44,16 @@ TEST(GraphTimes, ASessionOverMidnightWrapsAndItsLabelsSpanItsPoints) {
     const GraphArrays atStop = TimedPoints(3, 3600, 1800, true);
     EXPECT_EQ(atStop.GraphSampleTime, (std::vector<qint32>{0, 0, 1800, 3600}));
     EXPECT_EQ(atStop.GraphTimeLabels[6], "01:00:00");
+}
+
+// A table row past the points (the closing record a Vexa 5 session keeps
+// as its last row) still takes its interval: each point keeps its row's time.
+TEST(GraphTimes, PointsKeepTheTimesOfTheirTableRows) {
+    const GraphArrays a = TimedPoints(3, 3600, 60, false, 4);
+    EXPECT_EQ(a.GraphSampleTime, (std::vector<qint32>{0, 3360, 3420, 3480}));
+    EXPECT_EQ(a.GraphTimeLabels[6], "00:58:00");
+    const GraphArrays atStop = TimedPoints(2, 3600, 60, true, 3);
+    EXPECT_EQ(atStop.GraphSampleTime, (std::vector<qint32>{0, 3480, 3540}));
 }
 
 TEST(GraphTimes, EvenlySpacedLabelsEndOnTheLastPoint) {

@@ -164,7 +164,7 @@ TEST(ZoomLabels, DecimatedPointsStandForTheLastSampleOfTheirWindow) {
     GraphArrays a;
     const int n = 30001;
     SizeGraphPointArrays(a, n);
-    BuildGraphSampleTimes(a, 80000, 2, true);
+    BuildGraphSampleTimes(a, 80000, 2, n, true);
     EXPECT_EQ(SampleOfPoint(1, n, true), 3);
     EXPECT_EQ(SampleOfPoint(10001, n, true), n);
     EXPECT_EQ(SampleOfPoint(0, n, false), 1);
@@ -178,7 +178,7 @@ TEST(ZoomLabels, DecimatedPointsStandForTheLastSampleOfTheirWindow) {
 TEST(ZoomLabels, ARangeOverMidnightCountsOn) {
     GraphArrays a;
     SizeGraphPointArrays(a, 11);
-    BuildGraphSampleTimes(a, 300, 60, true);  // 23:55 .. 00:05
+    BuildGraphSampleTimes(a, 300, 60, 11, true);  // 23:55 .. 00:05
     const std::array<QString, 6> labels = ZoomTimeLabels(a, 1, 11, false);
     EXPECT_EQ(labels, (std::array<QString, 6>{"23:55:00", "23:57:00", "23:59:00", "00:01:00", "00:03:00", "00:05:00"}));
 }

@@ -34,6 +34,42 @@ INSTANTIATE_TEST_SUITE_P(Patterns, FormatTest,
                                            FormatCase{0.5, "#.##", ".5"}, FormatCase{0, "##", ""},
                                            FormatCase{35, "0.0 ppm", "35.0 ppm"}));
 
+// Readings and levels are whole raw units scaled for display: the families
+// divide by 10 (tenths), by 20 more (methane from %LEL), by 100 (hundredths)
+// and multiply by 10 (HC ppm), often in more than one binary step. A value
+// that is an exact decimal half rounds away from zero however the double
+// that carries it was reached.
+TEST(FormatScaledTest, ExactDecimalHalvesRoundAwayFromZeroOnEveryScale) {
+    struct Case {
+        const char* scale;
+        double value;
+        const char* pattern;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"tenths to whole", 25 / 10.0, "0", "3"},
+        {"tenths to whole, negative", -25 / 10.0, "0", "-3"},
+        {"tenths to whole, a blank in front", 7 / 10.0, " #0", " 1"},
+        {"tenths to whole, 99.5", 995 / 10.0, " #0", " 100"},
+        {"tenths, then by 20 (methane)", 333 / 10.0 / 20, "0.00", "1.67"},
+        {"by 20, then tenths", 333 / 20.0 / 10, "0.00", "1.67"},
+        {"methane, negative", -333 / 10.0 / 20, "0.00", "-1.67"},
+        {"methane, a small reading", 7 / 10.0 / 20, "0.00", "0.04"},
+        {"methane through a tenth factor", 81 * 0.1 / 20, "0.00", "0.41"},
+        {"hundredths, then tenths", 115 / 100.0 / 10, "0.00", "0.12"},
+        {"hundredths to one decimal", 1665 / 100.0 / 10, "0.00", "1.67"},
+        {"hundredths", 125 / 100.0, "0.0", "1.3"},
+        {"times ten", 25 * 10.0 / 100, "0", "3"},
+        {"a half below one decimal stays", 0.1649, "0.00", "0.16"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Format(c.value, c.pattern).toStdString(), c.expected) << c.scale;
+}
+
+TEST(FormatScaledTest, LargeWholeNumbersKeepEveryDigit) {
+    EXPECT_EQ(Format(1234567890123456789.0, "0").toStdString(), "1234567890123456768");
+    EXPECT_EQ(Format(999999999999999.4, "0").toStdString(), "999999999999999");
+}
+
 TEST(StrTest, LeadingBlankForNonNegative) {
     EXPECT_EQ(Str(12).toStdString(), " 12");
     EXPECT_EQ(Str(0).toStdString(), " 0");

@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <functional>
 
@@ -93,6 +95,28 @@ TEST_F(AlarmSummaryWindowTest, PastTheLimitOnlyTheLastPartIsKeptWithoutColour) {
     // A line written after a trim has its own colour again.
     form.DisplayData("after", 0x8000);
     EXPECT_EQ(LinesOf(*form.rtb_Session_Alarms).last(), (ColouredLine{"after", Green}));
+}
+
+// The families write their summary line by line with the caret at the end;
+// the reader starts at the first heading however long the summary is.
+TEST_F(AlarmSummaryWindowTest, OpensAtItsFirstLine) {
+    auto& form = LoadedForm<frmSessionAlarmSummary>();
+    form.DisplayData("O2 Alarms", 255);
+    for (int i = 0; i < 60; ++i) form.DisplayData("line " + QString::number(i), 0);
+
+    bool shown = false;
+    ModalResponderScope scope([&](QDialog& dialog) {
+        shown = true;
+        auto* box = Control<QTextEdit>(dialog, "rtb_Session_Alarms");
+        const QScrollBar* bar = box->verticalScrollBar();
+        EXPECT_GT(bar->maximum(), 0) << "the summary is longer than the box";
+        EXPECT_EQ(bar->value(), bar->minimum());
+        EXPECT_EQ(box->cursorForPosition(QPoint(2, 2)).block().text(), "O2 Alarms");
+        Control<QPushButton>(dialog, "CB")->click();
+        return dialog.result();
+    });
+    ShowModal(form);
+    EXPECT_TRUE(shown);
 }
 
 struct ModeCase {

@@ -75,7 +75,7 @@ void KP_KVL_KVR_FillEventList(frmEventTable& list) {
         list.EventValuesCH4 = true;
         GasNameTOX1 = QStringLiteral("CH4");
     }
-    const QString details = "(Serial #: " + FormatSerialNumber(KPUnit.SerialNumber).trimmed() +
+    const QString details = "(Serial #: " + FormatSerialNumber(KP_KVL_KVR_EventSerialNumber(model)).trimmed() +
                             "   Sensor Type: " + GasNameTOX1 + ")";
     list.setWindowTitle(CurrentDataFilePath.isEmpty()
                             ? list.EventInstrumentName + " Event List - " + details
@@ -125,9 +125,15 @@ void DR_SB_KP_ShowEventListWindow(const QString& caption) {
     ShowModal(list);
 }
 
+qint32 KP_KVL_KVR_EventSerialNumber(int model) {
+    const KPSessionHeader* session = CurrentKiroSession(model);
+    return session ? session->SerialNumber : KPUnit.SerialNumber;
+}
+
 void KP_KVL_KVR_ShowEventList(const QString& title) {
     DR_SB_KP_ShowEventListWindow(title + " Event List - (Serial #: " +
-                                 FormatSerialNumber(KPUnit.SerialNumber).trimmed() + "   Sensor Type: " +
+                                 FormatSerialNumber(KP_KVL_KVR_EventSerialNumber(CurrentInstrumentType)).trimmed() +
+                                 "   Sensor Type: " +
                                  KP_KVL_KVR_GetSensorGasName(KPUnit.SensorType) + ")");
 }
 

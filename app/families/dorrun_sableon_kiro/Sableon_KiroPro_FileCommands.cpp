@@ -412,11 +412,6 @@ void DR_SB_KP_RegisterDataFileReaders() {
 }
 
 void DR_SB_KP_RegisterEventListFamilies() {
-    const auto kiroSerial = [] {
-        return QString::number(SessionCount < 1 || CurrentSessionIndex < 1 || CurrentSessionIndex > SessionCount
-                                   ? KPUnit.SerialNumber
-                                   : KPSessions[CurrentSessionIndex].SerialNumber);
-    };
     EventListFamily dorrun;
     dorrun.Open = [](frmEventTable& list) {
         const QScopedValueRollback fromList(OpeningFromEventList, true);
@@ -449,11 +444,13 @@ void DR_SB_KP_RegisterEventListFamilies() {
         kiro.SaveAs = [](frmEventTable& list) {
             if (KPUnit.ModelName.contains(QStringLiteral("KiroVision IR"))) list.EventInstrumentType = KiroVisionIRModel;
             const int type = list.EventInstrumentType;
-            const QString serial = QString::number(KPUnit.SerialNumber);
+            const QString serial = QString::number(KP_KVL_KVR_EventSerialNumber(type));
             return type == KiroProModel || type == KiroLtdModel ? KL_SaveEventListFileAs(type, serial)
                                                                 : KP_KVL_KVR_SaveDataFileAs(type, serial);
         };
-        kiro.Export = [kiroSerial](frmEventTable& list) { KP_KVL_KVR_ExportEvents(list, kiroSerial()); };
+        kiro.Export = [](frmEventTable& list) {
+            KP_KVL_KVR_ExportEvents(list, QString::number(KP_KVL_KVR_EventSerialNumber(list.EventInstrumentType)));
+        };
         RegisterEventListFamily(model, kiro);
     }
 }

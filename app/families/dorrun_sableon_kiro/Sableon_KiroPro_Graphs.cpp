@@ -115,6 +115,12 @@ DRSBToxChannels ToxChannelsOf(int model, const DRSBSessionHeader& h) {
     return t;
 }
 
+// The gases as the session names them.
+std::array<QString, GraphSlot::Count> DRSBGasNames(int model, const DRSBSessionHeader& h) {
+    const DRSBToxChannels tox = ToxChannelsOf(model, h);
+    return {QStringLiteral("O2"), UITexts[360], QStringLiteral("HC"), tox.name1, tox.name2, QStringLiteral("TOX3")};
+}
+
 struct DRSBSensorsFitted {
     bool o2, lel, tox1, tox2;
 };
@@ -227,7 +233,7 @@ GraphArrays DR_SB_BuildGraphArrays(int model, const DRSBSessionHeader& header,
     if (fitted.tox1) SizeSeries({tox1.peak, tox1.min, tox1.average}, n);
     if (fitted.tox2) SizeSeries({tox2.peak, tox2.min, tox2.average}, n);
 
-    BuildGraphSampleTimes(a, StopSecondsOfDay(header.StopTime), header.Interval, false);
+    BuildGraphSampleTimes(a, StopSecondsOfDay(header.StopTime), header.Interval, header.PointsReceived, false);
     ResetGraphMinMax(a);
 
     int j = 0;
@@ -293,6 +299,7 @@ GraphSession DR_SB_GraphSession(int model) {
     s.GraphComment = h.Comment;
     s.IntervalText = FormatMinutes(h.Interval);
     s.Has = {fitted.o2, fitted.lel, false, fitted.tox1, fitted.tox2, false};
+    s.Names = DRSBGasNames(model, h);
     s.Levels = DRSBLevels(model, h);
     return s;
 }
@@ -332,7 +339,9 @@ GraphArrays KP_KVL_KVR_BuildGraphArrays(int model, const KPSessionHeader& header
     SizeGraphPointArrays(a, n);
     const ToxSeries tox1{&a.GraphTOX1Peak, &a.GraphTOX1Min, &a.GraphTOX1Avg, &a.GraphTOX1PeakMin};
     SizeSeries({tox1.peak, tox1.min, tox1.average}, n);
-    BuildGraphSampleTimes(a, TimeOfDaySeconds(header.StopTime), header.Interval, true);
+    // The table times the last point one interval before the stop, as the
+    // Dorrun's; the graph shows each reading at its table time.
+    BuildGraphSampleTimes(a, TimeOfDaySeconds(header.StopTime), header.Interval, header.PointCount, false);
     ResetGraphMinMax(a);
 
     // A Kiro reading has no overrange mark: only below -998 is no value.
@@ -381,6 +390,7 @@ GraphSession KP_KVL_KVR_GraphSession(int model) {
     s.GraphComment = h.Comment;
     s.IntervalText = FormatMinutes(h.Interval);
     s.Has[GraphSlot::TOX1] = true;
+    s.Names[GraphSlot::TOX1] = KiroGasName(model, h);
     s.LELIsCH4 = KP_KVL_KVR_MethaneDivisor(model, h.OptionBytes) != 1;
     s.Levels[GraphSlot::TOX1] = WarningAndDanger(KiroScaleOf(model, h).divisor, h.WarningAlarmLevel, h.DangerAlarmLevel);
     return s;

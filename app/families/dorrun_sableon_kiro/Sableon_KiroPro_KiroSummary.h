@@ -52,6 +52,9 @@ void KP_KVL_KVR_PrepareAlarmSummary();
 // Fills the alarm settings window with the session shown.
 void KP_KVL_KVR_ReadAlarmSettings(frmVexaAlarms& form);
 
+// The serial number the Kiro events were logged under: the session shown's
+// (a KiroPro file keeps no unit block), else the unit's.
+qint32 KP_KVL_KVR_EventSerialNumber(int model);
 // The event list window of the loaded Kiro events, its caption naming the
 // model, serial number and gas; shown modally by the download.
 void KP_KVL_KVR_ShowEventList(const QString& title);

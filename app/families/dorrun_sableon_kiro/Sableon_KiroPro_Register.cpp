@@ -109,6 +109,12 @@ SummaryFamily KiroSessionWindows() {
     };
     family.PrepareAlarmSummary = [](const QString&) { KP_KVL_KVR_PrepareAlarmSummary(); };
     family.FillAlarmSettings = [](frmVexaAlarms& form) { KP_KVL_KVR_ReadAlarmSettings(form); };
+    // A session whose sensor type code is 0 names the KiroPro and KiroLtd together.
+    family.AlarmSettingsModelName = [] {
+        const bool shown = CurrentSessionIndex >= 1 && CurrentSessionIndex <= SessionCount;
+        return shown && KPSessions[CurrentSessionIndex].SensorType == 0 ? QStringLiteral("KiroPro/Ltd")
+                                                                        : GetInstrumentName(CurrentInstrumentType);
+    };
     family.PrintSummary = InitSummaryPrint;
     family.ShowGraphs = [] {
         if (CurrentSessionIndex >= 1 && CurrentSessionIndex <= SessionCount)

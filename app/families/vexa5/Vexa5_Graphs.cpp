@@ -107,6 +107,13 @@ std::array<bool, GraphSlot::Count> GraphedGases(const V5SessionHeader& h) {
 
 QString CombustibleName(const V5SessionHeader& h) { return V5_ReadsMethane(h) ? QStringLiteral("CH4") : UIText(360); }
 
+// The gases as the session names them, whatever another view left in the
+// gas-name globals.
+std::array<QString, GraphSlot::Count> GasNames(const V5SessionHeader& h) {
+    return {V5_GasName(h, V5Gas::O2),   CombustibleName(h),       QStringLiteral("HC"),
+            V5_GasName(h, V5Gas::TOX1), V5_GasName(h, V5Gas::TOX2), V5_GasName(h, V5Gas::TOX3)};
+}
+
 GraphSession SessionGraphed() {
     const V5SessionHeader& h = V5CurrentSession;
     GraphSession s;
@@ -119,6 +126,7 @@ GraphSession SessionGraphed() {
     s.GraphComment = h.Comment;
     s.IntervalText = FormatMinutes(h.Interval);
     s.Has = GraphedGases(h);
+    s.Names = GasNames(h);
     s.LELIsCH4 = V5_IsLELInstalled(h.SensorFlags) && V5_ReadsMethane(h);
     s.Levels = SessionLevels(h);
     return s;
@@ -128,7 +136,7 @@ GraphOptionsLayout OptionsLayout() {
     const V5SessionHeader& h = V5CurrentSession;
     GraphOptionsLayout layout;
     layout.shown = GraphedGases(h);
-    layout.names = {GasNameO2, CombustibleName(h), QStringLiteral("HC"), GasNameTOX1, GasNameTOX2, GasNameTOX3};
+    layout.names = GasNames(h);
     // The instrument logs no minimum of its combustible or toxic channels.
     layout.disabled = {"chk_LEL_MINGraph", "chk_TOX1_MINGraph", "chk_TOX2_MINGraph", "chk_TOX3_MINGraph"};
     layout.disabledShowUnchecked = true;
@@ -151,7 +159,8 @@ GraphArrays V5_BuildGraphArrays(const V5SessionHeader& header, const std::vector
     const std::vector<Channel> channels = LoggedChannels(header, a);
     for (const Channel& c : channels)
         for (std::vector<double>* series : c.series) SizeGraphSeries(*series, n);
-    BuildGraphSampleTimes(a, SecondsOfDay(header.EndStamp), header.Interval, false);
+    // The session's alarm record closes its table at the last row; it has no point.
+    BuildGraphSampleTimes(a, SecondsOfDay(header.EndStamp), header.Interval, header.PointCount, false);
     ResetGraphMinMax(a);
 
     const bool lettered = V5_LogsAlarmLetters(header);

@@ -4,6 +4,7 @@
 #include "core/frmMain.h"
 #include "core/UITexts.h"
 #include "families/vexa5/Vexa5.h"
+#include "families/vexa5/Vexa5_AlarmSettings.h"
 #include "families/vexa5/Vexa5_AlarmSummary.h"
 #include "families/vexa5/Vexa5_Clear.h"
 #include "families/vexa5/Vexa5_Config.h"
@@ -61,6 +62,7 @@ SummaryFamily SessionWindows() {
     };
     family.StoreComment = V5_StoreSessionComment;
     family.PrepareAlarmSummary = [](const QString&) { V5_ShowSessionAlarmSummary(); };
+    family.FillAlarmSettings = V5_ReadAlarmSettings;
     family.ShowDataTable = [] {
         if (IsShownSession()) V5_LoadDataTable(V5Sessions[CurrentSessionIndex], V5DataloggerRecords);
     };

@@ -71,8 +71,8 @@ public:
     QString combustible(qint32 raw, bool average) const {
         if (!V5_HasReading(V5Gas::LEL, raw)) return QStringLiteral("N/A");
         if (V5_ReadsMethane(h_)) return percent(V5Gas::LEL, raw);
-        if (raw / 10 >= 100) return QStringLiteral("100+ %");
-        return average ? Format(raw / 10.0, "#0.0") + " %" : percent(V5Gas::LEL, raw);
+        if (V5_IsLELFullScale(raw)) return QStringLiteral("100+ %");
+        return (average ? Format(raw / 10.0, "#0.0") : V5_RoundedLELPercent(raw)) + " %";
     }
 
 private:

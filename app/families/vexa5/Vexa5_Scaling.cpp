@@ -91,4 +91,8 @@ QString V5_ReadingText(const V5SessionHeader& session, V5Gas gas, qint32 raw) {
     return Format(double(raw) / scale.Divisor, DecimalPattern(scale.Decimals));
 }
 
+QString V5_RoundedLELPercent(qint32 raw) { return Format(raw / 10.0, QStringLiteral("#0")); }
+
+bool V5_IsLELFullScale(qint32 raw) { return raw >= 1000; }
+
 }  // namespace fenlor

@@ -54,4 +54,10 @@ double V5_ShownReading(const V5SessionHeader& session, V5Gas gas, qint32 raw);
 // never shows as 100.
 QString V5_ReadingText(const V5SessionHeader& session, V5Gas gas, qint32 raw);
 
+// The summary and its print show the combustible peak in whole percent LEL
+// rounded (99.9 % LEL shows 100), where the table cuts; from 100 % LEL on
+// they show their own full-scale text instead.
+QString V5_RoundedLELPercent(qint32 raw);
+bool V5_IsLELFullScale(qint32 raw);
+
 }  // namespace fenlor

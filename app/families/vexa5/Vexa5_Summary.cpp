@@ -112,8 +112,9 @@ void ShowO2Row(frmVexaSummary& f, const V5SessionHeader& h, const QString& lette
 
 QString LELPeakText(const V5SessionHeader& h) {
     if (!V5_HasReading(V5Gas::LEL, h.LELPeak)) return QStringLiteral("N/A");
-    if (!V5_ReadsMethane(h) && h.LELPeak / 10 >= 100) return QStringLiteral("100+%*");
-    return " " + V5_ReadingText(h, V5Gas::LEL, h.LELPeak) + " %";
+    if (V5_ReadsMethane(h)) return " " + V5_ReadingText(h, V5Gas::LEL, h.LELPeak) + " %";
+    if (V5_IsLELFullScale(h.LELPeak)) return QStringLiteral("100+%*");
+    return " " + V5_RoundedLELPercent(h.LELPeak) + " %";
 }
 
 void ShowLELRow(frmVexaSummary& f, const V5SessionHeader& h, const QString& letters) {

@@ -14,7 +14,6 @@
 #include "families/vexalite_halvex/VexaLite_HVX3_Summary.h"
 #include "platform/Format.h"
 #include "platform/Forms.h"
-#include "platform/Twips.h"
 #include "platform/WidgetColours.h"
 #include "views/SessionViews.h"
 #include "views/frmSessionAlarmSummary.h"
@@ -174,26 +173,12 @@ void ShowDisabled(QLineEdit* box) {
     SetForeColour(box, QPalette::Text, Red);
 }
 
-void ShowNotAvailable(std::initializer_list<QLineEdit*> boxes) {
-    for (QLineEdit* box : boxes) {
-        box->setText(QStringLiteral(" N/A"));
-        SetForeColour(box, QPalette::Text, Green);
-    }
-}
-
 // A level of 0 is an alarm switched off.
 void ShowLevel(QLineEdit* box, qint32 level, double divisor, const QString& pattern, const QString& unit = {}) {
     if (level / divisor == 0)
         ShowDisabled(box);
     else
         ShowLevelText(box, Format(level / divisor, pattern) + unit);
-}
-
-// The window ends under the last frame filled.
-void FitToFrame(frmVexaAlarms& form, const QGroupBox* frame) {
-    const int bottom = frame->y() + frame->height();
-    form.setFixedHeight(bottom + form.CB->height() + TwipsToPixels(600));
-    form.CB->move(form.CB->x(), bottom + TwipsToPixels(200));
 }
 
 struct ToxSettings {
@@ -213,7 +198,7 @@ struct ToxSettings {
 void FillToxFrame(frmVexaAlarms& form, bool present, const ToxSettings& t, bool namedLabels) {
     if (!present) {
         t.frame->setVisible(false);
-        ShowNotAvailable({t.ceiling, t.stel, t.twa});
+        ShowAlarmsNotAvailable({t.ceiling, t.stel, t.twa});
         return;
     }
     t.frame->setVisible(true);
@@ -238,7 +223,7 @@ void FillToxFrame(frmVexaAlarms& form, bool present, const ToxSettings& t, bool 
     ShowLevel(t.ceiling, t.ceilingLevel, divisor, pattern);
     ShowLevel(t.stel, t.stelLevel, divisor, pattern);
     ShowLevel(t.twa, t.twaLevel, divisor, pattern);
-    FitToFrame(form, t.frame);
+    FitAlarmWindowToFrame(form, t.frame);
 }
 
 void FillO2LELFrame(frmVexaAlarms& form, int model, const HVX3VLRecordLayout& layout) {
@@ -255,9 +240,9 @@ void FillO2LELFrame(frmVexaAlarms& form, int model, const HVX3VLRecordLayout& la
         frame->setTitle(" " + GasNameO2 + " " + UIText(940));
         ShowLevel(form.txt_O2_Low, s.O2LowAlarm, 10, QStringLiteral(" #0.0"), QStringLiteral("%"));
         ShowLevel(form.txt_O2_High, s.O2HighAlarm, 10, QStringLiteral(" #0.0"), QStringLiteral("%"));
-        FitToFrame(form, frame);
+        FitAlarmWindowToFrame(form, frame);
     } else {
-        ShowNotAvailable({form.txt_O2_Low, form.txt_O2_High});
+        ShowAlarmsNotAvailable({form.txt_O2_Low, form.txt_O2_High});
     }
 
     if (layout.LEL) {
@@ -287,14 +272,14 @@ void FillO2LELFrame(frmVexaAlarms& form, int model, const HVX3VLRecordLayout& la
             else
                 ShowLevelText(form.txt_HC_Ceiling, Format(s.HCCeilingAlarm * 10.0, QStringLiteral(" 0")) + " ppm");
         }
-        FitToFrame(form, frame);
+        FitAlarmWindowToFrame(form, frame);
     } else {
-        ShowNotAvailable({form.txt_LEL_Ceiling});
+        ShowAlarmsNotAvailable({form.txt_LEL_Ceiling});
     }
 
     // Only the Halvex 3 has an HC channel, and only beside its combustible one.
     if (!layout.HC) {
-        ShowNotAvailable({form.txt_HC_Ceiling});
+        ShowAlarmsNotAvailable({form.txt_HC_Ceiling});
         form.lbl_HC_Ceiling->setVisible(false);
         form.txt_HC_Ceiling->setVisible(false);
     }

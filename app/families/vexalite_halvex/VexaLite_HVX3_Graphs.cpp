@@ -141,7 +141,7 @@ GraphArrays HVX3_VL_BuildGraphArrays(int model, const HVX3VLSessionHeader& heade
     const ToxScale scale2 = ToxScaleOf(GasName(header.TOX2GasName), header.TOX2SerialNumber);
     const ToxScale scale3 = ToxScaleOf(GasName(header.TOX3GasName), header.TOX3SerialNumber);
 
-    BuildGraphSampleTimes(a, SecondsOfDay(header.StopStamp), header.DataloggerInterval, false);
+    BuildGraphSampleTimes(a, SecondsOfDay(header.StopStamp), header.DataloggerInterval, header.PointCount, false);
     ResetGraphMinMax(a);
 
     const auto lel = [ch4](qint32 raw) { return ch4 ? CH4Volume(raw) : TruncatedTenths(raw); };
@@ -212,6 +212,17 @@ void HVX3_VL_ShowSessionGraph(const QString& modelName, const HVX3VLSessionHeade
     GraphDataReady = true;
 }
 
+namespace {
+
+// The gases as the session names them.
+std::array<QString, GraphSlot::Count> GasNames(int model, const HVX3VLSessionHeader& h) {
+    const bool methane = HVX3_VL_GetRecordLayout(model, h, false).LEL && HVX3_VL_IsCH4Enabled(model, h.SensorOptions);
+    return {GasName(h.O2GasName),   methane ? QStringLiteral("CH4") : UITexts[360], QStringLiteral("HC"),
+            GasName(h.TOX1GasName), GasName(h.TOX2GasName),                         GasName(h.TOX3GasName)};
+}
+
+}  // namespace
+
 GraphSession HVX3_VL_GraphSession(int model) {
     const HVX3VLSessionHeader& h = HVX3VLCurrentSession;
     const HVX3VLRecordLayout layout = HVX3_VL_GetRecordLayout(model, h, false);
@@ -226,6 +237,7 @@ GraphSession HVX3_VL_GraphSession(int model) {
     s.IntervalText = FormatMinutes(h.DataloggerInterval);
     s.Has = {layout.O2, layout.LEL, layout.HC, layout.TOX1, layout.TOX2, layout.TOX3};
     s.HasSeventhSensor = layout.CO2;
+    s.Names = GasNames(model, h);
     s.LELIsCH4 = layout.LEL && HVX3_VL_IsCH4Enabled(model, h.SensorOptions);
     s.Levels = SessionLevels(h, s.LELIsCH4);
     return s;
@@ -251,8 +263,7 @@ GraphOptionsLayout HVX3_VL_GraphOptionsLayout(int model) {
     const HVX3VLRecordLayout present = HVX3_VL_GetRecordLayout(model, s, false);
     GraphOptionsLayout layout;
     layout.shown = {present.O2, present.LEL, present.HC, present.TOX1, present.TOX2, present.TOX3};
-    const QString lel = present.LEL && HVX3_VL_IsCH4Enabled(model, s.SensorOptions) ? QStringLiteral("CH4") : UITexts[360];
-    layout.names = {GasNameO2, lel, QStringLiteral("HC"), GasNameTOX1, GasNameTOX2, GasNameTOX3};
+    layout.names = GasNames(model, s);
     // The family logs no minimum of its combustible or toxic channels.
     layout.disabled = {"chk_LEL_MINGraph", "chk_TOX1_MINGraph", "chk_TOX2_MINGraph", "chk_TOX3_MINGraph"};
     layout.disabledShowUnchecked = true;

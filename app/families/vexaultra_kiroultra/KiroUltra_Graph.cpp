@@ -92,7 +92,7 @@ GraphArrays KU_BuildGraphArrays(const KUSession& s, const KUHeaderData& header, 
         SizeGraphSeries(*series, n);
     ResetGraphMinMax(a);
     const auto stop = KU_TimeStampToDateParts(s.StopTime, header.TimeBase);
-    BuildGraphSampleTimes(a, stop[0] + 60 * stop[1] + 3600 * stop[2], s.Interval, true);
+    BuildGraphSampleTimes(a, stop[0] + 60 * stop[1] + 3600 * stop[2], s.Interval, s.PointCount, true);
     BuildGraphTimeLabels(a, s.Interval);
 
     const bool oneDecimal = header.OptionFlags & 1;

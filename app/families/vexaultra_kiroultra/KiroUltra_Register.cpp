@@ -63,6 +63,7 @@ SummaryFamily SessionWindows() {
     family.ShowLoadedTable = KU_ShowLoadedTable;
     family.ModelWord = [] { return KUModelName + " "; };
     family.FillAlarmSettings = KU_ReadAlarmSettings;
+    family.AlarmSettingsModelName = [] { return KUModelName; };
     family.PrintSummary = InitSummaryPrint;
     family.OpenDataFile = KU_OpenDataFileDialog;
     family.SaveDataFile = [] { return KU_WriteDataFile(CurrentDataFilePath); };

@@ -83,9 +83,8 @@ void ComputePeakAndCeiling(KUSession& s, const KUHeaderData& h) {
     for (qint32& reading : s.Samples) {
         reading = std::max(reading, KUReadingFloor);
         s.Peak = std::max(s.Peak, reading);
-        // A reading at the floor is a fault code, not gas: it never alarms,
-        // now or when the sessions are processed again.
-        if (reading <= KUReadingFloor) continue;
+        // A reading raised to the floor is still a reading: an O2 session
+        // that fell to it is in alarm.
         const bool hit = h.IsO2Model() ? Above(reading, h.StelAlarm) || Below(reading, h.CeilingAlarm)
                                        : Above(reading, h.CeilingAlarm);
         if (hit) s.CeilingAlarmFlag = true;

@@ -39,7 +39,7 @@ TableCell LevelCell(qint32 value, quint16 level, const QString& format, void (*m
     TableCell cell;
     cell.Text = Format(value / 10.0, format);
     ClearCellMark(cell);
-    if (level != 0 && value > KUReadingFloor && value > level) {
+    if (level != 0 && value > level) {
         cell.Text += "*";
         mark(cell);
     }
@@ -55,14 +55,14 @@ TableCell ComputedCell(qint32 value, quint16 level, const QString& format, void 
 }
 
 // The O2 model's reading: marked unless it lies between the low and the
-// high level.
+// high level. A reading raised to the floor (-99.0) lies below any low level.
 TableCell OxygenCell(qint32 reading, const KUHeaderData& h) {
     TableCell cell;
     cell.Text = Format(reading / 10.0, QStringLiteral("0.0"));
     ClearCellMark(cell);
     const bool low = h.CeilingAlarm != 0 && !(h.CeilingAlarm < reading);
     const bool high = h.StelAlarm != 0 && !(reading < h.StelAlarm);
-    if (reading > KUReadingFloor && (low || high)) {
+    if (low || high) {
         cell.Text += "*";
         MarkCellCeilingAlarm(cell);
     }

@@ -70,6 +70,13 @@ bool ReadsMethane(const VUFlagArray& f) { return VU_IsLELInstalled(f) && VU_IsCH
 
 QString SensorName(const QByteArray& stored) { return DecodeSensorNameUpToNul(FromAnsi(stored)); }
 
+// The gases as the session names them (the ".vxu" keeps the names; the
+// views write no gas-name global).
+std::array<QString, GraphSlot::Count> GasNames(const VUSessionHeader& h) {
+    const VUTableNames names = VU_TableNames(h);
+    return {names.O2, names.LEL, QStringLiteral("HC"), SensorName(h.TOX1Name), SensorName(h.TOX2Name), QString()};
+}
+
 void StoreGraphComment(const QString& comment) {
     if (CurrentSessionIndex >= 0 && CurrentSessionIndex < int(VUSessionList.size()))
         VUSessions[VUSessionList[CurrentSessionIndex]].Comment = ToAnsi(comment);
@@ -99,7 +106,7 @@ GraphArrays VU_BuildGraphArrays(const VUSessionHeader& header, const std::vector
     for (const auto& [present, c] : {std::pair{tox1, channel1}, std::pair{tox2, channel2}})
         if (present)
             for (std::vector<double>* series : {c.peak, c.stel, c.twa, c.average}) SizeGraphSeries(*series, n);
-    BuildGraphSampleTimes(a, SecondsOfDay(header.EndStamp), header.DatalogInterval, false);
+    BuildGraphSampleTimes(a, SecondsOfDay(header.EndStamp), header.DatalogInterval, n, false);
     ResetGraphMinMax(a);
     const auto lelScale = [ch4](qint32 raw) { return ch4 ? std::round(raw / 20.0) / 10 : double((raw + 5) / 10); };
     for (int j = 1; j <= n; ++j) {
@@ -149,9 +156,7 @@ GraphOptionsLayout VU_GraphOptionsLayout() {
     GraphOptionsLayout layout;
     layout.shown = {VU_IsO2Installed(f), VU_IsLELInstalled(f), false, VU_IsTOX1Installed(f), VU_IsTOX2Installed(f),
                     false};
-    const VUTableNames names = VU_TableNames(VUCurrentSession);
-    layout.names = {names.O2, names.LEL, QStringLiteral("HC"), SensorName(VUCurrentSession.TOX1Name),
-                    SensorName(VUCurrentSession.TOX2Name), QString()};
+    layout.names = GasNames(VUCurrentSession);
     // The family logs no O2 average, no combustible minimum or average and no toxic minimum.
     layout.disabled = {"chk_O2_Average", "chk_LEL_MINGraph", "chk_LEL_Average", "chk_TOX1_MINGraph",
                        "chk_TOX2_MINGraph"};
@@ -172,6 +177,7 @@ GraphSession VU_GraphSession() {
     s.GraphComment = FromAnsi(h.Comment);
     s.IntervalText = FormatMinutes(h.DatalogInterval);
     s.Has = {VU_IsO2Installed(f), VU_IsLELInstalled(f), false, VU_IsTOX1Installed(f), VU_IsTOX2Installed(f), false};
+    s.Names = GasNames(h);
     s.LELIsCH4 = ReadsMethane(f);
     s.Levels = SessionLevels(h, s.LELIsCH4);
     return s;

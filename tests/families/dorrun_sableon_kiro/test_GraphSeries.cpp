@@ -5,6 +5,8 @@
 
 #include <QDialog>
 #include <QPushButton>
+#include <functional>
+#include <span>
 
 #include "core/AlarmSymbols.h"
 #include "core/Global.h"
@@ -218,8 +220,8 @@ TEST_F(GraphSeriesTest, OnlyTheSessionsOwnRecordsUpToThePointsReceived) {
     EXPECT_EQ(DR_SB_BuildGraphArrays(SableonModel, DorrunHeader(10), records, 1).PointCount, 4);
 }
 
-// A Dorrun point lies one interval before the next (the last one interval
-// before the stop); a Kiro's last point is at the stop itself.
+// A point lies one interval before the next, the last one interval before
+// the stop, as the data tables of both time their rows.
 TEST_F(GraphSeriesTest, TimesCountBackFromTheStop) {
     const std::vector<DRSBDataloggerRecord> dorrun = {DorrunRecord(1), DorrunRecord(2), DorrunRecord(3)};
     const GraphArrays d = DR_SB_BuildGraphArrays(DorrunModel, DorrunHeader(3), dorrun, 1);
@@ -231,8 +233,46 @@ TEST_F(GraphSeriesTest, TimesCountBackFromTheStop) {
     KPSessionHeader h = KiroHeader(3, 3);
     h.StopTime = QDateTime(QDate(2012, 6, 2), QTime(0, 1, 0));  // just past midnight
     const GraphArrays k = KP_KVL_KVR_BuildGraphArrays(KiroProModel, h, kiro, 1);
-    EXPECT_EQ(k.GraphSampleTime, (std::vector<qint32>{0, 86340, 0, 60}));
-    EXPECT_EQ(k.GraphTimeLabels[6], "00:01:00");
+    EXPECT_EQ(k.GraphSampleTime, (std::vector<qint32>{0, 86280, 86340, 0}));
+    EXPECT_EQ(k.GraphTimeLabels[6], "00:00:00");
+}
+
+// One session's readings have one time in its data table (12-hour, with
+// AM/PM) and in its graph, in every model of the family.
+TEST_F(GraphSeriesTest, EachReadingHasTheTimeOfItsTableRow) {
+    struct Case {
+        const char* model;
+        std::function<GraphArrays()> tableAndGraph;
+    };
+    const auto dorrunFamily = [](int model) {
+        return [model] {
+            DRSBSessionHeader h = DorrunHeader(3);
+            const std::vector<DRSBDataloggerRecord> store = {{}, DorrunRecord(10), DorrunRecord(20), DorrunRecord(30)};
+            DR_SB_BuildTableModel(model, h, store, 3, 1);
+            return DR_SB_BuildGraphArrays(model, h, std::span(store).subspan(1), 1);
+        };
+    };
+    const auto kiroFamily = [](int model) {
+        return [model] {
+            KPSessionHeader h = KiroHeader(1, 3);
+            const std::vector<KPDataloggerRecord> store = {{}, KiroRecord(10), KiroRecord(20), KiroRecord(30)};
+            KP_KVL_KVR_BuildTableModel(model, h, store, 3, 1);
+            return KP_KVL_KVR_BuildGraphArrays(model, h, std::span(store).subspan(1), 1);
+        };
+    };
+    const Case cases[] = {{"Dorrun", dorrunFamily(DorrunModel)},
+                          {"Sableon", dorrunFamily(SableonModel)},
+                          {"KiroPro", kiroFamily(KiroProModel)},
+                          {"KiroVision EX", kiroFamily(KiroVisionEXModel)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        const GraphArrays graph = c.tableAndGraph();
+        ASSERT_EQ(graph.PointCount, 3);
+        for (int j = 1; j <= 3; ++j) {
+            const QTime drawnAt = QTime::fromMSecsSinceStartOfDay(graph.GraphSampleTime[std::size_t(j)] * 1000);
+            EXPECT_EQ(drawnAt.toString(QStringLiteral("hh:mm:ss AP")), TableTimes[std::size_t(j)]) << j;
+        }
+    }
 }
 
 // ---- Kiro series --------------------------------------------------------------------------------

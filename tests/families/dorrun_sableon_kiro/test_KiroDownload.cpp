@@ -16,6 +16,7 @@
 #include "platform/MSFlexGrid.h"
 #include "sim/lib/KiroInstrument.h"
 #include "support/InfraredWindowTest.h"
+#include "views/SummaryFamilies.h"
 #include "views/frmEventTable.h"
 #include "views/frmSessionAlarmSummary.h"
 #include "views/frmVexaAlarms.h"
@@ -193,6 +194,60 @@ TEST_F(KiroDownloadTest, NewKiroProAsksFourteenAtATimeSetsTheClockAndShowsItsSes
               1);
 }
 
+// A KiroPro file keeps no unit block: a reopened file, in the same run or a
+// fresh one, names the serial its sessions hold in every view of its events,
+// as the download did.
+TEST_F(KiroDownloadTest, AReopenedKiroProFileKeepsItsSerialInTheEventViews) {
+    constexpr int Serial = 123456;
+    KiroImage image = sim::KiroPro905();
+    image.unitBlock = kiro::UnitBlock(9, 905, Serial, 1, 0, kiro::Stamp(2009, 12, 1, 9, 0, 0));
+    image.sessions.clear();
+    kiro::Header h;
+    h.serial = Serial;
+    h.points = 3;
+    h.start = kiro::Stamp(2010, 2, 1, 8, 0, 0);
+    h.stop = kiro::Stamp(2010, 2, 1, 8, 3, 0);
+    const QList<QByteArray> records{kiro::Record(0, 101, 1, 10), kiro::Record(0, 102, 2, 10),
+                                    kiro::Record(0, 103, 3, 10)};
+    image.sessions.append({kiro::SessionHeader(h), records});
+    Download(image, KiroProModel);
+    ASSERT_EQ(SessionCount, 1);
+    const QString details = "(Serial #: 000123456   Sensor Type: CO)";
+    Summary().CB_Click(8);
+    EXPECT_EQ(LoadedForm<frmEventTable>().windowTitle(), "KiroPro Event List - " + details);
+    UnloadForm<frmEventTable>();
+
+    const QString path = app.file("site.kxp");
+    {
+        FileDialogScope save([&path](const FileDialogRequest&) { return path; });
+        ASSERT_TRUE(KP_KVL_KVR_SaveDataFileAs(KiroProModel, QString::number(Serial)));
+    }
+    struct Case {
+        const char* when;
+        std::function<void()> before;
+    };
+    const Case cases[] = {
+        {"the same run", [] {}},
+        {"a fresh run", [] { KPUnit = {}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        c.before();
+        ASSERT_TRUE(KP_KVL_KVR_OpenDataFile(KiroProModel, path));
+        Summary().CB_Click(8);
+        frmEventTable& list = LoadedForm<frmEventTable>();
+        EXPECT_EQ(list.windowTitle(), "KiroPro Event List - site.kxp - " + details);
+        const QString exported = app.file("events.csv");
+        {
+            FileDialogScope save([&exported](const FileDialogRequest&) { return exported; });
+            list.CB_Click(2);
+        }
+        EXPECT_TRUE(app.read("events.csv").startsWith("Type: KiroPro\r\nSerial #: 123456\r\n"))
+            << app.read("events.csv").left(60).toStdString();
+        UnloadForm<frmEventTable>();
+    }
+}
+
 // The download saved is the file checked by hand against the image served.
 TEST_F(KiroDownloadTest, AKiroVisionDownloadSavesTheFileCheckedByHand) {
     // The event comments name the program's version: none here.
@@ -259,6 +314,19 @@ TEST_F(KiroDownloadTest, KiroVisionEXReadingMethaneShowsPercentWithTwoDecimals) 
     EXPECT_EQ(LoadedForm<frmEventTable>().windowTitle(),
               "KiroVision EX Event List - (Serial #: 71234   Sensor Type: CH4)");
     EXPECT_EQ(Cell(1, 4), "5.00");
+}
+
+// A methane reading is a %LEL value in tenths shown in % by volume (by 10,
+// then by 20): an exact half of a hundredth rounds up in every view.
+TEST_F(KiroDownloadTest, KiroVisionMethaneHalvesRoundAwayFromZero) {
+    Download(sim::KiroVisionEXMethane(), KiroVisionEXModel);
+    ASSERT_EQ(SessionCount, 1);
+    KPSessions[1].AverageReading = 333;  // 1.665 % by volume
+    KPEvents[1].Average = 333;
+    FindSummaryFamily("KiroVision EX")->ShowSession();
+    EXPECT_EQ(Summary().txt_TOX1_Ave->text(), " 1.67 %");
+    Summary().CB_Click(8);
+    EXPECT_EQ(Cell(1, 5), "1.67");
 }
 
 TEST_F(KiroDownloadTest, KiroVisionIRShowsItsCarbonDioxideSession) {

@@ -1,13 +1,17 @@
 // From the instrument to paper: a Vexa 5 is downloaded from the simulator
 // over a pseudo-terminal, saved as ".vx5", opened again, and its summary and
 // data table are printed; what the windows show is what the PDFs read back,
-// and the graph draws the table's numbers.
+// and the graph draws the table's numbers at the table's times. The alarm
+// settings window shows the levels the session was logged under.
 #include "core/Global.h"
 #include "core/Settings.h"
 #include "families/vexa5/Vexa5.h"
+#include "families/vexa5/Vexa5TestBytes.h"
 #include "families/vexa5/Vexa5TestLine.h"
 #include "families/vexa5/Vexa5_FileCommands.h"
 #include "families/vexa5/Vexa5_Graphs.h"
+#include "graphs/SessionChart.h"
+#include "graphs/frmVexaLiteGraphs.h"
 #include "families/vexa5/Vexa5_Link.h"
 #include "families/vexa5/Vexa5_Table.h"
 #include "link/frmDownload.h"
@@ -20,10 +24,13 @@
 #include "support/Responders.h"
 #include "views/SessionViews.h"
 #include "views/SummaryFamilies.h"
+#include "views/frmVexaAlarms.h"
 #include "views/frmVexaLiteDtable.h"
 #include "views/frmVexaSummary.h"
 
 #include <QAction>
+#include <QGroupBox>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
@@ -38,11 +45,7 @@ using sim::Vexa5Instrument;
 constexpr int Port = 19;
 constexpr int Points = 6;  // five data records and the alarm record
 
-void Put(QByteArray& bytes, int offset, qint32 value) {
-    bytes[offset] = char((value >> 8) & 0xFF);
-    bytes[offset + 1] = char(value & 0xFF);
-}
-void Put(QByteArray& bytes, int offset, const QByteArray& text) { bytes.replace(offset, text.size(), text); }
+using test::Put;
 
 // Session 1: O2, LEL, CO in hundredths ("X" serial) and H2S, at a site with a
 // comma in its name.
@@ -199,6 +202,128 @@ TEST_F(Vexa5EndToEnd, ADownloadedSessionIsSavedOpenedAgainAndPrintedAsShown) {
         EXPECT_EQ(graph.GraphTOX1Peak[std::size_t(k)], Val(rows[k - 1][7])) << k;
     // Only the docking instructions were shown.
     for (const MsgBoxCall& call : boxes.calls()) EXPECT_EQ(call.title, "Establishing Communication");
+}
+
+// ---- The session windows of a download ------------------------------------------------
+
+// The same instrument with CO in tenths, an LEL peak of 0.7 % LEL and the
+// levels it was set to while it logged; downloaded before each test, every
+// window it then shows read while it is shown.
+class Vexa5DownloadedViews : public Vexa5EndToEnd {
+protected:
+    void SetUp() override {
+        Vexa5EndToEnd::SetUp();
+        QByteArray h = SessionHeader();
+        Put(h, 88, QByteArray("100001"));
+        Put(h, 128, 7);
+        const qint32 levels[] = {195, 235, 100, 350, 2000, 250, 100, 150, 100, 0, 0, 0};
+        for (int i = 0; i < int(std::size(levels)); ++i) Put(h, 162 + 2 * i, levels[i]);
+        v5.setHeader(0, h);
+        test::ListVexa5(*window, Port);
+        window->RunOperation(frmDownload::Operation::Download);
+    }
+    void TearDown() override {
+        UnloadForm<frmVexaAlarms>();
+        UnloadForm<frmVexaLiteGraphs>();
+        SessionDataSaved = true;
+        Vexa5EndToEnd::TearDown();
+    }
+
+    std::function<void(QDialog&)> whileShown;
+    test::ModalResponderScope modal{[this](QDialog& dialog) {
+        if (whileShown) whileShown(dialog);
+        return 0;
+    }};
+};
+
+constexpr int DataRecordCount = Points - 1;
+
+TEST_F(Vexa5DownloadedViews, AlarmSettingsShowTheLevelsTheSessionWasLoggedUnder) {
+    ASSERT_EQ(SessionCount, 1);
+    Summary().CB_Click(6);
+    ASSERT_TRUE(IsLoaded<frmVexaAlarms>());
+    frmVexaAlarms& f = LoadedForm<frmVexaAlarms>();
+    EXPECT_EQ(f.windowTitle(), " Vexa 5 Session Alarm Settings");
+
+    struct Box {
+        QLabel* label;
+        const char* caption;
+        QLineEdit* box;
+        const char* value;
+    };
+    const Box shown[] = {
+        {f.lbl_O2Low, "O2 Low", f.txt_O2_Low, " 19.5%"},
+        {f.lbl_O2High, "O2 High", f.txt_O2_High, " 23.5%"},
+        {f.lbl_LELCeiling, " LEL Ceiling", f.txt_LEL_Ceiling, " 10.0%"},
+        {f.lbl_TOX1Ceiling, "CO Ceiling", f.txt_TOX1_Ceiling, " 35.0 ppm"},
+        {f.lbl_TOX1Stel, "CO STEL", f.txt_TOX1_Stel, " 200.0 ppm"},
+        {f.lbl_TOX1Twa, "CO TWA", f.txt_TOX1_Twa, " 25.0 ppm"},
+        {f.lbl_TOX2Ceiling, "H2S Ceiling", f.txt_TOX2_Ceiling, " 10.0 ppm"},
+        {f.lbl_TOX2Stel, "H2S STEL", f.txt_TOX2_Stel, " 15.0 ppm"},
+        {f.lbl_TOX2Twa, "H2S TWA", f.txt_TOX2_Twa, " 10.0 ppm"},
+    };
+    for (const Box& b : shown) {
+        SCOPED_TRACE(b.caption);
+        EXPECT_EQ(b.label->text(), b.caption);
+        EXPECT_EQ(b.box->text(), b.value);
+        EXPECT_EQ(b.box->palette().color(QPalette::Text), QColor(Qt::black));
+        EXPECT_TRUE(b.box->isVisibleTo(&f));
+    }
+    EXPECT_EQ(f.fra_O2LELAlarms->title(), " O2/LEL Alarms");
+    EXPECT_EQ(f.fra_TOX1Alarms->title(), "CO Alarms");
+    EXPECT_EQ(f.fra_TOX2Alarms->title(), "H2S Alarms");
+    for (QWidget* hidden : std::initializer_list<QWidget*>{f.txt_TOX1_Warning, f.txt_TOX2_Warning, f.txt_HC_Ceiling,
+                                                           f.lbl_HC_Ceiling, f.fra_TOX3Alarms})
+        EXPECT_FALSE(hidden->isVisibleTo(&f)) << hidden->objectName().toStdString();
+    // The window ends under the last sensor's frame.
+    EXPECT_GT(f.CB->y(), f.fra_TOX2Alarms->y() + f.fra_TOX2Alarms->height());
+    EXPECT_LT(f.height(), f.fra_TOX3Alarms->y() + f.fra_TOX3Alarms->height());
+}
+
+TEST_F(Vexa5DownloadedViews, TheCombustiblePeakRoundsInTheSummaryAndItsPrint) {
+    ASSERT_EQ(SessionCount, 1);
+    EXPECT_EQ(Summary().txt_LEL_Peak->text(), " 1 %");
+    test::PreviewToPdfScope previews;
+    InitSummaryPrint(V5ModelCode);
+    ASSERT_EQ(previews.pdfs.size(), 1);
+    // The peak stands alone (the print may close up its blank): "20.1 %" and
+    // "3.3 %" are other fields.
+    const QString printed = test::PdfText(previews.pdfs[0]);
+    EXPECT_TRUE(printed.contains(QRegularExpression("(^|\\s)1 ?%"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QRegularExpression("(^|\\s)0 ?%"))) << printed.toStdString();
+}
+
+// The table and the graph time every reading alike; the alarm record closes
+// the table with a row of no readings and has no point of its own.
+TEST_F(Vexa5DownloadedViews, EachReadingHasOneTimeInTheTableAndTheGraph) {
+    ASSERT_EQ(SessionCount, 1);
+    QStringList times, o2Maxima;
+    whileShown = [&](QDialog& dialog) {
+        if (auto* table = dynamic_cast<frmVexaLiteDtable*>(&dialog)) {
+            const MSFlexGrid& grid = *table->grd_Sessions;
+            for (int row = 1; row < grid.Rows(); ++row) {
+                times << grid.TextMatrix(row, 2).trimmed();
+                o2Maxima << grid.TextMatrix(row, 5).trimmed();
+            }
+        }
+    };
+    Summary().CB_Click(3);
+    ASSERT_EQ(times.size(), DataRecordCount + 1);
+
+    std::array<QString, ChartScene::LabelCount> labels;
+    whileShown = [&](QDialog& dialog) {
+        if (auto* graphs = dynamic_cast<frmVexaLiteGraphs*>(&dialog))
+            labels = graphs->gra[GraphSlot::O2]->drawnScene().xLabels;
+    };
+    Summary().CB_Click(4);
+    const GraphArrays& graph = SessionGraphArrays;
+    ASSERT_EQ(graph.PointCount, DataRecordCount);
+    for (int j = 1; j <= DataRecordCount; ++j) {
+        EXPECT_EQ(GraphTimeText(graph.GraphSampleTime[std::size_t(j)]), times[j - 1]) << j;
+        EXPECT_EQ(graph.GraphO2Max[std::size_t(j)], o2Maxima[j - 1].toDouble()) << j;
+    }
+    EXPECT_EQ(labels.front(), times.front());
+    EXPECT_EQ(labels.back(), times[DataRecordCount - 1]);
 }
 
 }  // namespace

@@ -157,12 +157,14 @@ TEST_F(Vexa5Graphs, OnlyTheSessionsDataRecordsUpToItsPointCount) {
     EXPECT_EQ(a.GraphTOX1TWA, (std::vector<double>{GraphNoReading, 10, 20}));
 }
 
+// The table's last row, one interval before the end, is the alarm record:
+// the three readings take the three rows before it, as the table times them.
 TEST_F(Vexa5Graphs, TheTimesCountBackFromTheEndOverMidnight) {
     header.EndStamp = Stamp(2025, 3, 2, 0, 1);
     const GraphArrays a = Build();
-    EXPECT_EQ(a.GraphSampleTime, (std::vector<qint32>{0, 86280, 86340, 0}));
-    EXPECT_EQ(a.GraphTimeLabels[1], "23:58:00");
-    EXPECT_EQ(a.GraphTimeLabels[6], "00:00:00");
+    EXPECT_EQ(a.GraphSampleTime, (std::vector<qint32>{0, 86220, 86280, 86340}));
+    EXPECT_EQ(a.GraphTimeLabels[1], "23:57:00");
+    EXPECT_EQ(a.GraphTimeLabels[6], "23:59:00");
 }
 
 TEST_F(Vexa5Graphs, LettersComeFromTheRecordsOnlyWhenTheSessionsFirmwareLogsThem) {

@@ -22,12 +22,14 @@
 #include "families/vexaultra_kiroultra/KiroUltra_Sessions.h"
 #include "link/frmDownload.h"
 #include "platform/Forms.h"
+#include "platform/MSFlexGrid.h"
 #include "platform/SerialPort.h"
 #include "sim/lib/KiroUltraInstrument.h"
 #include "support/Responders.h"
 #include "views/SessionViews.h"
 #include "views/SummaryFamilies.h"
 #include "core/UITexts.h"
+#include "views/frmKIRODtable.h"
 #include "views/frmVexaAlarms.h"
 #include "views/frmVexaSummary.h"
 
@@ -205,12 +207,17 @@ TEST_F(KiroUltraDownloadTest, ADownloadListsTheSessionsNewestFirstAndSetsTheCloc
     EXPECT_EQ(Summary().txt_TOX1_Peak->text(), " 2.0 ppm ");
 }
 
-TEST_F(KiroUltraDownloadTest, AnOzviUltraShowsItsOxygenRowAndLevels) {
+// The O2 model: a TWA level of FFFFh, its low level 19.5 % and its high 23.5 %.
+KiroUltraInstrument::Header OzviHeader() {
     KiroUltraInstrument::Header header;
     header.twaAlarm = 0xFFFF;
     header.ceilingAlarm = 195;
     header.stelAlarm = 235;
-    ku.setHeader(header);
+    return header;
+}
+
+TEST_F(KiroUltraDownloadTest, AnOzviUltraShowsItsOxygenRowAndLevels) {
+    ku.setHeader(OzviHeader());
     ku.setRing(KiroUltraInstrument::Ring({Session(30, 209, Stop2024)}));
     ListInstrument();
     Download();
@@ -227,6 +234,41 @@ TEST_F(KiroUltraDownloadTest, AnOzviUltraShowsItsOxygenRowAndLevels) {
     EXPECT_EQ(alarms.txt_O2_High->text(), " 19.5%");
     EXPECT_EQ(alarms.lbl_O2Low->text(), "O2 High");
     EXPECT_EQ(alarms.txt_O2_Low->text(), " 23.5%");
+}
+
+// An O2 session that fell to the instrument's floor: its alarm settings are
+// named for the Ozvi Ultra, and the table marks every reading outside the
+// levels, the one raised to -99.0 % as well as -0.1 %.
+TEST_F(KiroUltraDownloadTest, AnOzviUltraNamesItselfAndMarksEveryReadingOutsideItsLevels) {
+    ku.setHeader(OzviHeader());
+    KiroUltraInstrument::Session session = Session(5, 209, Stop2024);
+    // 8001h arrives as -32766, raised to the floor; FFFEh as -1.
+    session.readings = {209, qint16(-32767), -2, 194, 236};
+    ku.setRing(KiroUltraInstrument::Ring({session}));
+    ListInstrument();
+    Download();
+    ASSERT_EQ(SessionCount, 1);
+
+    Summary().CB_Click(6);
+    ASSERT_TRUE(IsLoaded<frmVexaAlarms>());
+    EXPECT_EQ(LoadedForm<frmVexaAlarms>().windowTitle(), " Ozvi Ultra Session Alarm Settings");
+    UnloadForm<frmVexaAlarms>();
+
+    Summary().CB_Click(3);
+    ASSERT_TRUE(IsLoaded<frmKIRODtable>());
+    MSFlexGrid& grid = *LoadedForm<frmKIRODtable>().grd_Sessions;
+    const QStringList expected{"20.9", "-99.0*", "-0.1*", "19.4*", "23.6*"};
+    QStringList shown;
+    for (int row = 1; row <= expected.size(); ++row) {
+        shown << grid.TextMatrix(row, 3).trimmed();
+        grid.SetRow(row);
+        grid.SetCol(3);
+        EXPECT_EQ(grid.CellForeColor(), expected[row - 1].endsWith('*') ? 255u : 0u) << row;
+    }
+    EXPECT_EQ(shown, expected);
+    // The summary's peak is red with the session in alarm.
+    EXPECT_TRUE(KUSessions[0].CeilingAlarmFlag);
+    UnloadForm<frmKIRODtable>();
 }
 
 TEST_F(KiroUltraDownloadTest, AFullRingTakesFortySevenBlocks) {

@@ -204,12 +204,12 @@ TEST(KiroUltraSessions, AlarmsComeFromRawReadingsAndALevelOfNoughtIsNone) {
     EXPECT_FALSE(Processed(s, Levels(0, 0, 0)).CeilingAlarmFlag);
 
     // The O2 model: above the high level (StelAlarm) or below the low one;
-    // a fault reading at the floor is neither.
+    // a reading raised to the floor (-99.0 %) lies below it.
     Ring::Session o2 = Constant(3, 209);
     KUHeaderData oxygen = Levels(195, 235, 0xFFFF);
     EXPECT_FALSE(Processed(o2, oxygen).CeilingAlarmFlag);
     o2.readings = {209, -32767, 209};
-    EXPECT_FALSE(Processed(o2, oxygen).CeilingAlarmFlag);
+    EXPECT_TRUE(Processed(o2, oxygen).CeilingAlarmFlag);
     o2.readings = {209, 194, 209};
     EXPECT_TRUE(Processed(o2, oxygen).CeilingAlarmFlag);
     o2.readings = {236};

@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QAction>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "core/AutoDownload.h"
@@ -30,6 +32,8 @@
 #include "support/Responders.h"
 #include "views/SessionViews.h"
 #include "views/frmVexaSummary.h"
+#include "graphs/SessionChart.h"
+#include "graphs/frmVexaLiteGraphs.h"
 
 using namespace fenlor;
 using Fault = sim::DockedInstrument::Fault;
@@ -139,8 +143,11 @@ protected:
     test::TempAppDir app;
     test::MsgBoxRecorder boxes;
     int summariesShown = 0;
+    // What the test reads of a window while it is shown.
+    std::function<void(QDialog&)> whileShown;
     test::ModalResponderScope modal{[this](QDialog& dialog) {
         if (dialog.objectName() == "frmVexaSummary") ++summariesShown;
+        if (whileShown) whileShown(dialog);
         return 0;
     }};
     frmDownload* window = nullptr;
@@ -185,6 +192,54 @@ TEST_F(VexaUltraDownloadTest, TheScanFindsItAndDownloadListsItsSessionsNewestFir
     Summary().CB_Click(2);
     EXPECT_EQ(Summary().lbl_Serial_Num_Value->text(), " 1201");
     EXPECT_EQ(Summary().cbo_DL_Sessions->currentIndex(), 2);
+}
+
+// A fresh run: no other session named its gases before. Every graph, its
+// Print, Zoom and Full Size rows and its axis name the gas the session logged.
+TEST_F(VexaUltraDownloadTest, ItsGraphsAreNamedByTheSessionsGases) {
+    for (QString* name : {&GasNameO2, &GasNameLEL, &GasNameTOX1, &GasNameTOX2}) name->clear();
+    QByteArray header = VexaUltraInstrument::Header(1, 23417, 60, Start, Start + 1200);
+    header[41] = 0x0F;  // O2, LEL, TOX1 and TOX2
+    header.replace(74, 18, QByteArray("O2  ") + "LEL " + "CO   " + "NO2  ");
+    vu.setHeader(0, header);
+    vu.placeSession(1, 0, 20);
+    ListInstrument();
+    Download();
+    ASSERT_EQ(SessionCount, 1);
+
+    struct Drawn {
+        QString title, axis, print, zoom, fullSize;
+    };
+    std::map<int, Drawn> drawn;
+    whileShown = [&drawn](QDialog& dialog) {
+        auto* graphs = dynamic_cast<frmVexaLiteGraphs*>(&dialog);
+        if (!graphs) return;
+        for (int slot : {GraphSlot::O2, GraphSlot::LEL, GraphSlot::TOX1, GraphSlot::TOX2}) {
+            const std::size_t s = std::size_t(slot);
+            const ChartScene& scene = graphs->gra[s]->drawnScene();
+            const auto row = [](const QAction* action) { return action->text().remove('&'); };
+            drawn[slot] = {scene.title, scene.leftTitle, row(graphs->mnuPrintItem[s]), row(graphs->mnuZoomItem[s]),
+                           row(graphs->mnuFullSizeItem[s])};
+        }
+    };
+    Summary().CB_Click(4);
+    whileShown = {};
+    UnloadForm<frmVexaLiteGraphs>();
+
+    struct Expected {
+        int slot;
+        const char* gas;
+        const char* axis;
+    };
+    for (const Expected& e : {Expected{GraphSlot::O2, "O2", "Percent"}, Expected{GraphSlot::LEL, "LEL", "LEL Percent"},
+                              Expected{GraphSlot::TOX1, "CO", "ppm"}, Expected{GraphSlot::TOX2, "NO2", "ppm"}}) {
+        SCOPED_TRACE(e.gas);
+        ASSERT_TRUE(drawn.count(e.slot));
+        const Drawn& d = drawn[e.slot];
+        EXPECT_TRUE(d.title.startsWith(QString(e.gas) + "\nSerial #: 23417 - ")) << d.title.toStdString();
+        EXPECT_EQ(d.axis, e.axis);
+        for (const QString& row : {d.print, d.zoom, d.fullSize}) EXPECT_EQ(row, QString(e.gas) + " Graph");
+    }
 }
 
 TEST_F(VexaUltraDownloadTest, AFullRingTakesTenBlocks) {

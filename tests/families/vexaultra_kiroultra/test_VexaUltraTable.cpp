@@ -5,8 +5,12 @@
 
 #include <QPushButton>
 #include <QRegularExpression>
+#include <functional>
 
 #include "core/Global.h"
+#include "families/vexaultra_kiroultra/KiroUltraTestSessions.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Graph.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Table.h"
 #include "families/vexaultra_kiroultra/VexaUltra.h"
 #include "families/vexaultra_kiroultra/VexaUltraTestBytes.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Link.h"
@@ -369,6 +373,42 @@ TEST_F(VexaUltraTable, ASessionWithoutDataRecordsDrawsNoGraph) {
     ASSERT_EQ(boxes.calls().size(), 1);
     EXPECT_EQ(boxes.calls()[0].prompt, " No Records Found to Graph!");
     EXPECT_EQ(SessionGraphArrays.PointCount, 77);
+}
+
+// One session's readings have one time in its data table and its graph:
+// the Vexa Ultra's rows count back from the end, the Kiro Ultra's on from
+// the start to the stop.
+TEST_F(VexaUltraTable, EachReadingHasTheTimeOfItsTableRow) {
+    struct Case {
+        const char* model;
+        std::function<GraphArrays()> tableAndGraph;
+    };
+    const Case cases[] = {
+        {"Vexa Ultra",
+         [] {
+             Ring ring;
+             ring.place(1, 3598, 4);  // across the ring's end
+             const VUSessionHeader h = Header(1, AllFour);
+             Build(h, ring);
+             return VU_BuildGraphArrays(h, ring.records, SessionPointCount);
+         }},
+        {"Kiro Ultra",
+         [] {
+             KUHeaderData h;
+             h.CeilingAlarm = 100;
+             const KUSession s = test::KUTestSession({10, 20, 30, 40}, 60, h);
+             KU_BuildTableModel(s, h);
+             return KU_BuildGraphArrays(s, h, false, false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        const GraphArrays graph = c.tableAndGraph();
+        ASSERT_EQ(graph.PointCount, 4);
+        // The tables of this family count their rows from 0, the graphs their points from 1.
+        for (int j = 1; j <= 4; ++j)
+            EXPECT_EQ(GraphTimeText(graph.GraphSampleTime[std::size_t(j)]), TableTimes[std::size_t(j - 1)]) << j;
+    }
 }
 
 }  // namespace
