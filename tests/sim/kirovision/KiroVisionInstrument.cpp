@@ -9,7 +9,9 @@ namespace romsmith::sim {
 namespace {
 
 constexpr int kPageCommandSize = 133;
-constexpr int kShortCommandMs = 200;
+// Long enough that a page split by a carrier and delayed by a busy machine
+// still arrives whole; Romsmith's own page time-out is far longer.
+constexpr int kShortCommandMs = 2000;
 constexpr int kSplitPauseMs = 10;
 constexpr int kTrailerOffset = 61124;
 constexpr int kVersionInTrailer = 20;
