@@ -1,11 +1,9 @@
-// Grabs the configuration dialog's tabs into PNG files (FENLOR_SCREENS_DIR,
-// default "screens" in the working folder), filled by the stand-in family as
-// a Halvex 3 with its levels, so a reviewer can look at them.
+// Every tab of the configuration dialog, filled by the stand-in family as a
+// Halvex 3 with its levels, shows each text whole, over no other (see
+// ScreenCheck.h for the pictures saved on the way).
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QPixmap>
-
+#include "ScreenCheck.h"
 #include "config_editor/ConfigTestFamily.h"
 
 using namespace fenlor;
@@ -14,12 +12,6 @@ using namespace fenlor::test;
 namespace {
 
 using ConfigScreens = ConfigDialogFixture;
-
-QString ScreensDir() {
-    QString dir = qEnvironmentVariable("FENLOR_SCREENS_DIR", QDir::current().filePath("screens"));
-    QDir().mkpath(dir);
-    return dir;
-}
 
 }  // namespace
 
@@ -41,9 +33,7 @@ TEST_F(ConfigScreens, EveryTabOfAHalvex3) {
     Run([](frmVexaConfig& form) {
         for (int tab = 0; tab <= 6; ++tab) {
             form.sst_Config_Tabs->setCurrentIndex(tab);
-            const QPixmap picture = form.grab();
-            ASSERT_FALSE(picture.isNull());
-            EXPECT_TRUE(picture.save(ScreensDir() + QString("/frmVexaConfig_tab%1.png").arg(tab)));
+            CheckScreen(form, QString("frmVexaConfig_tab%1").arg(tab));
         }
         form.CB[2]->click();
     });
