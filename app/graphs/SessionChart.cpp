@@ -343,6 +343,119 @@ void UseChartFont(QPainter& painter) {
     painter.setFont(font);
 }
 
+// Places a chart's texts once its plot is laid out.
+struct TextPlacer {
+    const ChartLayout& layout;
+    const QFontMetricsF& metrics;
+    QRectF area;
+
+    double line() const { return metrics.height(); }
+    double width(const QString& text) const { return metrics.horizontalAdvance(text); }
+    QRectF plot() const { return layout.plot(); }
+
+    std::vector<ChartText> titles(const QStringList& lines, const QFontMetricsF& titleMetrics) const {
+        std::vector<ChartText> texts;
+        double y = area.top() + Gap;
+        for (const QString& title : lines) {
+            const double w = titleMetrics.horizontalAdvance(title);
+            if (!title.isEmpty())
+                texts.push_back({ChartText::Title, title, QRectF(area.center().x() - w / 2, y, w, titleMetrics.height())});
+            y += titleMetrics.lineSpacing();
+        }
+        return texts;
+    }
+
+    // Every step-th tick, so that labels never touch.
+    std::vector<ChartText> yLabels(const ChartScene& scene) const {
+        std::vector<ChartText> texts;
+        const int intervals = std::max(scene.yTicks, 1);
+        const int step = LabelStep(plot().height() / intervals, line() + 1, intervals);
+        for (int k = 0; k <= intervals; k += step) {
+            const double value = layout.tickValue(k, intervals);
+            const QString text = ChartNumberText(value);
+            const double w = width(text);
+            texts.push_back({ChartText::YLabel, text,
+                             QRectF(plot().left() - TickLength - Gap - w, layout.deviceY(value) - line() / 2, w, line())});
+        }
+        return texts;
+    }
+
+    // The first, and after it every step-th that stands clear of the one before.
+    std::vector<ChartText> xLabels(const ChartScene& scene, double top) const {
+        std::vector<ChartText> texts;
+        double widest = 0;
+        for (const QString& text : scene.xLabels) widest = std::max(widest, width(text));
+        const int last = ChartScene::LabelCount - 1;
+        const int step = LabelStep(plot().width() / last, widest + Gap, last);
+        for (int k = 0; k <= last; k += step) {
+            const QString& text = scene.xLabels[std::size_t(k)];
+            const double w = width(text);
+            if (!text.isEmpty()) texts.push_back({ChartText::XLabel, text, QRectF(layout.labelX(k) - w / 2, top, w, line())});
+        }
+        return texts;
+    }
+
+    // Under the X labels, and turned beside the plot; each elided to its side.
+    std::vector<ChartText> axisTitles(const ChartScene& scene, double xLabelTop) const {
+        std::vector<ChartText> texts;
+        if (!scene.bottomTitle.isEmpty()) {
+            const QString text = metrics.elidedText(scene.bottomTitle, Qt::ElideRight, area.width() - 2 * Gap);
+            const double w = width(text);
+            texts.push_back({ChartText::BottomTitle, text,
+                             QRectF(plot().center().x() - w / 2, xLabelTop + line() + Gap, w, line())});
+        }
+        const auto turned = [&](ChartText::Kind kind, const QString& title, double left) {
+            if (title.isEmpty()) return;
+            const QString text = metrics.elidedText(title, Qt::ElideRight, std::max(plot().height(), 1.0));
+            const double w = width(text);
+            texts.push_back({kind, text, QRectF(left, plot().center().y() - w / 2, line(), w)});
+        };
+        turned(ChartText::LeftTitle, scene.leftTitle, area.left() + Gap);
+        turned(ChartText::RightTitle, scene.rightTitle, area.right() - Gap - line());
+        return texts;
+    }
+
+    std::vector<ChartText> legends(const ChartScene& scene) const {
+        std::vector<ChartText> texts;
+        const double left = plot().right() + Gap * 2 + LegendSample + Gap;
+        for (int i = 0; i < int(scene.sets.size()); ++i) {
+            const QString& text = scene.sets[std::size_t(i)].legend;
+            texts.push_back({ChartText::Legend, text,
+                             QRectF(left, plot().top() + i * metrics.lineSpacing(), width(text), line()), i});
+        }
+        return texts;
+    }
+
+    // A limit label stands inside the plot above its line, or below it where
+    // the label of the other line already stands; where both would, under
+    // the other label.
+    std::vector<ChartText> limitLabels(const ChartScene& scene) const {
+        std::vector<ChartText> texts;
+        QRectF above;
+        for (int i = 0; i < int(scene.limits.size()); ++i) {
+            const ChartLimitLine& limit = scene.limits[std::size_t(i)];
+            if (!limit.shown || !std::isfinite(limit.value)) continue;
+            const double at = layout.deviceY(limit.value);
+            if (at < plot().top() || at > plot().bottom()) continue;
+            const QString text =
+                metrics.elidedText(limit.label, Qt::ElideRight, std::max(plot().width() - 2 * Gap, 0.0));
+            QRectF box(plot().left() + Gap, at - Gap - line(), width(text), line());
+            if (box.top() < plot().top() || box.intersects(above)) box.moveTop(at + Gap);
+            if (box.intersects(above)) box.moveTop(above.bottom() + 1);
+            texts.push_back({ChartText::LimitLabel, text, box, i});
+            above = box;
+        }
+        return texts;
+    }
+
+    std::vector<ChartText> message(const ChartScene& scene) const {
+        if (!scene.sets.empty() || scene.message.isEmpty()) return {};
+        const double w = width(scene.message);
+        return {{ChartText::Message, scene.message,
+                 QRectF(plot().center().x() - w / 2, plot().center().y() - line() / 2, w, line())}};
+    }
+};
+
 }  // namespace
 
 QColor ChartPaletteColour(int index) {
@@ -392,80 +505,11 @@ ChartLayout::ChartLayout(const ChartScene& scene, const QRectF& area, const QFon
 
 void ChartLayout::placeTexts(const ChartScene& scene, const QRectF& area, const QFontMetricsF& metrics,
                              const QFontMetricsF& titleMetrics, const QStringList& titleLines, double xLabelTop) {
-    const double line = metrics.height();
-    const auto width = [&metrics](const QString& text) { return metrics.horizontalAdvance(text); };
-
-    double y = area.top() + Gap;
-    for (const QString& title : titleLines) {
-        const double w = titleMetrics.horizontalAdvance(title);
-        if (!title.isEmpty()) place(ChartText::Title, title, QRectF(area.center().x() - w / 2, y, w, titleMetrics.height()));
-        y += titleMetrics.lineSpacing();
-    }
-
-    // Y labels: every step-th tick, so that labels never touch.
-    const int intervals = std::max(scene.yTicks, 1);
-    const int yStep = LabelStep(plot_.height() / intervals, line + 1, intervals);
-    for (int k = 0; k <= intervals; k += yStep) {
-        const QString text = ChartNumberText(tickValue(k, intervals));
-        const double w = width(text);
-        place(ChartText::YLabel, text,
-              QRectF(plot_.left() - TickLength - Gap - w, deviceY(tickValue(k, intervals)) - line / 2, w, line));
-    }
-
-    // X labels: the first, and after it every step-th that stands clear of the one before.
-    double widest = 0;
-    for (const QString& text : scene.xLabels) widest = std::max(widest, width(text));
-    const int last = ChartScene::LabelCount - 1;
-    const int xStep = LabelStep(plot_.width() / last, widest + Gap, last);
-    for (int k = 0; k <= last; k += xStep) {
-        const QString& text = scene.xLabels[std::size_t(k)];
-        if (text.isEmpty()) continue;
-        const double w = width(text);
-        place(ChartText::XLabel, text, QRectF(labelX(k) - w / 2, xLabelTop, w, line));
-    }
-
-    if (!scene.bottomTitle.isEmpty()) {
-        const QString text = metrics.elidedText(scene.bottomTitle, Qt::ElideRight, area.width() - 2 * Gap);
-        const double w = width(text);
-        place(ChartText::BottomTitle, text, QRectF(plot_.center().x() - w / 2, xLabelTop + line + Gap, w, line));
-    }
-    const auto turned = [&](ChartText::Kind kind, const QString& title, double left) {
-        if (title.isEmpty()) return;
-        const QString text = metrics.elidedText(title, Qt::ElideRight, std::max(plot_.height(), 1.0));
-        const double w = width(text);
-        place(kind, text, QRectF(left, plot_.center().y() - w / 2, line, w));
-    };
-    turned(ChartText::LeftTitle, scene.leftTitle, area.left() + Gap);
-    turned(ChartText::RightTitle, scene.rightTitle, area.right() - Gap - line);
-
-    const double legendLeft = plot_.right() + Gap * 2 + LegendSample + Gap;
-    for (int i = 0; i < int(scene.sets.size()); ++i) {
-        const QString& text = scene.sets[std::size_t(i)].legend;
-        place(ChartText::Legend, text, QRectF(legendLeft, plot_.top() + i * metrics.lineSpacing(), width(text), line),
-              i);
-    }
-
-    // A limit label stands inside the plot above its line, or below it where
-    // the label of the other line already stands; where both would, under
-    // the other label.
-    QRectF above;
-    for (int i = 0; i < int(scene.limits.size()); ++i) {
-        const ChartLimitLine& limit = scene.limits[std::size_t(i)];
-        if (!limit.shown || !std::isfinite(limit.value)) continue;
-        const double at = deviceY(limit.value);
-        if (at < plot_.top() || at > plot_.bottom()) continue;
-        const QString text = metrics.elidedText(limit.label, Qt::ElideRight, std::max(plot_.width() - 2 * Gap, 0.0));
-        QRectF box(plot_.left() + Gap, at - Gap - line, width(text), line);
-        if (box.top() < plot_.top() || box.intersects(above)) box.moveTop(at + Gap);
-        if (box.intersects(above)) box.moveTop(above.bottom() + 1);
-        place(ChartText::LimitLabel, text, box, i);
-        above = box;
-    }
-
-    if (scene.sets.empty() && !scene.message.isEmpty()) {
-        const double w = width(scene.message);
-        place(ChartText::Message, scene.message, QRectF(plot_.center().x() - w / 2, plot_.center().y() - line / 2, w, line));
-    }
+    const TextPlacer placer{*this, metrics, area};
+    for (auto&& texts : {placer.titles(titleLines, titleMetrics), placer.yLabels(scene),
+                         placer.xLabels(scene, xLabelTop), placer.axisTitles(scene, xLabelTop),
+                         placer.legends(scene), placer.limitLabels(scene), placer.message(scene)})
+        texts_.insert(texts_.end(), texts.begin(), texts.end());
 }
 
 double ChartLayout::deviceX(double x) const { return plot_.left() + (x - xMin_) / (xMax_ - xMin_) * plot_.width(); }

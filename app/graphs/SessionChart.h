@@ -116,9 +116,6 @@ public:
 private:
     void placeTexts(const ChartScene& scene, const QRectF& area, const QFontMetricsF& metrics,
                     const QFontMetricsF& titleMetrics, const QStringList& titleLines, double xLabelTop);
-    void place(ChartText::Kind kind, const QString& text, const QRectF& box, int index = 0) {
-        texts_.push_back({kind, text, box, index});
-    }
 
     QRectF plot_;
     double xMin_, xMax_, yMin_, yMax_;

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QPixmap>
+#include <QAction>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -66,6 +67,7 @@ QStringList WalkSessionWindows(const QString& family, const std::function<void()
         } else if (auto* table = qobject_cast<frmVexaLiteDtable*>(&dialog)) {
             table->TableBottom(CurrentInstrumentType);
             check(dialog, "last page");
+            table->mnu_FileItem[0]->trigger();  // the alarm legend
         } else if (auto* events = qobject_cast<frmEventTable*>(&dialog)) {
             events->resize(events->width() * 3 / 2, events->height());
             check(dialog, "widened");

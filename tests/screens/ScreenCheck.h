@@ -19,7 +19,8 @@ void CheckScreen(QWidget& window, const QString& name);
 
 // Shows a family's session windows as a user opens them from the summary
 // window: the summary, its alarm summary, alarm settings, data table (first
-// and last page), graphs and event list (also widened), each checked by
+// and last page) and its alarm legend, graphs and event list (also widened),
+// each checked by
 // CheckScreen under "`family` window-name". `showSummary` shows the summary
 // window of the session loaded; returns the windows checked, in order.
 QStringList WalkSessionWindows(const QString& family, const std::function<void()>& showSummary);

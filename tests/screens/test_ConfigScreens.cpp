@@ -1,5 +1,5 @@
-// Every tab of the configuration dialog, filled by the stand-in family as a
-// Halvex 3 with its levels, shows each text whole, over no other (see
+// Every tab of the configuration dialog, filled by the stand-in family as
+// each family's model, shows each text whole, over no other (see
 // ScreenCheck.h for the pictures saved on the way).
 #include <gtest/gtest.h>
 
@@ -37,4 +37,28 @@ TEST_F(ConfigScreens, EveryTabOfAHalvex3) {
         }
         form.CB[2]->click();
     });
+}
+
+// Each family's tabs and captions, in English and in French, at the widest
+// serial and user the dialog shows.
+TEST_F(ConfigScreens, EveryTabOfEachFamilyInEnglishAndFrench) {
+    for (const char* language : {"English", "Francais"}) {
+        Language = language;
+        LoadUITexts();
+        for (const QString& family : ConfigFamilyNames) {
+            UseFamily(family, [](frmVexaConfig& form) {
+                form.txt_Current_User->setText("WWWWWWWWWWWWWWW");
+                form.DisplayRealSerialNum(999999999);
+            });
+            Run([&](frmVexaConfig& form) {
+                for (int tab = 0; tab < form.sst_Config_Tabs->count(); ++tab) {
+                    if (!form.sst_Config_Tabs->isTabVisible(tab)) continue;
+                    form.sst_Config_Tabs->setCurrentIndex(tab);
+                    CheckScreen(form, QString("frmVexaConfig_%1_%2_tab%3").arg(family, language).arg(tab));
+                }
+                form.CB[2]->click();
+            });
+            RestoreFamilyRegistries();
+        }
+    }
 }

@@ -1,6 +1,6 @@
-// The options dialog (every tab), the About box (both tabs), the instrument
-// details, the message box and a name editor show each text whole, over no
-// other (see ScreenCheck.h for the pictures saved on the way).
+// The search results, the options dialog (every tab), the About box (both
+// tabs), the instrument details, the message box and a name editor show each
+// text whole, over no other (see ScreenCheck.h for the pictures saved on the way).
 #include <gtest/gtest.h>
 
 #include <QPushButton>
@@ -41,6 +41,7 @@ TEST(Screens, SmallDialogs) {
     FoundInstrumentCount = 1;
     FoundInstruments[1] = {5, 2, "38400,N,8,1"};
     SearchResultsWindow.ListOneInstrument("Vexa 5 on COM2:", true);
+    test::CheckScreen(LoadedForm<frmDownload>(), "frmDownload");
 
     test::ModalResponderScope modal([](QDialog& dialog) {
         if (auto* options = dynamic_cast<frmSearchOptions*>(&dialog)) {

@@ -65,11 +65,13 @@ protected:
 
 // The windows a session of a multi-gas family opens; the Vexa Lite and the
 // Vexa Ultra have no alarm summary.
-const QStringList MultiGasWindows = {"frmVexaSummary",          "frmSessionAlarmSummary", "frmVexaAlarms",
-                                     "frmVexaLiteDtable",       "frmVexaLiteDtable last page",
+const QStringList MultiGasWindows = {"frmVexaSummary",    "frmSessionAlarmSummary",      "frmVexaAlarms",
+                                     "frmVexaLiteDtable", "frmVexaLiteDtable last page", "frmAlarmLegend",
                                      "frmVexaLiteGraphs"};
 const QStringList WithoutAlarmSummary = {"frmVexaSummary", "frmVexaAlarms", "frmVexaLiteDtable",
-                                     "frmVexaLiteDtable last page", "frmVexaLiteGraphs"};
+                                         "frmVexaLiteDtable last page", "frmAlarmLegend", "frmVexaLiteGraphs"};
+// The Dorrun and the Kiro models log events too.
+const QStringList WithEvents = MultiGasWindows + QStringList{"frmEventTable", "frmEventTable widened"};
 
 TEST_F(SessionScreens, VexaLiteAndHalvex3) {
     struct Case {
@@ -105,9 +107,6 @@ TEST_F(SessionScreens, Vexa5) {
 }
 
 TEST_F(SessionScreens, KiroModels) {
-    const QStringList kiroWindows = {"frmVexaSummary",    "frmSessionAlarmSummary",      "frmVexaAlarms",
-                                     "frmVexaLiteDtable", "frmVexaLiteDtable last page", "frmVexaLiteGraphs",
-                                     "frmEventTable",     "frmEventTable widened"};
     for (const auto& [family, model] : {std::pair{"KiroPro", 9}, {"KiroVision EX", 13}, {"KiroVision IR", 14}}) {
         SCOPED_TRACE(family);
         TableDataReady = false;
@@ -116,7 +115,7 @@ TEST_F(SessionScreens, KiroModels) {
         SessionCount = 1;
         CurrentInstrumentType = model;
         EXPECT_EQ(WalkSessionWindows(family, [model = model] { KP_KVL_KVR_ShowDownloadedSessions(model); }),
-                  kiroWindows);
+                  WithEvents);
     }
     KPSessions.assign(KPMaxSessions + 1, {});
     KPEvents.assign(1, {});
@@ -173,12 +172,9 @@ void StoreLongestDorrunSession(int events) {
 }
 
 TEST_F(SessionScreens, DorrunAndSableon) {
-    const QStringList sessionWindows = {"frmVexaSummary",    "frmSessionAlarmSummary",      "frmVexaAlarms",
-                                        "frmVexaLiteDtable", "frmVexaLiteDtable last page", "frmVexaLiteGraphs"};
-    // Only the Dorrun logs events.
-    const QStringList withEvents = sessionWindows + QStringList{"frmEventTable", "frmEventTable widened"};
+    // The Sableon logs no events.
     for (const auto& [family, model, windows] :
-         {std::tuple{"Dorrun", 12, withEvents}, std::tuple{"Sableon", 8, sessionWindows}}) {
+         {std::tuple{"Dorrun", 12, WithEvents}, std::tuple{"Sableon", 8, MultiGasWindows}}) {
         SCOPED_TRACE(family);
         TableDataReady = false;
         StoreLongestDorrunSession(3);
