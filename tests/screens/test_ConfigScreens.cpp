@@ -3,8 +3,13 @@
 // ScreenCheck.h for the pictures saved on the way).
 #include <gtest/gtest.h>
 
+#include <QTabWidget>
+
 #include "ScreenCheck.h"
 #include "config_editor/ConfigTestFamily.h"
+#include "config_editor/frmKIROConfig.h"
+#include "families/vexaultra_kiroultra/KiroUltraConfigFixtures.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Configure.h"
 
 using namespace fenlor;
 using namespace fenlor::test;
@@ -59,6 +64,27 @@ TEST_F(ConfigScreens, EveryTabOfEachFamilyInEnglishAndFrench) {
                 form.CB[2]->click();
             });
             RestoreFamilyRegistries();
+        }
+    }
+}
+
+// The Kiro Ultra's own dialog, every tab, for its CO and its O2 model, at
+// the longest unit ID and serial and the latest calibrations.
+TEST(ConfigScreensKiroUltra, BothModels) {
+    LoadEnglishTables();
+    MsgBoxRecorder boxes;
+    const KUClock latest = KU_ClockOf(0xFFFFFFFF);  // the latest half-second the clock counts to
+    for (KUHeaderData record : {CoConfiguration(), O2Configuration()}) {
+        record.UnitID = QByteArray(31, 'W') + ' ';
+        record.SerialNumber = 65535;
+        record.ZeroCalTime = record.SpanCalTime = latest;
+        frmKIROConfig form(KU_ConfigBinding(record));
+        form.show();
+        QTabWidget* tabs = form.findChild<QTabWidget*>();
+        ASSERT_NE(tabs, nullptr);
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            CheckScreen(form, QString("frmKIROConfig_%1_tab%2").arg(record.IsO2Model() ? "O2" : "CO").arg(tab));
         }
     }
 }

@@ -247,8 +247,7 @@ TEST_F(SessionScreens, KiroUltra) {
     header.SerialNumber = 65535;
     header.DataLogInterval = 65535;
     header.CeilingAlarm = header.StelAlarm = header.TwaAlarm = 9999;
-    // Half-seconds from 1970 to the latest calibration.
-    const KUClock latest = KU_ClockOf(quint32(LatestTime().toSecsSinceEpoch() * 2 & 0xFFFFFFFF));
+    const KUClock latest = KU_ClockOf(0xFFFFFFFF);  // the latest half-second the clock counts to
     header.ZeroCalTime = header.SpanCalTime = header.InstTime = latest;
     std::vector<qint32> readings(2000, 32767);
     readings.back() = 0;
