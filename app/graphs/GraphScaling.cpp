@@ -100,9 +100,12 @@ AxisScale ScaleGraphAxis(const AxisScaleRequest& request) {
 }
 
 std::vector<QRect> SessionGraphSlots(int count, const QSize& area) {
+    // Each tile ends where the next begins: edges are rounded, not sizes, so
+    // neighbours never overlap by a pixel nor leave one between them.
     const auto at = [&area](double left, double top, double width, double height) {
-        return QRect(int(RoundEven(area.width() * left)), int(RoundEven(area.height() * top)),
-                     int(RoundEven(area.width() * width)), int(RoundEven(area.height() * height)));
+        const auto x = [&area](double part) { return int(RoundEven(area.width() * part)); };
+        const auto y = [&area](double part) { return int(RoundEven(area.height() * part)); };
+        return QRect(QPoint(x(left), y(top)), QPoint(x(left + width) - 1, y(top + height) - 1));
     };
     constexpr double half = 1.0 / 2, third = 1.0 / 3;
     switch (count) {

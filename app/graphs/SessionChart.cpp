@@ -43,12 +43,32 @@ QStringList TitleLines(const QString& title) {
     return title.isEmpty() ? QStringList() : title.split(QLatin1Char('\n'));
 }
 
-// The values the Y axis labels: its ticks, or its two ends without ticks.
-std::vector<double> YLabelValues(const ChartLayout& layout, int ticks) {
-    std::vector<double> values;
-    const int count = std::max(ticks, 1);
-    for (int k = 0; k <= count; ++k) values.push_back(layout.tickValue(k, count));
-    return values;
+// The step between labelled ticks: the least that keeps labels `need`
+// apart when ticks stand `spacing` apart.
+int LabelStep(double spacing, double need, int ticks) {
+    for (int step = 1; step <= ticks; ++step)
+        if (spacing * step >= need) return step;
+    return ticks + 1;  // the first label alone
+}
+
+// The lines of a title as they fit `width`: each given line wraps at its
+// spaces; a word wider than the width is elided.
+QStringList WrappedLines(const QString& title, const QFontMetricsF& metrics, double width) {
+    QStringList lines;
+    for (const QString& given : TitleLines(title)) {
+        QString line;
+        for (const QString& word : given.split(QLatin1Char(' '))) {
+            const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (line.isEmpty() || metrics.horizontalAdvance(longer) <= width) {
+                line = longer;
+                continue;
+            }
+            lines << metrics.elidedText(line, Qt::ElideRight, width);
+            line = word;
+        }
+        lines << metrics.elidedText(line, Qt::ElideRight, width);
+    }
+    return lines;
 }
 
 double WidestText(const QFontMetricsF& metrics, const QStringList& texts) {
@@ -231,11 +251,11 @@ void DrawLimitLines(QPainter& painter, const ChartLayout& layout, const ChartSce
     for (int i = 0; i < int(scene.limits.size()); ++i) {
         const ChartLimitLine& line = scene.limits[std::size_t(i)];
         if (!line.shown || !std::isfinite(line.value)) continue;
-        const double y = layout.deviceY(line.value);
+        // On the pixel row nearest to its value.
+        const double y = std::round(layout.deviceY(line.value));
         if (y < plot.top() || y > plot.bottom()) continue;
         painter.setPen(QPen(LimitColour(i, monochrome), 1, Qt::DashLine));
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-        painter.drawText(QPointF(plot.left() + Gap, y - Gap), line.label);
     }
 }
 
@@ -248,81 +268,64 @@ void DrawTick(QPainter& painter, const QPointF& at, const QPointF& inward, int s
 
 void DrawAxes(QPainter& painter, const ChartLayout& layout, const ChartScene& scene, const QColor& ink) {
     const QRectF plot = layout.plot();
-    const QFontMetricsF metrics = painter.fontMetrics();
     painter.setPen(QPen(ink, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(plot);
-
-    const std::vector<double> values = YLabelValues(layout, scene.yTicks);
-    for (double value : values) {
-        const double y = layout.deviceY(value);
-        if (scene.yTicks > 0) DrawTick(painter, QPointF(plot.left(), y), QPointF(1, 0), scene.tickStyle);
-        const QString text = ChartNumberText(value);
-        const double width = metrics.horizontalAdvance(text);
-        painter.drawText(QPointF(plot.left() - TickLength - Gap - width, y + metrics.ascent() / 2 - 1), text);
-    }
-    for (int k = 0; k < ChartScene::LabelCount; ++k) {
-        const double x = layout.labelX(k);
-        DrawTick(painter, QPointF(x, plot.bottom()), QPointF(0, -1), scene.tickStyle);
-        const QString& text = scene.xLabels[std::size_t(k)];
-        painter.drawText(QPointF(x - metrics.horizontalAdvance(text) / 2, plot.bottom() + TickLength + metrics.ascent()),
-                         text);
-    }
+    if (scene.yTicks > 0)
+        for (int k = 0; k <= scene.yTicks; ++k)
+            DrawTick(painter, QPointF(plot.left(), layout.deviceY(layout.tickValue(k, scene.yTicks))), QPointF(1, 0),
+                     scene.tickStyle);
+    for (int k = 0; k < ChartScene::LabelCount; ++k)
+        DrawTick(painter, QPointF(layout.labelX(k), plot.bottom()), QPointF(0, -1), scene.tickStyle);
 }
 
-void DrawRotated(QPainter& painter, const QPointF& centre, double degrees, const QString& text) {
-    painter.save();
-    painter.translate(centre);
-    painter.rotate(degrees);
-    const QFontMetricsF metrics = painter.fontMetrics();
-    painter.drawText(QPointF(-metrics.horizontalAdvance(text) / 2, metrics.ascent() / 2), text);
-    painter.restore();
-}
-
-void DrawTitles(QPainter& painter, const QRectF& area, const ChartLayout& layout, const ChartScene& scene) {
-    const QFontMetricsF metrics = painter.fontMetrics();
-    const QRectF plot = layout.plot();
-    QFont titleFont = painter.font();
-    titleFont.setBold(true);
-    painter.save();
-    painter.setFont(titleFont);
-    const QFontMetricsF titleMetrics = painter.fontMetrics();
-    double y = area.top() + Gap + titleMetrics.ascent();
-    for (const QString& line : TitleLines(scene.title)) {
-        painter.drawText(QPointF(area.center().x() - titleMetrics.horizontalAdvance(line) / 2, y), line);
-        y += titleMetrics.lineSpacing();
-    }
-    painter.restore();
-
-    if (!scene.leftTitle.isEmpty())
-        DrawRotated(painter, QPointF(area.left() + Gap + metrics.height() / 2, plot.center().y()), -90, scene.leftTitle);
-    if (!scene.bottomTitle.isEmpty())
-        painter.drawText(QPointF(plot.center().x() - metrics.horizontalAdvance(scene.bottomTitle) / 2,
-                                 plot.bottom() + TickLength + metrics.height() + metrics.ascent() + Gap),
-                         scene.bottomTitle);
-    if (!scene.rightTitle.isEmpty())
-        DrawRotated(painter, QPointF(area.right() - Gap - metrics.height() / 2, plot.center().y()), 90, scene.rightTitle);
-}
-
-void DrawLegend(QPainter& painter, const ChartLayout& layout, const ChartScene& scene, bool monochrome,
-                const QColor& ink) {
-    const QFontMetricsF metrics = painter.fontMetrics();
-    const double left = layout.plot().right() + Gap * 2;
-    double y = layout.plot().top() + metrics.height() / 2;
-    for (int i = 0; i < int(scene.sets.size()); ++i) {
-        const ChartSet& set = scene.sets[std::size_t(i)];
-        painter.setPen(SetPen(set, i, monochrome));
-        painter.drawLine(QPointF(left, y), QPointF(left + LegendSample, y));
-        if (set.marker != 0) {
+// The line and marker each set shows beside its legend text.
+void DrawLegendSamples(QPainter& painter, const ChartLayout& layout, const ChartScene& scene, bool monochrome) {
+    for (const ChartText& text : layout.texts()) {
+        if (text.kind != ChartText::Legend) continue;
+        const ChartSet& shown = scene.sets[std::size_t(text.index)];
+        const double y = text.box.center().y();
+        const double right = text.box.left() - Gap;
+        painter.setPen(SetPen(shown, text.index, monochrome));
+        painter.drawLine(QPointF(right - LegendSample, y), QPointF(right, y));
+        if (shown.marker != 0) {
             QPen marker = painter.pen();
             marker.setWidth(1);
             marker.setStyle(Qt::SolidLine);
             painter.setPen(marker);
-            DrawMarker(painter, QPointF(left + LegendSample / 2, y), set.marker);
+            DrawMarker(painter, QPointF(right - LegendSample / 2, y), shown.marker);
         }
-        painter.setPen(ink);
-        painter.drawText(QPointF(left + LegendSample + Gap, y + metrics.ascent() / 2 - 1), set.legend);
-        y += metrics.lineSpacing();
+    }
+}
+
+// A text in its box; a turned one is drawn along its box, the title in bold.
+void DrawText(QPainter& painter, const ChartText& text) {
+    painter.save();
+    if (text.kind == ChartText::Title) {
+        QFont bold = painter.font();
+        bold.setBold(true);
+        painter.setFont(bold);
+    }
+    const double ascent = painter.fontMetrics().ascent();
+    const QRectF box = text.box;
+    if (text.kind == ChartText::LeftTitle) {
+        painter.translate(box.bottomLeft());
+        painter.rotate(-90);
+    } else if (text.kind == ChartText::RightTitle) {
+        painter.translate(box.topRight());
+        painter.rotate(90);
+    } else {
+        painter.translate(box.topLeft());
+    }
+    painter.drawText(QPointF(0, ascent), text.text);
+    painter.restore();
+}
+
+void DrawTexts(QPainter& painter, const ChartLayout& layout, bool monochrome, const QColor& ink) {
+    for (const ChartText& text : layout.texts()) {
+        if (text.kind == ChartText::Message) continue;
+        painter.setPen(text.kind == ChartText::LimitLabel ? LimitColour(text.index, monochrome) : ink);
+        DrawText(painter, text);
     }
 }
 
@@ -339,6 +342,119 @@ void UseChartFont(QPainter& painter) {
     font.setStyleStrategy(QFont::NoSubpixelAntialias);
     painter.setFont(font);
 }
+
+// Places a chart's texts once its plot is laid out.
+struct TextPlacer {
+    const ChartLayout& layout;
+    const QFontMetricsF& metrics;
+    QRectF area;
+
+    double line() const { return metrics.height(); }
+    double width(const QString& text) const { return metrics.horizontalAdvance(text); }
+    QRectF plot() const { return layout.plot(); }
+
+    std::vector<ChartText> titles(const QStringList& lines, const QFontMetricsF& titleMetrics) const {
+        std::vector<ChartText> texts;
+        double y = area.top() + Gap;
+        for (const QString& title : lines) {
+            const double w = titleMetrics.horizontalAdvance(title);
+            if (!title.isEmpty())
+                texts.push_back({ChartText::Title, title, QRectF(area.center().x() - w / 2, y, w, titleMetrics.height())});
+            y += titleMetrics.lineSpacing();
+        }
+        return texts;
+    }
+
+    // Every step-th tick, so that labels never touch.
+    std::vector<ChartText> yLabels(const ChartScene& scene) const {
+        std::vector<ChartText> texts;
+        const int intervals = std::max(scene.yTicks, 1);
+        const int step = LabelStep(plot().height() / intervals, line() + 1, intervals);
+        for (int k = 0; k <= intervals; k += step) {
+            const double value = layout.tickValue(k, intervals);
+            const QString text = ChartNumberText(value);
+            const double w = width(text);
+            texts.push_back({ChartText::YLabel, text,
+                             QRectF(plot().left() - TickLength - Gap - w, layout.deviceY(value) - line() / 2, w, line())});
+        }
+        return texts;
+    }
+
+    // The first, and after it every step-th that stands clear of the one before.
+    std::vector<ChartText> xLabels(const ChartScene& scene, double top) const {
+        std::vector<ChartText> texts;
+        double widest = 0;
+        for (const QString& text : scene.xLabels) widest = std::max(widest, width(text));
+        const int last = ChartScene::LabelCount - 1;
+        const int step = LabelStep(plot().width() / last, widest + Gap, last);
+        for (int k = 0; k <= last; k += step) {
+            const QString& text = scene.xLabels[std::size_t(k)];
+            const double w = width(text);
+            if (!text.isEmpty()) texts.push_back({ChartText::XLabel, text, QRectF(layout.labelX(k) - w / 2, top, w, line())});
+        }
+        return texts;
+    }
+
+    // Under the X labels, and turned beside the plot; each elided to its side.
+    std::vector<ChartText> axisTitles(const ChartScene& scene, double xLabelTop) const {
+        std::vector<ChartText> texts;
+        if (!scene.bottomTitle.isEmpty()) {
+            const QString text = metrics.elidedText(scene.bottomTitle, Qt::ElideRight, area.width() - 2 * Gap);
+            const double w = width(text);
+            texts.push_back({ChartText::BottomTitle, text,
+                             QRectF(plot().center().x() - w / 2, xLabelTop + line() + Gap, w, line())});
+        }
+        const auto turned = [&](ChartText::Kind kind, const QString& title, double left) {
+            if (title.isEmpty()) return;
+            const QString text = metrics.elidedText(title, Qt::ElideRight, std::max(plot().height(), 1.0));
+            const double w = width(text);
+            texts.push_back({kind, text, QRectF(left, plot().center().y() - w / 2, line(), w)});
+        };
+        turned(ChartText::LeftTitle, scene.leftTitle, area.left() + Gap);
+        turned(ChartText::RightTitle, scene.rightTitle, area.right() - Gap - line());
+        return texts;
+    }
+
+    std::vector<ChartText> legends(const ChartScene& scene) const {
+        std::vector<ChartText> texts;
+        const double left = plot().right() + Gap * 2 + LegendSample + Gap;
+        for (int i = 0; i < int(scene.sets.size()); ++i) {
+            const QString& text = scene.sets[std::size_t(i)].legend;
+            texts.push_back({ChartText::Legend, text,
+                             QRectF(left, plot().top() + i * metrics.lineSpacing(), width(text), line()), i});
+        }
+        return texts;
+    }
+
+    // A limit label stands inside the plot above its line, or below it where
+    // the label of the other line already stands; where both would, under
+    // the other label.
+    std::vector<ChartText> limitLabels(const ChartScene& scene) const {
+        std::vector<ChartText> texts;
+        QRectF above;
+        for (int i = 0; i < int(scene.limits.size()); ++i) {
+            const ChartLimitLine& limit = scene.limits[std::size_t(i)];
+            if (!limit.shown || !std::isfinite(limit.value)) continue;
+            const double at = layout.deviceY(limit.value);
+            if (at < plot().top() || at > plot().bottom()) continue;
+            const QString text =
+                metrics.elidedText(limit.label, Qt::ElideRight, std::max(plot().width() - 2 * Gap, 0.0));
+            QRectF box(plot().left() + Gap, at - Gap - line(), width(text), line());
+            if (box.top() < plot().top() || box.intersects(above)) box.moveTop(at + Gap);
+            if (box.intersects(above)) box.moveTop(above.bottom() + 1);
+            texts.push_back({ChartText::LimitLabel, text, box, i});
+            above = box;
+        }
+        return texts;
+    }
+
+    std::vector<ChartText> message(const ChartScene& scene) const {
+        if (!scene.sets.empty() || scene.message.isEmpty()) return {};
+        const double w = width(scene.message);
+        return {{ChartText::Message, scene.message,
+                 QRectF(plot().center().x() - w / 2, plot().center().y() - line() / 2, w, line())}};
+    }
+};
 
 }  // namespace
 
@@ -358,22 +474,42 @@ QString ChartNumberText(double value) {
 
 // ---- Layout -------------------------------------------------------------------------
 
-ChartLayout::ChartLayout(const ChartScene& scene, const QRectF& area, const QFontMetricsF& metrics)
+ChartLayout::ChartLayout(const ChartScene& scene, const QRectF& area, const QFont& font, const QPaintDevice* device)
     : xMin_(scene.xMin), xMax_(scene.xMax), yMin_(scene.yMin), yMax_(scene.yMax) {
     MakeSane(xMin_, xMax_);
     MakeSane(yMin_, yMax_);
+    // QFontMetricsF takes the device it measures for as a non-const pointer and only reads it.
+    QPaintDevice* measured = const_cast<QPaintDevice*>(device);
+    const QFontMetricsF metrics(font, measured);
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetricsF titleMetrics(bold, measured);
+    const QStringList titleLines = WrappedLines(scene.title, titleMetrics, area.width() - 2 * Gap);
     const double line = metrics.height();
-    const int titleLines = int(TitleLines(scene.title).size());
-    const double top = Gap + titleLines * metrics.lineSpacing() * 1.1 + Gap + line / 2;
-    const double bottom = TickLength + line + (scene.bottomTitle.isEmpty() ? 0 : line + Gap) + Gap;
-    const double left = Gap + (scene.leftTitle.isEmpty() ? 0 : line + Gap) + WidestText(metrics, YLabelTexts(scene)) +
-                        TickLength + Gap;
+    // The X labels stand below the lowest Y label, which is centred on the axis.
+    const double xLabelTop = std::max(TickLength, line / 2 + 1);
+    const double top = Gap + titleLines.size() * std::max(titleMetrics.lineSpacing(), metrics.lineSpacing() * 1.1) +
+                       Gap + line / 2;
+    const double bottom = xLabelTop + line + (scene.bottomTitle.isEmpty() ? 0 : line + Gap) + Gap;
+    const double firstLabel = metrics.horizontalAdvance(scene.xLabels.front()) / 2 + Gap;
+    const double left = std::max(firstLabel, Gap + (scene.leftTitle.isEmpty() ? 0 : line + Gap) +
+                                                 WidestText(metrics, YLabelTexts(scene)) + TickLength + Gap);
     const double lastLabel = metrics.horizontalAdvance(scene.xLabels.back()) / 2;
     double right = Gap + (scene.rightTitle.isEmpty() ? 0 : line + Gap);
     if (!scene.sets.empty()) right += Gap * 2 + LegendSample + Gap + WidestText(metrics, LegendTexts(scene));
     right = std::max(right, lastLabel + Gap);
     plot_ = area.adjusted(left, top, -right, -bottom);
     if (plot_.width() < 1 || plot_.height() < 1) plot_ = QRectF(area.center(), QSizeF(1, 1));
+    placeTexts(scene, area, metrics, titleMetrics, titleLines, plot_.bottom() + xLabelTop);
+}
+
+void ChartLayout::placeTexts(const ChartScene& scene, const QRectF& area, const QFontMetricsF& metrics,
+                             const QFontMetricsF& titleMetrics, const QStringList& titleLines, double xLabelTop) {
+    const TextPlacer placer{*this, metrics, area};
+    for (auto&& texts : {placer.titles(titleLines, titleMetrics), placer.yLabels(scene),
+                         placer.xLabels(scene, xLabelTop), placer.axisTitles(scene, xLabelTop),
+                         placer.legends(scene), placer.limitLabels(scene), placer.message(scene)})
+        texts_.insert(texts_.end(), texts.begin(), texts.end());
 }
 
 double ChartLayout::deviceX(double x) const { return plot_.left() + (x - xMin_) / (xMax_ - xMin_) * plot_.width(); }
@@ -394,7 +530,7 @@ void PaintChart(QPainter& painter, const QRectF& area, const ChartScene& scene, 
     UseChartFont(painter);
     const QColor ink = Qt::black;
     painter.fillRect(area, Shown(ChartPaletteColour(scene.background), monochrome));
-    const ChartLayout layout(scene, area, painter.fontMetrics());
+    const ChartLayout layout(scene, area, painter.font(), painter.device());
 
     if (scene.grid != ChartGrid::None) DrawGrid(painter, layout, scene, monochrome);
     painter.save();
@@ -405,8 +541,8 @@ void PaintChart(QPainter& painter, const QRectF& area, const ChartScene& scene, 
     painter.restore();
 
     DrawAxes(painter, layout, scene, ink);
-    DrawTitles(painter, area, layout, scene);
-    DrawLegend(painter, layout, scene, monochrome, ink);
+    DrawLegendSamples(painter, layout, scene, monochrome);
+    DrawTexts(painter, layout, monochrome, ink);
     if (scene.sets.empty()) DrawCentred(painter, layout.plot(), scene.message, ink);
     painter.restore();
 }
@@ -470,7 +606,7 @@ void SessionChart::setBand(const QRect& band) {
 ChartLayout SessionChart::layout() const {
     QFont chartFont = font();
     chartFont.setStyleStrategy(QFont::NoSubpixelAntialias);
-    return ChartLayout(drawn_, rect(), QFontMetricsF(chartFont, this));
+    return ChartLayout(drawn_, rect(), chartFont, this);
 }
 
 int SessionChart::pointNear(double x) const {

@@ -6,7 +6,9 @@
 #include <array>
 #include <vector>
 
+class QFont;
 class QFontMetricsF;
+class QPaintDevice;
 class QPainter;
 class QPrinter;
 
@@ -71,13 +73,29 @@ struct ChartScene {
     std::vector<ChartSet> sets;
 };
 
-// Where a scene lands in a rectangle: the plot area and the mapping between
-// data and device coordinates. An axis whose range is empty, reversed or not
-// finite is drawn over min..min+1 (0..1 when min is not finite either).
+// A text of a chart and the box it is drawn in. A turned text (an axis
+// title beside the plot) reads upwards on the left and downwards on the
+// right; its box is the one it turns into.
+struct ChartText {
+    enum Kind : int { Title, BottomTitle, LeftTitle, RightTitle, YLabel, XLabel, Legend, LimitLabel, Message };
+    Kind kind;
+    QString text;
+    QRectF box;
+    int index = 0;  // the set of a legend text, the limit line of a limit label
+};
+
+// Where a scene lands in a rectangle: the plot area, the mapping between
+// data and device coordinates, and the place of every text. An axis whose
+// range is empty, reversed or not finite is drawn over min..min+1 (0..1 when
+// min is not finite either). The texts are fitted to the rectangle: title
+// lines wrap at their spaces (a word wider than the rectangle is elided),
+// axis titles are elided to their side of the plot, and an axis labels only
+// as many of its ticks as stand apart.
 class ChartLayout {
 public:
-    // `metrics`: the chart's text on the device it is drawn on.
-    ChartLayout(const ChartScene& scene, const QRectF& area, const QFontMetricsF& metrics);
+    // `font`: the chart's text font on `device`, the device it is drawn on;
+    // titles are drawn in its bold form.
+    ChartLayout(const ChartScene& scene, const QRectF& area, const QFont& font, const QPaintDevice* device);
 
     QRectF plot() const { return plot_; }
     double xMin() const { return xMin_; }
@@ -93,9 +111,15 @@ public:
     double labelX(int k) const;
     double tickValue(int k, int ticks) const;
 
+    const std::vector<ChartText>& texts() const { return texts_; }
+
 private:
+    void placeTexts(const ChartScene& scene, const QRectF& area, const QFontMetricsF& metrics,
+                    const QFontMetricsF& titleMetrics, const QStringList& titleLines, double xLabelTop);
+
     QRectF plot_;
     double xMin_, xMax_, yMin_, yMax_;
+    std::vector<ChartText> texts_;
 };
 
 // The text of a Y tick value: "." and no grouping whatever the locale, at
@@ -137,6 +161,8 @@ public:
     QRect band() const { return band_; }
 
     ChartLayout layout() const;
+    // The texts of the chart as drawn, in widget pixels.
+    std::vector<ChartText> texts() const { return layout().texts(); }
     // The 1-based number of the first set's point nearest to data X `x`, 0
     // when there is none.
     int pointNear(double x) const;

@@ -213,7 +213,8 @@ void frmGraphOptions::BuildGraphDataTab() {
         c.fra_Displayed_Data = Frame(fra_Graph_Data, "fra_" + g + "_Displayed_Data",
                                      QRect(8 + gas % 2 * 398, 20 + gas / 2 * 152, 390, 146));
         c.fra_Displayed_Data->hide();
-        c.fra_Temperture = Frame(c.fra_Displayed_Data, "fra_" + g + "_Temperture", QRect(240, 12, 144, 62));
+        // Its title stands below the line of the frame around it.
+        c.fra_Temperture = Frame(c.fra_Displayed_Data, "fra_" + g + "_Temperture", QRect(240, 20, 144, 62));
         // Peak, second extreme, average, voltage, STEL, TWA down the left side.
         static constexpr int rows[] = {0, 1, 2, 4, 5, -1, -1, 3};
         for (int box = 0; box < BoxCount; ++box) {

@@ -1,6 +1,7 @@
 #include "platform/MSFlexGrid.h"
 
 #include <QHeaderView>
+#include <QSet>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -41,6 +42,22 @@ Qt::Alignment ToQtAlignment(int alignment, const QString& text) {
 
 std::uint32_t ColorToBgr(const QColor& color) {
     return std::uint32_t(color.red()) | std::uint32_t(color.green()) << 8 | std::uint32_t(color.blue()) << 16;
+}
+
+// The widest a text of this form can be: its digits stand for any digit, so
+// one measure serves every reading of the same form.
+QString WidestOfItsForm(const QString& text, QChar widestDigit) {
+    QString form = text;
+    for (QChar& c : form)
+        if (c.isDigit()) c = widestDigit;
+    return form;
+}
+
+QChar WidestDigit(const QFontMetrics& metrics) {
+    QChar widest = QLatin1Char('0');
+    for (char digit = '1'; digit <= '9'; ++digit)
+        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest)) widest = QLatin1Char(digit);
+    return widest;
 }
 
 [[noreturn]] void InvalidIndex(const char* what) {
@@ -173,6 +190,58 @@ void MSFlexGrid::SetText(const QString& text) {
     QTableWidgetItem* item = WritableCell(row_, col_);
     item->setText(text);
     ApplyAlignment(item, row_, col_);  // a General column aligns by the text
+    if (redraw_ && !text.isEmpty()) WidenCol(col_, PixelsToShow(row_, col_, text));
+}
+
+int MSFlexGrid::ShownPixels(int col) const {
+    if (col >= fixedCols_) return isColumnHidden(col - fixedCols_) ? 0 : columnWidth(col - fixedCols_);
+    // A fixed column never given a width sizes itself to its texts.
+    return colTwips_[std::size_t(col)] >= 0 ? verticalHeader()->minimumWidth() : 0;
+}
+
+int MSFlexGrid::PixelsToShow(int row, int col, const QString& text) const {
+    const bool heading = row == 0 || col < fixedCols_;
+    const QHeaderView* header = row == 0 ? horizontalHeader() : verticalHeader();
+    // Headings are bold, and a cell may turn bold when it alarms.
+    QFont font = heading ? header->font() : this->font();
+    font.setBold(true);
+    const int margins = heading ? 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header)
+                                : 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) +
+                                      (showGrid() ? 1 : 0);
+    return QFontMetrics(font).horizontalAdvance(text) + margins;
+}
+
+void MSFlexGrid::WidenCol(int col, int pixels) {
+    const int shown = ShownPixels(col);
+    if (shown <= 0 || pixels <= shown) return;
+    if (col < fixedCols_)
+        verticalHeader()->setFixedWidth(pixels);
+    else
+        setColumnWidth(col - fixedCols_, pixels);
+}
+
+void MSFlexGrid::FitColToText(int col) {
+    if (ShownPixels(col) <= 0) return;
+    // Body cells of one form (digits aside) need the same room: each form is measured once.
+    QFont bold = font();
+    bold.setBold(true);
+    const QChar widestDigit = WidestDigit(QFontMetrics(bold));
+    QSet<QString> forms;
+    int need = 0;
+    for (int row = 0; row < Rows(); ++row) {
+        const QTableWidgetItem* item = CellItem(row, col);
+        if (!item || item->text().isEmpty()) continue;
+        if (row == 0 || col < fixedCols_) {
+            need = std::max(need, PixelsToShow(row, col, item->text()));
+            continue;
+        }
+        const QString form = WidestOfItsForm(item->text(), widestDigit);
+        if (!forms.contains(form)) {
+            forms.insert(form);
+            need = std::max(need, PixelsToShow(row, col, form));
+        }
+    }
+    WidenCol(col, need);
 }
 
 bool MSFlexGrid::CellFontBold() const {
@@ -215,6 +284,7 @@ void MSFlexGrid::SetColWidth(int col, int twips) {
         verticalHeader()->setFixedWidth(pixels);
     else
         setColumnWidth(col - fixedCols_, pixels);
+    if (redraw_) FitColToText(col);
 }
 
 int MSFlexGrid::ColAlignment(int col) const {
@@ -272,7 +342,10 @@ bool MSFlexGrid::RowIsVisible(int row) const {
 }
 
 void MSFlexGrid::SetRedraw(bool on) {
+    const bool resumed = on && !redraw_;
     redraw_ = on;
+    if (resumed)
+        for (int col = 0; col < Cols(); ++col) FitColToText(col);
     setUpdatesEnabled(on);
     if (on && syncPending_) SyncCurrentCell();
 }

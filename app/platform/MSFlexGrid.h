@@ -15,6 +15,11 @@ namespace fenlor {
 // with one fixed column, column 0 is the vertical header. Row, Col and Text
 // work on the current cell; widths are in twips (15 to a pixel); colours are
 // &HBBGGRR. Setting a row or column outside the grid raises error 381.
+//
+// A width given to a column is its least: a shown column widens to show each
+// text written into it whole, its heading included, as bold as an alarm cell
+// may be. Texts written while redraw is off are fitted when it comes back on.
+// A column given less than a pixel stays hidden.
 class MSFlexGrid : public QTableWidget {
     Q_OBJECT
 public:
@@ -100,6 +105,12 @@ private:
     QTableWidgetItem* WritableCell(int row, int col);
     void ApplyAlignment(QTableWidgetItem* item, int row, int col) const;
     void SyncCurrentCell();
+    // Widening to the texts: a shown column's width in pixels (0 when hidden),
+    // the pixels a text needs in a cell of the column, and the widening.
+    int ShownPixels(int col) const;
+    int PixelsToShow(int row, int col, const QString& text) const;
+    void WidenCol(int col, int pixels);
+    void FitColToText(int col);
 
     int fixedCols_;
     int row_ = 0;

@@ -14,9 +14,14 @@ namespace fenlor {
 
 namespace {
 
+// A definition holds the longest of them ("'O2 to Low for LEL/CH4 to
+// Operate' Alarm") in bold; the frames and the window follow its width.
 constexpr int SymbolWidth = 612;
-constexpr int DefinitionWidth = 3732;
+constexpr int DefinitionWidth = 4500;
 constexpr int LabelHeight = 300;
+constexpr int Margin = 120;
+constexpr int FrameWidth = Margin + SymbolWidth + DefinitionWidth + Margin;
+constexpr int RightLeft = Margin + FrameWidth + Margin;  // the right-hand column of frames
 
 
 // One line of the legend: its index in the label arrays and its place.
@@ -53,7 +58,7 @@ void AddColumn(QGroupBox* frame, const QString& symbolArray, const QString& defi
                std::initializer_list<int> indicesTopDown) {
     int top = 240;
     for (int index : indicesTopDown) {
-        AddEntry(frame, symbolArray, definitionArray, {index, 120, top});
+        AddEntry(frame, symbolArray, definitionArray, {index, Margin, top});
         top += 360;
     }
 }
@@ -81,14 +86,15 @@ frmAlarmLegend::frmAlarmLegend(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Alarm Legend"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-    setFixedSize(TwipsToPixels(9468), TwipsToPixels(5040));
+    setFixedSize(TwipsToPixels(RightLeft + FrameWidth + Margin), TwipsToPixels(5040));
 
-    fra_O2_Alarm_Legend = Frame(this, "fra_O2_Alarm_Legend", TwipsRect(120, 0, 4560, 2700));
-    fra_LEL_Alarm_Legend = Frame(this, "fra_LEL_Alarm_Legend", TwipsRect(120, 2760, 4560, 1620));
-    fra_Main_Pump_Alarms = Frame(this, "fra_Main_Pump_Alarms", TwipsRect(4800, 0, 4572, 1380));
-    fra_Dilution_Pump_Alarms = Frame(this, "fra_Dilution_Pump_Alarms", TwipsRect(4800, 1430, 4572, 1290));
-    fra_Battery_Alarms = Frame(this, "fra_Battery_Alarms", TwipsRect(4800, 2760, 4572, 1620));
-    fra_MISC_Alarm_Legend = Frame(this, "fra_MISC_Alarm_Legend", TwipsRect(120, 4440, 9252, 600));
+    fra_O2_Alarm_Legend = Frame(this, "fra_O2_Alarm_Legend", TwipsRect(Margin, 0, FrameWidth, 2700));
+    fra_LEL_Alarm_Legend = Frame(this, "fra_LEL_Alarm_Legend", TwipsRect(Margin, 2760, FrameWidth, 1620));
+    fra_Main_Pump_Alarms = Frame(this, "fra_Main_Pump_Alarms", TwipsRect(RightLeft, 0, FrameWidth, 1380));
+    fra_Dilution_Pump_Alarms = Frame(this, "fra_Dilution_Pump_Alarms", TwipsRect(RightLeft, 1430, FrameWidth, 1290));
+    fra_Battery_Alarms = Frame(this, "fra_Battery_Alarms", TwipsRect(RightLeft, 2760, FrameWidth, 1620));
+    fra_MISC_Alarm_Legend =
+        Frame(this, "fra_MISC_Alarm_Legend", TwipsRect(Margin, 4440, RightLeft + FrameWidth - Margin, 600));
     fra_Battery_Alarms->setTitle(QStringLiteral("Battery Alarms"));
 
     // The general alarms stand in the order 0, 6, 2, 3, 4, 1, 5 from the top.
@@ -98,8 +104,8 @@ frmAlarmLegend::frmAlarmLegend(QWidget* parent) : QDialog(parent) {
     AddColumn(fra_Main_Pump_Alarms, "lbl_Main_PUMP_Alarms", "lbl_PUMP_Alarms_Def", {0, 1, 2});
     AddColumn(fra_Dilution_Pump_Alarms, "lbl_Dil_PUMP_Alarms", "lbl_Dil_Pump_Alarms_Def", {0, 1, 2});
     AddColumn(fra_Battery_Alarms, "lbl_BATTERY_Alarms", "lbl_BATTERY_Alarms_Def", {0, 1, 2});
-    AddEntry(fra_MISC_Alarm_Legend, "lbl_MISC_Alarms", "lbl_MISC_Alarms_Def", {0, 120, 240});
-    AddEntry(fra_MISC_Alarm_Legend, "lbl_MISC_Alarms", "lbl_MISC_Alarms_Def", {1, 4800, 240});
+    AddEntry(fra_MISC_Alarm_Legend, "lbl_MISC_Alarms", "lbl_MISC_Alarms_Def", {0, Margin, 240});
+    AddEntry(fra_MISC_Alarm_Legend, "lbl_MISC_Alarms", "lbl_MISC_Alarms_Def", {1, RightLeft, 240});
 
     // Texts the window keeps from its design.
     Definition("lbl_General_Sensor_Alarms", 6)->setText(QStringLiteral(" Warning Alarm"));

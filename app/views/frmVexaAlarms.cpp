@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 
 #include "core/Global.h"
 #include "core/Settings.h"
@@ -25,10 +27,31 @@ constexpr int FrameLeft = 60;
 constexpr int FrameWidth = 4572;
 constexpr int FrameHeight = 1572;
 constexpr int ColumnLeft[2] = {240, 2520};
-constexpr int RowTop[3] = {180, 630, 1080};  // label tops; the box sits under its label
-constexpr int LabelHeight = 195;
+constexpr int ColumnGap = 120;
 constexpr int BoxWidth = 1212;
 constexpr int BoxHeight = 288;
+// Between a box and the label of the next row.
+constexpr int RowGap = 4;
+
+// Where the rows of a frame go, at the window's font: the first label under
+// the frame's title, each box under its label, each row clear of the box above.
+struct PairRows {
+    int firstTop;
+    int labelHeight;
+    int pitch;
+};
+
+PairRows RowsOf(const QGroupBox& frame) {
+    QStyleOptionGroupBox titled;
+    titled.initFrom(&frame);
+    titled.text = QStringLiteral("O2/LEL Alarms");
+    titled.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    titled.lineWidth = 1;
+    const int contentsTop =
+        frame.style()->subControlRect(QStyle::CC_GroupBox, &titled, QStyle::SC_GroupBoxContents, &frame).top();
+    const int labelHeight = frame.fontMetrics().height();
+    return {contentsTop + 1, labelHeight, labelHeight + 1 + TwipsToPixels(BoxHeight) + RowGap};
+}
 
 QGroupBox* AddFrame(QWidget* parent, const char* name, int top) {
     auto* frame = new QGroupBox(parent);
@@ -39,17 +62,20 @@ QGroupBox* AddFrame(QWidget* parent, const char* name, int top) {
 }
 
 // One label-over-box pair at (column, row) of its frame; the box is locked.
+// A label takes the width of its column, so a long gas name shows whole.
 void AddPair(QGroupBox* frame, int column, int row, const char* labelName, const QString& caption,
              QLabel*& label, const char* boxName, QLineEdit*& box) {
+    const PairRows rows = RowsOf(*frame);
+    const int left = TwipsToPixels(ColumnLeft[column]);
+    const int labelWidth = TwipsToPixels(ColumnLeft[1] - ColumnLeft[0] - ColumnGap);
+    const int top = rows.firstTop + row * rows.pitch;
     label = new QLabel(caption, frame);
     label->setObjectName(labelName);
-    label->setGeometry(TwipsToPixels(ColumnLeft[column]), TwipsToPixels(RowTop[row]), TwipsToPixels(BoxWidth),
-                       TwipsToPixels(LabelHeight));
+    label->setGeometry(left, top, labelWidth, rows.labelHeight);
     box = new QLineEdit(frame);
     box->setObjectName(boxName);
     box->setReadOnly(true);
-    box->setGeometry(TwipsToPixels(ColumnLeft[column]), TwipsToPixels(RowTop[row] + LabelHeight),
-                     TwipsToPixels(BoxWidth), TwipsToPixels(BoxHeight));
+    box->setGeometry(left, top + rows.labelHeight + 1, TwipsToPixels(BoxWidth), TwipsToPixels(BoxHeight));
 }
 
 struct ToxControls {

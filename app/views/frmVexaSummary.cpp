@@ -53,10 +53,11 @@ using namespace Bgr;
 constexpr int BoxHeight = 288;
 constexpr int Margin = 120;  // between a frame's edge and its first control, and between frames
 
-// The selected session: the identity boxes hold 15 wide capitals, the
-// temperature boxes a signed temperature word in both scales.
+// The selected session: the identity boxes hold 31 wide capitals (the Kiro
+// Ultra's unit ID), the temperature boxes a signed temperature word in both
+// scales.
 constexpr int IdentityLabelLeft = Margin, IdentityLabelWidth = 1200;
-constexpr int IdentityBoxLeft = IdentityLabelLeft + IdentityLabelWidth, IdentityBoxWidth = 2640;
+constexpr int IdentityBoxLeft = IdentityLabelLeft + IdentityLabelWidth, IdentityBoxWidth = 5400;
 constexpr int TemperatureLabelLeft = IdentityBoxLeft + IdentityBoxWidth + Margin, TemperatureLabelWidth = 1100;
 constexpr int TemperatureBoxLeft = TemperatureLabelLeft + TemperatureLabelWidth, TemperatureBoxWidth = 2280;
 constexpr int SelectedSessionLeft = Margin;
@@ -80,7 +81,8 @@ constexpr int TOX3Top = 1980;
 
 // Columns of the sensor grid, side by side 60 twips apart: name, width, left.
 // Names hold five wide capitals (bold), serials six, the value columns a
-// signed statistic word in ppm, the dates the latest date.
+// signed statistic word in ppm, the dates the latest stamp (the Kiro models
+// show the time of their calibrations too).
 struct GridColumn {
     const char* name;
     int width;
@@ -103,8 +105,8 @@ constexpr std::array<GridColumn, 9> GridColumns = SideBySide({{
     {"Peak_Stel", 1290},
     {"Twa", 1290},
     {"Ave", 1290},
-    {"Last_Zero_Cal", 1120},
-    {"Last_Span_Cal", 1380},
+    {"Last_Zero_Cal", TimeBoxWidth},
+    {"Last_Span_Cal", TimeBoxWidth},
 }});
 constexpr int SensorInformationWidth = GridColumns.back().left + GridColumns.back().width + 95;
 

@@ -110,6 +110,21 @@ TEST(SessionGraphSlotsTest, FillTheAreaInTheirRows) {
     EXPECT_TRUE(SessionGraphSlots(7, area).empty());
 }
 
+// Where a third is not a whole pixel, each tile still ends where the next begins.
+TEST(SessionGraphSlotsTest, NeighboursMeetWithoutOverlapOrGap) {
+    const QSize area(800, 571);
+    for (int count = 1; count <= 6; ++count) {
+        const std::vector<QRect> tiles = SessionGraphSlots(count, area);
+        int covered = 0;
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            covered += tiles[i].width() * tiles[i].height();
+            for (std::size_t j = i + 1; j < tiles.size(); ++j)
+                EXPECT_FALSE(tiles[i].intersects(tiles[j])) << count << ": " << i << ", " << j;
+        }
+        EXPECT_EQ(covered, area.width() * area.height()) << count;
+    }
+}
+
 // A user-defined pair read from the settings file that cannot be an axis
 // gives way to the highest point.
 class UserAxisFromTheFile : public test::GraphWindowTest {};

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -378,3 +379,59 @@ TEST_F(ChartTest, AFailedWriteIsReportedAndLeavesTheOldFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A graph of the longest texts: the serial and stamps in its title, an axis
+// of 31 ticks, the latest times of day under it, two limits at one level.
+ChartScene CrowdedScene() {
+    ChartScene scene;
+    scene.title = "HC\nSerial #: 123456789 - 12/31/2053 12:59:59 PM to 12/31/2053 12:59:59 PM";
+    scene.leftTitle = "%LEL or ppm (10000ppm = 1.00%v)";
+    scene.bottomTitle = "Time of Day";
+    scene.xMax = 100;
+    scene.yMax = 3100;
+    scene.yTicks = 31;
+    for (QString& label : scene.xLabels) label = "12:59:59 PM";
+    scene.limits[0] = {true, 1000, "Danger (3276.7)"};
+    scene.limits[1] = {true, 1000, "Warning (3276.7)"};
+    scene.sets.push_back(FlatSet(100, 500, Red));
+    return scene;
+}
+
+int Count(const std::vector<ChartText>& texts, ChartText::Kind kind) {
+    return int(std::count_if(texts.begin(), texts.end(), [kind](const ChartText& t) { return t.kind == kind; }));
+}
+
+}  // namespace
+
+// From a whole screen down to a tile of six: every text inside the chart and
+// clear of every other; a title line too wide for the tile wraps, and an axis
+// labels only the ticks that stand apart.
+TEST(ChartTexts, FitTheTileTheyStandIn) {
+    QImage device(1, 1, QImage::Format_RGB32);
+    QFont font = QGuiApplication::font();
+    for (const QSize size : {QSize(1200, 800), QSize(400, 280), QSize(266, 190)}) {
+        const QRectF area(QPointF(0, 0), QSizeF(size));
+        const ChartLayout layout(CrowdedScene(), area, font, &device);
+        const std::vector<ChartText>& texts = layout.texts();
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_TRUE(area.contains(texts[i].box)) << size.width() << ": " << texts[i].text.toStdString();
+            for (std::size_t j = i + 1; j < texts.size(); ++j)
+                EXPECT_FALSE(texts[i].box.intersects(texts[j].box))
+                    << size.width() << ": " << texts[i].text.toStdString() << " / " << texts[j].text.toStdString();
+        }
+        EXPECT_EQ(Count(texts, ChartText::LimitLabel), 2);
+        if (size.width() == 1200) {  // room for every line and label
+            EXPECT_EQ(Count(texts, ChartText::Title), 2);
+            EXPECT_EQ(Count(texts, ChartText::XLabel), 6);
+            EXPECT_EQ(Count(texts, ChartText::YLabel), 32);
+            continue;
+        }
+        EXPECT_GT(Count(texts, ChartText::Title), 2) << size.width();
+        EXPECT_GE(Count(texts, ChartText::XLabel), 2) << size.width();
+        EXPECT_LT(Count(texts, ChartText::XLabel), 6) << size.width();
+        EXPECT_GE(Count(texts, ChartText::YLabel), 2) << size.width();
+        EXPECT_LT(Count(texts, ChartText::YLabel), 32) << size.width();
+    }
+}

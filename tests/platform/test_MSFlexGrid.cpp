@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QStyle>
 
 #include "platform/MSFlexGrid.h"
 #include "platform/RuntimeError.h"
@@ -115,6 +116,42 @@ TEST(MSFlexGrid, WidthsInTwipsAtFifteenToAPixel) {
     for (auto [col, twips] : {std::pair{0, 500}, {1, 800}, {2, 1}, {3, 1350}}) EXPECT_EQ(grid.ColWidth(col), twips);
     grid.setColumnWidth(0, 60);  // as the user drags it
     EXPECT_EQ(grid.ColWidth(1), 900);
+}
+
+// A width given is the least: a shown column widens to the texts written
+// into it, bold as an alarm cell may be, and never narrows; a hidden one
+// stays hidden. Texts written with redraw off are fitted when it returns.
+TEST(MSFlexGrid, ColumnsWidenToShowTheirTextsWhole) {
+    MSFlexGrid grid;
+    grid.SetCols(4);
+    grid.SetRows(3);
+    QFont bold = grid.font();
+    bold.setBold(true);
+    const int cellMargins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 1;
+    const auto needs = [&](const QString& text) { return QFontMetrics(bold).horizontalAdvance(text) + cellMargins; };
+    for (int col : {1, 2, 3}) grid.SetColWidth(col, 300);
+    grid.SetColWidth(3, 1);  // hidden
+    const int given = grid.columnWidth(0);
+
+    Put(grid, 1, 1, "12/31/2053 12:59:59 PM");
+    EXPECT_EQ(grid.columnWidth(0), needs("12/31/2053 12:59:59 PM"));
+    Put(grid, 2, 1, "1");
+    EXPECT_EQ(grid.columnWidth(0), needs("12/31/2053 12:59:59 PM"));  // never narrower
+    Put(grid, 1, 3, "3276.7 ppm");
+    EXPECT_EQ(grid.columnWidth(2), 0);
+
+    grid.SetRedraw(false);
+    Put(grid, 1, 2, "9999:59:59");
+    EXPECT_EQ(grid.columnWidth(1), given);
+    grid.SetRedraw(true);
+    EXPECT_EQ(grid.columnWidth(1), needs("9999:59:59"));
+
+    Put(grid, 0, 2, "A Heading Wider Than Its Cells");
+    const int headingMargins = 2 * grid.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid.horizontalHeader());
+    QFont heading = grid.horizontalHeader()->font();
+    heading.setBold(true);
+    EXPECT_EQ(grid.columnWidth(1),
+              QFontMetrics(heading).horizontalAdvance("A Heading Wider Than Its Cells") + headingMargins);
 }
 
 TEST(MSFlexGrid, HeadingAndBodyAlignments) {

@@ -1,12 +1,15 @@
-// Grabs the configuration dialog's tabs into PNG files (FENLOR_SCREENS_DIR,
-// default "screens" in the working folder), filled by the stand-in family as
-// a Halvex 3 with its levels, so a reviewer can look at them.
+// Every tab of the configuration dialog, filled by the stand-in family as
+// each family's model, shows each text whole, over no other (see
+// ScreenCheck.h for the pictures saved on the way).
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QPixmap>
+#include <QTabWidget>
 
+#include "ScreenCheck.h"
 #include "config_editor/ConfigTestFamily.h"
+#include "config_editor/frmKIROConfig.h"
+#include "families/vexaultra_kiroultra/KiroUltraConfigFixtures.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Configure.h"
 
 using namespace fenlor;
 using namespace fenlor::test;
@@ -14,12 +17,6 @@ using namespace fenlor::test;
 namespace {
 
 using ConfigScreens = ConfigDialogFixture;
-
-QString ScreensDir() {
-    QString dir = qEnvironmentVariable("FENLOR_SCREENS_DIR", QDir::current().filePath("screens"));
-    QDir().mkpath(dir);
-    return dir;
-}
 
 }  // namespace
 
@@ -41,10 +38,53 @@ TEST_F(ConfigScreens, EveryTabOfAHalvex3) {
     Run([](frmVexaConfig& form) {
         for (int tab = 0; tab <= 6; ++tab) {
             form.sst_Config_Tabs->setCurrentIndex(tab);
-            const QPixmap picture = form.grab();
-            ASSERT_FALSE(picture.isNull());
-            EXPECT_TRUE(picture.save(ScreensDir() + QString("/frmVexaConfig_tab%1.png").arg(tab)));
+            CheckScreen(form, QString("frmVexaConfig_tab%1").arg(tab));
         }
         form.CB[2]->click();
     });
+}
+
+// Each family's tabs and captions, in English and in French, at the widest
+// serial and user the dialog shows.
+TEST_F(ConfigScreens, EveryTabOfEachFamilyInEnglishAndFrench) {
+    for (const char* language : {"English", "Francais"}) {
+        Language = language;
+        LoadUITexts();
+        for (const QString& family : ConfigFamilyNames) {
+            UseFamily(family, [](frmVexaConfig& form) {
+                form.txt_Current_User->setText("WWWWWWWWWWWWWWW");
+                form.DisplayRealSerialNum(999999999);
+            });
+            Run([&](frmVexaConfig& form) {
+                for (int tab = 0; tab < form.sst_Config_Tabs->count(); ++tab) {
+                    if (!form.sst_Config_Tabs->isTabVisible(tab)) continue;
+                    form.sst_Config_Tabs->setCurrentIndex(tab);
+                    CheckScreen(form, QString("frmVexaConfig_%1_%2_tab%3").arg(family, language).arg(tab));
+                }
+                form.CB[2]->click();
+            });
+            RestoreFamilyRegistries();
+        }
+    }
+}
+
+// The Kiro Ultra's own dialog, every tab, for its CO and its O2 model, at
+// the longest unit ID and serial and the latest calibrations.
+TEST(ConfigScreensKiroUltra, BothModels) {
+    LoadEnglishTables();
+    MsgBoxRecorder boxes;
+    const KUClock latest = KU_ClockOf(0xFFFFFFFF);  // the latest half-second the clock counts to
+    for (KUHeaderData record : {CoConfiguration(), O2Configuration()}) {
+        record.UnitID = QByteArray(31, 'W') + ' ';
+        record.SerialNumber = 65535;
+        record.ZeroCalTime = record.SpanCalTime = latest;
+        frmKIROConfig form(KU_ConfigBinding(record));
+        form.show();
+        QTabWidget* tabs = form.findChild<QTabWidget*>();
+        ASSERT_NE(tabs, nullptr);
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            CheckScreen(form, QString("frmKIROConfig_%1_tab%2").arg(record.IsO2Model() ? "O2" : "CO").arg(tab));
+        }
+    }
 }

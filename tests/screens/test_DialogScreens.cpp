@@ -1,13 +1,12 @@
-// Grabs the options dialog (every tab), the About box (both tabs), the
-// instrument details, the message box and a name editor into PNG files in
-// FENLOR_SCREENS_DIR (default: "screens" in the working folder).
+// The search results, the options dialog (every tab), the About box (both
+// tabs), the instrument details, the message box and a name editor show each
+// text whole, over no other (see ScreenCheck.h for the pictures saved on the way).
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "ScreenCheck.h"
 #include "core/Global.h"
 #include "core/SearchResultsWindow.h"
 #include "core/UITexts.h"
@@ -24,19 +23,10 @@ using namespace fenlor;
 
 namespace {
 
-void Save(QWidget& window, const QString& name) {
-    const QString dir = qEnvironmentVariable("FENLOR_SCREENS_DIR", QDir::current().filePath("screens"));
-    QDir().mkpath(dir);
-    const QPixmap picture = window.grab();
-    ASSERT_FALSE(picture.isNull());
-    EXPECT_TRUE(picture.save(dir + "/" + name + ".png"));
-}
-
-void SaveEveryTab(QWidget& window, QTabWidget* tabs, const QString& name) {
+void CheckEveryTab(QWidget& window, QTabWidget* tabs, const QString& name) {
     for (int tab = 0; tab < tabs->count(); ++tab) {
         tabs->setCurrentIndex(tab);
-        QApplication::processEvents();
-        Save(window, QStringLiteral("%1_tab%2").arg(name).arg(tab));
+        test::CheckScreen(window, QStringLiteral("%1_tab%2").arg(name).arg(tab));
     }
 }
 
@@ -51,16 +41,17 @@ TEST(Screens, SmallDialogs) {
     FoundInstrumentCount = 1;
     FoundInstruments[1] = {5, 2, "38400,N,8,1"};
     SearchResultsWindow.ListOneInstrument("Vexa 5 on COM2:", true);
+    test::CheckScreen(LoadedForm<frmDownload>(), "frmDownload");
 
     test::ModalResponderScope modal([](QDialog& dialog) {
         if (auto* options = dynamic_cast<frmSearchOptions*>(&dialog)) {
-            SaveEveryTab(*options, options->tbs_Options, "frmSearchOptions");
+            CheckEveryTab(*options, options->tbs_Options, "frmSearchOptions");
             options->CB[1]->click();
         } else if (auto* details = dynamic_cast<frmDetails*>(&dialog)) {
-            Save(*details, "frmDetails");
+            test::CheckScreen(*details, "frmDetails");
             details->close();
         } else if (auto* message = dynamic_cast<frmMessageBox*>(&dialog)) {
-            Save(*message, "frmMessageBox");
+            test::CheckScreen(*message, "frmMessageBox");
             message->CB[0]->click();
         }
         return 0;
@@ -70,12 +61,12 @@ TEST(Screens, SmallDialogs) {
 
     frmAbout about;
     about.show();
-    SaveEveryTab(about, about.sst_About_Info, "frmAbout");
+    CheckEveryTab(about, about.sst_About_Info, "frmAbout");
     about.close();
 
     frmEditUserName editor(5, nullptr);
     editor.show();
-    Save(editor, "frmEditUserName");
+    test::CheckScreen(editor, "frmEditUserName");
     editor.close();
 
     SetMsgBoxResponder({});

@@ -1,11 +1,16 @@
-// The graph options dialog of a Halvex 3 session and a chart of its graph
-// series, grabbed offscreen for review (see test_Screens.cpp for the folder).
+// The graph options dialog and the graph tiles of one to six graphs show
+// each text whole, over no other: titles wrapped to their tile, axes
+// labelling only the ticks that stand apart (see ScreenCheck.h for the
+// pictures saved on the way).
 #include <gtest/gtest.h>
 
-#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTabWidget>
 
+#include "ScreenCheck.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Graphs.h"
+#include "graphs/GraphScaling.h"
 #include "graphs/SessionChart.h"
 #include "graphs/frmGraphOptions.h"
 #include "platform/Forms.h"
@@ -16,10 +21,29 @@ using namespace fenlor;
 
 namespace {
 
-QString ScreenFile(const QString& name) {
-    const QString dir = qEnvironmentVariable("FENLOR_SCREENS_DIR", QDir::current().filePath("screens"));
-    QDir().mkpath(dir);
-    return dir + "/" + name + ".png";
+// A graph of the longest texts a tile shows: the serial and the latest
+// stamps in its title, an axis of many ticks with wide values, the latest
+// times of day under it.
+ChartScene LongestScene(const QString& gas) {
+    ChartScene scene;
+    const QString latest = "12/31/2053 12:59:59 PM";
+    scene.title = gas + "\nSerial #: 123456789 - " + latest + " to " + latest;
+    scene.leftTitle = "%LEL or ppm (10000ppm = 1.00%v)";
+    scene.bottomTitle = "Time of Day";
+    scene.rightTitle = "Comment of session 1";
+    scene.xMax = 1000;
+    scene.yMin = -999.9;
+    scene.yMax = 9999.9;
+    scene.yTicks = 31;
+    for (QString& label : scene.xLabels) label = "12:59:59 PM";
+    scene.limits[0] = {true, 5000, "Ceiling Alarm (5000)"};
+    scene.limits[1] = {true, 5100, "STEL Alarm (5100)"};
+    for (const char* legend : {"Peak", "TWA Alarm", "Avg"}) {
+        ChartSet set{9, 1, legend, 0, {}};
+        for (int x = 0; x <= 1000; x += 10) set.points.push_back({float(x * 7 % 9999), float(x), false});
+        scene.sets.push_back(set);
+    }
+    return scene;
 }
 
 }  // namespace
@@ -50,7 +74,7 @@ TEST(Screens, GraphOptionsAndAChart) {
     options.show();
     for (int tab = 0; tab < options.sst_Graph_Options->count(); ++tab) {
         options.sst_Graph_Options->setCurrentIndex(tab);
-        EXPECT_TRUE(options.grab().save(ScreenFile(QString("frmGraphOptions_%1").arg(tab))));
+        test::CheckScreen(options, QString("frmGraphOptions_%1").arg(tab));
     }
     UnloadForm<frmGraphOptions>();
 
@@ -73,7 +97,30 @@ TEST(Screens, GraphOptionsAndAChart) {
         scene.sets.push_back(set);
     }
     chart.draw();
-    EXPECT_TRUE(chart.toImage().save(ScreenFile("SessionChart")));
+    test::SaveScreen(chart, "SessionChart");
     TotalRecordCount = 0;
     CurrentInstrumentType = 0;
+}
+
+// Tiles as the graph window lays them out on the screen, one to six (a
+// seventh channel takes no tile).
+TEST(Screens, GraphTilesOfOneToSixGraphs) {
+    const QSize area = QGuiApplication::primaryScreen()->availableGeometry().size() - QSize(0, 30);
+    for (int count = 1; count <= 6; ++count) {
+        QWidget window;
+        window.setObjectName(QString("%1 graphs").arg(count));
+        window.resize(area);
+        const std::vector<QRect> tiles = SessionGraphSlots(count, area);
+        ASSERT_EQ(int(tiles.size()), count);
+        for (int k = 0; k < count; ++k) {
+            auto* chart = new SessionChart(&window);
+            chart->setObjectName(QString("gra_%1").arg(k + 1));
+            SetPlainChartFont(*chart);
+            chart->setGeometry(tiles[std::size_t(k)]);
+            chart->scene() = LongestScene(QString("TOX%1").arg(k + 1));
+            chart->draw();
+        }
+        window.show();
+        test::CheckScreen(window, QString("GraphTiles_%1").arg(count));
+    }
 }

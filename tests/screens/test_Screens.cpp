@@ -1,6 +1,6 @@
-// Grabs the program's windows offscreen into PNG files so that a reviewer can
-// look at them: FENLOR_SCREENS_DIR names the folder (default: "screens" in the
-// working folder).
+// The main window, the setup dialog and the status window show each text
+// whole, over no other; the Halvex 3 session windows and the previews of its
+// printed table and summary are grabbed for a reviewer (see ScreenCheck.h).
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <utility>
 
+#include "ScreenCheck.h"
 #include "core/Global.h"
 #include "core/frmMain.h"
 #include "core/frmFileSaveStatus.h"
@@ -24,22 +25,6 @@
 
 using namespace fenlor;
 
-namespace {
-
-QString ScreensDir() {
-    QString dir = qEnvironmentVariable("FENLOR_SCREENS_DIR", QDir::current().filePath("screens"));
-    QDir().mkpath(dir);
-    return dir;
-}
-
-void Save(QWidget& window, const QString& name) {
-    const QPixmap picture = window.grab();
-    ASSERT_FALSE(picture.isNull());
-    EXPECT_TRUE(picture.save(ScreensDir() + "/" + name + ".png"));
-}
-
-}  // namespace
-
 TEST(Screens, MainAndStatusWindows) {
     test::TempAppDir app;
     app.write("Fenlor.ini", "");  // a PC set up already
@@ -47,10 +32,10 @@ TEST(Screens, MainAndStatusWindows) {
     ASSERT_TRUE(Main(""));
     frmMain& main = LoadedForm<frmMain>();
     main.resize(800, 500);
-    Save(main, "frmMain");
+    test::CheckScreen(main, "frmMain");
     {
         test::ModalResponderScope modal([](QDialog& dialog) {
-            Save(dialog, dialog.objectName());
+            test::CheckScreen(dialog, dialog.objectName());
             dialog.reject();
             return 0;
         });
@@ -60,7 +45,7 @@ TEST(Screens, MainAndStatusWindows) {
     auto& status = LoadedForm<frmFileSaveStatus>();
     status.DisplayStatusLine(true, 0, "Please wait, Fenlor v8.35  Loading...");
     status.show();
-    Save(status, "frmFileSaveStatus");
+    test::CheckScreen(status, "frmFileSaveStatus");
     UnloadForm<frmFileSaveStatus>();
     main.hide();
     UnloadForm<frmMain>();
@@ -101,7 +86,7 @@ TEST(Screens, SessionWindows) {
         // The printed table's preview and the printed summary's are told apart by their titles.
         const bool tablePreview = qobject_cast<QPrintPreviewDialog*>(&dialog) &&
                                   dialog.windowTitle().contains("Session Data Table");
-        Save(dialog, tablePreview ? QStringLiteral("TablePreview") : dialog.objectName());
+        test::SaveScreen(dialog, tablePreview ? QStringLiteral("TablePreview") : dialog.objectName());
         grabbed << dialog.objectName();
         if (auto* table = qobject_cast<frmVexaLiteDtable*>(&dialog)) table->CB[1]->click();
         if (auto* summary = qobject_cast<frmVexaSummary*>(&dialog)) {
