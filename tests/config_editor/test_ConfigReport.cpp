@@ -4,7 +4,6 @@
 #include "config_editor/ConfigReport.h"
 #include "config_editor/ConfigTestFamily.h"
 #include "platform/MSFlexGrid.h"
-#include "reports/ReportDatabase.h"
 #include "reports/ReportTestSupport.h"
 #include "support/PdfLayout.h"
 
@@ -309,15 +308,7 @@ TEST_F(ConfigReportRules, ThePrintedCalibrationHistoryLabelsEachRowAndCutsNothin
                 }
         }
     });
-    const QString database = DataDir + "VexaConfig.db";
-    {
-        std::vector<ReportTable> definitions;
-        for (const FilledReportTable& table : tables) definitions.push_back(table.Table);
-        ReportDatabase db(database, definitions);
-        for (const FilledReportTable& table : tables) db.AddRows(table.Table.Name, table.Rows);
-    }
-    const PrintedReport report =
-        PrintForLayout(ReportsDir + "VexaConfig.rpt", database, folders.file("VexaConfig.pdf"));
+    const PrintedReport report = PrintTablesForLayout(ReportsDir + "VexaConfig.rpt", tables, folders.file("VexaConfig.pdf"));
     EXPECT_TRUE(report.Faults().isEmpty()) << report.Faults().join('\n').toStdString();
     // The sensor's name, then the row's label, then its dates in order.
     EXPECT_EQ(report.LineOf("12/11/2053").mid(1, 4), QStringList({"Zero", "Cal.", "12/11/2053", "12/12/2053"}));

@@ -1,5 +1,7 @@
 #include "support/PdfLayout.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLineF>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <map>
 
+#include "reports/ReportDatabase.h"
 #include "reports/ReportDesign.h"
 #include "reports/ReportPrint.h"
 #include "reports/ReportRenderer.h"
@@ -198,6 +201,19 @@ PrintedReport PrintForLayout(const QString& designPath, const QString& databaseP
         }
     report.Words = PdfWords(pdfPath);
     return report;
+}
+
+PrintedReport PrintTablesForLayout(const QString& designPath, const std::vector<FilledReportTable>& tables,
+                                   const QString& pdfPath) {
+    const QString database = QFileInfo(pdfPath).path() + QLatin1Char('/') + QFileInfo(pdfPath).completeBaseName() + ".db";
+    QFile::remove(database);
+    {
+        std::vector<ReportTable> definitions;
+        for (const FilledReportTable& table : tables) definitions.push_back(table.Table);
+        ReportDatabase db(database, definitions);
+        for (const FilledReportTable& table : tables) db.AddRows(table.Table.Name, table.Rows);
+    }
+    return PrintForLayout(designPath, database, pdfPath);
 }
 
 QStringList PrintedReport::Faults() const {

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "core/ReportTables.h"
+
 namespace fenlor::test {
 
 // A word of a PDF page as pdftotext reads it, in points from the page's top
@@ -54,5 +56,9 @@ struct PrintedReport {
 // Prints the design over the report database to `pdfPath` with the program's
 // renderer and reads it back.
 PrintedReport PrintForLayout(const QString& designPath, const QString& databasePath, const QString& pdfPath);
+// The same over a database made anew beside the PDF file from the tables and
+// their rows, as a family's print routine fills it.
+PrintedReport PrintTablesForLayout(const QString& designPath, const std::vector<FilledReportTable>& tables,
+                                   const QString& pdfPath);
 
 }  // namespace fenlor::test
