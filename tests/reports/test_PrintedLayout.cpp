@@ -22,8 +22,9 @@ using namespace fenlor::test;
 namespace {
 
 // The table model of `points` points, every cell at its longest: run and
-// clock times, readings with their marks, temperatures and battery.
-void FillLongestTableModel(int points) {
+// clock times, the family's longest pump mark, readings with their marks,
+// temperatures and battery.
+void FillLongestTableModel(int points, const QString& pump = QStringLiteral("PLF")) {
     const std::size_t size = std::size_t(points) + 1;  // point k at k, or at k - 1 for the 0-based families
     TableRuntimes.assign(size, Longest::RunTime);
     TableTimes.assign(size, Longest::Time);
@@ -33,7 +34,7 @@ void FillLongestTableModel(int points) {
         cell.Text = Longest::Reading;
         TableColumnCells[slot].assign(size, cell);
     }
-    for (auto& cell : TableColumnCells[1]) cell.Text = QStringLiteral("P*");
+    for (auto& cell : TableColumnCells[1]) cell.Text = pump;
     for (std::size_t slot : {2, 3, 4})
         for (auto& cell : TableColumnCells[slot]) cell.Text = Longest::Oxygen;
     for (std::size_t slot : {5, 6, 7})
@@ -52,7 +53,7 @@ const QStringList TableTexts = {Longest::RunTime, Longest::Reading,  Longest::Ba
 
 TEST_F(PrintedLayout, VexaLiteAndHalvex3Tables) {
     HVX3VLCurrentSession = {};
-    FillLongestTableModel(60);
+    FillLongestTableModel(60, QStringLiteral("DPLF"));  // dilution pump low flow
     const PrintedSession session = LongestSession();
     for (const auto& [model, design] : {std::pair{VexaLiteModel, "VexaLiteDT.rpt"}, std::pair{Halvex3Model, "Hvx3_dt.rpt"}}) {
         const PrintedReport report = Print(design, {{HVX3_VL_LabelsTable(), {HVX3_VL_TableLabelsRow(model, session)}},

@@ -159,28 +159,28 @@ private:
 
 }  // namespace
 
-std::vector<PdfWord> PdfWords(const QString& pdfPath) {
+PdfReading ReadPdf(const QString& pdfPath) {
     QProcess tool;
     tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
                                              pdfPath, QStringLiteral("-")});
     tool.waitForFinished(60000);
     const QString html = QString::fromUtf8(tool.readAllStandardOutput());
     static const QRegularExpression tag(
-        QStringLiteral("<page |<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" "
-                       "yMax=\"([-0-9.]+)\">([^<]*)</word>"));
-    std::vector<PdfWord> words;
-    int page = -1;
+        QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">|<word xMin=\"([-0-9.]+)\" "
+                       "yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>"));
+    PdfReading text;
     for (auto match = tag.globalMatch(html); match.hasNext();) {
         const QRegularExpressionMatch m = match.next();
-        if (m.captured(0) == u"<page ") {
-            ++page;
+        if (m.captured(0).startsWith(u"<page ")) {
+            text.Pages.emplace_back(m.captured(1).toDouble(), m.captured(2).toDouble());
             continue;
         }
-        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
-        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
-        words.push_back({page, QRectF(topLeft, bottomRight), WithoutLigatures(Unescaped(m.captured(5)))});
+        const QPointF topLeft(m.captured(3).toDouble(), m.captured(4).toDouble());
+        const QPointF bottomRight(m.captured(5).toDouble(), m.captured(6).toDouble());
+        text.Words.push_back(
+            {int(text.Pages.size()) - 1, QRectF(topLeft, bottomRight), WithoutLigatures(Unescaped(m.captured(7)))});
     }
-    return words;
+    return text;
 }
 
 PrintedReport PrintForLayout(const QString& designPath, const QString& databasePath, const QString& pdfPath) {
@@ -199,7 +199,9 @@ PrintedReport PrintForLayout(const QString& designPath, const QString& databaseP
             const QRectF drawn = DrawnBox(document, placed);
             report.Fields.push_back({page, placed.Rect, placed.Text.simplified(), item.Text, item.Wrap, drawn});
         }
-    report.Words = PdfWords(pdfPath);
+    PdfReading text = ReadPdf(pdfPath);
+    report.Words = std::move(text.Words);
+    report.Pages = std::move(text.Pages);
     return report;
 }
 
@@ -259,6 +261,12 @@ QStringList PrintedReport::Faults() const {
                                                         .arg(Where(field), Quoted(word.Text))
                                                         .arg(word.Box.left(), 0, 'f', 1)
                                                         .arg(word.Box.right(), 0, 'f', 1));
+    }
+    for (const PdfWord& word : Words) {
+        const QRectF paper(QPointF(0, 0), Pages.at(std::size_t(word.Page)));
+        if (!paper.contains(word.Box))
+            faults.Add("paper " + word.Text,
+                       QStringLiteral("page %1: %2 runs past the paper's edge").arg(word.Page + 1).arg(Quoted(word.Text)));
     }
     for (std::size_t a = 0; a < Words.size(); ++a)
         for (std::size_t b = a + 1; b < Words.size(); ++b)

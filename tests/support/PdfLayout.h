@@ -3,6 +3,7 @@
 // file by our renderer and read back word by word with its positions
 // (pdftotext -bbox), set beside the fields and frames its design places.
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -19,8 +20,13 @@ struct PdfWord {
     QString Text;
 };
 
-// The words of every page of a PDF file, in the order pdftotext reads them.
-std::vector<PdfWord> PdfWords(const QString& pdfPath);
+// The pages of a PDF file, their sizes in points, and the words of every
+// page in the order pdftotext reads them.
+struct PdfReading {
+    std::vector<QSizeF> Pages;
+    std::vector<PdfWord> Words;
+};
+PdfReading ReadPdf(const QString& pdfPath);
 
 // A text field or a frame (box or line) of the design as a page places it.
 struct PlacedField {
@@ -37,11 +43,13 @@ struct PrintedReport {
     std::vector<PlacedField> Fields;  // texts with something to print
     std::vector<PlacedField> Frames;  // boxes and lines
     std::vector<PdfWord> Words;
+    std::vector<QSizeF> Pages;
 
     // What lies wrong on paper, one line per fault ("" never): a field that
     // prints other words than its text (cut, or joined with a neighbour), a
-    // word that runs out of its field or lies in no field, two words drawn
-    // over each other, and a frame line drawn through a word.
+    // word that runs out of its field or lies in no field, a word past the
+    // paper's edge, two words drawn over each other, and a frame line drawn
+    // through a word.
     QStringList Faults() const;
 
     // The words of the printed line through the first word that reads
