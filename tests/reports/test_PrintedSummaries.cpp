@@ -15,7 +15,12 @@
 #include "families/vexaultra_kiroultra/KiroUltra_Sessions.h"
 #include "families/vexaultra_kiroultra/VexaUltra.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Report.h"
+#include "config_editor/frmKIROConfig.h"
 #include "families/vexa5/Vexa5TestSessions.h"
+#include "families/vexaultra_kiroultra/KiroUltraConfigFixtures.h"
+#include "families/vexaultra_kiroultra/KiroUltra_ConfigReport.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Configure.h"
+#include "platform/Format.h"
 #include "support/HVX3VLSessionFixtures.h"
 
 using namespace fenlor;
@@ -373,6 +378,34 @@ TEST_F(PrintedEventLayout, EventReports) {
     }
     ExpectWhole(Print("KPEventsOnly.rpt", KP_KVL_KVR_EventsDatabase(KiroProModel)), "KPEventsOnly.rpt",
                 {LongestEventDuration});
+}
+
+// ---- Configuration reports -----------------------------------------------------------------
+
+// A Kiro Ultra and its O2 model with every setting at its longest: the unit
+// name of 31 characters, the off-display name of four, levels and intervals
+// at the largest a word holds, the latest calibrations.
+TEST_F(PrintedKiroUltraLayout, ConfigurationReports) {
+    for (const bool oxygen : {false, true}) {
+        KUHeaderData record = test::CoConfiguration();
+        record.UnitID = Longest::WidestBytes(31) + ' ';
+        record.OffName = KU_EncodeOffName(QStringLiteral("WWWW"));
+        record.OptionFlags = 0x09;  // the decimal point, the off-display name shown
+        record.SensorCode = KU_SecondListSensorCode;
+        record.SensorTypeIndex = oxygen ? 10 : 9;
+        record.CeilingAlarm = record.StelAlarm = record.AutoCalLevel = 0xFFFF;
+        record.TwaAlarm = oxygen ? KUO2TwaMark : 0xFFFE;
+        record.DataLogInterval = record.BeepInterval = 0xFFFF;
+        record.SerialNumber = 0xFFFF;
+        record.ZeroCalTime = record.SpanCalTime = KUHeader.ZeroCalTime;
+        frmKIROConfig form(KU_ConfigBinding(record));
+        std::vector<FilledReportTable> tables = KU_ConfigReportTables(form, record);
+        for (auto& [field, value] : tables[1].Rows[0])
+            if (field == u"Current_Date_Time") value = FormatGeneralDate(Longest::LastMoment);
+        const PrintedReport report = Print("KiroConfig.rpt", tables);
+        ExpectSound(report, "KiroConfig.rpt");
+        ExpectWhole(report, "KiroConfig.rpt", {QString::fromLatin1(Longest::WidestBytes(31))});
+    }
 }
 
 }  // namespace

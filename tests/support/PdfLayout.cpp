@@ -34,9 +34,14 @@ QString Unescaped(QString text) {
         .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
 }
 
-// The font draws "fi" and "fl" as one glyph, which the tool reads back as one character.
+// The font draws "ff", "fi", "fl", "ffi" and "ffl" as one glyph, which the
+// tool reads back as one character.
 QString WithoutLigatures(QString text) {
-    return text.replace(QChar(0xFB01), QStringLiteral("fi")).replace(QChar(0xFB02), QStringLiteral("fl"));
+    return text.replace(QChar(0xFB00), QStringLiteral("ff"))
+        .replace(QChar(0xFB01), QStringLiteral("fi"))
+        .replace(QChar(0xFB02), QStringLiteral("fl"))
+        .replace(QChar(0xFB03), QStringLiteral("ffi"))
+        .replace(QChar(0xFB04), QStringLiteral("ffl"));
 }
 
 // The printer's resolution: fonts are measured as the PDF draws them, not
