@@ -162,7 +162,31 @@ private:
     std::map<QString, int> counts_;
 };
 
+// A word past the paper's edge, and two words drawn over each other.
+void AddPaperFaults(FaultList& faults, const PdfReading& text) {
+    const std::vector<PdfWord>& words = text.Words;
+    for (const PdfWord& word : words) {
+        const QRectF paper(QPointF(0, 0), text.Pages.at(std::size_t(word.Page)));
+        if (!paper.contains(word.Box))
+            faults.Add("paper " + word.Text,
+                       QStringLiteral("page %1: %2 runs past the paper's edge").arg(word.Page + 1).arg(Quoted(word.Text)));
+    }
+    for (std::size_t a = 0; a < words.size(); ++a)
+        for (std::size_t b = a + 1; b < words.size(); ++b)
+            if (words[a].Page == words[b].Page && DrawnOver(words[a].Box, words[b].Box))
+                faults.Add("over " + words[a].Text + " " + words[b].Text,
+                           QStringLiteral("page %1: %2 and %3 are drawn over each other")
+                               .arg(words[a].Page + 1)
+                               .arg(Quoted(words[a].Text), Quoted(words[b].Text)));
+}
+
 }  // namespace
+
+QStringList PaperFaults(const PdfReading& text) {
+    FaultList faults;
+    AddPaperFaults(faults, text);
+    return faults.Lines();
+}
 
 PdfReading ReadPdf(const QString& pdfPath) {
     QProcess tool;
@@ -267,19 +291,7 @@ QStringList PrintedReport::Faults() const {
                                                         .arg(word.Box.left(), 0, 'f', 1)
                                                         .arg(word.Box.right(), 0, 'f', 1));
     }
-    for (const PdfWord& word : Words) {
-        const QRectF paper(QPointF(0, 0), Pages.at(std::size_t(word.Page)));
-        if (!paper.contains(word.Box))
-            faults.Add("paper " + word.Text,
-                       QStringLiteral("page %1: %2 runs past the paper's edge").arg(word.Page + 1).arg(Quoted(word.Text)));
-    }
-    for (std::size_t a = 0; a < Words.size(); ++a)
-        for (std::size_t b = a + 1; b < Words.size(); ++b)
-            if (Words[a].Page == Words[b].Page && DrawnOver(Words[a].Box, Words[b].Box))
-                faults.Add("over " + Words[a].Text + " " + Words[b].Text,
-                           QStringLiteral("page %1: %2 and %3 are drawn over each other")
-                               .arg(Words[a].Page + 1)
-                               .arg(Quoted(Words[a].Text), Quoted(Words[b].Text)));
+    AddPaperFaults(faults, {Pages, Words});
     for (const PlacedField& frame : Frames)
         for (const QLineF& stroke : Strokes(frame))
             for (const PdfWord& word : Words)
@@ -293,17 +305,22 @@ QStringList PrintedReport::Faults() const {
     return faults.Lines();
 }
 
-QStringList PrintedReport::LineOf(const QString& word, int page) const {
-    const auto first = std::find_if(Words.begin(), Words.end(),
-                                    [&](const PdfWord& w) { return w.Page == page && w.Text == word; });
-    if (first == Words.end()) return {};
+QStringList LineThrough(const PdfReading& text, const std::function<bool(const QString&)>& matches, int page) {
+    const std::vector<PdfWord>& words = text.Words;
+    const auto first =
+        std::find_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.Page == page && matches(w.Text); });
+    if (first == words.end()) return {};
     std::vector<PdfWord> line;
-    for (const PdfWord& w : Words)
+    for (const PdfWord& w : words)
         if (w.Page == page && SameLine(w.Box, first->Box)) line.push_back(w);
     std::sort(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) { return a.Box.left() < b.Box.left(); });
     QStringList texts;
     for (const PdfWord& w : line) texts << w.Text;
     return texts;
+}
+
+QStringList PrintedReport::LineOf(const QString& word, int page) const {
+    return LineThrough({Pages, Words}, [&word](const QString& text) { return text == word; }, page);
 }
 
 std::vector<PlacedField> PrintedReport::FieldsReading(const QString& text, int page) const {

@@ -6,6 +6,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "core/ReportTables.h"
@@ -27,6 +28,14 @@ struct PdfReading {
     std::vector<PdfWord> Words;
 };
 PdfReading ReadPdf(const QString& pdfPath);
+
+// What lies wrong on any printed page, whatever drew it, one line per fault:
+// a word past the paper's edge, and two words drawn over each other.
+QStringList PaperFaults(const PdfReading& text);
+
+// The words of the printed line through the first word of `page` that
+// `matches`, left to right.
+QStringList LineThrough(const PdfReading& text, const std::function<bool(const QString&)>& matches, int page = 0);
 
 // A text field or a frame (box or line) of the design as a page places it.
 struct PlacedField {
