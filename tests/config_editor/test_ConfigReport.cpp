@@ -4,7 +4,7 @@
 #include "config_editor/ConfigReport.h"
 #include "config_editor/ConfigTestFamily.h"
 #include "platform/MSFlexGrid.h"
-#include "reports/ReportDatabase.h"
+#include "platform/NumericSpinner.h"
 #include "reports/ReportTestSupport.h"
 #include "support/PdfLayout.h"
 
@@ -291,36 +291,122 @@ TEST_F(ConfigReportRules, VersionsPrintAsTheirCaptionsShowThem) {
 
 // ---- On paper -------------------------------------------------------------------------
 
-// The report printed with every sensor and a full calibration history at its
-// longest dates: each date whole in its own column, and each row of dates
-// labelled as the zero or the span row it is.
-TEST_F(ConfigReportRules, ThePrintedCalibrationHistoryLabelsEachRowAndCutsNothing) {
-    ReportFolderScope folders({"VexaConfig.rpt"});
-    Install({ConfigSlot::O2, ConfigSlot::LEL, ConfigSlot::TOX1, ConfigSlot::TOX2, ConfigSlot::TOX3});
-    const Tables tables = Print("Halvex 3", [](frmVexaConfig& form) {
-        for (MSFlexGrid* grid : {form.grd_O2CalDates, form.grd_LELCalDates, form.grd_TOX1CalDates,
-                                 form.grd_TOX2CalDates, form.grd_TOX3CalDates}) {
-            grid->SetRows(13);
-            for (int row = 1; row <= 12; ++row)
-                for (int col = 0; col < grid->Cols(); ++col) {
-                    grid->SetRow(row);
-                    grid->SetCol(col);
-                    grid->SetText(QStringLiteral("12/%1/2053").arg(10 + row));
-                }
-        }
-    });
-    const QString database = DataDir + "VexaConfig.db";
-    {
-        std::vector<ReportTable> definitions;
-        for (const FilledReportTable& table : tables) definitions.push_back(table.Table);
-        ReportDatabase db(database, definitions);
-        for (const FilledReportTable& table : tables) db.AddRows(table.Table.Name, table.Rows);
+// Every setting entered at its longest, as a user could: free texts at the
+// length their boxes take of the widest letter, levels at the largest a word
+// holds, the longest choice of each list, the latest dates and the longest
+// times, intervals and versions.
+void EnterLongestSettings(frmVexaConfig& form) {
+    for (QLineEdit* box : form.findChildren<QLineEdit*>())
+        if (box->maxLength() < 100) box->setText(QString(box->maxLength(), QLatin1Char('W')));
+    for (NumericSpinner* level : form.findChildren<NumericSpinner*>()) {
+        level->SetDecimals(std::max(level->Decimals(), 1));
+        if (level->UnitText().isEmpty()) level->SetUnitText(QStringLiteral(" ppm"));
+        level->SetMax(std::max(level->Max(), 3276.7));
+        level->SetValue(3276.7);
     }
-    const PrintedReport report =
-        PrintForLayout(ReportsDir + "VexaConfig.rpt", database, folders.file("VexaConfig.pdf"));
-    EXPECT_TRUE(report.Faults().isEmpty()) << report.Faults().join('\n').toStdString();
-    // The sensor's name, then the row's label, then its dates in order.
-    EXPECT_EQ(report.LineOf("12/11/2053").mid(1, 4), QStringList({"Zero", "Cal.", "12/11/2053", "12/12/2053"}));
+    for (QComboBox* names : {form.cbo_UserList, form.cbo_LocationsList}) {
+        names->clear();
+        for (int i = 0; i < 21; ++i) names->addItem(QString(15, QLatin1Char('W')));  // names of 15 characters
+    }
+    for (QLineEdit* gas : {form.txt_Sensor_name_TOX1, form.txt_Sensor_name_TOX2, form.txt_Sensor_name_TOX3})
+        gas->setText(QStringLiteral("WWWWW"));
+    for (QComboBox* list : form.findChildren<QComboBox*>()) {
+        int longest = list->currentIndex();
+        for (int i = 0; i < list->count(); ++i)
+            if (list->itemText(i).size() > list->itemText(longest).size()) longest = i;
+        list->setCurrentIndex(longest);
+    }
+    const QString latestDate = " 30 " + MonthNames[8] + " 2053 ";
+    for (QLineEdit* date : {form.txt_Date, form.txt_O2_SS_Date, form.txt_LEL_SS_Date, form.txt_TOX1_SS_Date,
+                            form.txt_TOX2_SS_Date, form.txt_TOX3_SS_Date, form.txt_O2_Sensor_Exp_Date,
+                            form.txt_LEL_Sensor_Exp_Date, form.txt_TOX1_Sensor_Exp_Date, form.txt_TOX2_Sensor_Exp_Date,
+                            form.txt_TOX3_Sensor_Exp_Date})
+        date->setText(latestDate);
+    for (QLineEdit* serial : {form.txt_O2_Serial_Num, form.txt_LEL_Serial_Num, form.txt_TOX1_Serial_Num,
+                              form.txt_TOX2_Serial_Num, form.txt_TOX3_Serial_Num})
+        serial->setText(QStringLiteral("WWWWWW"));
+    form.txt_Time->setText(QStringLiteral(" 12:59:59 PM"));
+    form.txt_DL_interval->setText(QStringLiteral(" 1092:15"));
+    form.txt_Security->setText(QStringLiteral(" 1092:15"));
+    form.txt_Cal_Remind_Interval->setText(" 32767 " + UIText(104));
+    form.txt_PPM_Per_LEL->setText(QStringLiteral("327670"));
+    form.lbl_FW_Version->setText(QStringLiteral("Firmware:  v 10.05"));
+    form.lbl_OTP_Version->setText(QStringLiteral("OTP:  v 10.05"));
+}
+
+// A full calibration history at the longest dates.
+void FillLongestCalibrationHistory(frmVexaConfig& form) {
+    for (MSFlexGrid* grid : {form.grd_O2CalDates, form.grd_LELCalDates, form.grd_HCCalDates, form.grd_TOX1CalDates,
+                             form.grd_TOX2CalDates, form.grd_TOX3CalDates}) {
+        grid->SetRows(13);
+        for (int row = 1; row <= 12; ++row)
+            for (int col = 0; col < grid->Cols(); ++col) {
+                grid->SetRow(row);
+                grid->SetCol(col);
+                grid->SetText(QStringLiteral("12/%1/2053").arg(10 + row));
+            }
+    }
+}
+
+class PrintedConfigReport : public ConfigReportRules {
+protected:
+    // Every record at its longest: levels at the largest a word holds, the
+    // longest calibration gas and its ratio, names and lists full of the
+    // widest letter, the latest clock and service dates, the longest intervals.
+    void FillLongestRecords() {
+        Install({ConfigSlot::O2, ConfigSlot::LEL, ConfigSlot::HC, ConfigSlot::TOX1, ConfigSlot::TOX2,
+                 ConfigSlot::TOX3});
+        for (TestSensor& s : records.Sensors) {
+            for (qint32* level : {&s.LowAlarm, &s.CeilingAlarm, &s.FirstLevel, &s.SecondLevel, &s.StelAlarm,
+                                  &s.TwaAlarm, &s.DilutionLowAlarm, &s.DilutionCeilingAlarm, &s.AutoCalLevel})
+                *level = 32767;
+            s.HCCalGasIndex = 14;  // Methyl Ethyl Ketone
+            s.HCCalGasRatio = 9999;
+            s.GasName = QStringLiteral("WWWWW");
+            s.ZeroCalibrationTime = s.SpanCalibrationTime = QDateTime(QDate(2053, 12, 31), QTime(12, 59, 59));
+        }
+        records.SerialNumber = QStringLiteral("99999");
+        records.CalReminderInterval = 32767;
+        records.UserNames.fill(QString(15, QLatin1Char('W')));
+        records.LocationNames.fill(QString(15, QLatin1Char('W')));
+        records.CurrentUser = records.CurrentLocation = QString(15, QLatin1Char('W'));
+        records.UnitID = 99999;
+        records.DataloggerInterval = records.SecurityBeepInterval = 65535;
+        records.StelPeriod = 15;
+        records.Clock = {12, 59, 59, 31, 12, 2053, 1};
+        records.ServiceDueEnabled.fill(1);
+        records.ServiceDueDay.fill(31);
+        records.ServiceDueMonth.fill(12);
+        records.ServiceDueYear.fill(2053);
+    }
+
+    PrintedReport PrintLongest(const QString& name) {
+        const auto clock = ConfigComputerClock;
+        ConfigComputerClock = [] { return QDateTime(QDate(2053, 12, 31), QTime(12, 59, 59)); };
+        const Tables tables = Print(name, FillLongestCalibrationHistory, EnterLongestSettings);
+        ConfigComputerClock = clock;
+        return PrintTablesForLayout(ReportsDir + "VexaConfig.rpt", tables, folders_.file("VexaConfig.pdf"));
+    }
+
+    ReportFolderScope folders_{{"VexaConfig.rpt"}};
+};
+
+// The report of each kind of model with every setting at its longest: each
+// text whole in its own column, and each row of dates labelled as the zero
+// or the span row it is.
+TEST_F(PrintedConfigReport, EveryModelPrintsItsLongestSettingsWhole) {
+    for (const char* name : {"Halvex 3", "Vexa Lite", "Vexa Ultra", "Vexa 5", "Dorrun", "Sableon", "KiroPro",
+                             "KiroVision EX"}) {
+        FillLongestRecords();
+        const PrintedReport report = PrintLongest(name);
+        const QStringList faults = report.Faults();
+        EXPECT_TRUE(faults.isEmpty()) << name << ":\n" << faults.join('\n').toStdString();
+        if (QString(name) == u"Halvex 3") {
+            // The sensor's name, then the row's label, then its dates in order.
+            EXPECT_EQ(report.LineOf("12/11/2053").mid(1, 4), QStringList({"Zero", "Cal.", "12/11/2053", "12/12/2053"}));
+        }
+        UnloadForm<frmVexaConfig>();
+    }
 }
 
 }  // namespace

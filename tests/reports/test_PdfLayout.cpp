@@ -83,6 +83,7 @@ TEST_F(PdfLayoutTest, NamesEveryKindOfFault) {
          "through"},
         {"wrapped words past the bottom of their box", Text(0, 0, 40, "{A}", R"(, "wrap": true)"),
          "one two three four five six", "prints"},
+        {"a field past the paper's edge", Text(560, 0, 100, "{A}"), "LB 8.1", "paper's edge"},
     };
     for (const FaultCase& c : cases) {
         const QStringList faults = Print(c.items, c.a).Faults();

@@ -1,5 +1,7 @@
 #include "support/PdfLayout.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLineF>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <map>
 
+#include "reports/ReportDatabase.h"
 #include "reports/ReportDesign.h"
 #include "reports/ReportPrint.h"
 #include "reports/ReportRenderer.h"
@@ -31,9 +34,14 @@ QString Unescaped(QString text) {
         .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
 }
 
-// The font draws "fi" and "fl" as one glyph, which the tool reads back as one character.
+// The font draws "ff", "fi", "fl", "ffi" and "ffl" as one glyph, which the
+// tool reads back as one character.
 QString WithoutLigatures(QString text) {
-    return text.replace(QChar(0xFB01), QStringLiteral("fi")).replace(QChar(0xFB02), QStringLiteral("fl"));
+    return text.replace(QChar(0xFB00), QStringLiteral("ff"))
+        .replace(QChar(0xFB01), QStringLiteral("fi"))
+        .replace(QChar(0xFB02), QStringLiteral("fl"))
+        .replace(QChar(0xFB03), QStringLiteral("ffi"))
+        .replace(QChar(0xFB04), QStringLiteral("ffl"));
 }
 
 // The printer's resolution: fonts are measured as the PDF draws them, not
@@ -154,30 +162,54 @@ private:
     std::map<QString, int> counts_;
 };
 
+// A word past the paper's edge, and two words drawn over each other.
+void AddPaperFaults(FaultList& faults, const PdfReading& text) {
+    const std::vector<PdfWord>& words = text.Words;
+    for (const PdfWord& word : words) {
+        const QRectF paper(QPointF(0, 0), text.Pages.at(std::size_t(word.Page)));
+        if (!paper.contains(word.Box))
+            faults.Add("paper " + word.Text,
+                       QStringLiteral("page %1: %2 runs past the paper's edge").arg(word.Page + 1).arg(Quoted(word.Text)));
+    }
+    for (std::size_t a = 0; a < words.size(); ++a)
+        for (std::size_t b = a + 1; b < words.size(); ++b)
+            if (words[a].Page == words[b].Page && DrawnOver(words[a].Box, words[b].Box))
+                faults.Add("over " + words[a].Text + " " + words[b].Text,
+                           QStringLiteral("page %1: %2 and %3 are drawn over each other")
+                               .arg(words[a].Page + 1)
+                               .arg(Quoted(words[a].Text), Quoted(words[b].Text)));
+}
+
 }  // namespace
 
-std::vector<PdfWord> PdfWords(const QString& pdfPath) {
+QStringList PaperFaults(const PdfReading& text) {
+    FaultList faults;
+    AddPaperFaults(faults, text);
+    return faults.Lines();
+}
+
+PdfReading ReadPdf(const QString& pdfPath) {
     QProcess tool;
     tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
                                              pdfPath, QStringLiteral("-")});
     tool.waitForFinished(60000);
     const QString html = QString::fromUtf8(tool.readAllStandardOutput());
     static const QRegularExpression tag(
-        QStringLiteral("<page |<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" "
-                       "yMax=\"([-0-9.]+)\">([^<]*)</word>"));
-    std::vector<PdfWord> words;
-    int page = -1;
+        QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">|<word xMin=\"([-0-9.]+)\" "
+                       "yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>"));
+    PdfReading text;
     for (auto match = tag.globalMatch(html); match.hasNext();) {
         const QRegularExpressionMatch m = match.next();
-        if (m.captured(0) == u"<page ") {
-            ++page;
+        if (m.captured(0).startsWith(u"<page ")) {
+            text.Pages.emplace_back(m.captured(1).toDouble(), m.captured(2).toDouble());
             continue;
         }
-        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
-        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
-        words.push_back({page, QRectF(topLeft, bottomRight), WithoutLigatures(Unescaped(m.captured(5)))});
+        const QPointF topLeft(m.captured(3).toDouble(), m.captured(4).toDouble());
+        const QPointF bottomRight(m.captured(5).toDouble(), m.captured(6).toDouble());
+        text.Words.push_back(
+            {int(text.Pages.size()) - 1, QRectF(topLeft, bottomRight), WithoutLigatures(Unescaped(m.captured(7)))});
     }
-    return words;
+    return text;
 }
 
 PrintedReport PrintForLayout(const QString& designPath, const QString& databasePath, const QString& pdfPath) {
@@ -196,8 +228,23 @@ PrintedReport PrintForLayout(const QString& designPath, const QString& databaseP
             const QRectF drawn = DrawnBox(document, placed);
             report.Fields.push_back({page, placed.Rect, placed.Text.simplified(), item.Text, item.Wrap, drawn});
         }
-    report.Words = PdfWords(pdfPath);
+    PdfReading text = ReadPdf(pdfPath);
+    report.Words = std::move(text.Words);
+    report.Pages = std::move(text.Pages);
     return report;
+}
+
+PrintedReport PrintTablesForLayout(const QString& designPath, const std::vector<FilledReportTable>& tables,
+                                   const QString& pdfPath) {
+    const QString database = QFileInfo(pdfPath).path() + QLatin1Char('/') + QFileInfo(pdfPath).completeBaseName() + ".db";
+    QFile::remove(database);
+    {
+        std::vector<ReportTable> definitions;
+        for (const FilledReportTable& table : tables) definitions.push_back(table.Table);
+        ReportDatabase db(database, definitions);
+        for (const FilledReportTable& table : tables) db.AddRows(table.Table.Name, table.Rows);
+    }
+    return PrintForLayout(designPath, database, pdfPath);
 }
 
 QStringList PrintedReport::Faults() const {
@@ -244,13 +291,7 @@ QStringList PrintedReport::Faults() const {
                                                         .arg(word.Box.left(), 0, 'f', 1)
                                                         .arg(word.Box.right(), 0, 'f', 1));
     }
-    for (std::size_t a = 0; a < Words.size(); ++a)
-        for (std::size_t b = a + 1; b < Words.size(); ++b)
-            if (Words[a].Page == Words[b].Page && DrawnOver(Words[a].Box, Words[b].Box))
-                faults.Add("over " + Words[a].Text + " " + Words[b].Text,
-                           QStringLiteral("page %1: %2 and %3 are drawn over each other")
-                               .arg(Words[a].Page + 1)
-                               .arg(Quoted(Words[a].Text), Quoted(Words[b].Text)));
+    AddPaperFaults(faults, {Pages, Words});
     for (const PlacedField& frame : Frames)
         for (const QLineF& stroke : Strokes(frame))
             for (const PdfWord& word : Words)
@@ -264,17 +305,22 @@ QStringList PrintedReport::Faults() const {
     return faults.Lines();
 }
 
-QStringList PrintedReport::LineOf(const QString& word, int page) const {
-    const auto first = std::find_if(Words.begin(), Words.end(),
-                                    [&](const PdfWord& w) { return w.Page == page && w.Text == word; });
-    if (first == Words.end()) return {};
+QStringList LineThrough(const PdfReading& text, const std::function<bool(const QString&)>& matches, int page) {
+    const std::vector<PdfWord>& words = text.Words;
+    const auto first =
+        std::find_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.Page == page && matches(w.Text); });
+    if (first == words.end()) return {};
     std::vector<PdfWord> line;
-    for (const PdfWord& w : Words)
+    for (const PdfWord& w : words)
         if (w.Page == page && SameLine(w.Box, first->Box)) line.push_back(w);
     std::sort(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) { return a.Box.left() < b.Box.left(); });
     QStringList texts;
     for (const PdfWord& w : line) texts << w.Text;
     return texts;
+}
+
+QStringList PrintedReport::LineOf(const QString& word, int page) const {
+    return LineThrough({Pages, Words}, [&word](const QString& text) { return text == word; }, page);
 }
 
 std::vector<PlacedField> PrintedReport::FieldsReading(const QString& text, int page) const {

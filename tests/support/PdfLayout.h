@@ -3,9 +3,13 @@
 // file by our renderer and read back word by word with its positions
 // (pdftotext -bbox), set beside the fields and frames its design places.
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
+
+#include "core/ReportTables.h"
 
 namespace fenlor::test {
 
@@ -17,8 +21,21 @@ struct PdfWord {
     QString Text;
 };
 
-// The words of every page of a PDF file, in the order pdftotext reads them.
-std::vector<PdfWord> PdfWords(const QString& pdfPath);
+// The pages of a PDF file, their sizes in points, and the words of every
+// page in the order pdftotext reads them.
+struct PdfReading {
+    std::vector<QSizeF> Pages;
+    std::vector<PdfWord> Words;
+};
+PdfReading ReadPdf(const QString& pdfPath);
+
+// What lies wrong on any printed page, whatever drew it, one line per fault:
+// a word past the paper's edge, and two words drawn over each other.
+QStringList PaperFaults(const PdfReading& text);
+
+// The words of the printed line through the first word of `page` that
+// `matches`, left to right.
+QStringList LineThrough(const PdfReading& text, const std::function<bool(const QString&)>& matches, int page = 0);
 
 // A text field or a frame (box or line) of the design as a page places it.
 struct PlacedField {
@@ -35,11 +52,13 @@ struct PrintedReport {
     std::vector<PlacedField> Fields;  // texts with something to print
     std::vector<PlacedField> Frames;  // boxes and lines
     std::vector<PdfWord> Words;
+    std::vector<QSizeF> Pages;
 
     // What lies wrong on paper, one line per fault ("" never): a field that
     // prints other words than its text (cut, or joined with a neighbour), a
-    // word that runs out of its field or lies in no field, two words drawn
-    // over each other, and a frame line drawn through a word.
+    // word that runs out of its field or lies in no field, a word past the
+    // paper's edge, two words drawn over each other, and a frame line drawn
+    // through a word.
     QStringList Faults() const;
 
     // The words of the printed line through the first word that reads
@@ -54,5 +73,9 @@ struct PrintedReport {
 // Prints the design over the report database to `pdfPath` with the program's
 // renderer and reads it back.
 PrintedReport PrintForLayout(const QString& designPath, const QString& databasePath, const QString& pdfPath);
+// The same over a database made anew beside the PDF file from the tables and
+// their rows, as a family's print routine fills it.
+PrintedReport PrintTablesForLayout(const QString& designPath, const std::vector<FilledReportTable>& tables,
+                                   const QString& pdfPath);
 
 }  // namespace fenlor::test
