@@ -169,6 +169,10 @@ TEST_F(KiroConfigureTest, AnEepromErrorFailsTheUploadNamingWhatWasWritten) {
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->prompt.endsWith("Written to the instrument before the upload stopped: block 1 (unit data)."));
     EXPECT_TRUE(instrument->clockWrites().isEmpty());
+    // The run ends red, after the standby's own status too.
+    EXPECT_EQ(Heard().last(), "STB");
+    EXPECT_EQ(window->lbl_Inprogress->text(), " Unable to Send New KiroPro Configuration");
+    EXPECT_EQ(window->lbl_Inprogress->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 }
 
 // ---- The dialog as the Kiro fill leaves it ---------------------------------------------

@@ -317,8 +317,12 @@ TEST_F(ConfigureTest, EepromWriteErrorAtEveryTryStopsAtThatBlock) {
     EXPECT_TRUE(UploadError()->prompt.contains("Retry attempts Failed on the following command: 57414504FF"));
     EXPECT_TRUE(UploadError()->prompt.endsWith(
         "Written to the instrument before the upload stopped: the clock, block 1 (unit data), block 3 (O2)."));
+    EXPECT_EQ(UploadError()->prompt.count("Retry attempts Failed on the following command: "), 1);
     EXPECT_TRUE(Shown(" Unable to Send New Vexa Lite Configuration"));
     EXPECT_EQ(Heard().last(), "STB");
+    // The run ends red, after the standby's own status too.
+    EXPECT_EQ(window->lbl_Inprogress->text(), " Unable to Send New Vexa Lite Configuration");
+    EXPECT_EQ(window->lbl_Inprogress->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 }
 
 // The Halvex 3 took any acknowledged answer; a refused write is now asked again.
