@@ -35,14 +35,14 @@ int LoadConfigurationForm(bool show) {
 
     // Each opening starts from a freshly loaded dialog.
     UnloadForm<frmVexaConfig>();
-    frmVexaConfig& form = LoadedForm<frmVexaConfig>();
-    const ConfigFamily* registered = FindConfigFamily(form.SelectedInstrumentName);
+    const ConfigFamily* registered = FindConfigFamily(frmVexaConfig::SelectedModelName());
     if (!registered) {
         LoadingConfigForm = false;
-        UnloadForm<frmVexaConfig>();
         return ConfigFormResult;
     }
     const ConfigFamily family = *registered;
+    if (family.NameChannels) family.NameChannels();
+    frmVexaConfig& form = LoadedForm<frmVexaConfig>();
     if (family.Fill) family.Fill(form);
     form.HideLackingControls();
     form.ShowInstrumentStatus();

@@ -125,7 +125,7 @@ struct ConfigClock {
 // The family's configuration procedure downloads the configuration into its
 // records and then calls LoadConfigurationForm(), which runs the family
 // contract: LoadingConfigForm on, ConfigFormResult and the dual-gas flags
-// cleared, a fresh dialog loaded, Fill (after which any control the family
+// cleared, NameChannels, a fresh dialog loaded, Fill (after which any control the family
 // showed whose field the model lacks is hidden again), the status line green
 // with the "from instrument" text and the Alarms tab chosen (the Vexa Ultra
 // keeps the Features tab), LoadingConfigForm off, the dialog shown modally,
@@ -133,6 +133,11 @@ struct ConfigClock {
 // thing, and the dialog does without it (nothing is filled, written, copied
 // or exported).
 struct ConfigFamily {
+    // Sets the gas-name globals from this instrument's records. It runs before
+    // the dialog loads, so every caption the dialog builds from the names
+    // (the toxic alarm frames, the sensor name boxes) names this instrument's
+    // gases, never those of the data shown before.
+    std::function<void()> NameChannels;
     // Writes the records into the dialog's controls and members.
     std::function<void(frmVexaConfig& form)> Fill;
     // The dialog has closed with this ConfigFormResult: on 10 (upload) the

@@ -37,8 +37,6 @@ namespace fenlor {
 
 namespace {
 
-constexpr int ServiceTab = 8;
-constexpr int SerialTab = 7;
 constexpr int SensorInfoTab = 4;
 constexpr int UserLocationsTab = 6;
 constexpr int FirstHelpContext = 1018;
@@ -312,16 +310,20 @@ NameListControls& frmVexaConfig::LocationList() { return *locationList_; }
 
 // ---- Loading and closing ----------------------------------------------------------
 
+int frmVexaConfig::SelectedModel() { return IsLoaded<frmDownload>() ? LoadedForm<frmDownload>().SelectedModel() : 0; }
+
+QString frmVexaConfig::SelectedModelName() {
+    const int model = SelectedModel();
+    return model >= 1 && model <= InstrumentTypeCount ? InstrumentTypeNames[model] : QString();
+}
+
 void frmVexaConfig::Form_Load() {
     WaitCursor hourglass;
     FormIsLoading = true;
     if (IsLoaded<frmMain>()) LoadedForm<frmMain>().setEnabled(false);
     CalReminderStep = 1;
-    sst_Config_Tabs->setTabVisible(ServiceTab, false);
-    SelectedModelCode = IsLoaded<frmDownload>() ? LoadedForm<frmDownload>().SelectedModel() : 0;
-    SelectedInstrumentName = SelectedModelCode >= 1 && SelectedModelCode <= InstrumentTypeCount
-                                 ? InstrumentTypeNames[SelectedModelCode]
-                                 : QString();
+    SelectedModelCode = SelectedModel();
+    SelectedInstrumentName = SelectedModelName();
     SetFormIconForType(this, SelectedModelCode);
     HideWhatTheModelLacks();
     LoadFormTranslation();
@@ -332,7 +334,6 @@ void frmVexaConfig::Form_Load() {
         CB[1]->setProperty("HelpContextID", 1026);
         CB[2]->setProperty("HelpContextID", 1027);
     }
-    sst_Config_Tabs->setTabVisible(SerialTab, false);
 
     // These two clocks count no seconds.
     if (IsName({"Vexa Ultra", "Vexa 5"}) && HasClock()) *Family()->Clock.Second = 0;
@@ -373,8 +374,12 @@ void frmVexaConfig::Form_Load() {
 // The tabs and buttons each family shows.
 void frmVexaConfig::ShowFamilyLayout() {
     if (IsDorrunSableon() || IsKiro()) {
-        sst_Config_Tabs->setTabVisible(SensorInfoTab, false);
-        sst_Config_Tabs->setTabVisible(UserLocationsTab, false);
+        // A hidden tab is disabled too, so that no key that walks the tabs
+        // stops on it.
+        for (const int tab : {SensorInfoTab, UserLocationsTab}) {
+            sst_Config_Tabs->setTabVisible(tab, false);
+            sst_Config_Tabs->setTabEnabled(tab, false);
+        }
         ShowControl(CB[9], false);
     }
     if (IsKiro()) ShowControl(CB[3], false);

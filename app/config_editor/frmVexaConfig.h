@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "config_editor/ConfigFamilies.h"
 #include "link/Instrument_IO_Config.h"
@@ -68,6 +69,10 @@ public:
     // differs by family.
     int SelectedModelCode = 0;
     QString SelectedInstrumentName;
+    // The model code and display name of the instrument selected in the
+    // search results now (0 and empty when none is).
+    static int SelectedModel();
+    static QString SelectedModelName();
     // True during the load event.
     bool FormIsLoading = false;
     // Step of the calibration reminder buttons: 1 or 10.
@@ -157,6 +162,11 @@ public:
     void DisplayCalHistory(MSFlexGrid& grid, const QStringList& zeroEntries, const QStringList& spanEntries);
     // The reminder interval box: the days, or "Never" in green for 0.
     void ShowCalReminderInterval(qint32 days);
+    // Shows the unit's last full calibration ("Last Full Cal: " and the date
+    // and time, or "N/A" when the unit holds none); the box stays hidden for
+    // a unit the family shows none for.
+    void ShowLastFullCalibration(const QString& dateText);
+    void ShowLastFullCalibration(const std::optional<QDateTime>& when);
 
     // ---- Sensor slots and the Dorrun's installed-sensor list ----
     // Each shows or hides a sensor's controls on every tab and resets its
@@ -184,6 +194,8 @@ public:
     // ---- Identity, users and locations ----
     // "Instrument -(SN#: 04711)" for a serial above 0.
     void DisplayRealSerialNum(qint32 serial);
+    // Shows the unit's PIN number (read only: no field takes an edit of it).
+    void ShowPinNumber(qint32 pin);
     void DisplayFirmwareVersion(float version, const QString& flavour);
     void DisplayOTPVersion(float version);
     // Checks the serial number typed into the box and stores it; a refused
@@ -355,6 +367,8 @@ public:
     QComboBox* cboAlarmTone = nullptr;
     QLabel* lblCOSHCrossSen = nullptr;
     QComboBox* cboCOSHCrossSen = nullptr;
+    QLabel* lblPinNum = nullptr;
+    QLineEdit* txtPinNum = nullptr;
 
     // ---- Tab "Auto Calibration" ----
     QGroupBox* fra_CalFactors = nullptr;
@@ -454,6 +468,7 @@ public:
     MSFlexGrid* grd_TOX2CalDates = nullptr;
     QGroupBox* fra_TOX3CalHistory = nullptr;
     MSFlexGrid* grd_TOX3CalDates = nullptr;
+    QLineEdit* txt_Last_Full_Cal = nullptr;
 
     // ---- Tab "User / Locations" ----
     QGroupBox* fra_Users = nullptr;

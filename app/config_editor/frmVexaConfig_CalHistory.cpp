@@ -162,4 +162,13 @@ void frmVexaConfig::ConnectCalibrationEvents() {
             [this](int index) { cbo_BumpTestReminder_Click(index); });
 }
 
+void frmVexaConfig::ShowLastFullCalibration(const QString& dateText) {
+    txt_Last_Full_Cal->setText("Last Full Cal: " + dateText);
+    txt_Last_Full_Cal->show();
+}
+
+void frmVexaConfig::ShowLastFullCalibration(const std::optional<QDateTime>& when) {
+    ShowLastFullCalibration(when ? FormatGeneralDate(*when) : QStringLiteral("N/A"));
+}
+
 }  // namespace fenlor

@@ -46,6 +46,12 @@ void frmVexaConfig::DisplayRealSerialNum(qint32 serial) {
     if (serial > 0) fra_InstrumentTimeDate->setTitle("Instrument -(SN#: " + FormatSerialNumber(serial) + ")");
 }
 
+void frmVexaConfig::ShowPinNumber(qint32 pin) {
+    txtPinNum->setText(QString::number(pin));
+    lblPinNum->show();
+    txtPinNum->show();
+}
+
 void frmVexaConfig::DisplayFirmwareVersion(float version, const QString& flavour) {
     lbl_FW_Version->setText(version > 0 ? "Firmware:  v " + Format(version, "0.00").trimmed() + flavour
                                         : QStringLiteral("Firmware:  N/A"));

@@ -49,6 +49,9 @@ constexpr int BoxHeight = 315;
 constexpr int CheckHeight = 255;
 constexpr int ButtonHeight = 420;
 constexpr int ArrowWidth = 240;
+// Tabs 0 (Alarms) to 6 (User / Locations); the serial-number pages 7 and 8
+// are no tabs.
+constexpr int TabCount = 7;
 
 template <class W>
 W* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
@@ -134,14 +137,20 @@ void frmVexaConfig::BuildFrame() {
     }
 
     sst_Config_Tabs = Place<QTabWidget>(this, "sst_Config_Tabs", 60, TabsTop, DialogWidth - 120, TabsHeight);
-    const char* tabCaptions[] = {"Alarms",           "Datalogger",         "Features",
-                                 " Auto Calibration", "Sensor Info",        "&Calibration History",
-                                 " User / Locations", "",                   "Serial Number"};
+    // Every tab caption shows whole, and the bar never scrolls away from its
+    // first tab.
+    sst_Config_Tabs->setUsesScrollButtons(false);
+    sst_Config_Tabs->setElideMode(Qt::ElideNone);
+    const char* tabCaptions[] = {"Alarms",      "Datalogger",           "Features",         " Auto Calibration",
+                                 "Sensor Info", "&Calibration History", " User / Locations"};
     std::array<QWidget*, 9> pages{};
     for (int i = 0; i < 9; ++i) {
-        pages[i] = new QWidget;
+        // The two serial-number pages are hidden at load and never shown: they
+        // are no tabs at all, so no click or key can reach their boxes.
+        pages[i] = i < TabCount ? new QWidget : new QWidget(this);
         pages[i]->setObjectName(QStringLiteral("sst_Config_Tabs(%1)").arg(i));
-        sst_Config_Tabs->addTab(pages[i], QString::fromLatin1(tabCaptions[i]));
+        if (i < TabCount) sst_Config_Tabs->addTab(pages[i], QString::fromLatin1(tabCaptions[i]));
+        else pages[i]->hide();
     }
     BuildAlarmsTab(pages[0]);
     BuildDataloggerTab(pages[1]);
@@ -368,6 +377,10 @@ void frmVexaConfig::BuildFeaturesTab(QWidget* page) {
     for (int value = 0; value <= 20; ++value) cboCOSHCrossSen->addItem(QString::number(value));
     lblCOSHCrossSen->setVisible(false);
     cboCOSHCrossSen->setVisible(false);
+    lblPinNum = PlaceLabel(page, "lblPinNum", "PIN Number", RightColumn, 3210, 1500);
+    txtPinNum = PlaceLockedBox(page, "txtPinNum", RightColumn + 1560, 3165, 1200);
+    lblPinNum->setVisible(false);
+    txtPinNum->setVisible(false);
     chkStelTwaSilenceST = PlaceCaptioned<QCheckBox>(page, "chkStelTwaSilenceST",
                                                     "Silence STEL/TWA Alarm for Short Time with Mode Press",
                                                     LeftColumn, 5040, 2 * ColumnWidth);
@@ -552,6 +565,8 @@ void frmVexaConfig::BuildCalibrationHistoryTab(QWidget* page) {
     fra_TOX3CalHistory->setVisible(false);
     CB[16] = PlaceCaptioned<QPushButton>(page, "", "&Export Dates", LeftColumn, 5520, 2400, ButtonHeight);
     CB[16]->setToolTip("Export Calibration Dates for All Sensor to a Text File");
+    txt_Last_Full_Cal = PlaceLockedBox(page, "txt_Last_Full_Cal", 2610, 5565, 4800);
+    txt_Last_Full_Cal->setVisible(false);
 }
 
 void frmVexaConfig::BuildUserLocationsTab(QWidget* page) {

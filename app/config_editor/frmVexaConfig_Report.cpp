@@ -372,6 +372,7 @@ private:
         r_.Set(t, "Sec_Beep_Interval", Shown(f_.txt_Security));
         if (In({1, 3, 5, 8, 12}) || KiroShowsCalReminder())
             r_.Set(t, "Cal_Remind_Interval", Shown(f_.txt_Cal_Remind_Interval));
+        r_.Set(t, "Last_Full_Cal", When(IsShown(f_.txt_Last_Full_Cal), Shown(f_.txt_Last_Full_Cal)));
         r_.Set(t, "Instr_Serial_Num", Shown(MultiGas() ? f_.txt_Real_Serial_Number : f_.txt_Serial_Number));
         if (In({1, 3, 5, 8, 12})) r_.Set(t, "Cal_Due_Lockout", EnabledOrDisabled(f_.chk_Cal_Due_Lockout_Enabled));
         if (DorrunSableon() || KiroShows(f_.chk_Enable_TWA_Alarms))

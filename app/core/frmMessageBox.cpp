@@ -1,6 +1,7 @@
 #include "core/frmMessageBox.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
@@ -39,6 +40,8 @@ frmMessageBox::frmMessageBox(QWidget* parent) : QDialog(parent) {
     }
     CB[0]->setDefault(true);
     CB[1]->hide();
+    // Return in the text presses OK rather than adding a line to the message.
+    txt_Message->installEventFilter(this);
     LoadFormTranslation();
     SetFormIconForType(this, SelectedFoundModel());
     // It stays loaded between messages, so its buttons follow the language.
@@ -105,7 +108,20 @@ void frmMessageBox::CB_Click(int index) {
     hide();
 }
 
-void frmMessageBox::reject() { CB_Click(1); }
+bool frmMessageBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txt_Message && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            CB_Click(0);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// Escape answers as the buttons shown do: Cancel when a caller shows it,
+// else OK.
+void frmMessageBox::reject() { CB_Click(CB[1]->isHidden() ? 0 : 1); }
 
 void frmMessageBox::closeEvent(QCloseEvent* event) {
     CB_Click(1);

@@ -112,6 +112,11 @@ CommandExchange::Reply CommandExchange::Run(const QString& hexCommand, int minim
             if (LinkReplyReady) {
                 NoResponse = true;
                 window_.DisplayStatusLine(true, 0x8000, " Received Message NOT Expected!!! ...");
+                TraceLine(QStringLiteral(" Received Message NOT Expected!!! - Retrying Command ..."), "[]");
+                if (traceFile_) {
+                    traceFile_("Received Message NOT Expected: " + LinkReplyHex);
+                    traceFile_("Received Message NOT Expected: " + LinkReplyText);
+                }
             }
         }
         if (Stop(reply)) return reply;

@@ -102,17 +102,25 @@ int RunMessageWindow(QDialog& window, const MsgBoxCall& call) {
     return window.result() == QDialog::Accepted ? Mb::OK : Mb::Cancel;
 }
 
+QStringList FileDialogNameFilters(const QString& filter) {
+    const QStringList parts = filter.split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString name = parts[i].trimmed();
+        // A name that already shows a pattern list shows the one the dialog
+        // filters by instead, so that no list appears twice.
+        if (name.endsWith(')') && name.contains('(')) name = name.left(name.lastIndexOf('(')).trimmed();
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        filters << name + " (" + patterns + ")";
+    }
+    return filters;
+}
+
 QString RunFileDialog(const FileDialogRequest& request) {
     if (fileDialogResponder()) return fileDialogResponder()(request);
 
-    // "Name|*.a;*.b|Other|*.c" becomes Qt's "Name (*.a *.b);;Other (*.c)".
-    const QStringList parts = request.filter.split('|');
-    QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(';', ' ');
-        filters << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patterns);
-    }
+    const QStringList filters = FileDialogNameFilters(request.filter);
     QFileDialog dialog(request.parent, request.title, request.initialDirectory);
     dialog.setNameFilters(filters);
     if (request.filterIndex >= 1 && request.filterIndex <= filters.size())

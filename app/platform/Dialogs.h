@@ -89,6 +89,10 @@ struct FileDialogRequest {
 
 // The chosen path, or an empty text when the user cancelled.
 QString RunFileDialog(const FileDialogRequest& request);
+// The dialog's filter list from a filter in the "Name|*.a;*.b|Other|*.c"
+// form: "Name (*.a *.b)", "Other (*.c)"; a name that shows a pattern list
+// of its own shows the dialog's instead, so each name shows one list.
+QStringList FileDialogNameFilters(const QString& filter);
 
 using FileDialogResponder = std::function<QString(const FileDialogRequest&)>;
 void SetFileDialogResponder(FileDialogResponder responder);

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -58,6 +61,29 @@ TEST_F(ConfigDialogTest, TheContractFillsWhileLoadingThenShowsGreenAndReadsBackT
     EXPECT_EQ(result, 10);
     EXPECT_EQ(log.ReadBackResults, QList<int>({10}));
     EXPECT_FALSE(IsLoaded<frmVexaConfig>());
+}
+
+// The family names its channels before the dialog loads, so the captions
+// built from the names are this instrument's from the first opening on.
+TEST_F(ConfigDialogTest, TheFamilyNamesItsChannelsBeforeTheDialogLoads) {
+    ConfigFamily family = TestFamily(records, log, false, {});
+    bool loadedWhileNaming = true;
+    family.NameChannels = [&loadedWhileNaming] {
+        loadedWhileNaming = IsLoaded<frmVexaConfig>();
+        GasNameTOX1 = "NO2";
+        GasNameTOX2 = "Cl2";
+        GasNameTOX3 = "HCN";
+    };
+    RegisterConfigFamily("Vexa 5", family);
+    SelectInstrument(ModelOfName("Vexa 5"));
+    QStringList captions;
+    Run([&captions](frmVexaConfig& form) {
+        captions << form.fra_TOX1Alarms->title() << form.fra_TOX2Alarms->title() << form.fra_TOX3Alarms->title()
+                 << form.txt_Sensor_name_TOX1->text() << form.lbl_TOX2_Autocal->text();
+        form.CB[2]->click();
+    });
+    EXPECT_FALSE(loadedWhileNaming);
+    EXPECT_EQ(captions, (QStringList{"NO2 Sensor", "Cl2 Sensor", "HCN Sensor", "NO2", "Cl2 Sensor"}));
 }
 
 TEST_F(ConfigDialogTest, EachClosingCommandGivesItsResultByFamily) {
@@ -219,6 +245,72 @@ TEST_F(ConfigDialogTest, TheVexaUltraOpensOnTheFeaturesTabAndEveryOtherFamilyOnT
     }
 }
 
+// The serial-number pages are hidden at load and never shown: no key that
+// walks the tabs reaches them, whatever tab it starts from.
+TEST_F(ConfigDialogTest, TheSerialNumberPagesAreReachedByNoKey) {
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier},
+                {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+                {"Ctrl+PgDn", Qt::Key_PageDown, Qt::ControlModifier},
+                {"Ctrl+PgUp", Qt::Key_PageUp, Qt::ControlModifier},
+                {"Right", Qt::Key_Right, Qt::NoModifier}};
+    for (const char* family : {"Vexa 5", "Vexa Ultra", "Dorrun", "KiroPro"}) {
+        UseFamily(family);
+        Run([&](frmVexaConfig& form) {
+            QTabWidget* tabs = form.sst_Config_Tabs;
+            EXPECT_EQ(tabs->count(), 7) << family;
+            EXPECT_FALSE(form.txt_Real_Serial_Number->isVisible());
+            EXPECT_FALSE(form.txt_SCV_SerNum->isVisible());
+            for (const auto& k : keys) {
+                tabs->setCurrentIndex(0);
+                for (int press = 0; press < 2 * 9; ++press) {
+                    QTest::keyClick(press % 2 ? static_cast<QWidget*>(tabs) : tabs->tabBar(), k.key, k.modifiers);
+                    const QWidget* page = tabs->currentWidget();
+                    ASSERT_NE(page, nullptr);
+                    EXPECT_TRUE(tabs->isTabVisible(tabs->currentIndex())) << family << " " << k.name;
+                    EXPECT_TRUE(page->objectName() != "sst_Config_Tabs(7)" &&
+                                page->objectName() != "sst_Config_Tabs(8)")
+                        << family << " " << k.name;
+                }
+            }
+        });
+    }
+}
+
+// Every tab the family shows is whole on the bar, and choosing any tab never
+// scrolls the bar away from its first tab.
+TEST_F(ConfigDialogTest, TheTabBarShowsEveryTabWholeFromTheFirst) {
+    for (const char* family : {"Vexa Ultra", "Vexa 5", "Dorrun", "KiroVision EX"}) {
+        UseFamily(family);
+        Run([&](frmVexaConfig& form) {
+            QTabWidget* tabs = form.sst_Config_Tabs;
+            QTabBar* bar = tabs->tabBar();
+            for (int chosen = 0; chosen < tabs->count(); ++chosen) {
+                if (!tabs->isTabVisible(chosen)) continue;
+                tabs->setCurrentIndex(chosen);
+                QApplication::processEvents();
+                int previousRight = -1;
+                for (int tab = 0; tab < tabs->count(); ++tab) {
+                    if (!tabs->isTabVisible(tab)) continue;
+                    const QRect place = bar->tabRect(tab);
+                    QString caption = bar->tabText(tab);
+                    caption.remove('&');
+                    if (previousRight < 0) {
+                        EXPECT_EQ(place.left(), 0) << family << " with tab " << chosen << " chosen";
+                    }
+                    EXPECT_GT(place.right(), previousRight) << family << " tab " << tab;
+                    EXPECT_LE(place.right(), bar->width() - 1) << family << " tab " << tab << " with tab " << chosen;
+                    EXPECT_GE(place.width(), bar->fontMetrics().horizontalAdvance(caption)) << family << " tab " << tab;
+                    previousRight = place.right();
+                }
+            }
+        });
+    }
+}
+
 TEST_F(ConfigDialogTest, TabChangesSetTheHelpContext) {
     UseFamily("Vexa 5");
     frmVexaConfig& form = LoadedForm<frmVexaConfig>();
@@ -258,7 +350,6 @@ TEST_F(ConfigDialogTest, TranslationWritesTheTableTextsAndGasNames) {
     EXPECT_EQ(form.mnuFile->title(), "&File");
     EXPECT_EQ(form.mnuFileItem[4]->text(), "&Options...");
     EXPECT_EQ(form.sst_Config_Tabs->tabText(3), "Auto Calibration");
-    EXPECT_EQ(form.sst_Config_Tabs->tabText(8), "Serial Number");
     EXPECT_EQ(form.CB[1]->text(), "&Upload...");
     EXPECT_EQ(form.CB[9]->text(), "&Defaults");
     EXPECT_EQ(form.CB[16]->text(), "&Export Dates");
@@ -419,6 +510,7 @@ TEST_F(ConfigDialogTest, EveryControlHasItsName) {
         "cbo_ZeroCalReminder", "fra_BumpTestReminder", "cbo_BumpTestReminder", "fra_O2CalHistory", "grd_O2CalDates",
         "fra_LELCalHistory", "grd_LELCalDates", "fra_HCCalHistory", "grd_HCCalDates", "fra_TOX1CalHistory",
         "grd_TOX1CalDates", "fra_TOX2CalHistory", "grd_TOX2CalDates", "fra_TOX3CalHistory", "grd_TOX3CalDates",
+        "txt_Last_Full_Cal", "lblPinNum", "txtPinNum",
     };
     for (const char* name : names) EXPECT_NE(Find<QWidget>(form, name), nullptr) << name;
     EXPECT_NE(form.findChild<QTimer*>("tmr_TimeDateUpdate"), nullptr);

@@ -172,6 +172,10 @@ TEST_F(MainWindowTest, OpenDialogStartsInTheLastFolder) {
     EXPECT_EQ(seen.defaultExtension, "vx5");
     EXPECT_TRUE(seen.filter.startsWith("All DL files"));
     EXPECT_TRUE(seen.filter.endsWith("Kiro/Ozvi Ultra DL files (*.fnl)|*.fnl"));
+    const QStringList shown = FileDialogNameFilters(seen.filter);
+    EXPECT_EQ(shown.size(), 12);
+    for (const QString& name : shown) EXPECT_EQ(name.count('('), 1) << name.toStdString();
+    EXPECT_TRUE(shown.contains("Dorrun DL files (*.drr)"));
     EXPECT_EQ(opened, "/data/unit.hx3");
 }
 

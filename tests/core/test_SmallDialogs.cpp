@@ -314,6 +314,37 @@ TEST_F(SmallDialogsTest, SearchResultsMessagesShowInTheProgramsMessageBox) {
     EXPECT_EQ(box.TextValue, " No Response");
 }
 
+// Return and Escape close the message as OK does: the text keeps no blank
+// line, and its value is the message. With Cancel shown, Escape cancels.
+TEST_F(SmallDialogsTest, ReturnAndEscapeCloseTheMessageAsOkDoes) {
+    frmDownload& results = ListInstrument({12, 4, "38400,N,8,1"});
+    const struct {
+        const char* name;
+        Qt::Key key;
+        bool cancelShown;
+        const char* value;
+    } cases[] = {{"Return", Qt::Key_Return, false, " TimeOut - Retrying Command - Retry# 10"},
+                 {"Enter", Qt::Key_Enter, false, " TimeOut - Retrying Command - Retry# 10"},
+                 {"Escape", Qt::Key_Escape, false, " TimeOut - Retrying Command - Retry# 10"},
+                 {"Return with Cancel", Qt::Key_Return, true, " TimeOut - Retrying Command - Retry# 10"},
+                 {"Escape with Cancel", Qt::Key_Escape, true, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool closedByKey = false;
+        Answer<frmMessageBox> message([&](frmMessageBox& box) {
+            QTest::keyClick(box.txt_Message, c.key);
+            closedByKey = !box.isVisible();
+        });
+        if (c.cancelShown) LoadedForm<frmMessageBox>().CB[1]->show();
+        results.ShowMessageBox("TimeOut - Retrying Command - Retry# 10");
+        EXPECT_TRUE(closedByKey);
+        frmMessageBox& box = LoadedForm<frmMessageBox>();
+        EXPECT_EQ(box.TextValue, c.value);
+        EXPECT_EQ(box.txt_Message->toPlainText().count('\n'), 0);
+        EXPECT_TRUE(box.txt_Message->isReadOnly());
+    }
+}
+
 TEST_F(SmallDialogsTest, MessageBoxCancelLockAndLongTexts) {
     frmMessageBox& box = LoadedForm<frmMessageBox>();
     const QString longText = QString("TimeOut - Retrying Command - Retry# 10 ").repeated(8);

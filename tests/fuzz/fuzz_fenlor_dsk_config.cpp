@@ -68,6 +68,7 @@ void Fill(int model) {
     const ConfigFamily* family = FindConfigFamily(form.SelectedInstrumentName);
     Require(family != nullptr);
     LoadingConfigForm = true;
+    family->NameChannels();
     family->Fill(form);
     LoadingConfigForm = false;
     family->ReadBack(ConfigResult::Upload);

@@ -64,11 +64,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray locations = V5_EncodeLocationsFrame(V5Lists);
 
     const ConfigFamily& family = *FindConfigFamily(QStringLiteral("Vexa 5"));
+    family.NameChannels();
     frmVexaConfig& form = LoadedForm<frmVexaConfig>();
     family.Fill(form);
     family.ReadBack(ConfigResult::Upload);
 
-    Require(V5_UnitFrame().mid(6, unit.size()) == unit);
+    // The one correction the fill makes: a calibration reminder above what
+    // the firmware takes goes back lowered to that limit.
+    QByteArray expectedUnit = unit;
+    constexpr int ReminderAt = 229;
+    if (unit.size() > ReminderAt) {
+        const int read = quint8(unit[ReminderAt]);
+        const int sent = V5Unit.CalReminderDays;
+        Require(sent == read || (sent < read && sent == CalReminderIntervalMax));
+        expectedUnit[ReminderAt] = char(sent);
+    }
+    Require(V5_UnitFrame().mid(6, unit.size()) == expectedUnit);
     for (int slot = 0; slot < 5; ++slot)
         if (!sensors[slot].isEmpty()) Require(V5_SensorFrame(slot).mid(6, sensors[slot].size()) == sensors[slot]);
     Require(V5_EncodeLocationsFrame(V5Lists) == locations);

@@ -62,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const ConfigFamily& family = *FindConfigFamily(QStringLiteral("Vexa Ultra"));
     UnloadForm<frmVexaConfig>();
+    family.NameChannels();
     frmVexaConfig& form = LoadedForm<frmVexaConfig>();
     family.Fill(form);
     family.ReadBack(ConfigResult::Upload);

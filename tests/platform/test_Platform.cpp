@@ -104,6 +104,25 @@ TEST(DialogsTest, FileDialogResponderGetsTheRequest) {
     EXPECT_EQ(seen.filter, request.filter);
 }
 
+// The dialog shows each pattern list once, the one it filters by, whether
+// the name already shows one (as every family's data-file filter does) or not.
+TEST(DialogsTest, FileDialogFiltersShowTheirPatternsOnce) {
+    const struct {
+        const char* filter;
+        QStringList shown;
+    } cases[] = {
+        {"Dorrun DL files (*.drr)|*.drr", {"Dorrun DL files (*.drr)"}},
+        {"Vexa Lite DL files (*.vlt)|*.vlt|", {"Vexa Lite DL files (*.vlt)"}},
+        {"Text|*.txt|All|*.*", {"Text (*.txt)", "All (*.*)"}},
+        {"Pictures|*.jpg;*.jpeg", {"Pictures (*.jpg *.jpeg)"}},
+        {"All DL files (*.vx5;.vlt)|*.vx5;*.vlt", {"All DL files (*.vx5 *.vlt)"}},
+        {"Excel Comma Delimited File (*.csv)|*.csv|Text File (*.txt)|*.txt",
+         {"Excel Comma Delimited File (*.csv)", "Text File (*.txt)"}},
+        {"Shows (*.log)|*.txt", {"Shows (*.txt)"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FileDialogNameFilters(QString::fromLatin1(c.filter)), c.shown) << c.filter;
+}
+
 TEST(DialogsTest, InputBoxResponderAnswersOrCancels) {
     QList<InputBoxCall> calls;
     SetInputBoxResponder([&](const InputBoxCall& call) -> std::optional<QString> {

@@ -230,14 +230,19 @@ void FillCalReminder(frmVexaConfig& form, int model) {
     form.DisplayCALDUELOCKOUTSetting(GetCalDueLockoutOption(model, unit.OptionFlags, 0));
 }
 
-void FillDialog(frmVexaConfig& form, int model, const QString& instrumentName) {
-    DRSBUnitData& unit = DRSBUnit;
+void NameChannels(int model) {
     GasNameO2 = QStringLiteral("O2");
     GasNameLEL = QStringLiteral("LEL");
     qint32 tox1Code = 0, tox2Code = 0;
-    DR_SB_GetTOXGasCodes(model, unit, FirmwareVersion, tox1Code, tox2Code);
+    DR_SB_GetTOXGasCodes(model, DRSBUnit, FirmwareVersion, tox1Code, tox2Code);
     GasNameTOX1 = DR_SB_GetTOXGasName(tox1Code);
     GasNameTOX2 = DR_SB_GetTOXGasName(tox2Code);
+}
+
+void FillDialog(frmVexaConfig& form, int model, const QString& instrumentName) {
+    DRSBUnitData& unit = DRSBUnit;
+    qint32 tox1Code = 0, tox2Code = 0;
+    DR_SB_GetTOXGasCodes(model, unit, FirmwareVersion, tox1Code, tox2Code);
     unit.SerialNumber = ValidateSerialNumber(model, unit.SerialNumber);
 
     form.chk_Enable_TWA_Alarms->show();
@@ -282,6 +287,7 @@ void FillDialog(frmVexaConfig& form, int model, const QString& instrumentName) {
     if (model == DorrunModel) FillConfigStelPeriod(form, unit.STELTime, QStringLiteral("STEL Calculation Interval Error"));
     FillCalReminder(form, model);
     if (model == DorrunModel && ConfigFirmwareAtLeast(1580)) FillBumpReminder(form, unit.BumpTestReminder);
+    form.ShowLastFullCalibration(TimestampToDate(unit.LastFullCalDate, true, 90, DRSBKiroRefDate));
 
     // The infrared standby and on times and the settings' bit 6 go back cleared.
     unit.IrDAStandbyTime = 0;
@@ -338,6 +344,7 @@ void DR_SB_ShowCalDate(const DRSBSensorData& sensor, int which) {
 
 ConfigFamily DR_SB_ConfigFamily(int model) {
     ConfigFamily family;
+    family.NameChannels = [model] { NameChannels(model); };
     family.Fill = [model](frmVexaConfig& form) { FillDialog(form, model, GetInstrumentName(model)); };
     family.ReadBack = [model](int) {
         if (model == SableonModel && !Version100AtLeast(340) && DRSBUnit.CalReminderInterval == 1)

@@ -285,6 +285,7 @@ void FillOptions(frmVexaConfig& form, int model) {
         form.cbo_BumpTestReminder->setCurrentIndex(unit.BumpTestReminder);
         ShowConfigListColour(form.cbo_BumpTestReminder, unit.BumpTestReminder == 0 ? Bgr::Green : Bgr::Black);
     }
+    form.ShowLastFullCalibration(KP_KVL_KVR_DateText(unit.LastFullCalDate));
     form.DisableDecimalPTSettings();
 }
 
@@ -306,6 +307,7 @@ void FillModelSwitches(frmVexaConfig& form, int model) {
             form.chk_Alarm_Latch_Enabled->setText(QStringLiteral("Latching Danger Alarm Only"));
     }
     if (unitModel == KiroProModel || unitModel == KiroLtdModel) {
+        if (ConfigFirmwareAtLeast(6300)) form.ShowPinNumber(unit.PinNumber);
         const bool threeButton = ConfigFirmwareAtLeast(5900);
         form.chk_Disable3ButtonCal->setVisible(threeButton);
         if (threeButton) form.chk_Disable3ButtonCal->setChecked(KP_IsThreeButtonCalDisabled(unit.ConfigFlags));
@@ -339,6 +341,14 @@ void FillDialog(frmVexaConfig& form, int model) {
     FillModelSwitches(form, model);
 }
 
+// The one sensor names its place.
+void NameChannels() {
+    const qint32 type = KPUnit.SensorType;
+    if (type == O2Sensor) GasNameO2 = KP_KVL_KVR_GetSensorGasName(type);
+    else if (type == CombustibleSensor) GasNameLEL = KP_KVL_KVR_GetSensorGasName(type);
+    else GasNameTOX1 = KP_KVL_KVR_GetSensorGasName(type);
+}
+
 ConfigSensor SensorView() {
     KPSensorData& s = KPSensor;
     ConfigSensor view = ConfigLevelView(s.WarningAlarm, s.DangerAlarm, &s.StelAlarm, &s.TwaAlarm, s.CalGasConcentration,
@@ -356,6 +366,7 @@ bool KP_GetSimpleClampOption(const ByteGroup<2>& optionBytes) { return (optionBy
 
 ConfigFamily KP_KVL_KVR_ConfigFamily(int model) {
     ConfigFamily family;
+    family.NameChannels = NameChannels;
     family.Fill = [model](frmVexaConfig& form) { FillDialog(form, model); };
     family.SerialNumber = [] { return FormatSerialNumber(KPUnit.SerialNumber); };
     family.StoreSerialNumber = [](qint64 serial) { KPUnit.SerialNumber = qint32(serial); };
@@ -392,9 +403,6 @@ int KP_KVL_KVR_LoadConfigurationForm(int, const QString&, bool show) {
                Mb::Information, QStringLiteral("Unknown Sensor Type"));
         return ConfigResult::Cancel;
     }
-    if (type == O2Sensor) GasNameO2 = KP_KVL_KVR_GetSensorGasName(type);
-    else if (type == CombustibleSensor) GasNameLEL = KP_KVL_KVR_GetSensorGasName(type);
-    else GasNameTOX1 = KP_KVL_KVR_GetSensorGasName(type);
     KPUnit.SerialNumber = ValidateSerialNumber(KPUnit.UnitType, KPUnit.SerialNumber);
     return LoadConfigurationForm(show);
 }

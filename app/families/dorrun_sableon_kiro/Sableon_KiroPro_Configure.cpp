@@ -111,7 +111,7 @@ protected:
                 const QString text = " " + UITexts[1275] + " " + Str(exchange_.Failures());
                 Status(text, Red);
                 window_.ShowMessageBox(text);
-                error_ = "Retry attempts Failed on the following command: " + exchange_.FailedCommandText();
+                error_ = exchange_.FailedCommandText();
                 ending_ = Ending::Stopped;
                 return false;
             }
@@ -147,9 +147,13 @@ protected:
             });
     }
 
+    // The trace file's heading of the command about to go.
+    void Banner(const QString& command) { trace_.Line("**** Sending " + command + " Command ****"); }
+
     // WHO: the model found, which `serves` must take, else the wrong-model text.
     bool Identify(const QString& selectedName, const std::function<bool(int)>& serves, int& model) {
         Status(UITexts[844]);
+        Banner(QStringLiteral("WHO"));
         CommandExchange::Reply reply;
         if (!Exchange(0, StrToHex("WHO"), reply, [](const QString& hex) { return hex.size() >= 10; })) return false;
         model = HexToText(reply.hex.mid(6, 4)).toInt();
@@ -167,6 +171,7 @@ protected:
 
     bool ReadFlashVersion(int state, double& version) {
         Status(" " + UITexts[1326] + " " + name_ + " " + UITexts[1291]);
+        Banner(QStringLiteral("FLASH VERSION"));
         CommandExchange::Reply reply;
         const auto readable = [](const QString& hex) {
             bool ok = false;
@@ -181,13 +186,15 @@ protected:
 
     bool ReadClock(int state, QString& clockReply) {
         Status(" " + UITexts[1295] + " " + name_ + " " + UITexts[1296]);
+        Banner(QStringLiteral("REAL TIME CLOCK"));
         CommandExchange::Reply reply;
         if (!Exchange(state, StrToHex("RTC"), reply, [](const QString& hex) { return IsLength(hex, 20); })) return false;
         clockReply = reply.hex;
         return true;
     }
 
-    bool ReadBlock(int state, int block, int length, QString& image) {
+    bool ReadBlock(int state, int block, int length, QString& image, const QString& banner) {
+        Banner(banner);
         CommandExchange::Reply reply;
         if (!Exchange(state, ReadBlockCommand(block), reply, [length](const QString& hex) { return IsLength(hex, length); }))
             return false;
@@ -229,6 +236,8 @@ protected:
         QString command;
         QString acknowledged;  // status once written
         QString name;          // how a failure names it
+        QString contents;      // what the trace calls its data ("UNIT", "O2 Sensor" ...)
+        QString banner;        // the trace file's name of the command
     };
 
     // The clock goes as the instrument reported it or the user set it; one
@@ -246,8 +255,8 @@ protected:
             ending_ = Ending::Stopped;
             return false;
         }
-        images.push_back({state, StrToHex("STC") + *clock,
-                          " " + UITexts[1310] + " " + name_ + " " + UITexts[1311], "the clock"});
+        images.push_back({state, StrToHex("STC") + *clock, " " + UITexts[1310] + " " + name_ + " " + UITexts[1311],
+                          "the clock", "DATE/TIME", "SET REAL TIME CLOCK"});
         return true;
     }
 
@@ -262,6 +271,9 @@ protected:
                 cancellable_ = false;
                 exchange_.SetCancellable(false);
             }
+            TraceLine("Sending Created " + image.contents + " Data String", "{}");
+            TraceLine(image.contents + " Data (Hex):" + image.command, "{}");
+            Banner(image.banner);
             CommandExchange::Reply reply;
             if (!Exchange(image.state, image.command, reply, [](const QString& hex) { return !IsEepromWriteError(hex); }))
                 return false;
@@ -344,7 +356,7 @@ private:
         const auto serves = [](int model) { return model == DorrunModel || model == SableonModel; };
         if (!Identify(selected, serves, model_) || !ReadFlashVersion(20, flash_) || !ReadClock(40, clock_)) return false;
         QString unitImage;
-        if (!ReadBlock(60, 1, DRSBBlockReplyLength, unitImage)) return false;
+        if (!ReadBlock(60, 1, DRSBBlockReplyLength, unitImage, QStringLiteral("UNIT EEPROM"))) return false;
         Status(" " + UITexts[1297] + " " + name_ + " ...");
         const qint32 shownSerial = InstrumentSerialNumber;
         DR_SB_DecodeUnitData(model_, unit_, unitImage);
@@ -352,7 +364,8 @@ private:
         int state = 80;
         for (const SensorBlock& block : FittedBlocks(unit_)) {
             QString image;
-            if (!ReadBlock(state, block.block, DRSBBlockReplyLength, image)) return false;
+            if (!ReadBlock(state, block.block, DRSBBlockReplyLength, image, QString(block.name) + " DATA EEPROM"))
+                return false;
             Status(" " + UITexts[block.readText] + " " + name_ + " ...");
             DR_SB_DecodeSensorData(sensors_[std::size_t(block.record)], image);
             state += 20;
@@ -389,12 +402,14 @@ private:
     // Every block and the clock are encoded before anything is sent.
     bool Encode() {
         images_.push_back({10, WriteBlockCommand(1, DR_SB_EncodeUnitData(model_, DRSBUnit)),
-                           " " + UITexts[1312] + " " + name_ + " ...", "block 1 (unit data)"});
+                           " " + UITexts[1312] + " " + name_ + " ...", "block 1 (unit data)", "UNIT", "UNIT EEPROM"});
         int state = 30;
         for (const SensorBlock& block : FittedBlocks(DRSBUnit)) {
+            const QString sensor = QString::fromLatin1(block.name);
             images_.push_back({state, WriteBlockCommand(block.block, DR_SB_EncodeSensorData(DRSBSensors[std::size_t(block.record)])),
                                " " + UITexts[block.writtenText] + " " + name_ + " ...",
-                               "block " + QString::number(block.block) + " (" + block.name + ")"});
+                               "block " + QString::number(block.block) + " (" + sensor + ")", sensor + " Sensor",
+                               sensor + " EEPROM"});
             state += 20;
         }
         return EncodeClock(images_, 110);
@@ -434,9 +449,9 @@ private:
         Status(UITexts[72] + name_ + UITexts[73]);
         if (!Exchange(100, StrToHex("CKD"), reply, [](const QString& hex) { return hex.size() >= 7; })) return false;
         blackbox_ = DR_SB_KP_SaysNotDatalogger(reply.text);
-        if (!ReadBlock(120, 1, KPBlockReplyLength, unitImage_)) return false;
+        if (!ReadBlock(120, 1, KPBlockReplyLength, unitImage_, QStringLiteral("UNIT EEPROM"))) return false;
         Status(" " + UITexts[1297] + " " + name_ + " ...");
-        if (!ReadBlock(140, 2, KPBlockReplyLength, sensorImage_)) return false;
+        if (!ReadBlock(140, 2, KPBlockReplyLength, sensorImage_, QStringLiteral("SENSOR DATA EEPROM"))) return false;
         Status(" " + UITexts[1298] + " " + name_ + " ...");
         Complete();
         return true;
@@ -476,9 +491,11 @@ public:
             [this] {
                 // The encoders take the date form from the model of the record.
                 images_.push_back({10, WriteBlockCommand(1, KP_KVL_EncodeUnitData(KPUnit)),
-                                   " " + UITexts[1312] + " " + KPUnit.ModelName + " ...", "block 1 (unit data)"});
+                                   " " + UITexts[1312] + " " + KPUnit.ModelName + " ...", "block 1 (unit data)",
+                                   "UNIT", "UNIT EEPROM"});
                 images_.push_back({30, WriteBlockCommand(2, KP_KVL_EncodeSensorData(KPSensor)),
-                                   " " + UITexts[1313] + " " + KPUnit.ModelName + " ...", "block 2 (sensor data)"});
+                                   " " + UITexts[1313] + " " + KPUnit.ModelName + " ...", "block 2 (sensor data)",
+                                   "SENSOR", "SENSOR EEPROM"});
                 return EncodeClock(images_, 110) && WriteAll(images_);
             },
             "Error Uploading Configuration to " + KPUnit.ModelName);
@@ -517,7 +534,7 @@ void EndQcStation(frmDownload& window, const QString& name) {
 
 }  // namespace
 
-void DR_SB_ConfigurationDownload(frmDownload& window, int selectedModel) {
+bool DR_SB_ConfigurationDownload(frmDownload& window, int selectedModel) {
     DorrunSableonDownload download(window, selectedModel);
     const bool read = download.Run();
     // A QC station lists what it read instead of showing the dialog, then ends
@@ -525,19 +542,21 @@ void DR_SB_ConfigurationDownload(frmDownload& window, int selectedModel) {
     if (QcEdition) {
         if (read) DR_SB_WriteQCDiagnostics(download.Model());
         EndQcStation(window, GetInstrumentName(selectedModel));
-        return;
+        return true;
     }
-    if (!read) return;
+    if (!read) return true;
     const int model = download.Model();
     const QString name = GetInstrumentName(model);
     ListFoundModel(window, model);
     const int result = DR_SB_LoadConfigurationForm(model, name);
     if (result == ConfigResult::Upload) {
         window.activateWindow();
-        ReportUpload(window, name, DR_SB_ConfigurationUpload(window, model, name));
-    } else if (result == ConfigResult::Cancel) {
-        ReportUnchanged(window, name);
+        const bool uploaded = DR_SB_ConfigurationUpload(window, model, name);
+        ReportUpload(window, name, uploaded);
+        return uploaded;
     }
+    if (result == ConfigResult::Cancel) ReportUnchanged(window, name);
+    return true;
 }
 
 bool DR_SB_ConfigurationUpload(frmDownload& window, int model, const QString& name) {
@@ -563,8 +582,11 @@ bool KP_KVL_KVR_ConfigurationDownload(frmDownload& window, int& model, QString& 
     outcome = KP_KVL_KVR_LoadConfigurationForm(model, name, true);
     if (outcome == ConfigResult::Upload) {
         window.activateWindow();
-        ReportUpload(window, name, KP_KVL_ConfigurationUpload(window, model, name));
-    } else if (outcome != ConfigResult::TurnOff) {
+        const bool uploaded = KP_KVL_ConfigurationUpload(window, model, name);
+        ReportUpload(window, name, uploaded);
+        return uploaded;
+    }
+    if (outcome != ConfigResult::TurnOff) {
         outcome = ConfigResult::Cancel;
         ReportUnchanged(window, name);
     }
@@ -576,8 +598,10 @@ bool KP_KVL_ConfigurationUpload(frmDownload& window, int, const QString& name) {
 void DR_SB_Configure(frmDownload& window, int selectedModel) {
     const QString name = GetInstrumentName(selectedModel);
     if (window.IR_DEVICE_Connect(name, 0) != 0) return;
-    DR_SB_ConfigurationDownload(window, selectedModel);
+    const bool uploaded = DR_SB_ConfigurationDownload(window, selectedModel);
     window.IR_DEVICE_PutToSleep(name, StrToHex("STB"));
+    // A failed upload ends red, whatever the standby said after it.
+    if (!uploaded) ReportUpload(window, GetInstrumentName(window.SelectedModel()), false);
 }
 
 void KP_KVL_KVR_Configure(frmDownload& window, int selectedModel) {
@@ -585,10 +609,12 @@ void KP_KVL_KVR_Configure(frmDownload& window, int selectedModel) {
     int model = selectedModel;
     QString name = GetInstrumentName(selectedModel);
     int outcome = ConfigResult::Cancel;
-    KP_KVL_KVR_ConfigurationDownload(window, model, name, outcome);
+    const bool uploaded = KP_KVL_KVR_ConfigurationDownload(window, model, name, outcome);
     // Only the KiroPro and KiroLtd switch off; every other answer is standby.
     const bool off = outcome == ConfigResult::TurnOff && (model == KiroProModel || model == KiroLtdModel);
     window.IR_DEVICE_PutToSleep(off ? QStringLiteral("KiroPro/Ltd") : name, StrToHex(off ? "OFF" : "STB"));
+    // A failed upload ends red, whatever the standby said after it.
+    if (!uploaded) ReportUpload(window, name, false);
 }
 
 }  // namespace fenlor

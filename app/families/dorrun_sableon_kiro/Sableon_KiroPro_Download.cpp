@@ -50,7 +50,8 @@ public:
                     ReadFlashVersion(flash_) && ReadUnitBlock() && CheckDatalogger()) ReadSessionsAndEvents();
             },
             [this](int number, const QString& description) {
-                RunTimeError(number, description, "Error Downloading Datalogger from " + title_ + " (Code: )");
+                RunTimeError(number, description,
+                             "Error Downloading Datalogger from " + title_ + " (Code: " + progress_ + ")");
             });
         Finish();
     }
@@ -144,7 +145,9 @@ private:
             if (!Exchange(StrToHex("RSS") + ByteToHex2(quint8(number)), reply, complete, noData)) return false;
             if (reply.status == CommandExchange::Refused) return Fail(UITexts[91] + " (" + reply.hex + ")");
             DRSBSessionHeader header;
+            progress_ = QStringLiteral("Starting Session Decode");
             DR_SB_DecodeSessionHeader(header, reply.hex, number == announced_, totalRecords_);
+            progress_ = QStringLiteral("Finished Session Decode");
             Status(" " + UITexts[89] + " " + QString::number(number) + UITexts[86] + Str(announced_) + " " + UITexts[90]);
             window_.UpdateSessionProgressBar(number, announced_,
                                             "Session " + QString::number(number) + " out of " +
@@ -189,8 +192,10 @@ private:
             [this, session](const QString& hex, int count) {
                 for (int i = 0; i < count; ++i) {
                     DRSBDataloggerRecord record;
+                    progress_ = QStringLiteral("Starting DL Record Decode");
                     DR_SB_DecodeDataloggerRecord(record, hex.mid(12 + DRSBRecordHexLength * i, DRSBRecordHexLength),
                                                  session);
+                    progress_ = QStringLiteral("Finished DL Record Decode");
                     records_.push_back(record);
                 }
                 return int(records_.size());
@@ -308,6 +313,8 @@ private:
     double flash_ = 0;
     int announced_ = 0;
     qint32 totalRecords_ = 0;
+    // Which decoding the run was in, as a run-time error's box names it.
+    QString progress_;
     DRSBUnitData unit_;
     std::vector<DRSBSessionHeader> sessions_;
     std::vector<DRSBDataloggerRecord> records_;

@@ -70,6 +70,11 @@ void DR_SB_KP_DownloadRun::Begin() {
     started_.start();
 }
 
+void DR_SB_KP_DownloadRun::Trace(const QString& text) {
+    TraceLine(text, "[]");
+    trace_.Line(text);
+}
+
 void DR_SB_KP_DownloadRun::Status(const QString& text, quint32 colour) {
     window_.DisplayStatusLine(true, colour, text);
     TraceLine(text, "[]");
@@ -144,8 +149,7 @@ std::optional<int> DR_SB_KP_DownloadRun::ReadSessionRecords(int session, int rec
     while (true) {
         const QString note = "Requesting " + QString::number(asked) + " records from Session " +
                              QString::number(session) + "  Starting at Record: " + QString::number(received + 1);
-        TraceLine(note, "[]");
-        trace_.Line(note);
+        Trace(note);
         const QString command = StrToHex("DSD") + PadHexEven(QString::number(session, 16).toUpper()) +
                                 QStringLiteral("%1").arg(received + 1, 4, 16, QChar('0')).toUpper() +
                                 ByteToHex2(quint8(asked));
@@ -154,9 +158,9 @@ std::optional<int> DR_SB_KP_DownloadRun::ReadSessionRecords(int session, int rec
             return std::nullopt;
         if (reply.status == CommandExchange::Refused) return received;
         const int count = DR_SB_KP_ReplyByte(reply.hex, 10);
-        trace_.Line("RECEIVED: " + QString::number(count) + " Records for Session " + QString::number(session) +
-                    "  Starting at Record: " + QString::number(received + 1));
-        trace_.Line("Total Session Records Expected: " + QString::number(points));
+        Trace("RECEIVED: " + QString::number(count) + " Records for Session " + QString::number(session) +
+              "  Starting at Record: " + QString::number(received + 1));
+        Trace(recordsExpectedText_ + QString::number(points));
         if (points < received + count) return -1;
         const int done = take(reply.hex, count);
         received += count;
@@ -215,8 +219,8 @@ bool DR_SB_KP_DownloadRun::ReadEventReplies(int total, int asked, int eventHexLe
             return Fail(UITexts[96]);
         }
         const int count = DR_SB_KP_ReplyByte(reply.hex, 8);
-        TraceLine("RECEIVED: " + Str(count) + " Events ", "[]");
-        trace_.Line("RECEIVED: " + Str(count) + " Events ");
+        Trace("RECEIVED: " + Str(count) + " Events ");
+        Trace("Total Records Expected: " + QString::number(asked));
         take(reply.hex, count);
         stored += count;
         window_.UpdateSessionProgressBar(stored, 0, QString());

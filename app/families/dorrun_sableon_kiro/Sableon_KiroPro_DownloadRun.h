@@ -44,6 +44,8 @@ protected:
     void Begin();
     bool Running() const { return ending_ == Ending::None; }
     void Status(const QString& text, quint32 colour = Bgr::Green);
+    // A line in both the trace window and the trace file.
+    void Trace(const QString& text);
     // One command through the exchange; false when the exchange ended the run.
     bool Exchange(const QString& command, CommandExchange::Reply& reply,
                   const std::function<bool(const QString&)>& isComplete,
@@ -93,6 +95,8 @@ protected:
     Ending ending_ = Ending::None;
     QString error_;
     QString title_;
+    // How the trace names a session's announced record count.
+    QString recordsExpectedText_ = QStringLiteral("Total Records Expected: ");
 
 private:
     std::optional<OperationScope> scope_;

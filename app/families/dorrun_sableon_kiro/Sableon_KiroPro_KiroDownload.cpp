@@ -59,6 +59,7 @@ public:
     KiroDownload(frmDownload& window, int selectedModel)
         : DR_SB_KP_DownloadRun(window, "KP_KVL_Datalogger.dat"), selectedName_(GetInstrumentName(selectedModel)) {
         title_ = QStringLiteral("KiroPro/Ltd");
+        recordsExpectedText_ = QStringLiteral("Total Session Records Expected: ");
     }
 
     bool Run() {

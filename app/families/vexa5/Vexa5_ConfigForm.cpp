@@ -287,8 +287,13 @@ void FillCalReminder(frmVexaConfig& form) {
     form.fra_Cal_Reminder_Interval->setVisible(shown);
     if (!shown) return;
     CalReminderIntervalMax = FirmwareFrom(318) ? 180 : 30;
-    // A stored interval above the limit is shown and kept as it is.
+    // An interval above what the firmware takes is lowered to its limit.
+    if (CalReminderDays > CalReminderIntervalMax) {
+        CalReminderDays = CalReminderIntervalMax;
+        V5Unit.CalReminderDays = quint8(CalReminderDays);
+    }
     form.ShowCalReminderInterval(CalReminderDays);
+    form.ShowLastFullCalibration(TimestampToDate(V5Unit.LastFullCalStamp, true, 90, V5RefDate));
 }
 
 void FillUnit(frmVexaConfig& form) {
@@ -316,7 +321,6 @@ void FillUnit(frmVexaConfig& form) {
     form.DisplayAlarmLatchSetting(V5_IsAlarmLatchOn(V5Unit.SensorFlags));
     form.DisplayOKModeAlarmLatchSetting(V5_IsOKModeAlarmLatchOn(V5Unit.SensorFlags));
     form.txt_Real_Serial_Number->setText(FormatSerialNumber(V5Unit.SerialNumber));
-    form.sst_Config_Tabs->setTabVisible(7, newer);
     if (newer) {
         form.ShowTimeDateControls(RealTimeClock());
         form.ShowDataloggerControls(FirmwareFrom(310) || RealTimeClock());
@@ -337,7 +341,6 @@ void FillUnit(frmVexaConfig& form) {
 
 void Fill(frmVexaConfig& form) {
     CalReminderDays = V5Unit.CalReminderDays;
-    SetChannelNames();
     FillUnit(form);
     Shown& shown = ShownAfterFill;
     shown.clock = V5InstrumentClock;
@@ -426,6 +429,7 @@ ConfigSensor ViewOf(int slot) {
 
 ConfigFamily V5_ConfigFamily() {
     ConfigFamily family;
+    family.NameChannels = SetChannelNames;
     family.Fill = Fill;
     family.ReadBack = ReadBack;
     family.SerialNumber = [] { return FormatSerialNumber(V5Unit.SerialNumber); };

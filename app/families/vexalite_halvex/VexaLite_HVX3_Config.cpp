@@ -9,6 +9,7 @@
 
 #include "config_editor/ConfigControls.h"
 #include "config_editor/frmVexaConfig.h"
+#include "core/Global.h"
 #include "core/Settings.h"
 #include "core/UITexts.h"
 #include "core/Utilities.h"
@@ -309,6 +310,8 @@ void FillSerialAndReminder(frmVexaConfig& form, int model) {
         form.setWindowTitle(name + UIText(354) + " (Serial #: " + FormatSerialNumber(unit.UnitSerialNumber) + ")");
         form.DisplayRealSerialNum(unit.UnitSerialNumber);
     }
+    // The report prints the serial the caption shows.
+    form.txt_Real_Serial_Number->setText(FormatSerialNumber(unit.UnitSerialNumber));
     const bool reminder = IsHalvex3(model) || (FirmwareAtLeast(FirmwareVersion, 1290) &&
                                                IsRealTimeClockEnabled(model));
     form.fra_Cal_Reminder_Interval->setVisible(reminder);
@@ -317,6 +320,7 @@ void FillSerialAndReminder(frmVexaConfig& form, int model) {
         CalReminderIntervalMax = longLimit ? 180 : 30;
         unit.CalReminderDays = std::min(unit.CalReminderDays, qint32(CalReminderIntervalMax));
         form.ShowCalReminderInterval(unit.CalReminderDays);
+        form.ShowLastFullCalibration(TimestampToDate(unit.LastFullCalStamp, true, 90, VLHVX3ConfigRefDate));
     }
     if (FirmwareAtLeast(FirmwareVersion, IsHalvex3(model) ? 3010 : 3100)) {
         form.chk_Cal_Due_Lockout_Enabled->show();
@@ -325,7 +329,6 @@ void FillSerialAndReminder(frmVexaConfig& form, int model) {
 }
 
 void FillDialog(frmVexaConfig& form, int model) {
-    SetChannelNames(model);
     form.chk_Cal_Due_Lockout_Enabled->hide();
     const std::initializer_list<QWidget*> warnings = {form.lbl_LEL_Warning_Alarm,  form.Sspn_LEL_Warning_Alarm,
                                                       form.lbl_TOX1_Warning_Alarm, form.Sspn_TOX1_Warning_Alarm,
@@ -454,6 +457,7 @@ void HVX3_VL_PackServiceDueDates(int model) {
 
 ConfigFamily HVX3_VL_ConfigFamily(int model) {
     ConfigFamily family;
+    family.NameChannels = [model] { SetChannelNames(model); };
     family.Fill = [model](frmVexaConfig& form) { FillDialog(form, model); };
     family.ReadBack = [model](int result) {
         if (result != ConfigResult::Upload) return;

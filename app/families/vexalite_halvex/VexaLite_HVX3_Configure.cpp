@@ -562,31 +562,38 @@ private:
     QStringList written_;
 };
 
-// The dialog filled from the downloaded records, and the upload the user asks for.
-void EditAndUpload(frmDownload& window, const ConfigModel& model, bool anySensor) {
+void ShowUploadFailed(frmDownload& window, const QString& name) {
+    window.DisplayStatusLine(true, Red, " " + UITexts[1307] + " " + name + " " + UITexts[1308]);
+}
+
+// The dialog filled from the downloaded records, and the upload the user
+// asks for; false only when an upload was tried and failed.
+bool EditAndUpload(frmDownload& window, const ConfigModel& model, bool anySensor) {
     const QString name = HVX3_VL_ModelName(model.code);
     if (!anySensor) MsgBox("No Sensors are installed in the Instrument!", Mb::Critical, "No Sensors!!!!");
     const int result = LoadConfigurationForm();
+    bool uploaded = true;
     if (result == ConfigResult::Upload) {
         WaitCursor hourglass;
         window.activateWindow();
-        if (ConfigurationUpload(window, model).Run())
+        uploaded = ConfigurationUpload(window, model).Run();
+        if (uploaded)
             window.DisplayStatusLine(true, Green, " " + name + " " + UITexts[1306]);
         else
-            window.DisplayStatusLine(true, Red, " " + UITexts[1307] + " " + name + " " + UITexts[1308]);
+            ShowUploadFailed(window, name);
     } else if (result == ConfigResult::Cancel) {
         window.DisplayStatusLine(true, Red, " " + name + " " + UITexts[1309]);
     }
     window.RemoveDownloadProgressBar(name);
+    return uploaded;
 }
 
-void ConfigurationDownloadOf(frmDownload& window, const ConfigModel& model) {
+bool ConfigurationDownloadOf(frmDownload& window, const ConfigModel& model) {
     ConfigurationDownload download(window, model);
-    if (!download.Run()) return;
-    if (QcEdition)
-        HVX3_VL_WriteQCDiagnostics(HVX3_VL_ModelName(model.code));
-    else
-        EditAndUpload(window, model, download.AnySensorRead());
+    if (!download.Run()) return true;
+    if (!QcEdition) return EditAndUpload(window, model, download.AnySensorRead());
+    HVX3_VL_WriteQCDiagnostics(HVX3_VL_ModelName(model.code));
+    return true;
 }
 
 }  // namespace
@@ -594,8 +601,10 @@ void ConfigurationDownloadOf(frmDownload& window, const ConfigModel& model) {
 void HVX3_VL_Configure(frmDownload& window, int model) {
     const QString name = HVX3_VL_ModelName(model);
     if (window.IR_DEVICE_Connect(name, 0) != 0) return;
-    ConfigurationDownloadOf(window, ModelOf(model));
+    const bool uploaded = ConfigurationDownloadOf(window, ModelOf(model));
     window.IR_DEVICE_PutToSleep(name, StrToHex("STB"));
+    // A failed upload ends red, whatever the standby said after it.
+    if (!uploaded) ShowUploadFailed(window, name);
     // A QC station ends once its one instrument is done, however it went.
     if (QcEdition) {
         DelayMs(500);

@@ -193,7 +193,7 @@ quint8 KU_CheckDataloggerBlock(QByteArray& block) {
     return result;
 }
 
-void KU_ShowReadError() { KU_Report(UITexts[958], ProgramTitle); }
+void KU_ShowReadError() { KU_Report(UITexts[958], UITexts[959]); }
 
 int KU_DetectOnPort(int portNumber) {
     WaitCursor wait;

@@ -38,7 +38,6 @@ using namespace ConfigSlot;
 
 constexpr double CH4Divisor = 20;
 constexpr quint8 CH4Bit = 0x20;
-constexpr int SerialTab = 7;
 
 int Firmware() { return VU_DecodeFirmwareVersion(quint32(VUUnit.FirmwareWord)); }
 
@@ -117,6 +116,8 @@ void SetChannelNames() {
         if (slot != LEL) *names[slot] = DecodeSensorNameUpToNul(stored).trimmed();
     }
     GasNameLEL = UIText(360);
+    // A fitted TOX2 sensor goes by its name as far as it is printable.
+    if (VU_IsSlotInstalled(TOX2)) GasNameTOX2 = PrintablePrefix(QString::fromLatin1(VUTOX2Sensor.SensorName));
 }
 
 void FillO2(frmVexaConfig& form) {
@@ -199,7 +200,6 @@ void SetDecimalPointBox(QCheckBox* box, const VUSensorData& tox) {
 
 void FillTox(frmVexaConfig& form, int slot) {
     const VUSensorData& tox = VU_SensorOfSlot(slot);
-    if (slot == TOX2) GasNameTOX2 = PrintablePrefix(QString::fromLatin1(tox.SensorName));
     const QString name = slot == TOX1 ? GasNameTOX1 : GasNameTOX2;
     SetDisplay(slot, "0.0", 0.1, 1, " ppm");
     if (name.contains(QLatin1String("CO")) || name.contains(QLatin1String("H2S"))) SetDisplay(slot, "0", 1, 0, " ppm");
@@ -276,7 +276,6 @@ void FillUnit(frmVexaConfig& form) {
     form.txt_Serial_Number->setText(FormatSerialNumber(VUUnit.UnitID));
     form.txt_Serial_Number->setMaxLength(6);
     form.txt_Serial_Number->setReadOnly(true);
-    form.sst_Config_Tabs->setTabVisible(SerialTab, Firmware() >= 300);
     FillClock(form);
     const VUFlagArray& flags = VUUnit.SensorFlags;
     if (VU_IsOKMode(flags)) form.opt_Oper_Mode_OK->setChecked(true);
@@ -290,7 +289,6 @@ void FillUnit(frmVexaConfig& form) {
 
 void Fill(frmVexaConfig& form) {
     BeforeDialog = {VUUnit, {VUO2Sensor, VULELSensor, VUTOX1Sensor, VUTOX2Sensor}, VULists};
-    SetChannelNames();
     FillUnit(form);
     Shown& shown = ShownAfterFill;
     shown.clock = VUInstrumentClock;
@@ -389,6 +387,7 @@ ConfigSensor ViewOf(int slot) {
 
 ConfigFamily VU_ConfigFamily() {
     ConfigFamily family;
+    family.NameChannels = SetChannelNames;
     family.Fill = Fill;
     family.ReadBack = ReadBack;
     family.SerialNumber = [] { return FormatSerialNumber(VUUnit.SerialNumber); };

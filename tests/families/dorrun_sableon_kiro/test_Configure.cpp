@@ -5,12 +5,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QRegularExpression>
 
 #include "families/dorrun_sableon_kiro/ConfigureWindowTest.h"
 #include "families/dorrun_sableon_kiro/DorrunSableonImages.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro.h"
+#include "link/frmDebug.h"
 #include "platform/NumericSpinner.h"
 #include "sim/lib/DorrunSableonInstrument.h"
 
@@ -73,6 +75,17 @@ protected:
     void TearDown() override {
         CancelRequested = false;
         ConfigureWindowTest::TearDown();
+    }
+    // The instrument's first `times` unit replies come one byte short.
+    void ShortenUnitReplies(int times) {
+        auto left = std::make_shared<int>(times);
+        instrument->line().setHandler("RAE", [this, left](const QByteArray& arguments) {
+            const int block = quint8(arguments[0]);
+            QByteArray reply =
+                "ACK" + (block == 1 ? instrument->image().unitBlock : instrument->image().sensorBlocks[block]);
+            if (block == 1 && (*left)-- > 0) reply.chop(1);
+            return reply;
+        });
     }
 };
 
@@ -180,6 +193,38 @@ TEST_F(ConfigureTest, CancelInTheDialogLeavesTheInstrumentUnchanged) {
     EXPECT_EQ(Heard().last(), "STB");
 }
 
+// The dialog names this instrument's gases (not those of the data shown
+// before) and shows its last full calibration.
+TEST_F(ConfigureTest, TheDialogNamesThisInstrumentsGasesAndItsLastFullCalibration) {
+    const struct {
+        const char* name;
+        int model;
+        QByteArray flash;
+        UnitFields unit;
+        QStringList frames;
+    } cases[] = {
+        {"Dorrun CO and H2S", DorrunModel, "1.50", {}, {"CO Sensor", "H2S Sensor"}},
+        {"Dorrun H2S and CO", DorrunModel, "1.50", {.tox1Type = 2, .tox2Type = 1}, {"H2S Sensor", "CO Sensor"}},
+        {"older Sableon", SableonModel, "1.50", {}, {"CO Sensor", "H2S Sensor"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GasNameTOX1 = GasNameTOX2 = QStringLiteral("NO2");
+        sim::DorrunSableonImage image = Image(c.model, c.flash, c.unit);
+        image.unitBlock.replace(56, 4, drsb::Stamp(2025, 3, 5, 13, 2, 3));
+        Prepare(image, c.model);
+        QStringList frames;
+        QString lastFullCal;
+        Configure([&](frmVexaConfig& form) {
+            frames << form.fra_TOX1Alarms->title() << form.fra_TOX2Alarms->title();
+            lastFullCal = form.txt_Last_Full_Cal->isHidden() ? QString() : form.txt_Last_Full_Cal->text();
+            Cancel(form);
+        });
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ(lastFullCal, "Last Full Cal: 3/5/2025 1:02:03 PM");
+    }
+}
+
 // ---- Uploads that cannot or do not finish ---------------------------------------------
 
 TEST_F(ConfigureTest, EepromErrorOnTheSecondBlockFailsNamingTheFirst) {
@@ -191,9 +236,26 @@ TEST_F(ConfigureTest, EepromErrorOnTheSecondBlockFailsNamingTheFirst) {
     const MsgBoxCall* box = UploadError("Dorrun");
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->prompt.contains("Retry attempts Failed on the following command: 57414503"));
+    EXPECT_EQ(box->prompt.count("Retry attempts Failed on the following command: "), 1) << box->prompt.toStdString();
     EXPECT_TRUE(box->prompt.endsWith("Written to the instrument before the upload stopped: block 1 (unit data)."));
     EXPECT_TRUE(Shown(" Unable to Send New Dorrun Configuration"));
     EXPECT_EQ(Heard().last(), "STB");
+}
+
+// An instrument refusing every write: the retry window, then the upload's
+// error box, and the run ends red, after the standby too.
+TEST_F(ConfigureTest, AnUploadRefusedThroughoutEndsWithItsErrorBoxAndARedStatus) {
+    Prepare(Image(DorrunModel, "1.50", {}), DorrunModel);
+    instrument->eeprom().refuse(1, 100);
+    Configure(Upload);
+    EXPECT_TRUE(WrittenBlocks().isEmpty());
+    ASSERT_NE(BoxTitled("Fenlor"), nullptr);
+    EXPECT_EQ(BoxTitled("Fenlor")->prompt, "  TimeOut - Retrying Command - Retry#  10");
+    ASSERT_NE(UploadError("Dorrun"), nullptr);
+    EXPECT_EQ(UploadError("Dorrun")->prompt.count("Retry attempts Failed on the following command: 57414501"), 1);
+    EXPECT_EQ(Heard().last(), "STB");
+    EXPECT_EQ(window->lbl_Inprogress->text(), " Unable to Send New Dorrun Configuration");
+    EXPECT_EQ(window->lbl_Inprogress->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 }
 
 TEST_F(ConfigureTest, AnInstrumentAsleepAtUploadFailsVisiblyWithNothingWritten) {
@@ -271,18 +333,39 @@ TEST_F(ConfigureTest, AnotherModelAnsweringIsNotConfigured) {
     EXPECT_EQ(Heard().last(), "STB");
 }
 
+// The trace file heads each command with its banner and keeps every reply
+// that was not taken; the trace window says a command is tried again and
+// what each written block holds.
+TEST_F(ConfigureTest, TheTracesNameEachCommandAndEveryReplyNotTaken) {
+    // The trace window, shown, keeps every line in its file.
+    CommDetailsEnabled = true;
+    LoadedForm<frmDebug>().show();
+    Prepare(Image(DorrunModel, "1.50", {}), DorrunModel);
+    ShortenUnitReplies(1);
+    Configure(Upload);
+    LoadedForm<frmDebug>().close();
+    const QString window = app.read("Communications_Details.dat");
+
+    const QString download = app.read("DR_SB_Configuration_Download.dat");
+    for (const char* banner : {"WHO", "FLASH VERSION", "REAL TIME CLOCK", "UNIT EEPROM", "O2 DATA EEPROM",
+                               "LEL DATA EEPROM", "TOX1 DATA EEPROM", "TOX2 DATA EEPROM"})
+        EXPECT_TRUE(download.contains(QStringLiteral("**** Sending %1 Command ****").arg(banner))) << banner;
+    EXPECT_EQ(download.count("Received Message NOT Expected: 41434B"), 1) << download.toStdString();
+    const QString upload = app.read("DR_SB_Configuration_Upload.dat");
+    for (const char* banner : {"UNIT EEPROM", "O2 EEPROM", "LEL EEPROM", "TOX1 EEPROM", "TOX2 EEPROM",
+                               "SET REAL TIME CLOCK"})
+        EXPECT_TRUE(upload.contains(QStringLiteral("**** Sending %1 Command ****").arg(banner))) << banner;
+    EXPECT_TRUE(window.contains("Received Message NOT Expected!!! - Retrying Command ...")) << window.toStdString();
+    EXPECT_TRUE(window.contains("Sending Created UNIT Data String"));
+    EXPECT_TRUE(window.contains("Sending Created DATE/TIME Data String"));
+}
+
 // A unit reply one byte short is a failed try, asked again; a block that
 // never comes whole ends the download without the dialog.
 TEST_F(ConfigureTest, ShortBlockRepliesAreFailedTries) {
     sim::DorrunSableonImage image = Image(SableonModel, "3.90", {.version100 = 390});
     Prepare(image, SableonModel);
-    int shortReplies = 1;
-    instrument->line().setHandler("RAE", [this, &shortReplies](const QByteArray& arguments) {
-        const int block = quint8(arguments[0]);
-        QByteArray reply = "ACK" + (block == 1 ? instrument->image().unitBlock : instrument->image().sensorBlocks[block]);
-        if (block == 1 && shortReplies-- > 0) reply.chop(1);
-        return reply;
-    });
+    ShortenUnitReplies(1);
     Configure(Cancel);
     EXPECT_GE(ReadBlocks().count(1), 2);
     EXPECT_EQ(modalWindows, QStringList{"frmVexaConfig"});

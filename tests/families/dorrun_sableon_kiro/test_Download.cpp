@@ -13,6 +13,7 @@
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_FileCommands.h"
 #include "families/dorrun_sableon_kiro/DorrunSableonImages.h"
 #include "families/dorrun_sableon_kiro/DorrunWindowTest.h"
+#include "link/frmDebug.h"
 #include "link/frmDownload.h"
 #include "platform/MSFlexGrid.h"
 #include "views/frmEventTable.h"
@@ -43,6 +44,26 @@ protected:
 };
 
 // ---- Whole downloads ------------------------------------------------------------------------
+
+// Each record and event reply is traced with what the session announced.
+TEST_F(DownloadTest, TheTracesCountTheRecordsAndEventsAgainstWhatWasAnnounced) {
+    // The trace window, shown, keeps every line in its file.
+    CommDetailsEnabled = true;
+    LoadedForm<frmDebug>().show();
+    Prepare(Dorrun(), DorrunModel);
+    Download();
+    LoadedForm<frmDebug>().close();
+    const QString window = app.read("Communications_Details.dat");
+    const QString file = app.read("SB_DR_Datalogger.dat");
+    for (const QString& trace : {window, file}) {
+        EXPECT_TRUE(trace.contains("RECEIVED: 10 Records for Session 1  Starting at Record: 1")) << trace.toStdString();
+        EXPECT_TRUE(trace.contains("RECEIVED: 2 Records for Session 1  Starting at Record: 11"));
+        EXPECT_EQ(trace.count("Total Records Expected: 12"), 2);
+        EXPECT_EQ(trace.count("Total Records Expected: 3"), 1);
+        EXPECT_TRUE(trace.contains("RECEIVED:  3 Events "));
+        EXPECT_EQ(trace.count("Total Records Expected: 10"), 1);
+    }
+}
 
 TEST_F(DownloadTest, DorrunDownloadsSessionsRecordsAndEventsThenShowsTheSummary) {
     Prepare(Dorrun(), DorrunModel);

@@ -24,7 +24,8 @@ namespace {
 namespace kiro = fenlor::sim::kiro;
 
 // Byte offsets of the unit block.
-constexpr int OptionByte0At = 5, StelTimeAt = 44, BumpAt = 45, ZeroCalReminderAt = 54, ReminderAt = 55, ToneAt = 60;
+constexpr int OptionByte0At = 5, StelTimeAt = 44, BumpAt = 45, ZeroCalReminderAt = 54, ReminderAt = 55, PinAt = 58,
+              ToneAt = 60;
 // Byte offsets of the sensor block.
 constexpr int WarningAt = 2, DangerAt = 4, TwaAt = 6, StelAt = 8, MinCurrentAt = 14, CalGasAt = 18;
 
@@ -45,6 +46,7 @@ struct UnitFields {
     int reminder = 30;
     int bump = 0;
     int tone = 0;
+    int pin = 0;
 };
 
 sim::KiroImage Kiro(const QByteArray& flash, const UnitFields& f) {
@@ -54,6 +56,7 @@ sim::KiroImage Kiro(const QByteArray& flash, const UnitFields& f) {
     kiro::Block unit = kiro::UnitBlock(f.model, f.firmwareCode, 51234, f.sensorType, 0x80);
     unit.byte(OptionByte0At, f.optionByte0).byte(StelTimeAt, f.stelTime).byte(BumpAt, f.bump);
     unit.byte(ZeroCalReminderAt, f.zeroCalReminder).byte(ReminderAt, f.reminder).byte(ToneAt, f.tone);
+    unit.word(PinAt, f.pin);
     image.unitBlock = unit;
     image.sensorBlock = f.sensorType == 13 ? SensorBlock(100, 200, 0, 0, 500) : SensorBlock(250, 350, 100, 400, 1000);
     return image;
@@ -166,6 +169,10 @@ TEST_F(KiroConfigureTest, AnEepromErrorFailsTheUploadNamingWhatWasWritten) {
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->prompt.endsWith("Written to the instrument before the upload stopped: block 1 (unit data)."));
     EXPECT_TRUE(instrument->clockWrites().isEmpty());
+    // The run ends red, after the standby's own status too.
+    EXPECT_EQ(Heard().last(), "STB");
+    EXPECT_EQ(window->lbl_Inprogress->text(), " Unable to Send New KiroPro Configuration");
+    EXPECT_EQ(window->lbl_Inprogress->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 }
 
 // ---- The dialog as the Kiro fill leaves it ---------------------------------------------
@@ -230,4 +237,31 @@ TEST_F(KiroFormTest, KiroLtdShowsNoClockAlarmOptionsOrStelControls) {
             EXPECT_FALSE(Shows(control)) << control->objectName().toStdString();
         EXPECT_TRUE(Shows(form.fra_ZeroCalReminder));
     });
+}
+
+// The KiroPro and KiroLtd show their PIN from firmware 6.3 on (the KiroVision
+// never); every model shows its last full calibration.
+TEST_F(KiroFormTest, ThePinFromFirmware63AndTheLastFullCalibrationOnEveryModel) {
+    const struct {
+        const char* name;
+        QByteArray flash;
+        int model;
+        bool pin;
+    } cases[] = {
+        {"KiroPro 6.29", "6.29", 9, false}, {"KiroPro 6.30", "6.30", 9, true},
+        {"KiroLtd 6.29", "6.29", 10, false}, {"KiroLtd 6.30", "6.30", 10, true},
+        {"KiroVision EX 6.30", "6.30", 13, false}, {"KiroVision IR 6.30", "6.30", 14, false},
+    };
+    for (const auto& c : cases) {
+        Open(c.flash, {.model = c.model, .firmwareCode = 630, .sensorType = 1, .pin = 4321}, [&c](frmVexaConfig& form) {
+            EXPECT_EQ(Shows(form.lblPinNum), c.pin) << c.name;
+            EXPECT_EQ(Shows(form.txtPinNum), c.pin) << c.name;
+            if (c.pin) {
+                EXPECT_EQ(form.txtPinNum->text(), "4321") << c.name;
+                EXPECT_TRUE(form.txtPinNum->isReadOnly());
+            }
+            EXPECT_TRUE(Shows(form.txt_Last_Full_Cal)) << c.name;
+            EXPECT_TRUE(form.txt_Last_Full_Cal->text().startsWith("Last Full Cal: ")) << c.name;
+        });
+    }
 }

@@ -146,7 +146,11 @@ TEST_F(KiroDownloadTest, NewKiroProAsksFourteenAtATimeSetsTheClockAndShowsItsSes
     EXPECT_EQ(KPEvents[2].Duration, 65535);
     EXPECT_EQ(CurrentInstrumentType, KiroProModel);
     EXPECT_FALSE(SessionDataSaved);
-    EXPECT_TRUE(app.read("KP_KVL_Datalogger.dat").contains("<<<<<<Datalogger Download Completed Normally>>>>>>"));
+    const QString trace = app.read("KP_KVL_Datalogger.dat");
+    EXPECT_TRUE(trace.contains("<<<<<<Datalogger Download Completed Normally>>>>>>"));
+    EXPECT_EQ(trace.count("Total Session Records Expected: 20"), 2);
+    EXPECT_TRUE(trace.contains("RECEIVED:  3 Events "));
+    EXPECT_TRUE(trace.contains("Total Records Expected: 14"));
 
     ASSERT_TRUE(modalWindows.contains("frmVexaSummary"));
     frmVexaSummary& f = Summary();

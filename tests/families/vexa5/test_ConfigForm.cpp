@@ -88,8 +88,8 @@ struct GateCase {
 TEST_F(Vexa5ConfigForm, FirmwareThresholdsAreComparedExactly) {
     const GateCase cases[] = {
         {144, 145, "methane choice", [](frmVexaConfig& f) { return !f.fra_Combustible_Sensor_Display->isHidden(); }},
-        {149, 150, "serial tab", [](frmVexaConfig& f) { return f.sst_Config_Tabs->isTabVisible(7); }},
         {149, 150, "reminder", [](frmVexaConfig& f) { return !f.fra_Cal_Reminder_Interval->isHidden(); }},
+        {149, 150, "last full calibration", [](frmVexaConfig& f) { return !f.txt_Last_Full_Cal->isHidden(); }},
         {149, 150, "peak/basic", [](frmVexaConfig& f) { return !f.opt_Oper_Mode_Peak_Basic->isHidden(); }},
         {304, 305, "lockout", [](frmVexaConfig& f) { return !f.chk_Cal_Due_Lockout_Enabled->isHidden(); }},
         {309, 310, "datalogger", [](frmVexaConfig& f) { return !f.txt_DL_interval->isHidden(); }, 0},
@@ -108,13 +108,25 @@ TEST_F(Vexa5ConfigForm, FirmwareThresholdsAreComparedExactly) {
     }
 }
 
-TEST_F(Vexa5ConfigForm, AReminderAboveItsLimitIsShownAndKept) {
-    Read(V5UnitImage(V5O2, FirmwareWord(317)), {V5SensorImage("O2")});
-    QString shown;
-    Show([&](frmVexaConfig& f) { shown = f.txt_Cal_Remind_Interval->text(); }, true);
-    EXPECT_TRUE(shown.contains("45")) << shown.toStdString();
-    EXPECT_EQ(V5Unit.CalReminderDays, 45);
-    EXPECT_EQ(V5_UnitFrame().mid(6, 264), V5UnitImage(V5O2, FirmwareWord(317)));
+// A reminder above what the firmware takes is lowered to the limit, shown
+// so and uploaded so; within the limit it goes back as read.
+TEST_F(Vexa5ConfigForm, AReminderAboveItsLimitIsLoweredToIt) {
+    const struct {
+        int firmware;
+        int stored;
+    } cases[] = {{317, 30}, {318, 45}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firmware);
+        const QByteArray unit = V5UnitImage(V5O2, FirmwareWord(c.firmware));
+        Read(unit, {V5SensorImage("O2")});
+        QString shown;
+        Show([&](frmVexaConfig& f) { shown = f.txt_Cal_Remind_Interval->text(); }, true);
+        EXPECT_EQ(shown, " " + QString::number(c.stored) + " day(s)");
+        EXPECT_EQ(V5Unit.CalReminderDays, c.stored);
+        QByteArray expected = unit;
+        expected[V5UnitAt::CalReminder] = char(c.stored);
+        EXPECT_EQ(V5_UnitFrame().mid(6, 264), expected);
+    }
 }
 
 // Two-digit clock years read by their pivot; impossible months and days
@@ -191,6 +203,7 @@ TEST_F(Vexa5ConfigForm, AnInvalidSerialIsAskedForAndCancelKeepsTheStoredBytes) {
         Read(V5UnitImage(V5O2, FirmwareWord(150)), {V5SensorImage("O2")});
         Show([](frmVexaConfig&) {}, true);
         QByteArray expected = V5UnitImage(V5O2, FirmwareWord(150));
+        expected[V5UnitAt::CalReminder] = 30;  // 45 days, lowered to what firmware 1.50 takes
         if (typed) PutBE(expected, V5UnitAt::Serial, 4321, 4);
         const QByteArray sent = V5_UnitFrame().mid(6, 264);
         ASSERT_EQ(sent.size(), expected.size());

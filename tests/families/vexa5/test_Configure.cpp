@@ -2,6 +2,7 @@
 // the simulated instrument: the read, the dialog, and the frames it takes.
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -40,6 +41,14 @@ QByteArray Lists() {
 
 class Vexa5ConfigureTest : public ::testing::Test {
 protected:
+    // A unit of firmware 3.17 whose calibration reminder (30 days) it takes
+    // as it is, so that nothing the dialog did not edit changes.
+    static QByteArray UnitImage() {
+        QByteArray unit = test::V5UnitImage(AllFour);
+        unit[test::V5UnitAt::CalReminder] = 30;
+        return unit;
+    }
+
     void SetUp() override {
         AppDir = app.path() + "/";
         test::LoadEnglishTables();
@@ -48,7 +57,7 @@ protected:
         window = &LoadedForm<frmDownload>();
         v5.registerAsComPort(Port);
         test::ListVexa5(*window, Port);
-        v5.unitBlock() = test::V5UnitImage(AllFour);
+        v5.unitBlock() = UnitImage();
         v5.sensorBlocks() = sensors;
         v5.nameLists() = Lists();
         SetInputBoxResponder([](const InputBoxCall&) { return std::optional<QString>(); });
@@ -85,7 +94,7 @@ protected:
     // The images the instrument keeps, in the order the frames go.
     QList<QByteArray> Images() const {
         const QByteArray lists = Lists();
-        return QList<QByteArray>{test::V5UnitImage(AllFour)} + sensors +
+        return QList<QByteArray>{UnitImage()} + sensors +
                QList<QByteArray>{lists.left(240), lists.mid(240)};
     }
 
@@ -166,6 +175,19 @@ TEST_F(Vexa5ConfigureTest, CancelSendsNoFrameAndEndsTheSession) {
     EXPECT_EQ(Requests().last(), "EX");
     EXPECT_EQ(Status().trimmed(), "Vexa 5 Configuration Unchanged");
     EXPECT_FALSE(PortOpen());
+}
+
+// The toxic frames name this instrument's gases, on the first Configure of a
+// run and after another instrument's data named other gases.
+TEST_F(Vexa5ConfigureTest, TheToxicFramesNameThisInstrumentsGases) {
+    for (const char* namedBefore : {"", "SO2"}) {
+        SCOPED_TRACE(namedBefore);
+        GasNameTOX1 = GasNameTOX2 = GasNameTOX3 = QString::fromLatin1(namedBefore);
+        QStringList frames;
+        Configure([&frames](frmVexaConfig& f) { frames << f.fra_TOX1Alarms->title() << f.fra_TOX2Alarms->title(); },
+                  false);
+        EXPECT_EQ(frames, (QStringList{"CO Sensor", "H2S Sensor"}));
+    }
 }
 
 TEST_F(Vexa5ConfigureTest, ARefusedOtpRequestShowsNoVersionAndGoesOn) {

@@ -12,6 +12,7 @@
 #include "config_editor/ConfigTestFamily.h"
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
 #include "families/vexalite_halvex/VexaLiteConfigRecords.h"
+#include "link/Instrument_IO_Codec.h"
 #include "platform/Format.h"
 #include "reports/ReportTestSupport.h"
 
@@ -132,6 +133,49 @@ TEST_F(ConfigReport, AHalvex3PrintsTwentyOneRowTablesOfWhatTheDialogShows) {
     // The description is trimmed for the print only.
     EXPECT_EQ(Value(rows, "Labels_General", "User_Description"), "Acme Gas Safety");
     EXPECT_EQ(UserDescription, "  Acme Gas Safety  ");
+}
+
+// The dialog shows the last full calibration where the model's firmware and
+// clock keep one, and the report prints it and the serial the caption shows.
+TEST_F(ConfigReport, TheSerialAndLastFullCalibrationPrintAsTheDialogShowsThem) {
+    const struct {
+        const char* name;
+        int model;
+        float firmware;
+        quint8 options1;  // bit 3: the real-time clock
+        bool lastFullCal;
+    } cases[] = {
+        {"Vexa Lite 1.29 with a clock", VexaLiteModel, 1.29f, 0x08, true},
+        {"Vexa Lite 1.28", VexaLiteModel, 1.28f, 0x08, false},
+        {"Vexa Lite 3.30 without a clock", VexaLiteModel, 3.3f, 0x00, false},
+        {"Halvex 3", Halvex3Model, 3.3f, 0x00, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetConfigRecords();
+        FirmwareVersion = c.firmware;
+        HVX3VLUnit.UnitSerialNumber = 20417;
+        HVX3VLUnit.OptionBytes[1] = c.options1;
+        UnpackedTimestamp calibrated{3, 2, 13, 5, 3, 0, 125};  // 5 March 2025 1:02:03 PM
+        HVX3VLUnit.LastFullCalStamp = PackTimestamp(calibrated).value();
+        QString shown;
+        bool boxShown = false;
+        PrintFrom(c.model, O2Bit | LELBit, [&](frmVexaConfig& form) {
+            shown = form.txt_Last_Full_Cal->text();
+            boxShown = !form.txt_Last_Full_Cal->isHidden();
+            EXPECT_TRUE(form.windowTitle().endsWith("(Serial #: 20417)")) << form.windowTitle().toStdString();
+        });
+        EXPECT_EQ(boxShown, c.lastFullCal);
+        const Rows rows = ReadDatabase(DatabasePath());
+        EXPECT_EQ(Value(rows, "Settings_General", "Instr_Serial_Num"), "20417");
+        if (c.lastFullCal) {
+            EXPECT_EQ(shown, "Last Full Cal: 3/5/2025 1:02:03 PM");
+            EXPECT_EQ(Value(rows, "Settings_General", "Last_Full_Cal"), shown);
+        } else {
+            EXPECT_EQ(Value(rows, "Settings_General", "Last_Full_Cal"), " ");
+        }
+        UnloadForm<frmVexaConfig>();
+    }
 }
 
 TEST_F(ConfigReport, TheHCLinkChoosesBetweenTheGasTypeAndTheConcentration) {

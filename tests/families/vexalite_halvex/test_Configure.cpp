@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QRegularExpression>
 #include <QTimer>
 #include <set>
@@ -231,6 +232,36 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTrip{"Halvex3", Halvex3Config, {3, 4, 12, 2, 10}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The toxic frames name this instrument's gases: on the first Configure of a
+// run, before any gas was named, and after another instrument's data named
+// other gases.
+TEST_F(ConfigureTest, TheToxicFramesNameThisInstrumentsGases) {
+    const struct {
+        const char* name;
+        std::function<sim::VexaLiteImage()> image;
+        const char* namedBefore;
+        QStringList frames;  // TOX1, TOX2, TOX3; empty: not shown
+    } cases[] = {
+        {"Vexa Lite, first Configure", VexaLiteConfig, "", {"H2S Sensor", "SO2 Sensor", ""}},
+        {"Vexa Lite after other data", VexaLiteConfig, "NO2", {"H2S Sensor", "SO2 Sensor", ""}},
+        {"Halvex 3, first Configure", Halvex3Config, "", {"CO+ Sensor", "", "H2S Sensor"}},
+        {"Halvex 3 after other data", Halvex3Config, "Cl2", {"CO+ Sensor", "", "H2S Sensor"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GasNameTOX1 = GasNameTOX2 = GasNameTOX3 = QString::fromLatin1(c.namedBefore);
+        const sim::VexaLiteImage image = c.image();
+        Prepare(image, image.model);
+        QStringList frames;
+        Configure([&frames](frmVexaConfig& form) {
+            for (QGroupBox* frame : {form.fra_TOX1Alarms, form.fra_TOX2Alarms, form.fra_TOX3Alarms})
+                frames << (frame->isHidden() ? QString() : frame->title());
+            form.CB[2]->click();
+        });
+        EXPECT_EQ(frames, c.frames);
+    }
+}
+
 // One setting of each kind: an alarm level, an option switch, the unit ID,
 // the clock and a user name. The instrument then differs from before in
 // exactly those fields.
@@ -286,8 +317,12 @@ TEST_F(ConfigureTest, EepromWriteErrorAtEveryTryStopsAtThatBlock) {
     EXPECT_TRUE(UploadError()->prompt.contains("Retry attempts Failed on the following command: 57414504FF"));
     EXPECT_TRUE(UploadError()->prompt.endsWith(
         "Written to the instrument before the upload stopped: the clock, block 1 (unit data), block 3 (O2)."));
+    EXPECT_EQ(UploadError()->prompt.count("Retry attempts Failed on the following command: "), 1);
     EXPECT_TRUE(Shown(" Unable to Send New Vexa Lite Configuration"));
     EXPECT_EQ(Heard().last(), "STB");
+    // The run ends red, after the standby's own status too.
+    EXPECT_EQ(window->lbl_Inprogress->text(), " Unable to Send New Vexa Lite Configuration");
+    EXPECT_EQ(window->lbl_Inprogress->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 }
 
 // The Halvex 3 took any acknowledged answer; a refused write is now asked again.

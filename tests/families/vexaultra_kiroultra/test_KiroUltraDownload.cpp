@@ -317,6 +317,16 @@ TEST_F(KiroUltraDownloadTest, ABrokenTransferKeepsTheSessionsShownAndClosesThePo
         EXPECT_EQ(boxes.calls().back().title, "Datalogger Download Failed!");
         EXPECT_EQ(boxes.calls().back().prompt, "Error: " + c.failure);
         EXPECT_TRUE(Status().contains(c.failure)) << Status().toStdString();
+        // One message, one title, whether a sum was wrong or the line stalled.
+        int readErrors = 0;
+        for (qsizetype i = before; i < boxes.calls().size(); ++i) {
+            if (boxes.calls()[i].prompt != "COMMUNICATION ERROR: Cannot Read Data from Instrument...") continue;
+            ++readErrors;
+            EXPECT_EQ(boxes.calls()[i].title, "Communication Error");
+        }
+        if (QByteArray(c.name).contains("block")) {
+            EXPECT_GT(readErrors, 0);
+        }
     }
 }
 

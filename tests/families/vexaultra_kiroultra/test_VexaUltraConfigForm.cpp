@@ -97,17 +97,16 @@ TEST_F(VexaUltraConfigForm, MethaneFrom182ReadsInPercentByVolume) {
     });
 }
 
-TEST_F(VexaUltraConfigForm, TheSerialNumberFollowsTheFlagAndItsTabTheVersion) {
+TEST_F(VexaUltraConfigForm, TheSerialNumberFollowsTheFlag) {
     const struct {
         bool below300;
         quint32 firmware;
         const char* title;
-        bool serialTab;
         int prompts;
     } cases[] = {
-        {true, 0x1299, "Vexa Ultra Configuration Settings", false, 0},
-        {true, 0x1300, "Vexa Ultra Configuration Settings", true, 0},
-        {false, 0x1300, "Vexa Ultra Configuration Settings (Serial #: 04321)", true, 0},
+        {true, 0x1299, "Vexa Ultra Configuration Settings", 0},
+        {true, 0x1300, "Vexa Ultra Configuration Settings", 0},
+        {false, 0x1300, "Vexa Ultra Configuration Settings (Serial #: 04321)", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.firmware);
@@ -116,7 +115,7 @@ TEST_F(VexaUltraConfigForm, TheSerialNumberFollowsTheFlagAndItsTabTheVersion) {
         Read(c.firmware, false);
         Open([&c](frmVexaConfig& f) {
             EXPECT_EQ(f.windowTitle(), c.title);
-            EXPECT_EQ(f.sst_Config_Tabs->isTabVisible(7), c.serialTab);
+            EXPECT_EQ(f.sst_Config_Tabs->count(), 7) << "the serial-number page is never a tab";
             EXPECT_EQ(f.txt_Real_Serial_Number->text(), c.below300 ? "00000" : "04321");
         });
         EXPECT_EQ(serialPrompts, c.prompts);

@@ -2,6 +2,7 @@
 // the simulated instrument: the read, the dialog, and the frames it takes.
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <set>
@@ -192,6 +193,25 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  6, 15, 15}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The toxic frames name this instrument's gases, on the first Configure of a
+// run and after another instrument's data named other gases.
+TEST_F(VexaUltraConfigureTest, TheToxicFramesNameThisInstrumentsGases) {
+    for (const char* namedBefore : {"", "SO2"}) {
+        SCOPED_TRACE(namedBefore);
+        GasNameTOX1 = GasNameTOX2 = QString::fromLatin1(namedBefore);
+        QStringList frames;
+        bool lastFullCal = true;
+        Configure(
+            [&](frmVexaConfig& f) {
+                frames << f.fra_TOX1Alarms->title() << f.fra_TOX2Alarms->title();
+                lastFullCal = !f.txt_Last_Full_Cal->isHidden();
+            },
+            false);
+        EXPECT_EQ(frames, (QStringList{"CO Sensor", "H2S Sensor"}));
+        EXPECT_FALSE(lastFullCal) << "the Vexa Ultra keeps no last full calibration";
+    }
+}
 
 TEST_F(VexaUltraConfigureTest, OnlyTheFittedSensorsAreReadAndSent) {
     VUTOX1Sensor.CeilingAlarm = 999;  // left by an earlier instrument
