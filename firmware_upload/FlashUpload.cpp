@@ -350,10 +350,13 @@ void TForm1::LoadFlashFile() {
     Label6->setText("(" + QString::fromLatin1(ImageDateText) + ")");
 }
 
-// One turn of the file dialog; false when the user cancelled it.
+// One turn of the file dialog; false when the user cancelled it, or when
+// the link went down while it was open (nothing is asked of a file that
+// can no longer be sent).
 bool TForm1::ChooseImage() {
+    const bool online = Sableon1->OnLine();
     const QString path = ShowOpenFileDialog(this, OpenDialogFilter);
-    if (path.isEmpty()) return false;
+    if (path.isEmpty() || (online && !Sableon1->OnLine())) return false;
     activateWindow();
     raise();
     const qint64 count = ReadFlashFile(path, LoadBuffer);

@@ -6,6 +6,7 @@
 #include "platform/ComPorts.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
+#include "platform/SerialLine.h"
 #include "platform/Timing.h"
 
 namespace romsmith {
@@ -27,11 +28,14 @@ int IrCommPortFromRegistryValue(const QString& value) {
 TVexaLink::TVexaLink(QObject* parent) : QObject(parent), socket_(new TWIrCOMMSocket(this)), comPort_(new QSerialPort(this)) {
     socket_->OnError = [this](int error, const QString&) { IrSocketError(error); };
     connect(comPort_, &QSerialPort::readyRead, this, [this] { ReceiveChunk(comPort_->readAll()); });
-    // A port that goes away (the line hangs up, the adapter is pulled) is closed.
+    // A port whose line goes away (the far end hangs up, the adapter is
+    // pulled) is closed at once, whether it was reading, writing or idle.
     connect(comPort_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
-        if (error != QSerialPort::ResourceError || !comPort_->isOpen()) return;
-        comPort_->close();
-        SetConnectedState(false);
+        if (comPort_->isOpen() && MeansLineLost(error)) LoseSerialLine();
+    });
+    lineWatch_.setInterval(SerialLineWatchMs);
+    connect(&lineWatch_, &QTimer::timeout, this, [this] {
+        if (comPort_->isOpen() && SerialLineGone(*comPort_, comDevice_)) LoseSerialLine();
     });
     replyTimer_.setSingleShot(true);
     connect(&replyTimer_, &QTimer::timeout, this, &TVexaLink::TimeOutTimer);
@@ -51,6 +55,7 @@ TVexaLink::~TVexaLink() {
     poll_.stop();
     socket_->OnError = {};
     socket_->OnSessionClosed = {};
+    comPort_->disconnect(this);
     if (comPort_->isOpen()) comPort_->close();
     ReleaseDock();
 }
@@ -156,9 +161,11 @@ void TVexaLink::OpenSerialLink(int port, int baud, bool infrared) {
         return;
     }
     if (comPort_->isOpen()) comPort_->close();
-    comPort_->setPortName(ComPortDevice(port));
+    comDevice_ = ComPortDevice(port);
+    comPort_->setPortName(comDevice_);
     const bool opened = !comPort_->portName().isEmpty() && comPort_->open(QIODevice::ReadWrite);
     if (opened) {
+        lineWatch_.start();
         comPort_->setBaudRate(baud);
         comPort_->setDataBits(QSerialPort::Data8);
         comPort_->setParity(QSerialPort::NoParity);
@@ -186,7 +193,15 @@ void TVexaLink::CloseLink() {
         return;
     }
     comPort_->close();
+    lineWatch_.stop();
     SetConnectedState(comPort_->isOpen());
+}
+
+void TVexaLink::LoseSerialLine() {
+    comPort_->close();
+    lineWatch_.stop();
+    replyTimer_.stop();
+    SetConnectedState(false);
 }
 
 int TVexaLink::SendMsg(const QByteArray& message, int timeOut) {

@@ -88,6 +88,8 @@ private:
     void HookSocket();
     void OpenSocketLink(int timeOut);
     void OpenSerialLink(int port, int baud, bool infrared);
+    // The serial port's line went away: the port closed, the link down.
+    void LoseSerialLine();
     void SendOverSocket(const QByteArray& wire);
     void ArmReplyTimer(int timeOut);
     void TimeOutTimer();
@@ -111,6 +113,8 @@ private:
     QTimer startUp_;
     QTimer quiet_;
     QTimer poll_;
+    QTimer lineWatch_;
+    QString comDevice_;  // the device of the serial port
     std::optional<TIrdaDevicesInfo> devices_;
     FrameAssembler frames_;
     QByteArray reply_;  // unframed reply being assembled

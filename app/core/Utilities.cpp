@@ -1,14 +1,12 @@
 #include "core/Utilities.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextEdit>
-#include <QThread>
 #include <QWidget>
 #include <algorithm>
 
@@ -19,21 +17,13 @@
 #include "platform/Folders.h"
 #include "platform/Registry.h"
 #include "platform/RuntimeError.h"
+#include "platform/Waits.h"
 
 namespace fenlor {
 
 // ---- Waits and windows ------------------------------------------------------
 
-void DelayMs(int ms) {
-    // The monotonic clock cannot wrap during a wait, so the loop always ends.
-    QElapsedTimer clock;
-    clock.start();
-    const qint64 until = qint64(ms) + 1;
-    do {
-        QCoreApplication::processEvents();
-        QThread::yieldCurrentThread();
-    } while (clock.elapsed() < until);
-}
+void DelayMs(int ms) { WaitUntil([] { return false; }, qMax(0, ms) + 1); }
 
 void CenterForm(QWidget* form) {
     if (form->isMinimized()) return;

@@ -18,8 +18,8 @@ namespace fenlor {
 
 // ---- Waits and windows ------------------------------------------------------
 
-// Waits at least ms + 1 milliseconds while pumping pending events on every
-// turn, so timers, serial events and clicks keep running during the wait.
+// Waits ms + 1 milliseconds while delivering events, so timers, serial
+// events and clicks keep running during the wait; it sleeps in between.
 void DelayMs(int ms);
 
 // Centres the window on the available area of its screen unless it is minimised.

@@ -43,12 +43,13 @@ QString CommandExchange::FailedCommandText() const {
     return "Retry attempts Failed on the following command: " + lastCommand_;
 }
 
-// Pumps until the reply came, the countdown ran out or the user cancelled.
+// Pumps until the reply came, the countdown ran out, the user cancelled or
+// the link was lost.
 bool CommandExchange::WaitForReply() {
     PumpWhile([this] {
         // The Cancel button also raises TimedOut; an ignored press undoes both.
         if (!cancellable_ && CancelRequested) CancelRequested = TimedOut = false;
-        return CommandPending && !NoResponse && !TimedOut && !CancelRequested;
+        return CommandPending && !NoResponse && !TimedOut && !CancelRequested && LinkConnected;
     });
     return !NoResponse;
 }

@@ -1,6 +1,5 @@
 #include "link/Instrument_IO_Serial.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 
@@ -16,6 +15,9 @@
 #include "platform/Forms.h"
 #include "platform/RuntimeError.h"
 #include "platform/SerialPort.h"
+#include "platform/Waits.h"
+
+#include <utility>
 
 namespace fenlor {
 
@@ -26,6 +28,8 @@ constexpr int BlockTries = 6;
 // An instrument that sent a bad block may take long to send it again.
 constexpr int TriesAfterBadSum = 100;
 constexpr int KiroUltraModel = 6;
+// The answer polls of the one "EX" a cancelled session is told.
+constexpr int CutShortEndPolls = 3;
 
 frmDownload* ResultsWindow() { return IsLoaded<frmDownload>() ? &LoadedForm<frmDownload>() : nullptr; }
 
@@ -47,26 +51,13 @@ bool Begins(const QByteArray& bytes, char first) { return !bytes.isEmpty() && by
 
 bool PortCanDeliver() { return CommPort && CommPort->PortOpen(); }
 
-// One poll: until `count` bytes are in, the poll's time is up, the user
-// cancels or the port goes.
-void WaitOnePoll(int count) {
-    QElapsedTimer clock;
-    clock.start();
-    const int limit = ScaledMs(PollMs);
-    PumpWhile([&] {
-        return PortCanDeliver() && CommPort->InBufferCount() < count && !CancelRequested && clock.elapsed() < limit;
-    });
-}
-
-bool WaitForBytes(int count, int tries) {
-    int polls = 0;
-    for (;;) {
-        if (PortCanDeliver() && CommPort->InBufferCount() >= count) return true;
-        if (!PortCanDeliver() || CancelRequested || polls > tries) return false;
-        WaitOnePoll(count);
-        if (PortCanDeliver() && CommPort->InBufferCount() >= count) return true;
-        ++polls;
-    }
+// Until `count` bytes are in, `polls` polls have passed, the user cancels
+// or the port goes; true when the bytes are in.
+bool WaitForBytes(int count, int polls) {
+    const auto in = [count] { return PortCanDeliver() && CommPort->InBufferCount() >= count; };
+    WaitUntil([&] { return in() || DockedOperationStopped() != DockedStop::None || !PortCanDeliver(); },
+              polls * ScaledMs(PollMs));
+    return in();
 }
 
 void TraceSend(const QByteArray& output) {
@@ -134,7 +125,7 @@ void SendSerialBytes(const QByteArray& output, int) {
 quint8 ReceiveSerialBytes(QByteArray& input, int count, int tries) {
     input.clear();
     if (CommPort) CommPort->InputLen = count;
-    const quint8 result = WaitForBytes(count, tries) ? SerialReceived : SerialTimedOut;
+    const quint8 result = WaitForBytes(count, tries + 1) ? SerialReceived : SerialTimedOut;
     if (CommPort) {
         IgnoringPortErrors([&] { input = CommPort->Input(); });
         // Bytes after the count are the start of what comes next (a block
@@ -174,7 +165,7 @@ int ReceiveCheckedSerialBlock(const QString& label, QByteArray& data, int count,
             ++failures;
         }
         // Nothing more can come once the user cancelled or the port went.
-        if (!good && (CancelRequested || !PortCanDeliver())) break;
+        if (!good && (DockedOperationStopped() != DockedStop::None || !PortCanDeliver())) break;
     }
     // After a good block the ACK has gone and what comes now is the next
     // block of the transfer; after a failure nothing that is left counts.
@@ -223,8 +214,8 @@ DockedAnswer ExchangeDockedRequest(const char* letters, int polls) {
 
 bool SendDockedFrame(const QByteArray& frame, int tries, int polls, int pauseMs) {
     const QByteArray ack(1, SerialAck);
-    for (int attempt = 0; attempt < tries && !CancelRequested; ++attempt) {
-        if (attempt > 0) DockedWait(pauseMs);
+    for (int attempt = 0; attempt < tries && DockedOperationStopped() == DockedStop::None; ++attempt) {
+        if (attempt > 0 && !DockedWait(pauseMs)) break;
         SendSerialBytes(frame);
         QByteArray reply;
         if (ReceiveSerialBytes(reply, 1, polls) == SerialReceived && reply == ack) return true;
@@ -233,27 +224,53 @@ bool SendDockedFrame(const QByteArray& frame, int tries, int polls, int pauseMs)
 }
 
 bool EndDockedSession(int tries, int pauseMs, int polls, bool pauseBeforeFirst) {
-    // A Cancel pressed earlier must not make every reply wait give up at once.
-    const bool cancelled = CancelRequested;
-    CancelRequested = false;
+    // A line that has gone can be told nothing.
+    if (!PortCanDeliver()) return false;
+    // A session the user cut short is told once, without the pauses, so the
+    // user is not kept waiting by an instrument that stopped answering; the
+    // Cancel pressed must not make that one answer's wait give up at once.
+    const bool cancelled = std::exchange(CancelRequested, false);
+    if (cancelled) {
+        tries = 1;
+        pauseBeforeFirst = false;
+        polls = qMin(polls, CutShortEndPolls);
+    }
     bool acknowledged = false;
-    for (int attempt = 1; attempt <= tries && !acknowledged; ++attempt) {
-        if (pauseBeforeFirst || attempt > 1) DelayMs(ScaledMs(pauseMs));
+    for (int attempt = 1; attempt <= tries && !acknowledged && PortCanDeliver(); ++attempt) {
+        if ((pauseBeforeFirst || attempt > 1) && !DockedWait(pauseMs)) break;
         SendSerialBytes(DockedRequest("EX"));
         QByteArray reply;
         acknowledged = ReceiveSerialBytes(reply, 1, polls) == SerialReceived && reply == QByteArray(1, SerialAck);
     }
-    CancelRequested = cancelled;
+    CancelRequested = cancelled || CancelRequested;
     return acknowledged;
 }
 
 // ---- What the docked operations share ----------------------------------------
 
-void DockedWait(int milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    const int total = ScaledMs(milliseconds);
-    PumpWhile([&] { return !CancelRequested && clock.elapsed() < total; });
+DockedStop DockedOperationStopped() {
+    if (CommPort && CommPort->LineLost()) return DockedStop::LineLost;
+    return CancelRequested ? DockedStop::Cancelled : DockedStop::None;
+}
+
+bool DockedWait(int milliseconds) {
+    return !WaitUntil([] { return DockedOperationStopped() != DockedStop::None; }, ScaledMs(milliseconds));
+}
+
+bool ReportDockedStop(frmDownload& window, const QString& lostStatus, const QString& written) {
+    const DockedStop stop = DockedOperationStopped();
+    if (stop == DockedStop::None) return false;
+    const QString box = stop == DockedStop::Cancelled ? UITexts[1212] : UITexts[998];
+    TraceLine(box, "()");
+    ReportDockedFailure(written.isEmpty() ? box : box + "\r\n\r\n" + written, UITexts[959]);
+    ShowDockedStopStatus(window, lostStatus);
+    return true;
+}
+
+void ShowDockedStopStatus(frmDownload& window, const QString& lostStatus) {
+    const DockedStop stop = DockedOperationStopped();
+    if (stop != DockedStop::None)
+        window.DisplayStatusLine(true, 255, stop == DockedStop::Cancelled ? UITexts[649] : lostStatus);
 }
 
 void ReportDockedFailure(const QString& text, const QString& title, const QString& logText) {
@@ -261,11 +278,29 @@ void ReportDockedFailure(const QString& text, const QString& title, const QStrin
     else MsgBox(text, Mb::Critical, title);
 }
 
+bool FailDockedStep(frmDownload& window, const DockedFailure& failure, const std::function<void()>& endSession,
+                    const QString& lostStatus) {
+    endSession();
+    if (ReportDockedStop(window, lostStatus)) return false;
+    if (!failure.trace.isEmpty()) TraceLine(failure.box, failure.trace);
+    ReportDockedFailure(failure.box, failure.title, failure.log);
+    window.DisplayStatusLine(true, 255, failure.status);
+    return false;
+}
+
 bool DockedPollAnswered(char poll) {
-    // A port that has gone sends nothing, but the poll still takes its time.
-    if (PortCanDeliver()) CommPort->Output(QByteArray(1, poll));
+    if (!PortCanDeliver()) return false;
+    CommPort->Output(QByteArray(1, poll));
     DockedWait(PollMs);
     return PortCanDeliver() && CommPort->InBufferCount() >= 1 && CommPort->Input() == QByteArray(1, SerialAck);
+}
+
+void DrainDockedOutput(SerialPort& port) {
+    WaitUntil([&port] { return !port.PortOpen() || port.OutBufferCount() == 0; }, 1000);
+}
+
+void ThrowIfLineLost(const SerialPort& port) {
+    if (port.LineLost()) throw RuntimeError(SerialPort::ErrorDeviceUnavailable, UITexts[998]);
 }
 
 void ReportDockedPortFailure(int number, const QString& description) {
@@ -283,7 +318,8 @@ void StartDockedDump(QFile& file) {
 }
 
 void EndDockedOperation(frmDownload& window, const QString& modelName) {
-    if (CommPort && CommPort->PortOpen()) IgnoringPortErrors([] { CommPort->SetPortOpen(false); });
+    // Closing also forgets a line lost in this operation, which has told it.
+    if (CommPort) IgnoringPortErrors([] { CommPort->SetPortOpen(false); });
     window.ClearCOMLights();
     window.RemoveSessionProgressBar();
     window.RemoveDownloadProgressBar(modelName);

@@ -1,8 +1,13 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 class QFile;
+
+namespace fenlor {
+class SerialPort;
+}
 
 namespace fenlor {
 
@@ -42,10 +47,10 @@ constexpr quint8 SerialTimedOut = 255;
 void SendSerialBytes(const QByteArray& output, int unused = 0);
 
 // Waits until `count` bytes are in and reads them into `input`; bytes that
-// came after them stay in the port for the next receive. A poll waits 100 ms
-// (scaled by LinkTimeScale) but ends as soon as the bytes are in; after
-// `tries` + 1 polls in vain, after Cancel or once the port has gone, it gives
-// up: what did come is read into `input` and dropped from the port.
+// came after them stay in the port for the next receive. A poll is 100 ms
+// (scaled by LinkTimeScale); the wait ends as soon as the bytes are in, and
+// gives up after `tries` + 1 polls in vain, at Cancel or once the line is
+// lost: what did come is read into `input` and dropped from the port.
 // SerialReceived or SerialTimedOut.
 quint8 ReceiveSerialBytes(QByteArray& input, int count, int tries);
 
@@ -93,26 +98,72 @@ bool SendDockedFrame(const QByteArray& frame, int tries, int polls, int pauseMs)
 // Ends a docked session: the "EX" request up to `tries` times, each after a
 // pause of `pauseMs` (scaled; only after a failed try when `pauseBeforeFirst`
 // is false), answered within `polls` polls. True when one was acknowledged.
-// Cancel does not cut it short: the instrument must be told the session is
-// over.
+// After a Cancel the instrument is still told the session is over, once and
+// without pauses, with at most three polls for the answer; a line that is
+// lost is told nothing.
 bool EndDockedSession(int tries, int pauseMs, int polls, bool pauseBeforeFirst = true);
 
 // ---- What the docked operations share ----------------------------------------
 
 class frmDownload;
 
-// Waits `milliseconds` (scaled by the link's time scale) while pumping
-// events; Cancel ends the wait early.
-void DockedWait(int milliseconds);
+// Why a docked operation must stop now: the user pressed Cancel, or the
+// port's line was lost (the device went away or the far end hung up).
+enum class DockedStop { None, Cancelled, LineLost };
+DockedStop DockedOperationStopped();
+
+// Waits `milliseconds` (scaled by the link's time scale) while delivering
+// events; Cancel or a lost line ends the wait early. True when the whole
+// time passed.
+bool DockedWait(int milliseconds);
+
+// When the operation must stop (DockedOperationStopped), tells the user why:
+// "Connection Interrupted by User!" and the red " Download Interrupted by
+// User!", or the lost-contact box and the family's red `lostStatus`; an
+// upload adds what it had `written`. True when it told; false when nothing
+// stops the operation.
+bool ReportDockedStop(frmDownload& window, const QString& lostStatus, const QString& written = {});
+
+// The red status line of ReportDockedStop alone, for a stop already told
+// whose line a later step wrote over; nothing when nothing stops.
+void ShowDockedStopStatus(frmDownload& window, const QString& lostStatus);
+
+// What a failed step tells the user: the box titled `title` (in an unattended
+// run the line `log` in the results file, the box's text when empty) and the
+// red status line; the box's text is traced with the brackets `trace` when
+// they are given.
+struct DockedFailure {
+    QString box;
+    QString title;
+    QString status;
+    QString log = {};
+    QString trace = {};
+};
+
+// A step that failed once a docked session was open: the session ended with
+// `endSession`, then the reason told, so the red line is the last word: a
+// Cancel or a lost line as ReportDockedStop tells them (with the family's
+// `lostStatus`), else `failure`. Always false.
+bool FailDockedStep(frmDownload& window, const DockedFailure& failure, const std::function<void()>& endSession,
+                    const QString& lostStatus);
 
 // A failure's message: a critical box titled `title`, or in an unattended
 // run the line `logText` (the box's text when empty) in the results file.
 void ReportDockedFailure(const QString& text, const QString& title, const QString& logText = {});
 
 // One wake-up poll on CommPort: `poll` goes out, then a wait of 100 ms
-// (scaled; Cancel ends it). True only when exactly one ACK came; whatever
-// came is read and dropped.
+// (scaled; Cancel or a lost line ends it). True only when exactly one ACK
+// came; whatever came is read and dropped. A port that has gone sends
+// nothing: false at once.
 bool DockedPollAnswered(char poll);
+
+// Waits (at most a second) until the bytes still queued have left: a port
+// closed or switched to another speed would lose them.
+void DrainDockedOutput(SerialPort& port);
+
+// A probe of the port scan whose line went away raises the lost-contact
+// error, so the scan reports that port and goes on with the next.
+void ThrowIfLineLost(const SerialPort& port);
 
 // A port that would not open for a session: error 68 (the device is in use
 // or gone) names the error and its description, any other the usual
@@ -124,8 +175,8 @@ void ReportDockedPortFailure(int number, const QString& description);
 void StartDockedDump(QFile& file);
 
 // Every way out of a docked operation: the port closed (one that has gone
-// is closed enough), the lamps and progress bars put away, the connection
-// lamp red and Cancel hidden.
+// is closed enough, and its loss, told by now, forgotten), the lamps and
+// progress bars put away, the connection lamp red and Cancel hidden.
 void EndDockedOperation(frmDownload& window, const QString& modelName);
 
 }  // namespace fenlor

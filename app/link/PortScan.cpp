@@ -27,14 +27,16 @@ std::array<PortDetector, 3>& detectors() {
 
 QString PortName(int port) { return "COM" + QString::number(port) + ":"; }
 
-// A detector's run on one port; whatever fails inside it ends only that
-// port's step.
-bool DetectorFinds(const PortDetector& detector, int port) {
+enum class Probe { Found, NotFound, PortFailed };
+
+// A detector's run on one port; whatever fails inside it (a port that will
+// not open, or goes) ends that port's step.
+Probe RunDetector(const PortDetector& detector, int port) {
     try {
-        return detector(port) == 1;
+        return detector(port) == 1 ? Probe::Found : Probe::NotFound;
     } catch (const RuntimeError& error) {
         ReportPortFailure(port, error.Description);
-        return false;
+        return Probe::PortFailed;
     }
 }
 
@@ -43,7 +45,7 @@ void ScanPort(int port) {
     for (int slot = 0; slot < 3; ++slot) {
         if (CancelRequested) return;
         if (!switches[slot] || !detectors()[slot]) continue;
-        if (DetectorFinds(detectors()[slot], port)) return;
+        if (RunDetector(detectors()[slot], port) != Probe::NotFound) return;
     }
 }
 }  // namespace

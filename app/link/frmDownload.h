@@ -262,7 +262,7 @@ private:
     std::array<quint32, 2> comLamps_{0xFF00, 0xFF00};
 };
 
-// Pumps events until the condition turns false; never spins the processor.
+// Delivers events until the condition turns false; sleeps in between.
 void PumpWhile(const std::function<bool()>& condition);
 
 }  // namespace fenlor

@@ -60,6 +60,8 @@ void frmDownload::DownloadAllAvailableInstruments() {
         if (!IsDockedModel(model)) continue;
         ++DataOperationNumber;
         if (const auto download = FamilyOperationsOf(model).Download) download(*this, model);
+        // Cancel ends the whole run, not only the instrument it stopped.
+        if (CancelRequested) break;
     }
     CommandBtnEnable();
     FileMenuVisible();

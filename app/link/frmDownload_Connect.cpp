@@ -161,13 +161,17 @@ int frmDownload::IR_DEVICE_Connect(const QString& instrumentName, int suppressPr
         QElapsedTimer settle;
         settle.start();
         const int settleMs = ScaledMs(SettleTimeMs(SelectedModel()));
+        // A port whose line went away ends it too.
+        const auto settleEnded = [this] {
+            return ByeSeen || CancelRequested || !StateTimer->isActive() || (!UseIrSock && !Apax1->PortOpen());
+        };
         while (SettleTimeMs(SelectedModel()) > 0 && settle.elapsed() <= settleMs) {
             DelayMs(ScaledMs(20));
-            if (ByeSeen || CancelRequested || !StateTimer->isActive()) break;
+            if (settleEnded()) break;
         }
-        if (ByeSeen || CancelRequested || !StateTimer->isActive()) {
+        if (settleEnded()) {
             if (StateTimer->isActive()) IR_DEVICE_Disconnect();
-            TraceLine(ByeSeen ? "Link lost while the instrument settled" : "User Cancelled Connection!", "()");
+            TraceLine(CancelRequested && !ByeSeen ? "User Cancelled Connection!" : "Link lost while the instrument settled", "()");
             return 10;
         }
         DisplayStatusLine(true, 0x8000, " " + UITexts[1319] + " " + instrumentName + UITexts[628]);

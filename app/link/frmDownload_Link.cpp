@@ -16,6 +16,7 @@
 #include "platform/IrDASocket.h"
 #include "platform/RuntimeError.h"
 #include "platform/SerialPort.h"
+#include "platform/Waits.h"
 
 namespace fenlor {
 
@@ -101,10 +102,7 @@ QString UnstuffHex(const QString& hexBody) {
 }
 
 void PumpWhile(const std::function<bool()>& condition) {
-    while (condition()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QThread::msleep(1);
-    }
+    WaitUntil([&condition] { return !condition(); }, -1);
 }
 
 // ---- Commands -----------------------------------------------------------------

@@ -306,6 +306,8 @@ void frmDownload::RunOperation(Operation operation) {
     if (WindowBusy) return;
     WindowBusy = true;
     DownloadModeConfirmed = false;
+    // A Cancel of an earlier operation does not carry into this one.
+    CancelRequested = false;
     CommandBtnDisable();
     FileMenuInvisible();
     EnableCOMLights();

@@ -1,5 +1,6 @@
 #include "platform/SerialPort.h"
 
+#include <QFileInfo>
 #include <QSerialPort>
 #include <optional>
 #include <utility>
@@ -74,12 +75,29 @@ int OpenErrorNumber(QSerialPort::SerialPortError error) {
     }
 }
 
+// The errors a port gives once its line has gone: a hung-up terminal reads
+// 0 bytes (a read error) and fails its writes, an unplugged adapter loses its
+// device. A time-out, a refused setting or a call on a closed port is not one.
+bool MeansLineLost(QSerialPort::SerialPortError error) {
+    switch (error) {
+        case QSerialPort::DeviceNotFoundError:
+        case QSerialPort::PermissionError:
+        case QSerialPort::WriteError:
+        case QSerialPort::ReadError:
+        case QSerialPort::ResourceError:
+        case QSerialPort::UnknownError: return true;
+        default: return false;
+    }
+}
+
 }  // namespace
 
 SerialPort::SerialPort(QObject* parent) : QObject(parent), port_(new QSerialPort(this)) {
     silence_.setSingleShot(true);
     silence_.setTimerType(Qt::PreciseTimer);
     connect(&silence_, &QTimer::timeout, this, &SerialPort::OnSilence);
+    lineWatch_.setInterval(LineWatchMs);
+    connect(&lineWatch_, &QTimer::timeout, this, &SerialPort::WatchLine);
     connect(port_, &QSerialPort::readyRead, this, &SerialPort::OnReadyRead);
     connect(port_, &QSerialPort::bytesWritten, this, &SerialPort::OnBytesWritten);
     connect(port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) { OnError(error); });
@@ -123,12 +141,14 @@ bool SerialPort::PortOpen() const { return port_->isOpen(); }
 void SerialPort::SetPortOpen(bool open) {
     if (!open) {
         Close();
+        lineLost_ = false;
         return;
     }
     if (PortOpen()) Raise(ErrorPortAlreadyOpen);
     const QString device = ComPortDevice(commPort_);
     if (device.isEmpty()) Raise(ErrorInvalidPortNumber);
     port_->setPortName(device);
+    lineLost_ = false;
     if (!port_->open(QIODevice::ReadWrite)) {
         const int number = OpenErrorNumber(port_->error());
         port_->clearError();
@@ -145,10 +165,13 @@ void SerialPort::SetPortOpen(bool open) {
     inBuffer_.clear();
     pending_.clear();
     discarding_ = false;
+    device_ = device;
+    lineWatch_.start();
 }
 
 void SerialPort::Close() {
     silence_.stop();
+    lineWatch_.stop();
     if (port_->isOpen()) port_->close();
     port_->clearError();
     inBuffer_.clear();
@@ -237,10 +260,17 @@ void SerialPort::OnBytesWritten() {
 }
 
 void SerialPort::OnError(int error) {
-    if (error != QSerialPort::ResourceError) return;
-    // The device went away under an open port (unplugged adapter, closed
-    // pseudo-terminal): what was half received is no reply any more.
+    if (PortOpen() && MeansLineLost(QSerialPort::SerialPortError(error))) LoseLine();
+}
+
+void SerialPort::WatchLine() {
+    if (PortOpen() && (!QFileInfo::exists(device_) || HasHungUp(port_->handle()))) LoseLine();
+}
+
+void SerialPort::LoseLine() {
+    // What was half received is no reply any more.
     Close();
+    lineLost_ = true;
     emit LineState(9, false);
 }
 

@@ -68,6 +68,16 @@ public:
     // without a silence, so a babbling line cannot eat all memory.
     static constexpr int MaxDeliveryBytes = 64 * 1024;
 
+    // True once the line went away under the open port: the far end hung up
+    // (a read at end of file, EIO), the device vanished, or any port error
+    // but a time-out. The port is then closed and LineState(9, false) is
+    // sent; the next open or close clears it. Every wait of an operation
+    // ends on it.
+    bool LineLost() const { return lineLost_; }
+    // How often an open port checks that its device is still there, for a
+    // line that goes without a word while nothing is read or written.
+    static constexpr int LineWatchMs = 250;
+
 signals:
     void OnComm(int event);
     void DataReceived(const QByteArray& bytes);  // when deliveries are used, Input stays empty
@@ -78,6 +88,8 @@ private:
     void OnReadyRead();
     void OnBytesWritten();
     void OnError(int error);
+    void WatchLine();
+    void LoseLine();
     void Collect(const QByteArray& chunk);
     void OnSilence();
     void FlushDelivery();
@@ -92,6 +104,9 @@ private:
     bool discarding_ = false;  // an overlong delivery was dropped: skip to the next silence
     QByteArray inBuffer_;
     QTimer silence_;
+    QTimer lineWatch_;
+    QString device_;  // the device the open port uses
+    bool lineLost_ = false;
 };
 
 }  // namespace fenlor

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QTest>
 #include <QTextEdit>
 
 #include "core/Global.h"
@@ -250,18 +251,35 @@ TEST_F(SerialBlockTest, ARequestCountsAsAnsweredOnlyByALoneAckOrNak) {
     EXPECT_EQ(dock.requests(), (QList<QByteArray>{"ID", "ID", "ID"}));
 }
 
-TEST_F(SerialBlockTest, ASessionEndIsSentUntilAcknowledgedEvenAfterCancel) {
+// "EX" goes until acknowledged. After a Cancel the instrument is still told,
+// but once and without pauses, so one that stopped answering cannot hold
+// the user; a line that is gone is told nothing.
+TEST_F(SerialBlockTest, ASessionEndIsSentUntilAcknowledgedAndOnceAfterCancel) {
     dock.setReplyBlocks("EX", {});
     dock.injectFault(Fault::IgnoreRequest, 2);
-    CancelRequested = true;
     EXPECT_TRUE(EndDockedSession(8, 100, 5));
     EXPECT_EQ(dock.requests().count("EX"), 3);
-    // The cancel stays for the operation to report.
-    EXPECT_TRUE(CancelRequested);
-
     dock.injectFault(Fault::IgnoreRequest, 3);
     EXPECT_FALSE(EndDockedSession(3, 100, 5));
     EXPECT_EQ(dock.requests().count("EX"), 6);
+
+    CancelRequested = true;
+    dock.injectFault(Fault::IgnoreRequest, 1);
+    QElapsedTimer cutShort;
+    cutShort.start();
+    EXPECT_FALSE(EndDockedSession(8, 1000, 50));
+    EXPECT_LT(cutShort.elapsed(), ScaledMs(1000 + 50 * 100));  // less than one pause and one full answer wait
+    EXPECT_EQ(dock.requests().count("EX"), 7);
+    EXPECT_TRUE(EndDockedSession(8, 1000, 50));
+    EXPECT_EQ(dock.requests().count("EX"), 8);
+    // The cancel stays for the operation to report.
+    EXPECT_TRUE(CancelRequested);
+
+    CancelRequested = false;
+    dock.dropLine();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return port.LineLost(); }, 5000));
+    EXPECT_FALSE(EndDockedSession(8, 100, 5));
+    EXPECT_EQ(dock.requests().count("EX"), 8);
 }
 
 }  // namespace

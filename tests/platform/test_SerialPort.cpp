@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -206,4 +207,30 @@ TEST_F(SerialPortTest, LineDroppedMidReplyClosesThePort) {
     EXPECT_FALSE(port.PortOpen());
     EXPECT_TRUE(deliveries.isEmpty());  // half a reply is no reply
     EXPECT_EQ(ErrorOf([this] { port.Output("ENQ"); }), SerialPort::ErrorPortNotOpen);
+}
+
+// The far end hangs up while nothing is read or written (a closed
+// pseudo-terminal reads 0 bytes, an unplugged adapter loses its device):
+// the port notices at once, closes, says so once and keeps the flag that
+// every wait asks, until it is opened again.
+TEST_F(SerialPortTest, AHangUpOnAQuietLineIsSeenAtOnce) {
+    open();
+    QSignalSpy lineState(&port, &SerialPort::LineState);
+    QElapsedTimer sinceHangUp;
+    sinceHangUp.start();
+    instrument.dropLine();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return port.LineLost(); }, 5000));
+    EXPECT_LT(sinceHangUp.elapsed(), 1000);
+    EXPECT_FALSE(port.PortOpen());
+    QTest::qWait(SerialPort::LineWatchMs * 2);
+    ASSERT_EQ(lineState.size(), 1);
+    EXPECT_EQ(lineState[0][0].toInt(), 9);
+    EXPECT_FALSE(lineState[0][1].toBool());
+
+    InfraredInstrument back{WireProfile::Unframed};
+    back.registerAsComPort(kPort);
+    open();
+    EXPECT_FALSE(port.LineLost());
+    QTest::qWait(SerialPort::LineWatchMs * 2);
+    EXPECT_TRUE(port.PortOpen());  // a live line is left alone
 }

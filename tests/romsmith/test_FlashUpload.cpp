@@ -1,4 +1,7 @@
+#include <QElapsedTimer>
+#include <QTimer>
 #include <numeric>
+#include <utility>
 #include <gtest/gtest.h>
 
 #include "UploadBench.h"
@@ -204,21 +207,111 @@ TEST(UploadWindow, LineLostMidUpload) {
     EXPECT_EQ(bench.form->StatusLabel->text(), "Waiting");
 }
 
-// The line goes while the user is choosing the file: no page is tried on
-// the dead link, and the window is back to waiting.
-TEST(UploadWindow, LineLostDuringTheFileChoice) {
-    UploadBench bench;
-    bench.chooseFile = [&bench] {
-        bench.line->hangUp();
-        WaitUntil([&] { return bench.boxes.saw(TextClosed); });
-        return bench.image;
+// How long after `start` the window first showed `text`, asked every
+// millisecond while the test goes on; -1 while it has not.
+class FirstShown {
+public:
+    FirstShown(const BoxRecorder& boxes, const QString& text) {
+        QObject::connect(&watch_, &QTimer::timeout, [this, &boxes, text] {
+            if (!since_.isValid() || !boxes.saw(text)) return;
+            elapsed_ = since_.elapsed();
+            watch_.stop();
+        });
+        watch_.start(1);
+    }
+    void start() { since_.start(); }
+    qint64 elapsed() const { return elapsed_; }
+
+private:
+    QTimer watch_;
+    QElapsedTimer since_;
+    qint64 elapsed_ = -1;
+};
+
+struct HangUpCase {
+    const char* name;
+    double timeScale;  // the wait cut short lasts seconds at this scale
+    // Makes the instrument hang up (through `hangUp`) while Romsmith waits there.
+    std::function<void(UploadBench&, std::function<void()> hangUp)> arrange;
+    QStringList shown;  // the boxes up to the closing one
+};
+
+// The instrument's side of the line closes while Romsmith waits: for a page
+// reply, between the enquiries of the connect, while the file dialog is
+// open. "Connection to KiroVisionEX Closed!" comes within a second, never
+// "Completed", nothing more is asked or written; and once the instrument is
+// back, a retry writes the whole image.
+TEST(UploadWindow, AHangUpIsSeenAtOnceWhereverRomsmithWaits) {
+    const QList<HangUpCase> cases = {
+        {"page reply",
+         0.1,
+         [](UploadBench& bench, std::function<void()> hangUp) {
+             bench.instrument.silentOnPage(199, -1);
+             QObject::connect(&bench.instrument, &sim::KiroVisionInstrument::commandHeard, &bench.instrument,
+                              [&bench, hangUp](const QByteArray& letters) {
+                                  if (letters == "WEP" && bench.instrument.pagesHeard().size() == 199)
+                                      QTimer::singleShot(50, hangUp);
+                              });
+         },
+         {TextEraseWarning, TextPlaceInstrument, "Upgrade To Version 1.31", TextClosed}},
+        {"connecting, between enquiries",
+         1.0,
+         [](UploadBench& bench, std::function<void()> hangUp) {
+             bench.instrument.setSilentToEnquiry(-1);
+             QObject::connect(&bench.instrument, &sim::KiroVisionInstrument::commandHeard, &bench.instrument,
+                              [hangUp](const QByteArray& letters) {
+                                  if (letters == "ENQ") QTimer::singleShot(50, hangUp);
+                              });
+         },
+         {TextEraseWarning, TextPlaceInstrument, TextClosed}},
+        {"file dialog open",
+         0.1,
+         [](UploadBench& bench, std::function<void()> hangUp) {
+             bench.chooseFile = [&bench, hangUp] {
+                 hangUp();
+                 WaitUntil([&] { return bench.boxes.saw(TextClosed); }, 5000);
+                 return bench.image;
+             };
+         },
+         {TextEraseWarning, TextPlaceInstrument, TextClosed}},
     };
-    ASSERT_TRUE(bench.RunToEnd());
-    EXPECT_EQ(bench.boxes.texts(), (QStringList{TextEraseWarning, TextPlaceInstrument, TextClosed, "Upgrade To Version 1.31"}));
-    EXPECT_EQ(bench.instrument.count("WEP"), 0);
-    EXPECT_EQ(bench.form->StatusLabel->text(), "Waiting");
-    EXPECT_TRUE(bench.form->Start->isEnabled());
-    EXPECT_FALSE(bench.form->Timer1.isActive());
+    for (const HangUpCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        UploadBench bench(c.timeScale);
+        FirstShown closed(bench.boxes, TextClosed);
+        bool hungUp = false;
+        c.arrange(bench, [&] {
+            if (std::exchange(hungUp, true)) return;
+            closed.start();
+            bench.line->hangUp();
+        });
+
+        ASSERT_TRUE(bench.RunToEnd());
+        ASSERT_TRUE(hungUp);
+        ASSERT_TRUE(WaitUntil([&] { return closed.elapsed() >= 0; }, 5000));
+        EXPECT_LT(closed.elapsed(), 1000);
+        EXPECT_EQ(bench.boxes.texts(), c.shown);
+        EXPECT_FALSE(bench.boxes.saw(TextCompleted));
+        EXPECT_EQ(bench.instrument.count("PFM"), 0);
+        EXPECT_FALSE(bench.instrument.programmed());
+        EXPECT_EQ(bench.form->StatusLabel->text(), "Waiting");
+        EXPECT_EQ(bench.form->Gauge1->value(), 0);
+        EXPECT_FALSE(bench.form->Timer1.isActive());
+
+        // The instrument, switched on again, is back on the line: the next
+        // try writes the whole image.
+        sim::KiroVisionInstrument back;
+        back.expectImage(sim::MakeSampleImage("1.31", 13));
+        sim::PtyCarrier line;
+        line.registerAsComPort(5);
+        back.attach(&line);
+        bench.line = &line;
+        bench.chooseFile = {};
+        bench.boxes.clear();
+        ASSERT_TRUE(bench.RunToEnd());
+        EXPECT_EQ(bench.boxes.texts().last(), TextCompleted);
+        EXPECT_TRUE(back.programmed()) << back.faults().join("; ").toStdString();
+    }
 }
 
 TEST(UploadWindow, CancelAtTheEraseWarningSendsNothing) {

@@ -60,8 +60,10 @@ void V5_ClearDatalogger(frmDownload& window) {
 
     const std::optional<quint32> serial = ReadSerialNumber();
     if (!serial) {
-        V5_Disconnect(window);
-        Report(window, false, " The instrument did not answer as a " + ModelName + "; its memory was NOT cleared.");
+        if (!V5_EndIfStopped(window)) {
+            V5_Disconnect(window);
+            Report(window, false, " The instrument did not answer as a " + ModelName + "; its memory was NOT cleared.");
+        }
         return V5_EndOperation(window);
     }
     if (!Confirmed(*serial)) {
@@ -73,6 +75,7 @@ void V5_ClearDatalogger(frmDownload& window) {
     window.DisplayStatusLine(true, Black, UITexts[1049]);
     TraceLine(UITexts[1049], "[]");
     const bool cleared = ExchangeDockedRequest("DE", 75) == DockedAnswer::Ack;
+    if (!cleared && V5_EndIfStopped(window)) return V5_EndOperation(window);
     if (cleared) {
         TraceLine(UITexts[1050], "{}");
         DockedWait(500);

@@ -78,6 +78,7 @@ QString FirmwareOptionMessage() {
 
 // A read that failed: told, the session ended, the status red.
 bool UnitBlockFailed(frmDownload& window) {
+    if (V5_EndIfStopped(window)) return false;
     Beep();
     TraceLine(UITexts[1008] + ModelName + UITexts[1006], "()");
     if (AutoDownloadMode) ReportDockedFailure(FirmwareOptionMessage(), ModelName + " " + UITexts[959]);
@@ -90,11 +91,7 @@ bool UnitBlockFailed(frmDownload& window) {
 bool SensorBlockFailed(frmDownload& window, int slot) {
     const SensorReadTexts& t = ReadTexts[std::size_t(slot)];
     const QString text = slot == ConfigSlot::O2 ? UITexts[t.failure] + ModelName + UITexts[1006] : UITexts[t.failure];
-    TraceLine(text, "()");
-    ReportDockedFailure(text, UITexts[959]);
-    V5_Disconnect(window);
-    window.DisplayStatusLine(true, Red, UITexts[t.failureStatus] + ModelName + UITexts[1014]);
-    return false;
+    return V5_FailStep(window, {text, UITexts[959], UITexts[t.failureStatus] + ModelName + UITexts[1014], {}, "()"});
 }
 
 // The texts of a sensor place while writing: the status before its frame,
@@ -208,7 +205,7 @@ bool V5_ReadUnitAndSensors(frmDownload& window, const V5ReadPlan& plan, bool& re
     }
     window.DisplayStatusLine(true, Black, " " + UITexts[1007]);
     window.UpdateDownloadProgressBar(ModelName, plan.unitBefore, plan.progressMax, {});
-    DockedWait(5000);
+    if (!DockedWait(5000)) return !V5_EndIfStopped(window);
     QByteArray unit;
     if (!ReceivePayload(unit, V5_BlockSizes.Unit, UnitPolls)) return UnitBlockFailed(window);
     Status(window, Black, UITexts[1010] + ModelName + "...", "{}");
@@ -271,11 +268,17 @@ std::optional<QString> V5_FieldOutOfRange() {
     return std::nullopt;
 }
 
-void V5_EndOperation(frmDownload& window) {
-    if (CommPort && CommPort->PortOpen()) CommPort->SetPortOpen(false);
-    window.ClearCOMLights();
-    window.RemoveDownloadProgressBar(ModelName);
-    window.Connection_Clear();
+void V5_EndOperation(frmDownload& window) { EndDockedOperation(window, ModelName); }
+
+bool V5_EndIfStopped(frmDownload& window) {
+    if (DockedOperationStopped() == DockedStop::None) return false;
+    V5_Disconnect(window);
+    ReportDockedStop(window, UITexts[982]);
+    return true;
+}
+
+bool V5_FailStep(frmDownload& window, const DockedFailure& failure) {
+    return FailDockedStep(window, failure, [&window] { V5_Disconnect(window); }, UITexts[982]);
 }
 
 bool V5_SendFrame(const QByteArray& frame, int tries, int polls, int pauseMs) {
@@ -303,6 +306,7 @@ bool V5_UploadUnitAndSensors(frmDownload& window, const V5UploadPlan& plan) {
     QStringList written;
     if (!V5_SendFrame(unitFrame, plan.unitTries, plan.unitPolls, 1000)) {
         window.ClearCOMLights();
+        if (ReportDockedStop(window, UITexts[982], WrittenText(written))) return false;
         const QString box = plan.setTime ? UITexts[998] : UITexts[981] + ModelName + "...";
         TraceLine(UITexts[641] + ModelName + "...", "{}");
         ReportDockedFailure(box + crlf + crlf + WrittenText(written), UITexts[plan.setTime ? 959 : 966]);
@@ -321,6 +325,7 @@ bool V5_UploadUnitAndSensors(frmDownload& window, const V5UploadPlan& plan) {
         window.DisplayStatusLine(true, Black, UITexts[sending] + ModelName + "...");
         TraceLine(UITexts[t.sending] + ModelName + "...", "[]");
         if (!V5_SendFrame(frame, 3, 75, 0)) {
+            if (ReportDockedStop(window, UITexts[982], WrittenText(written))) return false;
             TraceLine(UITexts[t.failure] + ModelName + "...", "{}");
             ReportDockedFailure(UITexts[t.failure] + crlf + crlf + WrittenText(written), UITexts[plan.setTime ? 959 : 966]);
             window.DisplayStatusLine(true, Red, UITexts[t.failureStatus] + ModelName);
@@ -336,21 +341,23 @@ bool V5_UploadUnitAndSensors(frmDownload& window, const V5UploadPlan& plan) {
 }
 
 bool V5_SendUserLocationLists(frmDownload& window) {
-    const auto fail = [&window](int text) {
+    const auto fail = [&window](int text, const QStringList& written) {
+        if (ReportDockedStop(window, UITexts[982], WrittenText(written))) return false;
         const QString message = UITexts[text] + ModelName + "...";
         ReportDockedFailure(message, UITexts[966]);
         window.DisplayStatusLine(true, Red, message);
         return false;
     };
-    DockedWait(1000);
+    const QString unitAndSensors = QStringLiteral("the unit and sensor data");
+    if (!DockedWait(1000)) return fail(644, {unitAndSensors});
     if (!V5_SendFrame(V5_EncodeLocationsFrame(V5Lists), 2, 75, 2000)) {
         TraceLine(UITexts[642] + ModelName + "...", "{}");
-        return fail(644);
+        return fail(644, {unitAndSensors});
     }
     TraceLine(UITexts[643] + "...", "{}");
     if (!V5_SendFrame(V5_EncodeUsersFrame(V5Lists), 2, 75, 1000)) {
         TraceLine(UITexts[646] + ModelName + "...", "{}");
-        return fail(647);
+        return fail(647, {unitAndSensors, QStringLiteral("the location list")});
     }
     TraceLine(UITexts[645] + "...", "{}");
     return true;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "config_editor/ConfigFamilies.h"
+#include "link/Instrument_IO_Serial.h"
 #include "families/vexa5/Vexa5_Codec.h"
 #include "link/DockedClock.h"
 
@@ -109,8 +110,17 @@ QByteArray V5_SensorFrame(int slot);
 std::optional<QString> V5_FieldOutOfRange();
 
 // Every way out of Configure, Set Time and Clear: the port closed, the
-// lamps cleared, the progress bar put away, the connection lamp red.
+// lamps cleared, the progress bars and the Cancel button put away, the
+// connection lamp red.
 void V5_EndOperation(frmDownload& window);
+
+// When Cancel was pressed or the line was lost: the session ended and the
+// reason told (true). False when nothing stops the operation.
+bool V5_EndIfStopped(frmDownload& window);
+
+// A step that failed once the session was open: the session ended, then the
+// reason told (the stop, or `failure`). Always false.
+bool V5_FailStep(frmDownload& window, const DockedFailure& failure);
 
 // Sends a frame up to `tries` times, each answered within `polls` polls; a
 // lone ACK is success. `pauseMs` separates the tries.

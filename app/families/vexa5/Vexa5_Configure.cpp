@@ -34,13 +34,10 @@ void Progress(frmDownload& window, int value, int maximum) {
     window.UpdateDownloadProgressBar(ModelName, value, maximum, {});
 }
 
-// A failed step: its message, the session ended, the status red.
+// A failed step: its message (or why the operation stopped), the session
+// ended, the status red.
 bool Failed(frmDownload& window, const QString& message, const QString& title, const QString& status) {
-    TraceLine(message, "()");
-    ReportDockedFailure(message, title);
-    V5_Disconnect(window);
-    window.DisplayStatusLine(true, Red, status);
-    return false;
+    return V5_FailStep(window, {message, title, status, {}, "()"});
 }
 
 bool LostContact(frmDownload& window) {
@@ -50,10 +47,10 @@ bool LostContact(frmDownload& window) {
 // The OTP version; an instrument that refuses it goes on without one.
 bool ReadOtpVersion(frmDownload& window) {
     Status(window, Black, " " + UITexts[1001], "[]");
-    if (ExchangeDockedRequest("UO", 75) != DockedAnswer::Ack) return true;
+    if (ExchangeDockedRequest("UO", 75) != DockedAnswer::Ack) return !V5_EndIfStopped(window);
     window.DisplayStatusLine(true, Black, UITexts[1002] + ModelName + UITexts[1003]);
     Progress(window, 10, ReadMax);
-    DockedWait(3000);
+    if (!DockedWait(3000)) return !V5_EndIfStopped(window);
     QByteArray block;
     int tries = 200;
     if (ReceiveCheckedSerialBlock(ModelName, block, 2, tries) != 1)
@@ -82,12 +79,10 @@ bool ReadNameLists(frmDownload& window) {
     Status(window, Black, UITexts[1027], "[]");
     TraceLine(UITexts[688], "[]");
     Progress(window, 150, ReadMax);
-    DockedWait(2000);
     DockedAnswer answer = DockedAnswer::None;
-    for (int send = 0; send < 3 && answer == DockedAnswer::None && !CancelRequested; ++send) {
-        DockedWait(2000);
-        answer = ExchangeDockedRequest("UL", 75);
-    }
+    if (DockedWait(2000))
+        for (int send = 0; send < 3 && answer == DockedAnswer::None && DockedWait(2000); ++send)
+            answer = ExchangeDockedRequest("UL", 75);
     if (answer != DockedAnswer::Ack) return LostContact(window);
     QByteArray block;
     int tries = 100;
@@ -98,8 +93,7 @@ bool ReadNameLists(frmDownload& window) {
     V5Lists = V5_DecodeUserLocationLists(DockedReplyPayload(block));
     V5ConfigImagesRead.Lists = V5Lists;
     Progress(window, 160, ReadMax);
-    DockedWait(750);
-    return true;
+    return DockedWait(750) || !V5_EndIfStopped(window);
 }
 
 bool ReadConfiguration(frmDownload& window) {
@@ -108,7 +102,7 @@ bool ReadConfiguration(frmDownload& window) {
     Progress(window, ReadMax, ReadMax);
     Status(window, Black, UITexts[1031] + ModelName + UITexts[1032], "{}");
     QCoreApplication::processEvents();
-    DockedWait(750);
+    if (!DockedWait(750)) return !V5_EndIfStopped(window);
     window.RemoveDownloadProgressBar(ModelName);
     return true;
 }
@@ -122,14 +116,18 @@ void EditAndUpload(frmDownload& window) {
         if (V5_ConfigurationUpload(window)) {
             Status(window, Green, " " + ModelName + UITexts[1033], "{}");
         } else {
-            Status(window, Red, UITexts[1034] + ModelName + UITexts[1035], "{}");
+            // A stopped upload's red line (Cancel, lost line) stays the last word.
+            if (DockedOperationStopped() == DockedStop::None)
+                Status(window, Red, UITexts[1034] + ModelName + UITexts[1035], "{}");
             window.Connection_Clear();
         }
         window.ClearCOMLights();
     } else if (result == 20) {
         Status(window, Red, " " + ModelName + UITexts[1036], "()");
     }
-    if (V5_Disconnect(window) != 1) {
+    if (DockedOperationStopped() != DockedStop::None) {
+        V5_Disconnect(window);
+    } else if (V5_Disconnect(window) != 1) {
         ReportDockedFailure(UITexts[1037], UITexts[959]);
         window.DisplayStatusLine(true, Red, UITexts[1038] + ModelName + UITexts[1039]);
     } else {
@@ -151,9 +149,11 @@ bool V5_ConfigurationUpload(frmDownload& window) {
     const bool sent = V5_SendUserLocationLists(window);
     if (sent) Progress(window, 140, UploadMax);
     window.ClearCOMLights();
-    DockedWait(750);
-    Progress(window, UploadMax, UploadMax);
-    DockedWait(750);
+    // Every frame is in: a Cancel now only shortens the pauses.
+    if (DockedWait(750)) {
+        Progress(window, UploadMax, UploadMax);
+        DockedWait(750);
+    }
     window.RemoveDownloadProgressBar(ModelName);
     return sent;
 }

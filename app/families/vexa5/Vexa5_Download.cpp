@@ -15,7 +15,6 @@
 #include "views/SessionViews.h"
 
 #include <QFile>
-#include <QPushButton>
 
 namespace fenlor {
 
@@ -28,15 +27,6 @@ constexpr int UnitPolls = 200;
 constexpr int HeaderPolls = 200;
 constexpr int RecordPolls = 100;
 constexpr int PauseBeforeEndMs = 5000;
-
-// What a failed step tells the user: the box (or, unattended, the results
-// file's line) and the red status line.
-struct Failure {
-    QString box;
-    QString title;
-    QString status;
-    QString log;
-};
 
 // A dump that cannot be written is no reason to stop the download.
 bool EndsWithUnusedRecord(const QByteArray& payload) {
@@ -58,8 +48,6 @@ public:
         window_.ShowSessionProgressBar();
         if (V5_Connect(window_) != 1) return false;
         window_.Connection_Established();
-        // Cancel acts in every wait of the transfer, not only the wake-up.
-        window_.CB_Cancel->setVisible(true);
         Status(UITexts[993] + ModelName + "...", "[]");
         if (!ReadUnit() || !RequestDatalogger() || !ReadHeaders() || !ReadRecordBlocks() || !Pause()) return false;
         EndSession();
@@ -77,20 +65,12 @@ private:
         TraceLine(text, brackets);
     }
 
-    // Reports the failure (or the user's cancel) and ends the session.
-    bool Fail(const Failure& failure) {
-        if (CancelRequested) {
-            ReportDockedFailure(UITexts[1212], UITexts[959]);
-            window_.DisplayStatusLine(true, Red, UITexts[649]);
-        } else {
-            ReportDockedFailure(failure.box, failure.title, failure.log);
-            window_.DisplayStatusLine(true, Red, failure.status);
-        }
-        V5_Disconnect(window_);
-        return false;
+    // Ends the session and reports the failure (or why the operation stopped).
+    bool Fail(const DockedFailure& failure) {
+        return FailDockedStep(window_, failure, [this] { V5_Disconnect(window_); }, UITexts[982]);
     }
 
-    Failure UnitFailure() const {
+    DockedFailure UnitFailure() const {
         return {UITexts[1008] + ModelName + UITexts[1014], ModelName + " " + UITexts[959], UITexts[991], {}};
     }
 
@@ -164,10 +144,7 @@ private:
         return true;
     }
 
-    bool Pause() {
-        DockedWait(PauseBeforeEndMs);
-        return !CancelRequested || Fail({});
-    }
+    bool Pause() { return DockedWait(PauseBeforeEndMs) || Fail({}); }
 
     void EndSession() {
         Status(UITexts[999], "{}");

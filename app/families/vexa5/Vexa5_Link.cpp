@@ -24,35 +24,21 @@ namespace fenlor {
 namespace {
 
 const QString ModelName = QStringLiteral("Vexa 5");
-const QByteArray Ack(1, SerialAck);
 constexpr quint32 Black = 0, Green = 0x8000, Red = 255;
 constexpr int WakeUpLimitMs = 60000;
 constexpr int WakeUpRepeatMs = 5000;
 
 QString PortText(int port) { return QStringLiteral("COM%1:").arg(port); }
 
-// Bytes still queued would go out at the next speed: let them leave first.
-void DrainOutput(SerialPort& port) {
-    QElapsedTimer clock;
-    clock.start();
-    PumpWhile([&] { return port.OutBufferCount() > 0 && clock.elapsed() < 1000; });
-}
-
+// Bytes still queued would go out at the next speed: they leave first.
 void SetSpeed(SerialPort& port, const QString& settings) {
-    DrainOutput(port);
+    DrainDockedOutput(port);
     port.SetSettings(settings);
 }
 
 void SendWakeUpBurst(SerialPort& port) {
     SetSpeed(port, QStringLiteral("300,n,8,1"));
     port.Output(QByteArray(9, '\0'));
-}
-
-// One ENQ; true when exactly one ACK came back within the poll.
-bool PollAnswered(SerialPort& port) {
-    port.Output(QByteArray(1, V5Enq));
-    DockedWait(100);
-    return port.InBufferCount() >= 1 && port.Input() == Ack;
 }
 
 SerialPort& MainPort() {
@@ -106,59 +92,51 @@ int V5_Connect(frmDownload& window) {
         port.SetPortOpen(true);
         SendWakeUpBurst(port);
     } catch (const RuntimeError& error) {
-        window.CB_Cancel->setVisible(false);
         ReportOpenFailure(error);
         window.DisplayStatusLine(true, Red, UITexts[991]);
         return -1;
     }
 
     // Wake-ups repeat every 5 s; the whole wait ends after 60 s, both on a
-    // clock that no change of the time of day can move.
+    // clock that no change of the time of day can move. Cancel, and a line
+    // that goes, end it at once; the Cancel button stays for the operation.
     QElapsedTimer clock;
     clock.start();
     qint64 lastWakeUp = 0;
     qint64 lastTraced = -1;
     bool connected = false;
-    DockedWait(500);
     try {
-        SetSpeed(port, QStringLiteral("38400,n,8,1"));
-        while (!CancelRequested && clock.elapsed() < ScaledMs(WakeUpLimitMs)) {
+        if (DockedWait(500)) SetSpeed(port, QStringLiteral("38400,n,8,1"));
+        while (DockedOperationStopped() == DockedStop::None && clock.elapsed() < ScaledMs(WakeUpLimitMs)) {
             const qint64 seconds = clock.elapsed() / 1000;
             window.DisplayStatusLine(true, Black, UITexts[963] + " - " + QString::number(seconds) + " sec(s)...");
             if (CommDetailsEnabled && seconds != lastTraced) {
                 TraceLine(UITexts[648] + QString::number(seconds) + "...", "[]");
                 lastTraced = seconds;
             }
-            if (PollAnswered(port)) {
+            if (DockedPollAnswered(V5Enq)) {
                 connected = true;
                 break;
             }
             if (clock.elapsed() - lastWakeUp >= ScaledMs(WakeUpRepeatMs)) {
                 TraceLine(UITexts[690], "[]");
-                DockedWait(500);
+                if (!DockedWait(500)) break;
                 SendWakeUpBurst(port);
-                DockedWait(500);
+                if (!DockedWait(500)) break;
                 SetSpeed(port, QStringLiteral("38400,n,8,1"));
                 lastWakeUp = clock.elapsed();
             }
         }
         port.ClearInBuffer();
     } catch (const RuntimeError&) {
-        window.CB_Cancel->setVisible(false);
-        ReportDockedFailure(UITexts[998], UITexts[959]);
-        window.DisplayStatusLine(true, Red, UITexts[991]);
-        return -1;
+        // Only a line that went under the burst makes a write fail here.
     }
-    window.CB_Cancel->setVisible(false);
 
     if (connected) {
         TraceLine(ModelName + UITexts[675], "{}");
         return 1;
     }
-    if (CancelRequested) {
-        ReportDockedFailure(UITexts[1212], UITexts[959]);
-        window.DisplayStatusLine(true, Red, UITexts[649]);
-    } else {
+    if (!ReportDockedStop(window, UITexts[982])) {
         ReportDockedFailure(ModelName + UITexts[676], UITexts[959]);
         window.DisplayStatusLine(true, Red, " " + ModelName + UITexts[676]);
     }
@@ -170,7 +148,6 @@ int V5_Disconnect(frmDownload& window) {
     window.SetToolbarButtonAvailablity("Setup", true);
     const bool acknowledged = EndDockedSession(8, 500, 25);
     if (CommPort) ClosePort(*CommPort);
-    window.CB_Cancel->setVisible(false);
     return acknowledged ? 1 : -1;
 }
 
@@ -192,18 +169,19 @@ int V5_DetectOnPort(int portNumber) {
     window.ClearCOMLights();
     bool found = false;
     for (int n = 100; n >= 0; --n) {
-        found = PollAnswered(port);
+        found = DockedPollAnswered(V5Enq);
         window.ClearCOMLights();
         if (found) break;
         QCoreApplication::processEvents();
+        ThrowIfLineLost(port);
         if (CancelRequested) {
             LastKeyAscii = 0;
             break;
         }
         if (n == 100 || n == 90 || n == 75 || n == 50 || n == 25) {
-            DockedWait(500);
+            if (!DockedWait(500)) continue;
             SendWakeUpBurst(port);
-            DockedWait(500);
+            if (!DockedWait(500)) continue;
             window.ClearCOMLights();
             SetSpeed(port, QStringLiteral("38400,n,8,1"));
         }

@@ -7,6 +7,7 @@
 #include "families/vexa5/Vexa5_Config.h"
 #include "families/vexa5/Vexa5_Link.h"
 #include "link/DockedClock.h"
+#include "link/Instrument_IO_Serial.h"
 #include "link/frmDebug.h"
 #include "link/frmDownload.h"
 #include "platform/Dialogs.h"
@@ -43,9 +44,10 @@ void ReportNotSet(frmDownload& window) {
               "Error Setting " + ModelName + "'s Clock");
 }
 
-// The session ended after the upload, however it went.
+// The session ended after the upload, however it went; one the user or a
+// lost line stopped has told its reason already.
 bool EndSession(frmDownload& window) {
-    if (V5_Disconnect(window) == 1) return true;
+    if (V5_Disconnect(window) == 1 || DockedOperationStopped() != DockedStop::None) return true;
     ReportDockedFailure(UITexts[1037], UITexts[959]);
     window.DisplayStatusLine(true, Red, " Unable to shutdown " + ModelName + ", Please check connections");
     return false;
@@ -69,11 +71,7 @@ void V5_SetTime(frmDownload& window) {
 
     bool refused = false;
     if (!V5_ReadUnitAndSensors(window, {ProgressMax, 10, 200, 30, true}, refused)) {
-        if (refused) {
-            ReportDockedFailure(UITexts[998], UITexts[959]);
-            window.DisplayStatusLine(true, Red, UITexts[982]);
-            V5_Disconnect(window);
-        }
+        if (refused) V5_FailStep(window, {UITexts[998], UITexts[959], UITexts[982]});
         return V5_EndOperation(window);
     }
     const QDateTime now = V5SetTimeClock();
@@ -82,7 +80,7 @@ void V5_SetTime(frmDownload& window) {
     const bool set = V5_SetTimeUpload(window);
     const bool ended = EndSession(window);
     if (set) ReportSet(window, now);
-    else ReportNotSet(window);
+    else if (DockedOperationStopped() == DockedStop::None) ReportNotSet(window);
     if (!ended && set) window.DisplayStatusLine(true, Red, " Unable to shutdown " + ModelName + ", Please check connections");
     V5_EndOperation(window);
 }

@@ -4,6 +4,7 @@
 #include "core/UITexts.h"
 #include "core/frmMain.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Link.h"
+#include "link/Instrument_IO_Serial.h"
 #include "link/frmDebug.h"
 #include "link/frmDownload.h"
 #include "platform/Dialogs.h"
@@ -35,17 +36,21 @@ void KU_ClearDatalogger(frmDownload& window) {
     window.Connection_Established();
     window.DisplayStatusLine(true, Black, UITexts[1049]);
     TraceLine(UITexts[1049], "[]");
-    KU_Wait(2000);
+    // Cancel or a lost line before the command goes clears nothing.
+    if (!DockedWait(2000)) {
+        KU_StopOperation(window);
+        return;
+    }
     KU_SendCommand(ClearCommand);
     // Nothing answers the command, so nothing else holds the port open while
     // it crosses the line: let it go out before the port closes.
-    if (CommPort) KU_DrainOutput(*CommPort);
-    KU_Wait(CommandLineMs);
+    if (CommPort) DrainDockedOutput(*CommPort);
+    DockedWait(CommandLineMs);
     if (CommPort) CommPort->ClearInBuffer();
     KU_EndOperation(window);
     const QString sent = " Clear Command Sent to the " + KUFamilyName;
     window.DisplayStatusLine(true, Black, sent);
-    KU_Wait(500);
+    DockedWait(500);
     window.DisplayStatusLine(true, Green, sent);
     TraceLine(sent, "{}");
 }

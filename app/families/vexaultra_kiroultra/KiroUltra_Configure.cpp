@@ -20,6 +20,9 @@
 #include "platform/SerialPort.h"
 #include "platform/WaitCursor.h"
 
+#include <QDateTime>
+#include <functional>
+
 namespace fenlor {
 
 namespace {
@@ -71,19 +74,25 @@ bool FitsInstrument(const KUHeaderData& edited, const KUHeaderData& instrument) 
 
 bool FailUpload(frmDownload& window, const QString& model) {
     KU_EndOperation(window);
-    window.DisplayStatusLine(true, Red, UITexts[998] + model + "...");
+    // A stopped upload has told why already.
+    if (DockedOperationStopped() == DockedStop::None) window.DisplayStatusLine(true, Red, UITexts[998] + model + "...");
     return false;
 }
 
-bool SendImage(frmDownload& window, const QByteArray& image, const QString& model) {
+// The image goes out after the command's waits, packed at that moment with
+// the PC's clock read then, so the clock it sets is the PC's as it arrives.
+bool SendImage(frmDownload& window, const std::function<std::optional<QByteArray>()>& packNow,
+               const QString& model) {
     window.Connection_Established();
     Status(window, Black, UITexts[1158] + model + "...", "[]");
-    KU_Wait(2000);
+    if (!DockedWait(2000)) return false;
     KU_SendCommand(WriteConfigurationCommand);
     window.ClearCOMLights();
-    KU_Wait(500);
+    if (!DockedWait(500)) return false;
     EmptyInput();
-    SendSerialBytes(image, int(image.size()));
+    const std::optional<QByteArray> image = packNow();
+    if (!image) return false;
+    SendSerialBytes(*image, int(image->size()));
     QByteArray answer;
     const bool answered = ReceiveSerialBytes(answer, UploadAnswerSize, ReplyPolls) == SerialReceived;
     EmptyInput();
@@ -157,12 +166,13 @@ bool KU_ReadHeader(frmDownload& window, KUHeaderData& header) {
     window.Connection_Established();
     window.DisplayStatusLine(true, Black, UITexts[993] + KUFamilyName + "...");
     TraceLine(UITexts[709] + KUFamilyName + "...", "[]");
-    KU_Wait(2500);
+    if (!DockedWait(2500)) return !KU_StopOperation(window);
     KU_SendCommand(ReadHeaderCommand);
     window.DisplayStatusLine(true, Black, UITexts[1141] + KUFamilyName + "...");
     QByteArray reply;
-    if (CancelRequested || KU_CheckHeaderReply(reply) != 1) {
-        KU_Report(UITexts[1008] + KUFamilyName + UITexts[1006], KUFamilyName + " " + UITexts[959]);
+    if (KU_CheckHeaderReply(reply) != 1) {
+        if (KU_StopOperation(window)) return false;
+        ReportDockedFailure(UITexts[1008] + KUFamilyName + UITexts[1006], KUFamilyName + " " + UITexts[959]);
         KU_Disconnect(window);
         KU_EndOperation(window);
         window.DisplayStatusLine(true, Red, UITexts[1008] + KUFamilyName + UITexts[1006]);
@@ -176,7 +186,7 @@ bool KU_ReadHeader(frmDownload& window, KUHeaderData& header) {
     window.ClearCOMLights();
     window.Connection_Clear();
     window.UpdateDownloadProgressBar(KUFamilyName, 30, 30, {});
-    KU_Wait(1000);
+    DockedWait(1000);
     window.RemoveDownloadProgressBar(KUFamilyName);
     return true;
 }
@@ -203,7 +213,8 @@ void KU_ConfigurationDownload(frmDownload& window) {
             uploaded = KU_ConfigurationUpload(window, edited);
         }
         if (uploaded) window.DisplayStatusLine(true, Green, UITexts[1125]);
-        else window.DisplayStatusLine(true, Red, " " + KUFamilyName + UITexts[1036]);
+        else if (DockedOperationStopped() == DockedStop::None)
+            window.DisplayStatusLine(true, Red, " " + KUFamilyName + UITexts[1036]);
     }
     KU_EndOperation(window);
 }
@@ -238,24 +249,28 @@ bool KU_ConfigurationUpload(frmDownload& window, const KUHeaderData& edited) {
     if (fromFile) {
         KUHeaderData instrument;
         if (!KU_ReadHeader(window, instrument)) {
-            KU_Report(UITexts[1135], UITexts[966]);
+            // A read the user or a lost line stopped has told why.
+            if (DockedOperationStopped() != DockedStop::None) return false;
+            ReportDockedFailure(UITexts[1135], UITexts[966]);
             window.DisplayStatusLine(true, Red, " " + UITexts[1135]);
             return false;
         }
         if (!FitsInstrument(edited, instrument)) return false;
         base = instrument;
     }
-    // The whole image is made, clock included, before the instrument is woken.
-    const std::optional<QByteArray> image = KU_UploadImage(edited, base, QDateTime::currentDateTime());
-    if (!image) {
-        KU_Report("The configuration cannot be written: the computer's clock or an interval is out of range.",
+    // The whole image is checked, clock included, before the instrument is
+    // woken; it is packed again with the clock of the moment it is sent.
+    const auto packNow = [&edited, &base] { return KU_UploadImage(edited, base, QDateTime::currentDateTime()); };
+    if (!packNow()) {
+        ReportDockedFailure("The configuration cannot be written: the computer's clock or an interval is out of range.",
                   ProgramTitle);
         return FailUpload(window, model);
     }
     window.DisplayStatusLine(true, Black, " " + UITexts[963]);
     if (KU_Connect(window) != 1) return FailUpload(window, model);
-    if (!SendImage(window, *image, model)) {
-        KU_Report(UITexts[998], ProgramTitle);
+    if (!SendImage(window, packNow, model)) {
+        if (KU_StopOperation(window)) return false;
+        ReportDockedFailure(UITexts[998], ProgramTitle);
         return FailUpload(window, model);
     }
     TraceLine(model + " " + UITexts[710] + "...", "<>");

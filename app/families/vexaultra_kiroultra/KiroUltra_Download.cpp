@@ -19,7 +19,6 @@
 
 #include <QDateTime>
 #include <QLocale>
-#include <QPushButton>
 
 namespace fenlor {
 
@@ -48,24 +47,38 @@ public:
 
     bool Run() {
         window_.ShowDownloadProgressBar(KUFamilyName, 0);
-        if (KU_Connect(window_) != 1)
+        if (KU_Connect(window_) != 1) {
+            // The wake-up has told a Cancel or a lost line itself.
+            if (DockedOperationStopped() != DockedStop::None) {
+                stopped_ = true;
+                return false;
+            }
             return Fail({"Failed Waking Up " + KUFamilyName + "!", KUFamilyName + UITexts[676]});
+        }
         window_.Connection_Established();
-        window_.CB_Cancel->setVisible(true);
         window_.DisplayStatusLine(true, Black, UITexts[993] + KUFamilyName + "...");
         TraceLine(UITexts[694] + "...", "[]");
-        KU_Wait(2000);
+        if (!DockedWait(2000)) return Stop();
         KU_SendCommand(55);
         window_.DisplayStatusLine(true, Black, UITexts[996] + KUFamilyName + "...");
-        KU_Wait(200);
+        if (!DockedWait(200)) return Stop();
         return ReadFirstBlock() && ReadLaterBlocks();
     }
 
     const KUHeaderData& Header() const { return header_; }
     const QByteArray& Kept() const { return kept_; }
     const Failure& Failed() const { return failure_; }
+    // Cancel or a lost line ended the transfer (and it was told).
+    bool Stopped() const { return stopped_; }
 
 private:
+    // Tells why the transfer stopped.
+    bool Stop() {
+        stopped_ = true;
+        KU_ReportStop(window_);
+        return false;
+    }
+
     bool Fail(Failure failure) {
         failure_ = std::move(failure);
         return false;
@@ -73,13 +86,14 @@ private:
 
     bool ReadFirstBlock() {
         QByteArray block;
-        if (CancelRequested || KU_CheckDataloggerBlock(block) != 1) {
-            KU_Report(UITexts[997], UITexts[966]);
+        if (KU_CheckDataloggerBlock(block) != 1) {
+            if (DockedOperationStopped() != DockedStop::None) return Stop();
+            ReportDockedFailure(UITexts[997], UITexts[966]);
             window_.DisplayStatusLine(true, Red, " " + UITexts[997]);
             return Fail({"Failed Receiving Session Header from " + KUFamilyName + "!", UITexts[695] + KUFamilyName});
         }
         TraceLine(UITexts[696] + KUFamilyName + "...", "<>");
-        KU_Wait(1000);
+        if (!DockedWait(1000)) return Stop();
         header_ = KU_AssignHeaderData(block);
         if (!KU_VerifyHeaderChecksum(block, header_.Checksum, KUHeaderSumEnd))
             return Fail({"Failed Checksum Test on Session Header " + KUFamilyName + "!",
@@ -98,12 +112,13 @@ private:
                                               "Record " + QString::number(i) + " out of 46");
             TraceLine(UITexts[705] + QString::number(i + 1) + UITexts[706] + "47", "<>");
             QByteArray block;
-            if (CancelRequested || KU_CheckDataloggerBlock(block) != 1) {
-                KU_Report(UITexts[958], UITexts[959]);
+            if (KU_CheckDataloggerBlock(block) != 1) {
+                if (DockedOperationStopped() != DockedStop::None) return Stop();
+                ReportDockedFailure(UITexts[958], UITexts[959]);
                 return Fail({"Failed Receiving Datalogger Date from " + KUFamilyName + "!", UITexts[707] + KUFamilyName});
             }
             if (IsEndMark(block)) {
-                KU_Wait(1000);
+                if (!DockedWait(1000)) return Stop();
                 break;
             }
             kept_ += block.left(KUBlockDataBytes);
@@ -118,6 +133,7 @@ private:
     KUHeaderData header_;
     QByteArray kept_;
     Failure failure_;
+    bool stopped_ = false;
 };
 
 void ReportFailure(frmDownload& window, const Failure& failure) {
@@ -153,27 +169,29 @@ int KU_DownloadDatalogger(frmDownload& window) {
     CommPort = LoadedForm<frmMain>().MhComm1;
     Transfer transfer(window);
     if (!transfer.Run()) {
-        ReportFailure(window, transfer.Failed());
+        if (!transfer.Stopped()) ReportFailure(window, transfer.Failed());
+        else KU_EndOperation(window);
         return -1;
     }
     window.ClearCOMLights();
     window.Connection_Clear();
-    KU_Wait(4000);
+    // The sessions are in; a Cancel from here on only skips setting the clock.
+    const bool setClock = DockedWait(4000);
     window.RemoveDownloadProgressBar(KUFamilyName);
     TraceLine("Attempting to Set Time!...", "[]");
-    KU_SetTime(window);
+    if (setClock) KU_SetTime(window);
     window.DisplayStatusLine(true, Black, UITexts[999]);
     TraceLine(UITexts[999], "{}");
 
     std::vector<KUSession> sessions = KU_ExtractSessionData(transfer.Kept());
     if (sessions.empty()) {
-        KU_Report(UITexts[954], UITexts[955], UITexts[457] + KUFamilyName + UITexts[458]);
+        ReportDockedFailure(UITexts[954], UITexts[955], UITexts[457] + KUFamilyName + UITexts[458]);
         window.DisplayStatusLine(true, Red, " " + UITexts[722]);
         ReportFailure(window, {"Failed Decoding " + KUFamilyName + " Downloaded Data!", UITexts[708] + KUFamilyName});
         return -1;
     }
     if (!KU_ProcessSessionData(sessions, transfer.Header())) {
-        KU_Report(UITexts[1203] + "\r\n" + UITexts[1204], UITexts[1205]);
+        ReportDockedFailure(UITexts[1203] + "\r\n" + UITexts[1204], UITexts[1205]);
         ReportFailure(window, {"Failed Decoding " + KUFamilyName + " Downloaded Data!", UITexts[708] + KUFamilyName});
         return -1;
     }
@@ -186,7 +204,7 @@ int KU_DownloadDatalogger(frmDownload& window) {
 bool KU_SetTime(frmDownload& window) {
     WaitCursor wait;
     CommPort = LoadedForm<frmMain>().MhComm1;
-    KU_Wait(2000);
+    if (!DockedWait(2000)) return !KU_StopOperation(window);
     if (KU_Connect(window) != 1) {
         if (AutoDownloadMode) WriteAutoDLResultsFile(UITexts[699] + KUFamilyName, 1);
         KU_EndOperation(window);
@@ -195,10 +213,10 @@ bool KU_SetTime(frmDownload& window) {
     window.Connection_Established();
     window.DisplayStatusLine(true, Black, UITexts[993] + KUFamilyName + "...");
     TraceLine(UITexts[993] + KUFamilyName + "...", "[]");
-    KU_Wait(1000);
+    if (!DockedWait(1000)) return !KU_StopOperation(window);
     KU_SendCommand(149);
     window.DisplayStatusLine(true, Black, UITexts[1069]);
-    KU_Wait(500);
+    if (!DockedWait(500)) return !KU_StopOperation(window);
 
     // One reading of the PC clock gives the instrument's time and the text.
     const QDateTime now = QDateTime::currentDateTime();
@@ -210,6 +228,7 @@ bool KU_SetTime(frmDownload& window) {
         SendSerialBytes(KU_SetTimeBytes(clock), 4);
     }
     if (!sent || ReceiveSerialBytes(answer, 4, 200) != SerialReceived) {
+        if (KU_StopOperation(window)) return false;
         TraceLine(UITexts[1160], "()");
         if (AutoDownloadMode) WriteAutoDLResultsFile(UITexts[711] + KUFamilyName, 1);
         else MsgBox(UITexts[1160] + "\r\n\r\n" + UITexts[1161], Mb::Critical, ProgramTitle);
@@ -223,7 +242,7 @@ bool KU_SetTime(frmDownload& window) {
     if (AutoDownloadMode) WriteAutoDLResultsFile(UITexts[712] + text, 1);
     else MsgBox(UITexts[1070] + text, Mb::Information, ProgramTitle);
     window.DisplayStatusLine(true, Green, " " + KUFamilyName + UITexts[1072]);
-    KU_Wait(500);
+    DockedWait(500);
     return true;
 }
 

@@ -16,7 +16,6 @@
 #include "platform/WaitCursor.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPushButton>
 
 namespace fenlor {
@@ -51,41 +50,39 @@ void OpenAt(SerialPort& port, int number, const QString& settings) {
     port.SetPortOpen(true);
 }
 
-// One attempt: 26 NULs one at a time, 3.5 s, then what came. True when the
-// first byte that came is a wake answer.
+// One attempt: 26 NULs one at a time, 3.5 s (Cancel and a lost line end
+// it), then what came. True when the first byte that came is a wake answer.
 bool WakeAttempt(SerialPort& port, frmDownload& window) {
     for (int i = 0; i < BurstLength; ++i) {
         port.Output(QByteArray(1, '\0'));
         window.ClearCOMLights();
     }
-    KU_Wait(AnswerWaitMs);
-    if (port.InBufferCount() < 1) return false;
+    if (!DockedWait(AnswerWaitMs) || port.InBufferCount() < 1) return false;
     const QByteArray answer = port.Input();
     return !answer.isEmpty() && quint8(answer.front()) > LastNonWakeByte;
 }
 
 void ReportNotAwake(frmDownload& window) {
-    if (CancelRequested) {
-        KU_Report(UITexts[649], UITexts[959]);
-        window.DisplayStatusLine(true, Red, UITexts[649]);
-    } else {
-        KU_Report(UITexts[990], UITexts[959]);
-        window.DisplayStatusLine(true, Red, UITexts[723]);
-    }
+    if (KU_ReportStop(window)) return;
+    ReportDockedFailure(UITexts[990], UITexts[959]);
+    window.DisplayStatusLine(true, Red, UITexts[723]);
 }
 
 }  // namespace
 
-void KU_Wait(int milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    const int total = ScaledMs(milliseconds);
-    PumpWhile([&] { return !CancelRequested && clock.elapsed() < total; });
+bool KU_ReportStop(frmDownload& window) {
+    if (DockedOperationStopped() != DockedStop::Cancelled) return ReportDockedStop(window, KU_LostStatus());
+    ReportDockedFailure(UITexts[649], UITexts[959]);
+    window.DisplayStatusLine(true, Red, UITexts[649]);
+    return true;
 }
 
-void KU_Report(const QString& text, const QString& title, const QString& logText) {
-    if (AutoDownloadMode) WriteAutoDLResultsFile(logText.isEmpty() ? text : logText, 1);
-    else MsgBox(text, Mb::Critical, title);
+QString KU_LostStatus() { return UITexts[998] + KUFamilyName + "..."; }
+
+bool KU_StopOperation(frmDownload& window) {
+    if (!KU_ReportStop(window)) return false;
+    KU_EndOperation(window);
+    return true;
 }
 
 int KU_ShowConnectionInstructions() {
@@ -127,23 +124,25 @@ int KU_Connect(frmDownload& window) {
             TraceLine(UITexts[648] + QString::number(attempt) + UITexts[574] + QString::number(WakeAttempts) + "...",
                       "[]");
             awake = WakeAttempt(port, window);
-            if (CancelRequested) break;
+            if (DockedOperationStopped() != DockedStop::None) break;
         }
-        window.CB_Cancel->setVisible(false);
+        // The Cancel button stays for the operation.
         port.ClearInBuffer();
         window.ClearCOMLights();
-        if (awake && !CancelRequested) {
+        if (awake && DockedOperationStopped() == DockedStop::None) {
             TraceLine(KUFamilyName + UITexts[675], "<>");
-            KU_DrainOutput(port);
+            DrainDockedOutput(port);
             port.SetPortOpen(false);
             OpenAt(port, number, CommandSettings);
             return 1;
         }
     } catch (const RuntimeError&) {
-        window.CB_Cancel->setVisible(false);
+        // A line that went under the burst is told as lost, not as a port that would not open.
+        if (!ReportDockedStop(window, KU_LostStatus())) {
+            ReportDockedFailure(UITexts[989], UITexts[959]);
+            window.DisplayStatusLine(true, Red, UITexts[989]);
+        }
         KU_ClosePort();
-        KU_Report(UITexts[989], UITexts[959]);
-        window.DisplayStatusLine(true, Red, UITexts[989]);
         return -1;
     }
     ReportNotAwake(window);
@@ -151,14 +150,10 @@ int KU_Connect(frmDownload& window) {
     return -1;
 }
 
-void KU_DrainOutput(SerialPort& port) {
-    QElapsedTimer clock;
-    clock.start();
-    PumpWhile([&] { return port.PortOpen() && port.OutBufferCount() > 0 && clock.elapsed() < 1000; });
-}
 
 void KU_EndOperation(frmDownload& window) {
-    KU_ClosePort();
+    // Closing also forgets a line lost in this operation, which has told it.
+    if (CommPort) CommPort->SetPortOpen(false);
     window.ClearCOMLights();
     window.RemoveDownloadProgressBar(KUFamilyName);
     window.Connection_Clear();
@@ -178,7 +173,8 @@ quint8 KU_CheckDataloggerBlock(QByteArray& block) {
     constexpr int SummedWords = KUBlockDataBytes / 2;
     quint8 result = 255;
     if (ReceiveSerialBytes(block, KUBlockSize, ReplyPolls) != SerialReceived) {
-        KU_ShowReadError();
+        // A stopped operation tells why itself.
+        if (DockedOperationStopped() == DockedStop::None) KU_ShowReadError();
     } else {
         int sumAt = KUBlockDataBytes + 1;
         if (KU_WordSum(block, 1, SummedWords) == KU_ReadComplementedWord(block, sumAt)) result = 1;
@@ -193,7 +189,7 @@ quint8 KU_CheckDataloggerBlock(QByteArray& block) {
     return result;
 }
 
-void KU_ShowReadError() { KU_Report(UITexts[958], UITexts[959]); }
+void KU_ShowReadError() { ReportDockedFailure(UITexts[958], UITexts[959]); }
 
 int KU_DetectOnPort(int portNumber) {
     WaitCursor wait;
@@ -210,6 +206,7 @@ int KU_DetectOnPort(int portNumber) {
         for (int attempt = 0; attempt < ProbeAttempts && !found; ++attempt) {
             found = WakeAttempt(port, window);
             QCoreApplication::processEvents();
+            ThrowIfLineLost(port);
             if (CancelRequested) {
                 LastKeyAscii = 0;
                 break;
@@ -232,7 +229,7 @@ int KU_DetectOnPort(int portNumber) {
         window.DisplayStatusLine(true, Red, UITexts[987] + KUFamilyName + UITexts[988] + PortText(portNumber));
         ReportNoDockedInstrument(KUFamilyName, portNumber);
     }
-    KU_Wait(1000);
+    DockedWait(1000);
     window.DisableCOMLights();
     return found ? 1 : 255;
 }

@@ -15,33 +15,35 @@ class SerialPort;
 
 extern const QString KUFamilyName;  // "Kiro/Ozvi Ultra"
 
-// Waits `milliseconds` (scaled by the link's time scale) pumping events;
-// Cancel ends the wait early.
-void KU_Wait(int milliseconds);
+// When Cancel was pressed or the line was lost, tells why (the box and the
+// red status line: " Download Interrupted by User!", or the lost-contact
+// texts): true. False when nothing stops the operation.
+bool KU_ReportStop(frmDownload& window);
 
-// A failure's message: a critical box titled `title`, or in an unattended
-// run the line `logText` (the box's text when empty) in the results file.
-void KU_Report(const QString& text, const QString& title, const QString& logText = {});
+// The red status line of a lost instrument.
+QString KU_LostStatus();
+
+// When Cancel was pressed or the line was lost: the reason told and the
+// operation ended (KU_EndOperation); true. False otherwise.
+bool KU_StopOperation(frmDownload& window);
 
 // 1 (OK) or 2 (Cancel); 1 at once in the QC edition and in an unattended run.
 int KU_ShowConnectionInstructions();
 
 // Wakes the instrument of the selected entry: ten attempts of 26 NULs at
 // 300 baud, each followed by 3.5 s for an answer whose first byte is above
-// 155; the port is then reopened at 1,200 baud: 1. A cancel, no answer or
-// a port that cannot be opened: the message and red status line, the port
-// closed, -1.
+// 155; the port is then reopened at 1,200 baud: 1. A cancel, a lost line,
+// no answer or a port that cannot be opened: the message and red status
+// line, the port closed, -1. The Cancel button is shown, and stays for the
+// operation.
 int KU_Connect(frmDownload& window);
 
 // Shows the Search and Setup keys again and closes the port: 1.
 int KU_Disconnect(frmDownload& window);
 
-// Waits (at most a second) until the bytes still queued have left: a port
-// closed or switched to another speed would lose them.
-void KU_DrainOutput(SerialPort& port);
 
-// Every operation's way out: the port closed, the lamps, progress bar and
-// Cancel button put away.
+// Every operation's way out: the port closed (a line lost in it, told by
+// now, forgotten), the lamps, progress bar and Cancel button put away.
 void KU_EndOperation(frmDownload& window);
 
 // Closes the port when it is open; a port that has gone is closed enough.

@@ -39,18 +39,20 @@ bool VU_ClearDatalogger(frmDownload& window) {
     window.DisplayStatusLine(true, Black, UITexts[1049]);
     TraceLine(UITexts[1049], "[]");
     const bool cleared = ExchangeDockedRequest("DE", 75) == DockedAnswer::Ack;
+    const bool stopped = !cleared && DockedOperationStopped() != DockedStop::None;
     if (cleared) {
         window.DisplayStatusLine(true, Black, UITexts[1050]);
         TraceLine(UITexts[1050], "{}");
         DockedWait(500);
-    } else {
+    } else if (!stopped) {
         TraceLine(UITexts[998], "<>");
         ReportDockedFailure(UITexts[998], UITexts[966]);
     }
     window.ClearCOMLights();
     const bool ended = VU_EndConfigSession(window);
     window.ClearCOMLights();
-    if (ended && cleared) window.DisplayStatusLine(true, Green, " " + VUModelName + UITexts[1009]);
+    if (stopped) ReportDockedStop(window, UITexts[982]);
+    else if (ended && cleared) window.DisplayStatusLine(true, Green, " " + VUModelName + UITexts[1009]);
     else if (ended) window.DisplayStatusLine(true, Red, UITexts[982]);
     EndDockedOperation(window, VUModelName);
     return cleared;

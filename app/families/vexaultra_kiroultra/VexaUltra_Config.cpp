@@ -41,14 +41,10 @@ void Progress(frmDownload& window, const VUReadPlan& plan, int value) {
     window.UpdateDownloadProgressBar(plan.modelName, value, plan.progressMax, {});
 }
 
-// A step that failed once the session was open: the box, the session
-// ended, the status red as the last word.
+// A step that failed once the session was open: the box (or why the
+// operation stopped), the session ended, the status red as the last word.
 bool Failed(frmDownload& window, const QString& box, const QString& status) {
-    if (CommDetailsEnabled) TraceLine(box, "()");
-    ReportDockedFailure(box, UITexts[959]);
-    VU_Disconnect(window);
-    window.DisplayStatusLine(true, Red, status);
-    return false;
+    return VU_FailStep(window, {box, UITexts[959], status, {}, "()"});
 }
 
 bool ReceivePayload(const QString& modelName, QByteArray& payload, int size) {
@@ -164,10 +160,11 @@ void SendingStatus(frmDownload& window, int sending) {
     Status(window, Black, text, "[]");
 }
 
-bool UploadFailed(frmDownload& window, const QString& box) {
+bool UploadFailed(frmDownload& window, const QString& box, const QStringList& written) {
     window.ClearCOMLights();
     window.RemoveDownloadProgressBar(VUModelName);
-    ReportDockedFailure(box, UITexts[966]);
+    if (ReportDockedStop(window, UITexts[982], WrittenText(written))) return false;
+    ReportDockedFailure(box + "\r\n\r\n" + WrittenText(written), UITexts[966]);
     TraceLine(UITexts[641] + VUModelName + "...", "<>");
     window.DisplayStatusLine(true, Red, UITexts[982]);
     return false;
@@ -243,6 +240,10 @@ void VU_KeepConfiguration(const VUConfigRead& read) {
     VUConfigImagesRead.Lists = VULists;
 }
 
+bool VU_FailStep(frmDownload& window, const DockedFailure& failure) {
+    return FailDockedStep(window, failure, [&window] { VU_Disconnect(window); }, UITexts[982]);
+}
+
 bool VU_ReadUnitAndSensors(frmDownload& window, const VUReadPlan& plan, VUConfigRead& read) {
     const QString& model = plan.modelName;
     read = {};
@@ -256,8 +257,7 @@ bool VU_ReadUnitAndSensors(frmDownload& window, const VUReadPlan& plan, VUConfig
     }
     Progress(window, plan, 30);
     window.DisplayStatusLine(true, Black, " " + UITexts[1007]);
-    DockedWait(PauseBeforeUnitMs);
-    if (!ReceivePayload(model, read.Unit, VU_BlockSizes.Unit))
+    if (!DockedWait(PauseBeforeUnitMs) || !ReceivePayload(model, read.Unit, VU_BlockSizes.Unit))
         return Failed(window, UITexts[1008] + model + UITexts[1006], UITexts[991]);
     Status(window, Black, UITexts[1010] + model + "...", "<>");
     window.ClearCOMLights();
@@ -303,12 +303,13 @@ std::optional<QString> VU_FieldOutOfRange() {
 }
 
 bool VU_ConfigurationUpload(frmDownload& window, bool sendLists) {
-    const QString crlf = QStringLiteral("\r\n");
     window.ShowDownloadProgressBar(VUModelName, 1);
     Status(window, Black, " Sending UNIT and SENSOR Data to " + VUModelName + "...", "[]");
     if (const std::optional<QString> field = VU_FieldOutOfRange())
-        return UploadFailed(window, "The configuration was not sent: " + *field + " holds a value the " +
-                                        VUModelName + " cannot store." + crlf + crlf + WrittenText({}));
+        return UploadFailed(window,
+                            "The configuration was not sent: " + *field + " holds a value the " + VUModelName +
+                                " cannot store.",
+                            {});
     // Every frame is built before the first goes out.
     const std::vector<UploadFrame> frames = UploadFrames(sendLists);
     TraceLine(UITexts[634] + VUModelName + "...", "[]");
@@ -318,7 +319,7 @@ bool VU_ConfigurationUpload(frmDownload& window, bool sendLists) {
         window.UpdateDownloadProgressBar(VUModelName, progress, UploadMax, {});
         SendingStatus(window, f.sendingStatus);
         if (!SendDockedFrame(f.frame, 3, RequestPolls, 1000))
-            return UploadFailed(window, UITexts[f.failureBox] + VUModelName + "..." + crlf + crlf + WrittenText(written));
+            return UploadFailed(window, UITexts[f.failureBox] + VUModelName + "...", written);
         TraceLine(UITexts[f.takenTrace] + "...", "<>");
         window.ClearCOMLights();
         written << f.written;
@@ -332,6 +333,13 @@ bool VU_ConfigurationUpload(frmDownload& window, bool sendLists) {
 }
 
 bool VU_EndConfigSession(frmDownload& window) {
+    // A session the user or a lost line stopped has told its reason already;
+    // its red line stays the last word.
+    if (DockedOperationStopped() != DockedStop::None) {
+        VU_Disconnect(window);
+        ShowDockedStopStatus(window, UITexts[982]);
+        return true;
+    }
     if (VU_Disconnect(window) == 1) return true;
     ReportDockedFailure(UITexts[1037], UITexts[959]);
     window.DisplayStatusLine(true, Red, UITexts[1038] + VUModelName + UITexts[1039]);

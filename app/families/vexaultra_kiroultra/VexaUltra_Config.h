@@ -17,6 +17,8 @@
 #include <optional>
 #include <vector>
 
+#include "link/Instrument_IO_Serial.h"
+
 #include "families/vexaultra_kiroultra/VexaUltra_Codec.h"
 #include "link/DockedClock.h"
 
@@ -89,6 +91,10 @@ struct VUReadPlan {
     bool setTime;
 };
 
+// A step that failed once the session was open: the session ended ("EX"),
+// then the reason told (Cancel, a lost line, or `failure`). Always false.
+bool VU_FailStep(frmDownload& window, const DockedFailure& failure);
+
 // Connected and awake: asks for the unit and sensor blocks and receives
 // them into `read`. A failure has been reported (box and red status line)
 // and the session ended ("EX"); false.
@@ -109,7 +115,8 @@ std::optional<QString> VU_FieldOutOfRange();
 // took, and the status line red; false.
 bool VU_ConfigurationUpload(frmDownload& window, bool sendLists);
 
-// Ends the session with "EX"; when it goes unanswered, says so: false.
+// Ends the session with "EX"; when it goes unanswered, says so: false. A
+// session that Cancel or a lost line stopped is ended without a word.
 bool VU_EndConfigSession(frmDownload& window);
 
 }  // namespace fenlor

@@ -31,10 +31,7 @@ void Status(frmDownload& window, quint32 colour, const QString& text, const QStr
 void Progress(frmDownload& window, int value) { window.UpdateDownloadProgressBar(VUModelName, value, ReadMax, {}); }
 
 bool Failed(frmDownload& window, const QString& box, const QString& status) {
-    ReportDockedFailure(box, UITexts[959]);
-    VU_Disconnect(window);
-    window.DisplayStatusLine(true, Red, status);
-    return false;
+    return VU_FailStep(window, {box, UITexts[959], status});
 }
 
 // "UL" goes again only while nothing at all answers it; a NAK ends the read.
@@ -42,12 +39,10 @@ bool ReadNameLists(frmDownload& window, VUConfigRead& read) {
     Status(window, Black, UITexts[1027], "[]");
     TraceLine(UITexts[688], "[]");
     Progress(window, 130);
-    DockedWait(2000);
     DockedAnswer answer = DockedAnswer::None;
-    for (int send = 0; send < 3 && answer == DockedAnswer::None && !CancelRequested; ++send) {
-        DockedWait(2000);
-        answer = ExchangeDockedRequest("UL", 75);
-    }
+    if (DockedWait(2000))
+        for (int send = 0; send < 3 && answer == DockedAnswer::None && DockedWait(2000); ++send)
+            answer = ExchangeDockedRequest("UL", 75);
     if (answer != DockedAnswer::Ack) return Failed(window, UITexts[998], UITexts[982]);
     QByteArray block;
     int tries = 200;
@@ -59,8 +54,7 @@ bool ReadNameLists(frmDownload& window, VUConfigRead& read) {
     Status(window, Black, UITexts[1028] + VUModelName + "...", "<>");
     window.ClearCOMLights();
     Progress(window, 140);
-    DockedWait(750);
-    return true;
+    return DockedWait(750) || Failed(window, {}, {});
 }
 
 bool ReadConfiguration(frmDownload& window) {
@@ -71,7 +65,7 @@ bool ReadConfiguration(frmDownload& window) {
     Progress(window, ReadMax);
     Status(window, Black, UITexts[1031] + VUModelName + UITexts[1032], "{}");
     QCoreApplication::processEvents();
-    DockedWait(500);
+    if (!DockedWait(500)) return Failed(window, {}, {});
     window.RemoveDownloadProgressBar(VUModelName);
     return true;
 }
@@ -88,8 +82,10 @@ void EditAndUpload(frmDownload& window) {
         window.ClearCOMLights();
         const bool sent = VU_ConfigurationUpload(window, true);
         window.ClearCOMLights();
-        outcome = sent ? decltype(outcome){Green, " " + VUModelName + UITexts[1033], "{}"}
-                       : decltype(outcome){Red, UITexts[1034] + VUModelName + UITexts[1035], "{}"};
+        // A stopped upload has told why; its red line stays the last word.
+        if (sent) outcome = {Green, " " + VUModelName + UITexts[1033], "{}"};
+        else if (DockedOperationStopped() == DockedStop::None)
+            outcome = {Red, UITexts[1034] + VUModelName + UITexts[1035], "{}"};
     } else if (result == ConfigResult::Cancel) {
         outcome = {Red, " " + VUModelName + UITexts[1036], "()"};
     }

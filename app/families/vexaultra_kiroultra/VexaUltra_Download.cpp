@@ -4,6 +4,7 @@
 #include "core/UITexts.h"
 #include "core/frmMain.h"
 #include "families/vexaultra_kiroultra/VexaUltra.h"
+#include "families/vexaultra_kiroultra/VexaUltra_Config.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Link.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Sessions.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Summary.h"
@@ -17,7 +18,6 @@
 #include "views/SessionViews.h"
 
 #include <QFile>
-#include <QPushButton>
 #include <optional>
 
 namespace fenlor {
@@ -29,14 +29,6 @@ constexpr int RequestPolls = 75;
 constexpr int BlockPolls = 200;
 constexpr int PauseAfterBlocksMs = 4000;
 constexpr int PauseBeforeEndMs = 1000;
-
-// What a failed step tells the user: the box (or, unattended, the results
-// file's line) and the red status line.
-struct Failure {
-    QString box;
-    QString status;
-    QString log;
-};
 
 // The transfer of one download: the steps on the wire, each true when it
 // went well; a failed one has told the user and ended the session.
@@ -55,8 +47,6 @@ public:
         window_.ClearCOMLights();
         if (!connected) return false;
         window_.Connection_Established();
-        // Cancel acts in every wait of the transfer, not only the wake-up.
-        window_.CB_Cancel->setVisible(true);
         Status(UITexts[993] + VUModelName + "...", "[]");
         window_.UpdateSessionProgressBar(23, VUHeaderSlots, {});
         if (!RequestDatalogger() || !ReadHeaders() || !ReadRecordBlocks() || !Pause()) return false;
@@ -73,24 +63,14 @@ private:
         TraceLine(text, brackets);
     }
 
-    // Ends the session, then reports the failure (or the user's cancel), so
-    // that the red line is the last word.
-    bool Fail(const Failure& failure) {
-        VU_Disconnect(window_);
-        if (CancelRequested) {
-            ReportDockedFailure(UITexts[1212], UITexts[966]);
-            window_.DisplayStatusLine(true, Red, UITexts[649]);
-        } else {
-            ReportDockedFailure(failure.box, UITexts[966], failure.log);
-            window_.DisplayStatusLine(true, Red, failure.status);
-        }
-        return false;
-    }
+    // Ends the session, then reports the failure (or why the operation
+    // stopped), so that the red line is the last word.
+    bool Fail(const DockedFailure& failure) { return VU_FailStep(window_, failure); }
 
     bool RequestDatalogger() {
         if (ExchangeDockedRequest("UD", RequestPolls) == DockedAnswer::Ack) return true;
         TraceLine(UITexts[998], "<>");
-        return Fail({UITexts[998], UITexts[998] + " ", UITexts[678] + VUModelName});
+        return Fail({UITexts[998], UITexts[966], UITexts[998] + " ", UITexts[678] + VUModelName});
     }
 
     bool ReadHeaders() {
@@ -98,7 +78,7 @@ private:
         QByteArray block;
         int tries = BlockPolls;
         if (ReceiveCheckedSerialBlock(VUModelName, block, VUHeaderBlockSize, tries) != 1)
-            return Fail({UITexts[995], " " + UITexts[707] + VUModelName, UITexts[678] + VUModelName});
+            return Fail({UITexts[995], UITexts[966], " " + UITexts[707] + VUModelName, UITexts[678] + VUModelName});
         headers_ = DockedReplyPayload(block);
         sessionsDump_.write(headers_);
         window_.UpdateSessionProgressBar(VUHeaderSlots, VUHeaderSlots, {});
@@ -120,7 +100,8 @@ private:
             QByteArray block;
             int tries = BlockPolls;
             if (ReceiveCheckedSerialBlock(VUModelName, block, VURecordBlockSize, tries) != 1)
-                return Fail({UITexts[997], UITexts[997], VUModelName + UITexts[682] + Format(b * 2.5, "##0") + "%"});
+                return Fail({UITexts[997], UITexts[966], UITexts[997],
+                             VUModelName + UITexts[682] + Format(b * 2.5, "##0") + "%"});
             const QByteArray payload = DockedReplyPayload(block);
             dataloggerDump_.write(payload);
             records_ += payload;
@@ -130,13 +111,10 @@ private:
     }
 
     bool Pause() {
-        DockedWait(PauseAfterBlocksMs);
-        if (!CancelRequested) {
-            Status(UITexts[999], "{}");
-            window_.UpdateDownloadProgressBar(VUModelName, 90, 90, "Record 90 out of  90");
-            DockedWait(PauseBeforeEndMs);
-        }
-        return !CancelRequested || Fail({});
+        if (!DockedWait(PauseAfterBlocksMs)) return Fail({});
+        Status(UITexts[999], "{}");
+        window_.UpdateDownloadProgressBar(VUModelName, 90, 90, "Record 90 out of  90");
+        return DockedWait(PauseBeforeEndMs) || Fail({});
     }
 
     void EndSession() {

@@ -75,7 +75,7 @@ bool PollUntilAnswered(frmDownload& window) {
             lastTraced = seconds;
         }
         if (DockedPollAnswered(Stx)) return true;
-        if (CancelRequested) return false;
+        if (DockedOperationStopped() != DockedStop::None) return false;
     }
     return false;
 }
@@ -98,6 +98,7 @@ QString ProbeRounds(frmDownload& window, SerialPort& port, int portNumber) {
             window.ClearCOMLights();
             if (answered) return settings;
             QCoreApplication::processEvents();
+            ThrowIfLineLost(port);
             if (CancelRequested) break;
         }
         ClosePort(port);
@@ -142,18 +143,20 @@ int VU_Connect(frmDownload& window) {
     window.DisplayStatusLine(true, Black, UITexts[963]);
     if (CommDetailsEnabled) TraceLine(UITexts[963], "[]");
 
+    // The Cancel button stays for the whole operation.
     SerialPort& port = MainPort();
     bool connected = false;
     try {
         OpenSessionPort(port, FoundInstruments[window.SelectedEntry()]);
         SendNulBurst(port, WakeUpBurstBytes);
         connected = PollUntilAnswered(window);
-        window.CB_Cancel->setVisible(false);
         port.ClearInBuffer();
     } catch (const RuntimeError& error) {
-        window.CB_Cancel->setVisible(false);
-        ReportDockedPortFailure(error.Number, error.Description);
-        window.DisplayStatusLine(true, Red, UITexts[991]);
+        // A line that went under the burst is told as lost, not as a port that would not open.
+        if (!ReportDockedStop(window, UITexts[982])) {
+            ReportDockedPortFailure(error.Number, error.Description);
+            window.DisplayStatusLine(true, Red, UITexts[991]);
+        }
         return -1;
     }
 
@@ -161,10 +164,7 @@ int VU_Connect(frmDownload& window) {
         if (CommDetailsEnabled) TraceLine(VUModelName + UITexts[675], "<>");
         return 1;
     }
-    if (CancelRequested) {
-        ReportDockedFailure(UITexts[1212], UITexts[959]);
-        window.DisplayStatusLine(true, Red, UITexts[649]);
-    } else {
+    if (!ReportDockedStop(window, UITexts[982])) {
         ReportDockedFailure(UITexts[990], UITexts[959], VUModelName + UITexts[676]);
         window.DisplayStatusLine(true, Red, UITexts[723]);
     }
@@ -184,7 +184,6 @@ int VU_Disconnect(frmDownload& window) {
             // A port that has gone is closed enough.
         }
     }
-    window.CB_Cancel->setVisible(false);
     window.SetToolbarButtonAvailablity("Search", true);
     window.SetToolbarButtonAvailablity("Setup", true);
     return acknowledged ? 1 : -1;

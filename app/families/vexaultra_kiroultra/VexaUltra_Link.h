@@ -17,8 +17,9 @@ int VU_ShowConnectionInstructions();
 
 // Opens the selected entry's port at its settings, sends the 201-NUL
 // wake-up burst and polls with STX every 100 ms until one lone ACK: 1.
-// Cancel, a port that will not open or 30 s without an answer: -1,
-// reported; the port may be left open for the caller to close.
+// Cancel, a lost line, a port that will not open or 30 s without an
+// answer: -1, reported; the port may be left open for the caller to close.
+// The Cancel button is shown, and stays for the operation.
 int VU_Connect(frmDownload& window);
 
 // Sends "EX" until acknowledged, at most 11 times, 2 s apart: 1, else -1.

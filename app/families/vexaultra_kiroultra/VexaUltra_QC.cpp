@@ -299,10 +299,7 @@ public:
         TraceLine(UITexts[692], "[]");
         if (ExchangeDockedRequest("UQ", 75) != DockedAnswer::Ack) {
             TraceLine(UITexts[689], "()");
-            ReportDockedFailure(UITexts[998], UITexts[959]);
-            VU_Disconnect(window_);
-            window_.DisplayStatusLine(true, Red, UITexts[982]);
-            return false;
+            return Failed(UITexts[998], UITexts[959], UITexts[982]);
         }
         return ReceiveBlocks();
     }
@@ -314,8 +311,7 @@ private:
     bool ReceiveBlocks() {
         window_.DisplayStatusLine(true, Black, " " + UITexts[1007]);
         window_.UpdateDownloadProgressBar(model_, 10, ProgressMax, {});
-        DockedWait(6000);
-        if (!Receive(read_.Unit, VU_BlockSizes.Unit)) {
+        if (!DockedWait(6000) || !Receive(read_.Unit, VU_BlockSizes.Unit)) {
             const QString box = UITexts[1008] + model_ + UITexts[1006];
             TraceLine(box, "()");
             return Failed(box, UITexts[959], UITexts[991]);
@@ -378,10 +374,7 @@ private:
     }
 
     bool Failed(const QString& box, const QString& title, const QString& status) {
-        ReportDockedFailure(box, title);
-        VU_Disconnect(window_);
-        window_.DisplayStatusLine(true, Red, status);
-        return false;
+        return VU_FailStep(window_, {box, title, status});
     }
 
     frmDownload& window_;

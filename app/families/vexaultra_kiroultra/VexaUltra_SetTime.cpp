@@ -53,7 +53,7 @@ void VU_SetTime(frmDownload& window) {
     window.ClearCOMLights();
     if (ended && set) ReportSet(window, now);
     // The upload's red line, which the session end wrote over.
-    else if (ended) window.DisplayStatusLine(true, Red, UITexts[982]);
+    else if (ended && DockedOperationStopped() == DockedStop::None) window.DisplayStatusLine(true, Red, UITexts[982]);
     EndDockedOperation(window, VUModelName);
 }
 

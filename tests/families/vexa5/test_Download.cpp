@@ -250,10 +250,11 @@ TEST_F(Vexa5DownloadTest, AFailedStepEndsTheSessionAndKeepsWhatWasShown) {
          [](Vexa5Instrument& v) { v.base().injectBlockFault(Fault::CorruptBlock, BlocksBeforeRecords + 2, 6); },
          "COMMUNICATION ERROR: Datalogger Data not Received - Checksum Failure - 10%",
          " COMMUNICATION ERROR: Datalogger Data not Received - Checksum Failure"},
+        // A line that goes is told as lost contact, whatever step it cut.
         {"cable cut in record block 1",
          [](Vexa5Instrument& v) { v.base().injectBlockFault(Fault::DropLine, BlocksBeforeRecords); },
-         "COMMUNICATION ERROR: Datalogger Data not Received - Checksum Failure - 0%",
-         " COMMUNICATION ERROR: Datalogger Data not Received - Checksum Failure"},
+         "COMMUNICATION ERROR: Lost Contact with Instrument...",
+         " Communication Lost, Please check connections and try again"},
         {"header block never comes",
          [](Vexa5Instrument& v) { v.base().injectBlockFault(Fault::WithholdBlock, 1, 6); },
          "COMMUNICATION ERROR: Session Data not Received", " COMMUNICATION ERROR: Session Data not Received"},
@@ -390,7 +391,7 @@ TEST_F(Vexa5DownloadTest, TheScheduledRunLogsARemovedInstrumentWithoutABox) {
     window->DownloadAllAvailableInstruments();
     AutoDownloadMode = false;
     EXPECT_TRUE(boxes.calls().isEmpty());
-    EXPECT_TRUE(app.read(AutoDLResultsFileName).contains("Vexa 5 Datalogger Data not Received - Checksum Failure on 5%"));
+    EXPECT_TRUE(app.read(AutoDLResultsFileName).contains("COMMUNICATION ERROR: Lost Contact with Instrument..."));
     EXPECT_TRUE(EarlierSessionsKept());
     EXPECT_FALSE(PortOpen());
 }

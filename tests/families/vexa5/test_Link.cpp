@@ -115,7 +115,7 @@ TEST_F(Vexa5LinkTest, ConnectWakesTheInstrumentAndDisconnectClosesThePort) {
     ASSERT_EQ(V5_Connect(*window), 1);
     EXPECT_TRUE(PortOpen());
     EXPECT_EQ(CommPort->Settings(), "38400,n,8,1");
-    EXPECT_FALSE(window->CB_Cancel->isVisible());
+    EXPECT_FALSE(window->CB_Cancel->isHidden());  // Cancel stays for the operation's waits
     EXPECT_EQ(V5_Disconnect(*window), 1);
     EXPECT_EQ(Requests("EX"), 1);
     EXPECT_FALSE(PortOpen());

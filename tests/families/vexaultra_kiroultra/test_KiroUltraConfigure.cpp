@@ -23,6 +23,7 @@
 #include "sim/lib/KiroUltraInstrument.h"
 #include "support/Responders.h"
 
+#include <QTimer>
 #include <QToolButton>
 
 using namespace fenlor;
@@ -141,6 +142,32 @@ TEST_F(KiroUltraConfigureTest, AnUntouchedUploadSendsTheHeaderAsReadButForTheClo
     EXPECT_LE(clock, after);
     EXPECT_FALSE(PortOpen());
     EXPECT_EQ(Status(), " Upload of New Configuration Complete");
+}
+
+// The image's clock is the PC's as the image goes out, not as it stood
+// before the wake-up (a slow one here: three bursts unanswered) and the
+// waits before the write command.
+TEST_F(KiroUltraConfigureTest, AnUnchangedUploadStampsTheClockAsTheImageIsSent) {
+    LinkTimeScale = 0.2;
+    SetKiroTimeDuringConfigurationUpload = false;
+    Hold(CoConfiguration());
+    qint64 arrived = -1;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (arrived < 0 && !ku.configurationsWritten().isEmpty()) arrived = WallClock();
+    });
+    watch.start(1);
+    user = [this](frmKIROConfig& form) {
+        ku.ignoreBursts(3);  // read once the dialog is up: only the upload's wake-up is slow
+        form.CB[0]->click();
+    };
+    Configure();
+
+    ASSERT_EQ(ku.commands(), (QList<int>{75, 93}));
+    ASSERT_GE(arrived, 0);
+    const QByteArray written = Written();
+    const qint64 clock = qint64(WordAt(written, 0) | quint32(WordAt(written, 2)) << 16) / 2;
+    EXPECT_LE(std::abs(clock - arrived), 1);
 }
 
 TEST_F(KiroUltraConfigureTest, AnEditChangesExactlyItsBytesAndIntervalsGoOneLessWithoutTouchingTheRecord) {

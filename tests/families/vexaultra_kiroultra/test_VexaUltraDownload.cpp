@@ -297,9 +297,10 @@ TEST_F(VexaUltraDownloadTest, AFailedStepEndsTheSessionAndKeepsWhatWasShown) {
         {"silent mid-block", [](VexaUltraInstrument& v) { v.silentMidBlock(1); },
          "COMMUNICATION ERROR: Datalogger Data not Received - Checksum Failure",
          "COMMUNICATION ERROR: Datalogger Data not Received - Checksum Failure", false},
+        // A line that goes is told as lost contact, whatever step it cut.
         {"cable cut in record block 1", [](VexaUltraInstrument& v) { v.base().injectBlockFault(Fault::DropLine, 1); },
-         "COMMUNICATION ERROR: Datalogger Data not Received - Checksum Failure",
-         "COMMUNICATION ERROR: Datalogger Data not Received - Checksum Failure", true},
+         "COMMUNICATION ERROR: Lost Contact with Instrument...",
+         " Communication Lost, Please check connections and try again", true},
         {"header block never comes", [](VexaUltraInstrument& v) { v.base().injectBlockFault(Fault::WithholdBlock, 0, 6); },
          "COMMUNICATION ERROR: Session Data not Received", " SESSION Data NOT Received from Vexa Ultra", false},
         {"UD refused", [](VexaUltraInstrument& v) { v.refuseNextRequest(); },
@@ -387,7 +388,7 @@ TEST_F(VexaUltraDownloadTest, TheScheduledRunLogsWithoutABox) {
     } cases[] = {
         {"sessions fetched", [](VexaUltraInstrument&) {}, QString(), true},
         {"removed in record block 2", [](VexaUltraInstrument& v) { v.base().injectBlockFault(Fault::DropLine, 2); },
-         "Vexa Ultra Datalogger Data not Received - Checksum Failure on 3%", false},
+         "COMMUNICATION ERROR: Lost Contact with Instrument...", false},
         {"not contacted", [](VexaUltraInstrument& v) { v.setSilent(true); }, "Vexa Ultra Could NOT be Contacted!", false},
     };
     for (const Case& c : cases) {

@@ -148,7 +148,7 @@ TEST_F(VexaUltraLinkTest, ConnectAndDisconnectAtTheEntrysRate) {
         ASSERT_EQ(VU_Connect(*window), 1);
         EXPECT_TRUE(PortOpen());
         EXPECT_EQ(CommPort->InBufferSize, 16384);
-        EXPECT_FALSE(window->CB_Cancel->isVisible());
+        EXPECT_FALSE(window->CB_Cancel->isHidden());  // Cancel stays for the operation's waits
         EXPECT_EQ(instrument.base().rawReceived().count('\0'), 201);
         EXPECT_EQ(VU_Disconnect(*window), 1);
         EXPECT_EQ(instrument.exHeard(), 1);

@@ -116,6 +116,7 @@ void DockedInstrument::receive(const QByteArray& bytes) {
         }
         if (polls_.contains(first)) {
             heard_.remove(0, 1);
+            emit pollHeard(first);
             transmit(polls_.value(first), pollDelayMs_);
             continue;
         }
@@ -160,10 +161,14 @@ bool DockedInstrument::takeFrame() {
     const QByteArray frame = heard_.left(length + BlockOverhead);
     heard_.remove(0, length + BlockOverhead);
     frames_ << frame;
+    emit requestHeard(frame.left(2));
+    const bool silentNow = frame.left(2) == silentAt_;
+    if (silentNow && !silentAnswerFirst_) silent_ = true;
     const quint16 sent = quint16(quint8(frame[4]) << 8 | quint8(frame[5]));
     const bool sumRight = sent == DataSum(frame.mid(6, length));
     const char answer = frameJudge_ ? frameJudge_(frame, sumRight) : (sumRight ? Ack : Nak);
     if (answer != Nul) transmit(QByteArray(1, answer));
+    if (silentNow) silent_ = true;
     return true;
 }
 
@@ -173,6 +178,9 @@ bool DockedInstrument::takeRequest() {
     heard_.remove(0, RequestLength);
     const QByteArray letters = request.left(2);
     requests_ << letters;
+    emit requestHeard(letters);
+    const bool silentNow = letters == silentAt_;
+    if (silentNow && !silentAnswerFirst_) silent_ = true;
     // A new request ends whatever transfer the program gave up on, with
     // the bytes of it not yet on the line.
     awaitingAnswer_ = false;
@@ -186,6 +194,7 @@ bool DockedInstrument::takeRequest() {
         return true;
     }
     transmit(QByteArray(1, Ack));
+    if (silentNow) silent_ = true;
     startReply(letters, request);
     return true;
 }
@@ -229,7 +238,13 @@ void DockedInstrument::sendCurrentBlock(int pauseMs) {
     }
 }
 
+void DockedInstrument::goSilentAt(const QByteArray& letters, bool answerFirst) {
+    silentAt_ = letters;
+    silentAnswerFirst_ = answerFirst;
+}
+
 void DockedInstrument::transmit(const QByteArray& bytes, int pauseMs, int pieceBytes, int gapMs, bool hangUpAfter) {
+    if (silent_) return;
     const double byteMs = baud_ > 0 ? 10000.0 / baud_ : 0.0;
     // On a timed line bytes go out in pieces of about 4 ms, as a reader of a
     // real wire would see them come.

@@ -126,8 +126,19 @@ public:
     // length, which the program is not to examine.
     void setRandomBlockHeads(bool random) { randomHeads_ = random; }
 
-    // Hangs up now, as an adapter pulled from the PC.
+    // Hangs up now, as an adapter pulled from the PC: its side of the
+    // pseudo-terminal closes.
     void dropLine();
+
+    // Stops answering: nothing more goes out (no poll answer, ACK, block or
+    // frame answer), as an instrument taken from its dock; what it hears is
+    // still recorded. Bytes already on their way still arrive.
+    void goSilent() { silent_ = true; }
+    // Goes silent when it hears the request or frame `letters`: with
+    // `answerFirst` the request is still acknowledged (or the frame
+    // answered), so the program waits for what follows; without, it waits
+    // for that answer.
+    void goSilentAt(const QByteArray& letters, bool answerFirst = false);
 
     // What was heard: the letters of each request, each frame whole, and
     // the program's answers to blocks.
@@ -141,6 +152,10 @@ public:
     const QByteArray& rawSent() const { return rawSent_; }
 
 signals:
+    // A request or frame was heard (before it is answered).
+    void requestHeard(const QByteArray& letters);
+    // A poll byte was heard (before it is answered).
+    void pollHeard(char poll);
     // The program acknowledged the last block of a request.
     void transferDone(const QByteArray& letters);
     // A NUL byte came (part of a wake-up burst).
@@ -189,6 +204,9 @@ private:
     int replyDelayMs_ = 0;
     int pollDelayMs_ = 0;
     bool randomHeads_ = false;
+    bool silent_ = false;
+    QByteArray silentAt_;
+    bool silentAnswerFirst_ = false;
 
     QByteArray heard_;           // bytes not yet understood
     QByteArray replyLetters_;    // the request whose blocks are being sent

@@ -6,15 +6,47 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "sim/kirovision/Carriers.h"
 #include "sim/kirovision/KiroVisionInstrument.h"
 #include "sim/kirovision/SampleImage.h"
 
 using namespace romsmith::sim;
+
+namespace {
+
+// The write end of the pipe that carries a stop signal to the event loop.
+int stopPipe = -1;
+
+void OnStopSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(stopPipe, &byte, 1);
+}
+
+// Ctrl-C and a kill end the event loop, so the temporary folder (registry
+// file and sample image) is removed on the way out as after a normal end.
+void QuitOnStopSignals(QCoreApplication& app) {
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return;
+    stopPipe = ends[0];
+    auto* notifier = new QSocketNotifier(ends[1], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    struct sigaction action = {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -24,6 +56,7 @@ int main(int argc, char** argv) {
     const QCommandLineOption version("version", "The instrument's flash version.", "text", "1.25");
     options.addOptions({paced, version});
     options.process(app);
+    QuitOnStopSignals(app);
 
     constexpr int kPort = 5;
     QTemporaryDir folder;
