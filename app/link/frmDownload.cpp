@@ -168,6 +168,11 @@ void frmDownload::DisplayStatusLine(bool visible, quint32 colour, const QString&
     ShowStatusText(lbl_Inprogress, visible, colour, text);
 }
 
+void frmDownload::DisplayFailureStatus(const QString& text) {
+    failureStatus_ = text;
+    DisplayStatusLine(true, 255, text);
+}
+
 void frmDownload::ShowDownloadProgressBar(const QString& instrumentName, int action) {
     prb_Total_Download->setRange(0, 100);
     prb_Total_Download->setValue(0);

@@ -121,6 +121,11 @@ public:
 
     // Status, progress and lamps.
     void DisplayStatusLine(bool visible, quint32 colour, const QString& text);
+    // The red line a failed operation ends on: shown now, and shown again as
+    // the operation ends, so that nothing its ending shows later (the
+    // standby's "Disconnected From PC" above all) reads as success. A later
+    // failure of the same operation replaces it.
+    void DisplayFailureStatus(const QString& text);
     void ShowDownloadProgressBar(const QString& instrumentName, int action);
     void UpdateDownloadProgressBar(const QString& instrumentName, int value, int maximum, const QString& toolTip);
     void RemoveDownloadProgressBar(const QString& instrumentName);
@@ -258,6 +263,7 @@ private:
     QTimer* socketQuiet_ = nullptr;
     QByteArray socketReply_;
     int ConnectError(int number, const QString& description, const QString& instrumentName);
+    QString failureStatus_;  // the running operation's failure line; empty while none failed
     quint32 connectionLamp_ = 255;
     std::array<quint32, 2> comLamps_{0xFF00, 0xFF00};
 };

@@ -306,8 +306,9 @@ void frmDownload::RunOperation(Operation operation) {
     if (WindowBusy) return;
     WindowBusy = true;
     DownloadModeConfirmed = false;
-    // A Cancel of an earlier operation does not carry into this one.
+    // A Cancel or a failure of an earlier operation does not carry into this one.
     CancelRequested = false;
+    failureStatus_.clear();
     CommandBtnDisable();
     FileMenuInvisible();
     EnableCOMLights();
@@ -338,6 +339,7 @@ void frmDownload::RunOperation(Operation operation) {
                            .arg(ProgramTitle, GetInstrumentName(model)));
     }
 
+    if (!failureStatus_.isEmpty()) DisplayStatusLine(true, 255, failureStatus_);
     if (FirmwareVersion == 0) FirmwareVersion = firmwareShown;
     if (OTPVersion == 0) OTPVersion = otpShown;
     if (!(operation == Operation::Configure && QcConfigureStarted)) CommandBtnEnable();

@@ -142,7 +142,7 @@ protected:
                 const QString text =
                     UITexts[442] + Str(number) + CRLF + UITexts[443] + description + CRLF + CRLF + UITexts[444];
                 MsgBox(text, Mb::Critical, errorTitle);
-                Status(errorTitle, DarkRed);
+                window_.DisplayFailureStatus(errorTitle);
                 ending_ = Ending::Stopped;
             });
     }
@@ -222,6 +222,8 @@ protected:
             MsgBox("The configuration was NOT downloaded successfully!.  The following is a description of the "
                    "problem:" + CRLF + CRLF + error_,
                    Mb::Critical, "Configuration Download Error");
+            // The standby after it shows its own line; this one stands.
+            if (ending_ != Ending::LinkLost) window_.DisplayFailureStatus(" " + name_ + " Configuration Download Error");
         }
         trace_.Close();
         if (ending_ != Ending::Success) return false;
@@ -512,7 +514,7 @@ void ReportUpload(frmDownload& window, const QString& name, bool uploaded) {
     if (uploaded)
         window.DisplayStatusLine(true, Green, " " + name + " " + UITexts[1306]);
     else
-        window.DisplayStatusLine(true, Red, " " + UITexts[1307] + " " + name + " " + UITexts[1308]);
+        window.DisplayFailureStatus(" " + UITexts[1307] + " " + name + " " + UITexts[1308]);
 }
 
 void ReportUnchanged(frmDownload& window, const QString& name) {
@@ -534,7 +536,7 @@ void EndQcStation(frmDownload& window, const QString& name) {
 
 }  // namespace
 
-bool DR_SB_ConfigurationDownload(frmDownload& window, int selectedModel) {
+void DR_SB_ConfigurationDownload(frmDownload& window, int selectedModel) {
     DorrunSableonDownload download(window, selectedModel);
     const bool read = download.Run();
     // A QC station lists what it read instead of showing the dialog, then ends
@@ -542,28 +544,26 @@ bool DR_SB_ConfigurationDownload(frmDownload& window, int selectedModel) {
     if (QcEdition) {
         if (read) DR_SB_WriteQCDiagnostics(download.Model());
         EndQcStation(window, GetInstrumentName(selectedModel));
-        return true;
+        return;
     }
-    if (!read) return true;
+    if (!read) return;
     const int model = download.Model();
     const QString name = GetInstrumentName(model);
     ListFoundModel(window, model);
     const int result = DR_SB_LoadConfigurationForm(model, name);
     if (result == ConfigResult::Upload) {
         window.activateWindow();
-        const bool uploaded = DR_SB_ConfigurationUpload(window, model, name);
-        ReportUpload(window, name, uploaded);
-        return uploaded;
+        ReportUpload(window, name, DR_SB_ConfigurationUpload(window, model, name));
+    } else if (result == ConfigResult::Cancel) {
+        ReportUnchanged(window, name);
     }
-    if (result == ConfigResult::Cancel) ReportUnchanged(window, name);
-    return true;
 }
 
 bool DR_SB_ConfigurationUpload(frmDownload& window, int model, const QString& name) {
     return DorrunSableonUpload(window, model, name).Run();
 }
 
-bool KP_KVL_KVR_ConfigurationDownload(frmDownload& window, int& model, QString& name, int& outcome) {
+void KP_KVL_KVR_ConfigurationDownload(frmDownload& window, int& model, QString& name, int& outcome) {
     outcome = ConfigResult::Cancel;
     KiroDownload download(window, model);
     const bool read = download.Run();
@@ -574,23 +574,19 @@ bool KP_KVL_KVR_ConfigurationDownload(frmDownload& window, int& model, QString& 
     if (QcEdition) {
         if (read) KP_KVL_KVR_WriteQCDiagnostics(model);
         EndQcStation(window, name);
-        return true;
+        return;
     }
-    if (!read) return true;
+    if (!read) return;
     ListFoundModel(window, model);
     ConfigFormResult = ConfigResult::Unchanged;
     outcome = KP_KVL_KVR_LoadConfigurationForm(model, name, true);
     if (outcome == ConfigResult::Upload) {
         window.activateWindow();
-        const bool uploaded = KP_KVL_ConfigurationUpload(window, model, name);
-        ReportUpload(window, name, uploaded);
-        return uploaded;
-    }
-    if (outcome != ConfigResult::TurnOff) {
+        ReportUpload(window, name, KP_KVL_ConfigurationUpload(window, model, name));
+    } else if (outcome != ConfigResult::TurnOff) {
         outcome = ConfigResult::Cancel;
         ReportUnchanged(window, name);
     }
-    return true;
 }
 
 bool KP_KVL_ConfigurationUpload(frmDownload& window, int, const QString& name) { return KiroUpload(window, name).Run(); }
@@ -598,10 +594,8 @@ bool KP_KVL_ConfigurationUpload(frmDownload& window, int, const QString& name) {
 void DR_SB_Configure(frmDownload& window, int selectedModel) {
     const QString name = GetInstrumentName(selectedModel);
     if (window.IR_DEVICE_Connect(name, 0) != 0) return;
-    const bool uploaded = DR_SB_ConfigurationDownload(window, selectedModel);
+    DR_SB_ConfigurationDownload(window, selectedModel);
     window.IR_DEVICE_PutToSleep(name, StrToHex("STB"));
-    // A failed upload ends red, whatever the standby said after it.
-    if (!uploaded) ReportUpload(window, GetInstrumentName(window.SelectedModel()), false);
 }
 
 void KP_KVL_KVR_Configure(frmDownload& window, int selectedModel) {
@@ -609,12 +603,10 @@ void KP_KVL_KVR_Configure(frmDownload& window, int selectedModel) {
     int model = selectedModel;
     QString name = GetInstrumentName(selectedModel);
     int outcome = ConfigResult::Cancel;
-    const bool uploaded = KP_KVL_KVR_ConfigurationDownload(window, model, name, outcome);
+    KP_KVL_KVR_ConfigurationDownload(window, model, name, outcome);
     // Only the KiroPro and KiroLtd switch off; every other answer is standby.
     const bool off = outcome == ConfigResult::TurnOff && (model == KiroProModel || model == KiroLtdModel);
     window.IR_DEVICE_PutToSleep(off ? QStringLiteral("KiroPro/Ltd") : name, StrToHex(off ? "OFF" : "STB"));
-    // A failed upload ends red, whatever the standby said after it.
-    if (!uploaded) ReportUpload(window, name, false);
 }
 
 }  // namespace fenlor

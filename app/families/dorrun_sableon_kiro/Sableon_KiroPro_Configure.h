@@ -13,9 +13,8 @@ void KP_KVL_KVR_Configure(frmDownload& window, int selectedModel);
 
 // Reads a Dorrun's or Sableon's configuration over the connected link into
 // DRSBUnit, DRSBSensors and InstrumentClock (replaced only when everything
-// arrived), shows the dialog and uploads on its Upload. False only when an
-// upload was tried and failed.
-bool DR_SB_ConfigurationDownload(frmDownload& window, int selectedModel);
+// arrived), shows the dialog and uploads on its Upload.
+void DR_SB_ConfigurationDownload(frmDownload& window, int selectedModel);
 // Writes the unit block, the fitted sensors' blocks and the clock; every
 // one is encoded and checked before the first is sent. True when the
 // instrument acknowledged all of them.
@@ -23,8 +22,8 @@ bool DR_SB_ConfigurationUpload(frmDownload& window, int model, const QString& in
 
 // The same for a KiroPro, KiroLtd or KiroVision: on return `model` and
 // `name` are the found model's and `outcome` is the dialog's answer (20 when
-// no dialog was shown). False only when an upload was tried and failed.
-bool KP_KVL_KVR_ConfigurationDownload(frmDownload& window, int& model, QString& name, int& outcome);
+// no dialog was shown).
+void KP_KVL_KVR_ConfigurationDownload(frmDownload& window, int& model, QString& name, int& outcome);
 bool KP_KVL_ConfigurationUpload(frmDownload& window, int model, const QString& instrumentName);
 
 }  // namespace fenlor

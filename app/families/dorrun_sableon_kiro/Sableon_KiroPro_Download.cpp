@@ -39,7 +39,10 @@ constexpr int EventsPerRequest = 10;
 class DataloggerDownload : DR_SB_KP_DownloadRun {
 public:
     DataloggerDownload(frmDownload& window, int selectedModel)
-        : DR_SB_KP_DownloadRun(window, "SB_DR_Datalogger.dat"), selectedName_(GetInstrumentName(selectedModel)) {}
+        : DR_SB_KP_DownloadRun(window, "SB_DR_Datalogger.dat"), selectedName_(GetInstrumentName(selectedModel)) {
+        // Until the instrument names itself, its texts name the model chosen.
+        title_ = selectedName_;
+    }
 
     void Run() {
         Begin();

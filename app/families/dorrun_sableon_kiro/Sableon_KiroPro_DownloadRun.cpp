@@ -180,6 +180,7 @@ bool DR_SB_KP_DownloadRun::KeepDataBeforeCorruption(int kept, qint32 totalRecord
         DR_SB_KP_Tell("All of the data in the instrument has been corrupted!" + CRLF + CRLF +
                           "Please initialize the datalogger before logging the next session.",
                       Mb::Exclamation, "Datalogger Error");
+        nothingUsable_ = true;
         return Stop(Ending::Cancelled);
     }
     DR_SB_KP_Tell("Some of the data in the instrument has been corrupted!" + CRLF + CRLF +
@@ -268,6 +269,9 @@ bool DR_SB_KP_DownloadRun::End() {
         window_.IR_DEVICE_Disconnect();
         window_.DisplayStatusLine(true, lastColour_, lastStatus_);
     }
+    // A lost link keeps its own line, as nothing can follow it.
+    if ((!error_.isEmpty() && ending_ != Ending::LinkLost) || nothingUsable_)
+        window_.DisplayFailureStatus(" " + title_ + " Datalogger Download Error");
     return ending_ == Ending::Success;
 }
 

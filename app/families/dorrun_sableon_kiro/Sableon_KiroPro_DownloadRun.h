@@ -94,6 +94,7 @@ protected:
     CommandExchange exchange_;
     Ending ending_ = Ending::None;
     QString error_;
+    bool nothingUsable_ = false;  // the instrument's data were all corrupted
     QString title_;
     // How the trace names a session's announced record count.
     QString recordsExpectedText_ = QStringLiteral("Total Records Expected: ");

@@ -142,6 +142,8 @@ public:
         } else {
             TraceLine(texts.failure, "[]");
             DR_SB_KP_Tell(lead.value_or(texts.failure) + CRLF + CRLF + error_, Mb::Critical, texts.failureTitle);
+            // A lost link keeps its own line.
+            if (ending_ != Ending::LinkLost) window_.DisplayFailureStatus(" " + texts.failureTitle);
         }
         return success;
     }

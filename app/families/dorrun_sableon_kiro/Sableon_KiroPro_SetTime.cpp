@@ -108,6 +108,8 @@ bool DR_SB_KP_KVL_SetTime(frmDownload& window, const QString& instrumentName, bo
     if (!error.isEmpty()) TraceLine(error, "[]");
     DR_SB_KP_Tell(QStringLiteral("The instrument's clock has been NOT been set successfully!"), Mb::Critical,
          QStringLiteral("Error Setting Instrument's Clock"));
+    // The standby after it shows its own line; this one stands.
+    if (*ending == Ending::Failed) window.DisplayFailureStatus(" " + UITexts[711] + instrumentName);
     return false;
 }
 

@@ -199,7 +199,7 @@ protected:
             [&](int number, const QString& description) {
                 MsgBox(UITexts[442] + Str(number) + CRLF + UITexts[443] + description + CRLF + CRLF + UITexts[444],
                        Mb::Critical, errorTitle);
-                status_.Show(DarkRed, errorStatus);
+                status_.Failed(errorStatus);
                 ending_ = Ending::Stopped;
             });
     }
@@ -413,6 +413,8 @@ private:
                    "problem:" +
                        CRLF + CRLF + error_,
                    Mb::Critical, "Configuration Download Error");
+            // The standby after it shows its own line; this one stands.
+            if (ending_ != Ending::LinkLost) status_.Failed(" " + name_ + " Configuration Download Error");
         }
         if (ending_ == Ending::Success) {
             Commit();
@@ -562,38 +564,31 @@ private:
     QStringList written_;
 };
 
-void ShowUploadFailed(frmDownload& window, const QString& name) {
-    window.DisplayStatusLine(true, Red, " " + UITexts[1307] + " " + name + " " + UITexts[1308]);
-}
-
-// The dialog filled from the downloaded records, and the upload the user
-// asks for; false only when an upload was tried and failed.
-bool EditAndUpload(frmDownload& window, const ConfigModel& model, bool anySensor) {
+// The dialog filled from the downloaded records, and the upload the user asks for.
+void EditAndUpload(frmDownload& window, const ConfigModel& model, bool anySensor) {
     const QString name = HVX3_VL_ModelName(model.code);
     if (!anySensor) MsgBox("No Sensors are installed in the Instrument!", Mb::Critical, "No Sensors!!!!");
     const int result = LoadConfigurationForm();
-    bool uploaded = true;
     if (result == ConfigResult::Upload) {
         WaitCursor hourglass;
         window.activateWindow();
-        uploaded = ConfigurationUpload(window, model).Run();
-        if (uploaded)
+        if (ConfigurationUpload(window, model).Run())
             window.DisplayStatusLine(true, Green, " " + name + " " + UITexts[1306]);
         else
-            ShowUploadFailed(window, name);
+            window.DisplayFailureStatus(" " + UITexts[1307] + " " + name + " " + UITexts[1308]);
     } else if (result == ConfigResult::Cancel) {
         window.DisplayStatusLine(true, Red, " " + name + " " + UITexts[1309]);
     }
     window.RemoveDownloadProgressBar(name);
-    return uploaded;
 }
 
-bool ConfigurationDownloadOf(frmDownload& window, const ConfigModel& model) {
+void ConfigurationDownloadOf(frmDownload& window, const ConfigModel& model) {
     ConfigurationDownload download(window, model);
-    if (!download.Run()) return true;
-    if (!QcEdition) return EditAndUpload(window, model, download.AnySensorRead());
-    HVX3_VL_WriteQCDiagnostics(HVX3_VL_ModelName(model.code));
-    return true;
+    if (!download.Run()) return;
+    if (QcEdition)
+        HVX3_VL_WriteQCDiagnostics(HVX3_VL_ModelName(model.code));
+    else
+        EditAndUpload(window, model, download.AnySensorRead());
 }
 
 }  // namespace
@@ -601,10 +596,8 @@ bool ConfigurationDownloadOf(frmDownload& window, const ConfigModel& model) {
 void HVX3_VL_Configure(frmDownload& window, int model) {
     const QString name = HVX3_VL_ModelName(model);
     if (window.IR_DEVICE_Connect(name, 0) != 0) return;
-    const bool uploaded = ConfigurationDownloadOf(window, ModelOf(model));
+    ConfigurationDownloadOf(window, ModelOf(model));
     window.IR_DEVICE_PutToSleep(name, StrToHex("STB"));
-    // A failed upload ends red, whatever the standby said after it.
-    if (!uploaded) ShowUploadFailed(window, name);
     // A QC station ends once its one instrument is done, however it went.
     if (QcEdition) {
         DelayMs(500);

@@ -447,6 +447,7 @@ private:
         window_.UpdateDownloadProgressBar(name_, int(totalPoints_), int(totalPoints_), QString());
         MsgBox(text, Mb::Exclamation, "Datalogger Error");
         if (kept < 1) {
+            nothingUsable_ = true;
             ending_ = Ending::Cancelled;
             return;
         }
@@ -514,8 +515,13 @@ private:
             window_.IR_DEVICE_Disconnect();
             window_.DisplayStatusLine(true, status_.LastColour(), status_.LastText());
         }
+        if (Failed()) status_.Failed(" " + name_ + " Datalogger Download Error");
         if (ending_ == Ending::Success) model_.handOver();
     }
+
+    // The download ended with its error box or found nothing usable; a lost
+    // link keeps its own line, as nothing can follow it.
+    bool Failed() const { return (!error_.isEmpty() && ending_ != Ending::LinkLost) || nothingUsable_; }
 
     frmDownload& window_;
     const DownloadModel& model_;
@@ -525,6 +531,7 @@ private:
     std::optional<OperationScope> scope_;
     Ending ending_ = Ending::None;
     QString error_;
+    bool nothingUsable_ = false;  // every block of the first session stayed unusable
     HVX3VLStatusLine status_;
 
     // What the instrument delivered, kept apart from the loaded data.

@@ -84,12 +84,17 @@ void HVX3_VL_SetTime(frmDownload& window, int& model) {
         window.DisplayStatusLine(true, colour, text);
         TraceLine(text, brackets);
     };
+    // A reply without the acknowledgement ends set time, and says so.
+    auto refused = [&message](const CommandExchange::Reply& reply) {
+        message = UITexts[88] + " (" + reply.text + ")";
+        return Ending::Cancelled;
+    };
 
     const Ending ending = [&]() -> Ending {
         CommandExchange::Reply reply;
         status(Green, UITexts[69] + name + UITexts[70], "()");
         if (auto end = run(exchange, StrToHex("BIM"), 6, reply)) return *end;
-        if (reply.status == CommandExchange::Refused) return Ending::Cancelled;
+        if (reply.status == CommandExchange::Refused) return refused(reply);
         status(Black, UITexts[71], "{}");
         if (CancelRequested) return Ending::Cancelled;
 
@@ -97,10 +102,7 @@ void HVX3_VL_SetTime(frmDownload& window, int& model) {
         if (auto end = run(exchange, StrToHex("WHO"), 7, reply)) return *end;
         if (reply.status == CommandExchange::Refused) {
             // A Vexa Lite may refuse WHO and still be set.
-            if (!(model == VexaLiteModel && reply.hex.contains("4E414B"))) {
-                message = UITexts[88] + " (" + reply.text + ")";
-                return Ending::Cancelled;
-            }
+            if (!(model == VexaLiteModel && reply.hex.contains("4E414B"))) return refused(reply);
         } else {
             const int found = ParseWhoReplyType(reply.hex);
             if (found != model) {
@@ -113,7 +115,7 @@ void HVX3_VL_SetTime(frmDownload& window, int& model) {
 
         status(Green, UITexts[72] + name + UITexts[73], "()");
         if (auto end = run(exchange, StrToHex("CKD"), 7, reply)) return *end;
-        if (reply.status == CommandExchange::Refused) return Ending::Cancelled;
+        if (reply.status == CommandExchange::Refused) return refused(reply);
         kind = BoardKind(reply.hex);
         status(Green, UITexts[724], "{}");
         if (CancelRequested) return Ending::Cancelled;
@@ -137,6 +139,9 @@ void HVX3_VL_SetTime(frmDownload& window, int& model) {
         if (reply.status == CommandExchange::Replied) {
             success = true;
             status(Green, " " + name + " " + UITexts[1072], "{}");
+        } else {
+            // A refused clock is no success: the instrument keeps its own.
+            message = UITexts[711] + name;
         }
         status(Green, " " + name + UITexts[765] + longDate + " @ " + longTime, "{}");
         return Ending::Done;
@@ -164,6 +169,8 @@ void HVX3_VL_SetTime(frmDownload& window, int& model) {
         window.DisplayStatusLine(true, Red, message + " ");
         MsgBox(message, Mb::Exclamation, name);
     }
+    // The standby after it shows its own line; this one stands.
+    if (!message.isEmpty() || ending == Ending::Failed) window.DisplayFailureStatus(" " + UITexts[711] + name);
     if (ending == Ending::Done && success) {
         const QString setTo = UITexts[1070] + longDate + " @ " + longTime;
         window.DisplayStatusLine(true, Green, " " + setTo);

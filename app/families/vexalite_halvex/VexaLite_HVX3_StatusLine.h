@@ -28,6 +28,12 @@ public:
         Show(colour, text);
         TraceLine(text, "{}");
     }
+    // The red line the failed operation ends on.
+    void Failed(const QString& text) {
+        window_.DisplayFailureStatus(text);
+        lastText_ = text;
+        lastColour_ = Bgr::Red;
+    }
 
     const QString& LastText() const { return lastText_; }
     quint32 LastColour() const { return lastColour_; }

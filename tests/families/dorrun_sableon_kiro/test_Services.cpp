@@ -408,6 +408,61 @@ TEST_F(KiroServices, AKiroVisionIsNotCalibrated) {
     ExpectClosedWithoutStandby();
 }
 
+// ---- Failures end red -----------------------------------------------------------------------
+
+// A service whose command the instrument refuses at every try, or whose
+// instrument is the wrong model, ends on a red line naming the failure,
+// under its failure box.
+TEST_F(KiroServices, EveryFailedServiceEndsRedWithItsBox) {
+    struct Case {
+        const char* name;
+        std::function<sim::KiroImage()> image;
+        int listed;
+        const char* refused;  // refused at every try; "XXX": none
+        QStringList answers;
+        std::function<bool(frmDownload&)> service;
+        QString failure;  // the box's title, and the line the service ends on
+    };
+    const auto ship = [](frmDownload& window) {
+        int model = KiroProModel, mode = ShipMode;
+        QString name = "KiroPro";
+        return DR_SB_KP_SetToSHIPMode(window, model, name, mode);
+    };
+    const auto alarm = [](frmDownload& window) {
+        QString name;
+        return DR_KP_SetAlarm(window, name);
+    };
+    const auto diagnostics = [](frmDownload& window) {
+        QString name = "KiroPro";
+        return DR_KP_SetDiagnosticMode(window, name);
+    };
+    const auto battery = [](frmDownload& window) {
+        QString name;
+        float voltage = 0, temperature = 0;
+        return KP_CalBattery(window, name, voltage, temperature);
+    };
+    const Case cases[] = {
+        {"ship mode refused", sim::KiroPro905, KiroProModel, "SHP", {"12"}, ship, "Error Setting Instrument's To SHIP Mode"},
+        {"alarm test refused", sim::KiroPro905, KiroProModel, "ALM", {"225"}, alarm, "Error Sending SET ALARM Command"},
+        {"diagnostics refused", sim::KiroLtd690, KiroLtdModel, "DIA", {}, diagnostics, "Error Setting Instrument's To Diagnostic Mode"},
+        {"battery calibration refused", sim::KiroPro905, KiroProModel, "SET", {"3.0", "68"}, battery, "Error Battery Calibration"},
+        {"battery calibration of a KiroVision", sim::KiroVisionIR, KiroVisionIRModel, "XXX", {}, battery, "Error Battery Calibration"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype from = boxes.calls().size();
+        Connect(c.image(), c.listed);
+        instrument->line().setHandler(c.refused, [](const QByteArray&) { return QByteArray("NAK"); });
+        InputAnswers answers(c.answers);
+        EXPECT_FALSE(c.service(*window));
+        EXPECT_TRUE(ShownSince(from, c.failure));
+        EXPECT_EQ(Status(), " " + c.failure);
+        EXPECT_EQ(StatusColour(), QColor(255, 0, 0));
+        ExpectClosedWithoutStandby();
+        UnloadWindow();
+    }
+}
+
 TEST(ServiceEntries, NumbersAreReadWithAPointWhateverTheLocale) {
     struct Case {
         const char* text;

@@ -419,7 +419,7 @@ TEST_F(DownloadTest, ConfirmedFormatNeedsTheLongerUnitReply) {
     EXPECT_FALSE(Heard().contains("CKD"));
     ExpectFailureBox("Retry attempts Failed on the following command: 5241450100");
     EXPECT_TRUE(Prompts().contains(" No Response "));
-    EXPECT_EQ(Status(), "No Communication ... ");
+    EXPECT_EQ(Status(), " Vexa Lite Datalogger Download Error");
     ExpectPreviousUntouched();
 
     // The longer reply downloads; the confirmed format means no standby is sent.
@@ -591,7 +591,7 @@ TEST_F(DownloadTest, SilentInstrumentEndsAfterTenTriesWithoutStandby) {
     EXPECT_FALSE(Heard().contains("STB"));
     EXPECT_TRUE(Prompts().contains(" No Response "));
     ExpectFailureBox("Retry attempts Failed on the following command: 434B44");
-    EXPECT_EQ(Status(), "No Communication ... ");
+    EXPECT_EQ(Status(), " Vexa Lite Datalogger Download Error");
     EXPECT_EQ(StatusColour(), QColor(255, 0, 0));
     ExpectPreviousUntouched();
 }

@@ -190,8 +190,14 @@ TEST_F(SetTimeTest, RefusedClockGivesNoSuccess) {
         // One try only: a refused clock is not sent again.
         EXPECT_EQ(Heard().count("STC"), 1);
         EXPECT_TRUE(instrument->clockWrites().isEmpty());
-        EXPECT_EQ(boxes.calls().size(), before + 1);  // the connect's instructions only
-        EXPECT_FALSE(BoxTitled("Halvex 3 (Datalogger)"));
+        // The connect's instructions, then the failure told, which the
+        // standby's line does not hide.
+        ASSERT_EQ(boxes.calls().size(), before + 2);
+        EXPECT_EQ(boxes.calls().last().title, "Halvex 3");
+        EXPECT_EQ(boxes.calls().last().prompt, "Could NOT Set Time on the Halvex 3");
+        EXPECT_EQ(Heard().last(), "STB");
+        EXPECT_EQ(Status(), " Could NOT Set Time on the Halvex 3");
+        EXPECT_EQ(StatusColour(), QColor(255, 0, 0));
         UnloadWindow();
     }
 }
