@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "families/Families.h"
+#include "link/frmDownload.h"
+#include "sim/lib/TimeScale.h"
 
 int main(int argc, char** argv) {
     // Windows are real but drawn offscreen; nothing needs a display.
@@ -12,6 +14,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Fenlor");
     ::testing::InitGoogleTest(&argc, argv);
     fenlor::PlugInFamilies();
+    // The simulated instruments keep pace with the program's scaled waits.
+    fenlor::sim::SetTimeScaleSource([] { return fenlor::LinkTimeScale; });
 
     // A dialog that reached a real modal loop (no test answered it) would
     // wait for a user forever: fail the test and close the dialog instead.
