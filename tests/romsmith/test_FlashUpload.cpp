@@ -142,7 +142,7 @@ const MisbehaviourCase kMisbehaviours[] = {
      {"Page 5 was not confirmed after 10 retries!"}},
     {"WrongEcho", [](auto& i) { i.echoWrongOnPage(7); }, kPages + 1, TextCompleted, {"Page Error! 7=8"}},
     {"SilentOnce", [](auto& i) { i.silentOnPage(9, 1); }, kPages + 1, TextCompleted, {}},
-    {"RepliesInTwoPieces", [](auto& i) { i.splitPageReplies(100); }, kPages, TextCompleted, {}, true},
+    {"RepliesInTwoPieces", [](auto& i) { i.splitPageReplies(-1); }, kPages, TextCompleted, {}, true},
     {"StrayAckDuringTheFileDialog", [](auto& i) { i.sendStrayAckAfterVersion(30); }, kPages, TextCompleted, {}},
     {"SilentToTheFirstEnquiry", [](auto& i) { i.setSilentToEnquiry(1); }, kPages, TextCompleted, {}},
     {"AckToTheProgramCommand",
