@@ -26,15 +26,8 @@ QByteArray TextFile(const QByteArray& bytes) {
     return text;
 }
 
-// The input repeated over a whole old image.
-QByteArray OldImage(const QByteArray& bytes) {
-    if (bytes.isEmpty()) return QByteArray(int(V5OldFileSize), '\xDD');
-    QByteArray image;
-    image.reserve(int(V5OldFileSize));
-    while (image.size() < V5OldFileSize) image += bytes;
-    image.truncate(int(V5OldFileSize));
-    return image;
-}
+// The input as the start of a whole old image, the rest unused (DDh).
+QByteArray OldImage(const QByteArray& bytes) { return bytes.leftJustified(int(V5OldFileSize), char(0xDD), true); }
 
 void CheckRead(const V5DataFileContent& content) {
     if (content.outcome != V5DataFileContent::Read) return;
