@@ -62,8 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray locations = VU_EncodeLocationList(VULists);
     const QByteArray users = VU_EncodeUserList(VULists);
 
+    // One dialog for the run: filling it again must not depend on what it
+    // showed before, just as the Vexa 5's.
     const ConfigFamily& family = *FindConfigFamily(QStringLiteral("Vexa Ultra"));
-    UnloadForm<frmVexaConfig>();
     frmVexaConfig& form = LoadedForm<frmVexaConfig>();
     family.Fill(form);
     family.ReadBack(ConfigResult::Upload);
