@@ -183,8 +183,12 @@ void Vexa5Seeds() {
     Seed("fenlor_vexa5", "sensor-co", test::V5SensorImage("CO"));
     Seed("fenlor_vexa5", "headers-and-ring", v5.headerBlock() + ring);
     const V5ConvertResult sessions = V5_ConvertOldSessions(V5_DecodeHeaderSlots(v5.headerBlock()), V5_DecodeRecordSlots(v5.ring()));
-    if (sessions.Set)
-        Seed("fenlor_vx5_file", "three-sessions", V5_EncodeDataFile(sessions.Set->Sessions, sessions.Set->Records));
+    if (sessions.Set) {
+        // Read as it is (0), and its start as the items of a text file (1).
+        const QByteArray file = V5_EncodeDataFile(sessions.Set->Sessions, sessions.Set->Records);
+        Seed("fenlor_vx5_file", "three-sessions", char(0) + file);
+        Seed("fenlor_vx5_file", "as-items", char(1) + file.left(600));
+    }
     // The configuration: firmware sizes (0: today's), unit, installed sensors, lists.
     QByteArray config(1, '\0');
     config += test::V5UnitImage(test::V5O2 | test::V5LEL | test::V5TOX1 | test::V5TOX2);

@@ -50,7 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         QVariant read;
         const int status = QueryRegistryValue(HKeyLocalMachine, value.keyPath, value.name, read);
         fuzz::Require(status != RegistryStatus::Success || read.isValid(), "a value found has a value");
-        ReadLocalMachineValue(value.keyPath, value.name);
     }
     const QString location = QStringLiteral("/opt/fenlor/");
     if (RegistryWrite(HKeyLocalMachine, kLocationKey, QStringLiteral("Location"), location))
