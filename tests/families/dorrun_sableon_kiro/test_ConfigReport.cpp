@@ -9,6 +9,7 @@
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Config.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Kiro.h"
+#include "link/Instrument_IO_Codec.h"
 #include "reports/ReportTestSupport.h"
 
 namespace fenlor::test {
@@ -36,6 +37,7 @@ protected:
         QString pdf;
         ModalResponderScope responder([&](QDialog& dialog) {
             if (auto* form = dynamic_cast<frmVexaConfig*>(&dialog)) {
+                lastFullCalShown = form->txt_Last_Full_Cal->isHidden() ? QString() : form->txt_Last_Full_Cal->text();
                 form->CB[0]->click();
             } else if (auto* preview = qobject_cast<QPrintPreviewDialog*>(&dialog)) {
                 pdf = app.file("preview.pdf");
@@ -58,6 +60,7 @@ protected:
     TempAppDir app;
     ReportFolderScope folders{{"VexaConfig.rpt"}};
     MsgBoxRecorder boxes;
+    QString lastFullCalShown;  // what the dialog's last full calibration box showed; empty when hidden
 };
 
 void Levels(DRSBSensorData& sensor, int warning, int danger, int twa, int stel) {
@@ -119,6 +122,44 @@ TEST_F(FamilyConfigReport, KiroVisionEXWithMethane) {
     KPSensor.CalGasConcentration = 500;
     FirmwareVersion = 2.10f;
     Contains(PrintedText(KiroVisionEXModel), {"KiroVision EX Configuration Settings", "CH4"});
+}
+
+// Every model of the family shows its last full calibration in the dialog,
+// and the report prints it as the dialog shows it.
+TEST_F(FamilyConfigReport, TheLastFullCalibrationPrintsAsTheDialogShowsIt) {
+    UnpackedTimestamp calibrated{};
+    calibrated[StampField::Year] = 109;
+    calibrated[StampField::Month] = 11;
+    calibrated[StampField::Day] = 5;
+    calibrated[StampField::Hours] = 14;
+    calibrated[StampField::Minutes] = 30;
+    const struct {
+        int model;
+        const char* shown;
+    } cases[] = {
+        {DorrunModel, "Last Full Cal: 11/5/2009 2:30:00 PM"},
+        {SableonModel, "Last Full Cal: 11/5/2009 2:30:00 PM"},
+        {KiroProModel, "Last Full Cal: 3/4/2010 12:05:00 PM"},
+        {KiroVisionIRModel, "Last Full Cal: 3/4/2010 12:05:00 PM"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        DRSBUnit.SerialNumber = 1234;
+        DRSBUnit.O2Installed = 1;
+        DRSBUnit.LastFullCalDate = *PackTimestamp(calibrated);
+        KPUnit.UnitType = c.model;
+        KPUnit.ModelName = GetInstrumentName(c.model);
+        KPUnit.SerialNumber = 51234;
+        KPUnit.SensorType = 1;
+        KPUnit.DataloggerStatus = "Datalogger";
+        KPUnit.LastFullCalDate = QDateTime(QDate(2010, 3, 4), QTime(12, 5));
+        FirmwareVersion = 7.40f;
+        const QString printed = PrintedText(c.model);
+        EXPECT_EQ(lastFullCalShown, c.shown);
+        EXPECT_TRUE(printed.contains(c.shown)) << printed.toStdString();
+        EXPECT_EQ(printed.count("Last Full Cal"), 1);
+        UnloadForm<frmVexaConfig>();
+    }
 }
 
 }  // namespace fenlor::test

@@ -168,11 +168,15 @@ TEST_F(ConfigReport, TheSerialAndLastFullCalibrationPrintAsTheDialogShowsThem) {
         EXPECT_EQ(boxShown, c.lastFullCal);
         const Rows rows = ReadDatabase(DatabasePath());
         EXPECT_EQ(Value(rows, "Settings_General", "Instr_Serial_Num"), "20417");
+        ASSERT_FALSE(pdfs.isEmpty());
+        const QString printed = PdfText(pdfs.last()).simplified();
         if (c.lastFullCal) {
             EXPECT_EQ(shown, "Last Full Cal: 3/5/2025 1:02:03 PM");
             EXPECT_EQ(Value(rows, "Settings_General", "Last_Full_Cal"), shown);
+            EXPECT_TRUE(printed.contains(shown)) << printed.toStdString();
         } else {
             EXPECT_EQ(Value(rows, "Settings_General", "Last_Full_Cal"), " ");
+            EXPECT_FALSE(printed.contains("Last Full Cal")) << printed.toStdString();
         }
         UnloadForm<frmVexaConfig>();
     }
