@@ -17,10 +17,12 @@
 #include "core/AutoDownload.h"
 #include "core/Global.h"
 #include "core/Settings.h"
+#include "core/UITexts.h"
 #include "families/vexa5/Vexa5ConfigImages.h"
 #include "families/vexaultra_kiroultra/VexaUltraConfigImages.h"
 #include "link/PortScan.h"
 #include "link/frmDownload.h"
+#include "link/frmQCMessage.h"
 #include "platform/Forms.h"
 #include "platform/SerialPort.h"
 #include "sim/lib/KiroUltraInstrument.h"
@@ -34,7 +36,7 @@ using Operation = frmDownload::Operation;
 namespace {
 
 constexpr int Port = 27;
-constexpr int Vexa5 = 5, VexaUltra = 4, KiroUltra = 6;
+constexpr int Vexa5 = 5, VexaUltra = 4, KiroUltra = 6, VexaPlus = 11;
 // How long ending may take once Cancel is pressed, or once the line is
 // gone; every wait below would run for seconds more on its own.
 constexpr qint64 CancelBoundMs = 500;
@@ -59,7 +61,7 @@ struct Dock {
             v5->otpBytes() = QByteArray("\x01\x02", 2);
             v5->nameLists() = QByteArray(sim::Vexa5Instrument::ListsSize, ' ');
             base = &v5->base();
-        } else if (model == VexaUltra) {
+        } else if (model == VexaUltra || model == VexaPlus) {
             vu = std::make_unique<sim::VexaUltraInstrument>();
             vu->unitBlock() = test::VUUnitImage(test::VUO2);
             vu->sensorBlocks() = {test::VUSensorImage("O2")};
@@ -138,6 +140,21 @@ Silence KiroNeverWakes() {
     };
 }
 
+// The Kiro Ultra's pause between its wake-up and the clear command: once
+// it is awake and the window tells that the clear is about to go.
+Silence KiroPauseBeforeClear() {
+    return [](Dock& dock, std::function<void()> act) {
+        auto* watch = new QTimer(dock.ku.get());
+        sim::KiroUltraInstrument* ku = dock.ku.get();
+        QObject::connect(watch, &QTimer::timeout, ku, [watch, ku, act] {
+            if (ku->wakeUps() < 1 || LoadedForm<frmDownload>().lbl_Inprogress->text() != UITexts[1049]) return;
+            watch->stop();
+            act();
+        });
+        watch->start(1);
+    };
+}
+
 // An operation of the search-results window, or (none) the port scan.
 struct WaitCase {
     const char* name;
@@ -145,12 +162,14 @@ struct WaitCase {
     std::optional<Operation> operation;
     Silence silence;
     bool sessionOpen;  // "EX" is owed once the wait is cut short
+    bool qc = false;   // run by the QC edition, whose Configure is the QC download
 };
 
 constexpr std::optional<Operation> Download = Operation::Download, Configure = Operation::Configure,
                                    SetTime = Operation::SetTime, Clear = Operation::Clear, Scan = std::nullopt;
 
 void Start(const WaitCase& c, frmDownload& window) {
+    QcEdition = c.qc;
     if (c.operation) {
         window.RunOperation(*c.operation);
         return;
@@ -182,10 +201,17 @@ const QList<WaitCase>& Cases() {
         {"Vexa Ultra clear, clear request's answer", VexaUltra, Clear, SilentAtRequest("DE", false),
          true},
         {"Vexa Ultra port scan, probe polls", VexaUltra, Scan, NeverWakes(0x02), false},
+        {"Vexa Ultra QC download, wake-up polls", VexaUltra, Configure, NeverWakes(0x02), false, true},
+        {"Vexa Ultra QC download, QC request's answer", VexaUltra, Configure, SilentAtRequest("UQ", false), true,
+         true},
+        {"Vexa Ultra QC download, unit block", VexaUltra, Configure, SilentAtRequest("UQ", true), true, true},
+        {"Vexa Plus QC download, wake-up polls", VexaPlus, Configure, NeverWakes(0x02), false, true},
+        {"Vexa Plus QC download, unit block", VexaPlus, Configure, SilentAtRequest("UQ", true), true, true},
         {"Kiro Ultra download, wake-up attempts", KiroUltra, Download, KiroNeverWakes(), false},
         {"Kiro Ultra download, first block", KiroUltra, Download, KiroSilentAtCommand(55), false},
         {"Kiro Ultra configure, header reply", KiroUltra, Configure, KiroSilentAtCommand(75), false},
         {"Kiro Ultra set time, time reply", KiroUltra, SetTime, KiroSilentAtCommand(149), false},
+        {"Kiro Ultra clear, pause before the command", KiroUltra, Clear, KiroPauseBeforeClear(), false},
         {"Kiro Ultra port scan, wake-up attempts", KiroUltra, Scan, KiroNeverWakes(), false},
     };
     return cases;
@@ -206,6 +232,7 @@ protected:
     }
     void TearDown() override {
         AutoDownloadMode = false;
+        QcEdition = false;
         CancelRequested = false;
         UnloadForm<frmDownload>();
         SelectedComPorts = {0};
@@ -244,6 +271,11 @@ protected:
     // program waits where the instrument went silent.
     Outcome RunCase(const WaitCase& c, const std::function<void(Dock&, frmDownload&)>& act) {
         test::MsgBoxRecorder boxes;
+        // The QC download asks for the instrument's firmware: 3.00 or later.
+        test::ModalResponderScope firmware([](QDialog& dialog) {
+            if (auto* question = dynamic_cast<frmQCMessage*>(&dialog)) question->CB[2]->click();
+            return 0;
+        });
         Dock dock(c.model);
         DetectOnly(c.model);
         frmDownload& window = ListedWindow(c.model);
