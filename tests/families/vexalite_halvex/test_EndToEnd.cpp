@@ -16,6 +16,10 @@
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
 #include "families/vexalite_halvex/VexaLiteImages.h"
 #include "families/vexalite_halvex/VexaLiteWindowTest.h"
+#include "graphs/Vexa5Graphs.h"
+#include "platform/MSFlexGrid.h"
+#include "views/frmVexaAlarms.h"
+#include "views/frmVexaLiteDtable.h"
 #include "views/frmVexaSummary.h"
 
 using namespace fenlor;
@@ -40,8 +44,55 @@ void Type(QLineEdit* box, const QString& text) {
     QTest::keyClicks(box, text);
 }
 
+// A Vexa Lite of one LEL/H2S session and the Halvex 3 whose first session
+// logs O2, LEL with HC and CO; each session names its gases as the
+// instruments write them in the session header.
+sim::VexaLiteImage NamedVexaLite() {
+    sim::VexaLiteImage image;
+    image.model = 1;
+    image.flashVersion = "1.30";
+    image.blocks[1] = UnitBlock(255, 417);
+    sim::VexaLiteImage::Session session = Session(1, false, {20, LEL | TOX2, "1.30", 0, 0, 0, 417, "TANK 7", 0}, 7);
+    Put(session.header, 86, "LEL ");
+    Put(session.header, 95, "H2S  ");
+    image.sessions << session;
+    return image;
+}
+
+sim::VexaLiteImage NamedHalvex3() {
+    sim::VexaLiteImage image = Halvex3();
+    QByteArray& header = image.sessions[0].header;
+    Put(header, 94, "O2  ");
+    Put(header, 98, "LEL ");
+    Put(header, 102, "CO   ");
+    return image;
+}
+
 class EndToEndTest : public VexaLiteWindowTest {
 protected:
+    // Downloads through the search-results window; `drive` works the summary
+    // of the first session, `opened` sees each window opened over it, which
+    // is then closed with Escape.
+    void DownloadAndDrive(const std::function<void(frmVexaSummary&)>& drive,
+                          const std::function<void(QDialog&)>& opened) {
+        bool driven = false;
+        ModalResponderScope user([&](QDialog& dialog) {
+            if (dialog.objectName() != "frmVexaSummary") {
+                opened(dialog);
+                dialog.reject();  // as Escape closes it
+                return 0;
+            }
+            driven = true;
+            auto& form = static_cast<frmVexaSummary&>(dialog);
+            drive(form);
+            SessionDataSaved = true;  // leave without the unsaved-data question
+            form.mnuFileItem[9]->trigger();
+            return 0;
+        });
+        window->CBDownload->click();
+        EXPECT_TRUE(driven);
+    }
+
     void TearDown() override {
         VexaLiteWindowTest::TearDown();
         SetFileDialogResponder({});
@@ -247,5 +298,87 @@ TEST_F(EndToEndTest, HalvexDownloadIsSavedAndOpenedAgain) {
         EXPECT_EQ(opened.Sessions[s].LocationText, downloaded.Sessions[s].LocationText);
         EXPECT_EQ(opened.Sessions[s].PointCount, downloaded.Sessions[s].PointCount);
         EXPECT_EQ(opened.Sessions[s].StartStamp, downloaded.Sessions[s].StartStamp);
+    }
+}
+
+// The alarm settings window of a downloaded session names each gas the
+// session logged: the O2/LEL frame its channels, each TOX frame its gas,
+// over the frame's Ceiling, STEL and TWA levels.
+TEST_F(EndToEndTest, AlarmSettingsNameTheGasesOfTheDownloadedSession) {
+    const struct {
+        const char* name;
+        std::function<sim::VexaLiteImage()> image;
+        int model;
+        QGroupBox* frmVexaAlarms::*toxFrame;
+        QLabel* frmVexaAlarms::*toxCeiling;
+        const char* gas;
+        const char* combustible;  // the O2/LEL frame's caption
+    } cases[] = {
+        {"Vexa Lite", NamedVexaLite, VexaLiteModel, &frmVexaAlarms::fra_TOX2Alarms, &frmVexaAlarms::lbl_TOX2Ceiling,
+         "H2S", " LEL Alarms"},
+        {"Halvex 3", NamedHalvex3, Halvex3Model, &frmVexaAlarms::fra_TOX1Alarms, &frmVexaAlarms::lbl_TOX1Ceiling, "CO",
+         " O2  Alarms/LEL Alarms/HC Alarms"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prepare(c.image(), c.model);
+        QString title, combustible, toxFrame, toxCeiling;
+        DownloadAndDrive([](frmVexaSummary& form) { form.CB[6]->click(); },  // Alarms
+                         [&](QDialog& dialog) {
+                             auto* alarms = qobject_cast<frmVexaAlarms*>(&dialog);
+                             ASSERT_TRUE(alarms);
+                             title = alarms->windowTitle();
+                             combustible = alarms->fra_O2LELAlarms->title();
+                             toxFrame = (alarms->*c.toxFrame)->title();
+                             toxCeiling = (alarms->*c.toxCeiling)->text();
+                         });
+        EXPECT_EQ(title, " " + QString(c.name) + " Session Alarm Settings");
+        EXPECT_EQ(combustible, c.combustible);
+        EXPECT_EQ(toxFrame, QString(c.gas) + " Alarms");
+        // The frame names the gas; its levels' captions need not.
+        EXPECT_EQ(toxCeiling, " Ceiling");
+        UnloadWindow();
+    }
+}
+
+// Each reading of a downloaded session has one time in its data table and
+// in its graph.
+TEST_F(EndToEndTest, EachReadingHasTheTimeOfItsTableRowInTheGraph) {
+    const struct {
+        const char* name;
+        std::function<sim::VexaLiteImage()> image;
+        int model;
+        int points;
+        const char* first;  // the first reading's time
+    } cases[] = {
+        {"Vexa Lite", NamedVexaLite, VexaLiteModel, 20, "05:40:00"},
+        {"Halvex 3", NamedHalvex3, Halvex3Model, 50, "05:10:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prepare(c.image(), c.model);
+        QStringList tableTimes;
+        bool graphed = false;
+        DownloadAndDrive(
+            [](frmVexaSummary& form) {
+                form.CB[3]->click();  // Table
+                form.CB[4]->click();  // Graph
+            },
+            [&](QDialog& dialog) {
+                if (auto* table = qobject_cast<frmVexaLiteDtable*>(&dialog)) {
+                    const MSFlexGrid& grid = *table->grd_Sessions;
+                    for (int row = 1; row < grid.Rows(); ++row) tableTimes << grid.TextMatrix(row, 2).trimmed();
+                } else {
+                    graphed = true;
+                }
+            });
+        ASSERT_TRUE(graphed);
+        const GraphArrays& graph = SessionGraphArrays;
+        ASSERT_EQ(graph.PointCount, c.points);
+        ASSERT_GE(tableTimes.size(), c.points);
+        EXPECT_EQ(tableTimes[0], c.first);
+        for (int j = 1; j <= c.points; ++j)
+            EXPECT_EQ(GraphTimeText(graph.GraphSampleTime[std::size_t(j)]), tableTimes[j - 1]) << "reading " << j;
+        UnloadWindow();
     }
 }
