@@ -1,5 +1,7 @@
 #include "OneWireBus.h"
 
+#include <algorithm>
+
 #ifdef ROMSMITH_HAVE_OWCAPI
 #include "OwfsBus.h"
 #endif
@@ -38,13 +40,11 @@ QString RomText(const RomCode& rom) {
 
 std::optional<RomCode> ParseRomText(const QString& text) {
     if (text.size() != 16) return std::nullopt;
+    // Digits only: a number reader would also take blanks and signs.
+    const auto hexDigit = [](QChar c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); };
+    if (!std::all_of(text.begin(), text.end(), hexDigit)) return std::nullopt;
     RomCode rom{};
-    for (int i = 0; i < 8; ++i) {
-        bool ok = false;
-        const uint byte = QStringView(text).mid(2 * (7 - i), 2).toUInt(&ok, 16);
-        if (!ok || text[2 * (7 - i)] == '+' || text[2 * (7 - i)] == '-') return std::nullopt;
-        rom[i] = quint8(byte);
-    }
+    for (int i = 0; i < 8; ++i) rom[i] = quint8(QStringView(text).mid(2 * (7 - i), 2).toUInt(nullptr, 16));
     return rom;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "OneWireBus.h"
 
@@ -17,5 +19,18 @@ QString OwServerAddress();
 // sensed, latch, flipflop, power and PIO properties, their replies made up
 // with the CRC the device would send.
 std::shared_ptr<OneWireBus> MakeOwfsBus(const QString& server = OwServerAddress());
+
+// What the bus asks of the owserver, path by path: the OWFS C library unless
+// another is given (a test that plays the server's replies).
+class OwServerAccess {
+public:
+    virtual ~OwServerAccess() = default;
+    virtual bool Start(const QString& server) = 0;
+    // A property's bytes; nothing when the server has no such path.
+    virtual std::optional<QByteArray> Get(const QString& path) = 0;
+    virtual bool Put(const QString& path, const QByteArray& value) = 0;
+    virtual bool Present(const QString& path) = 0;
+};
+std::shared_ptr<OneWireBus> MakeOwfsBus(const QString& server, std::shared_ptr<OwServerAccess> access);
 
 }  // namespace romsmith

@@ -54,9 +54,9 @@ TTarnExpressDock::TTarnExpressDock(QObject* parent, TDockVariant variant)
     connect(control_, &QTcpSocket::readyRead, this, [this] { ParseControlData(control_->readAll()); });
     connect(data_, &QTcpSocket::readyRead, this, &TTarnExpressDock::DataSocketData);
     for (auto [socket, channel] : {std::pair{control_, kControlChannel}, std::pair{data_, kDataChannel}}) {
-        connect(socket, &QTcpSocket::errorOccurred, this, [this, channel](QAbstractSocket::SocketError error) {
+        connect(socket, &QTcpSocket::errorOccurred, this, [this, ch = channel](QAbstractSocket::SocketError error) {
             const int code = WinsockError(error);
-            if (OnTCPError) OnTCPError(channel, code, SocketErrorText(code));
+            if (OnTCPError) OnTCPError(ch, code, SocketErrorText(code));
         });
         connect(socket, &QTcpSocket::connected, this, &TTarnExpressDock::SocketConnected);
         connect(socket, &QTcpSocket::disconnected, this, &TTarnExpressDock::SessionClosed, Qt::QueuedConnection);

@@ -6,7 +6,13 @@
 # early after FENLOR_FUZZ_RUNS executions when that is set. Fails when any
 # target finds a crash; its log and the input that crashed it are left in
 # build-fuzz/fuzzing/<target>/.
+#   scripts/fuzz.sh --build-only   builds every target and runs none (CI)
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+BUILD_ONLY=0
+if [ "${1:-}" = "--build-only" ]; then
+    BUILD_ONLY=1
+    shift
+fi
 SECONDS_EACH="${1:-60}"
 shift || true
 ONLY=("$@")
@@ -26,9 +32,13 @@ else
 fi
 install_missing
 
+# Line tables are all a finding's stack needs; they and -O1 keep the build
+# short on a machine without a compiler cache. Only the fuzz programs and
+# what they link are built.
 cmake -S "$ROOT" -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-      -DFENLOR_FUZZ=ON -DFENLOR_BUILD_TESTS=OFF
-cmake --build "$FUZZ_DIR" --parallel "$(nproc)"
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" -DFENLOR_FUZZ=ON -DFENLOR_BUILD_TESTS=OFF
+cmake --build "$FUZZ_DIR" --target fuzz_targets --parallel "${FENLOR_BUILD_JOBS:-$(nproc)}"
+if [ "$BUILD_ONLY" -eq 1 ]; then exit 0; fi
 
 # Fast allocations: no allocation stacks, no fill, no quarantine (rerun
 # a crash with ASAN_OPTIONS= for the full report). Leaks still count.
@@ -45,13 +55,14 @@ fuzz_one() {
     ( cd "$work" && QT_QPA_PLATFORM=offscreen "$FUZZ_DIR/bin/$program" -max_total_time="$SECONDS_EACH" -runs="$RUNS" \
         -max_len="$max_len" -rss_limit_mb=2048 -timeout=60 -print_final_stats=1 -artifact_prefix="$work/" \
         corpus > log 2>&1 ) || status=$?
-    local runs
+    local runs rate
     runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/log" | grep -o '[0-9]*$' || echo 0)"
+    rate="$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$work/log" | grep -o '[0-9]*$' || echo 0)"
     if [ "$status" -ne 0 ]; then
         echo "$program: FOUND A CRASH after $runs executions, see $work/log"
         return 1
     fi
-    echo "$program: $runs executions, nothing found"
+    echo "$program: $runs executions ($rate/s), nothing found"
 }
 
 failed=0

@@ -52,11 +52,13 @@ bool Begins(const QByteArray& bytes, char first) { return !bytes.isEmpty() && by
 bool PortCanDeliver() { return CommPort && CommPort->PortOpen(); }
 
 // Until `count` bytes are in, `polls` polls have passed, the user cancels
-// or the port goes; true when the bytes are in.
+// or the port goes; true when the bytes are in. The whole budget is scaled
+// at once, so a long budget shrinks with the time scale however short a
+// single poll would be.
 bool WaitForBytes(int count, int polls) {
     const auto in = [count] { return PortCanDeliver() && CommPort->InBufferCount() >= count; };
     WaitUntil([&] { return in() || DockedOperationStopped() != DockedStop::None || !PortCanDeliver(); },
-              polls * ScaledMs(PollMs));
+              ScaledMs(polls * PollMs));
     return in();
 }
 

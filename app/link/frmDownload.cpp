@@ -166,6 +166,7 @@ void frmDownload::SetLamp(QLabel* lamp, quint32 colour) {
 
 void frmDownload::DisplayStatusLine(bool visible, quint32 colour, const QString& text) {
     ShowStatusText(lbl_Inprogress, visible, colour, text);
+    emit StatusLineShown(text);
 }
 
 void frmDownload::ShowDownloadProgressBar(const QString& instrumentName, int action) {

@@ -233,6 +233,10 @@ public:
 
     QAction* ToolbarButton(const QString& key) const;
 
+signals:
+    // Every status line as it is shown, however soon the next replaces it.
+    void StatusLineShown(const QString& text);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;

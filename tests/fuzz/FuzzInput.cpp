@@ -2,11 +2,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
 
 #include "core/UITexts.h"
 #include "platform/Dialogs.h"
@@ -14,6 +15,12 @@
 namespace fenlor::fuzz {
 
 quint8 Input::Byte() { return taken_ < bytes_.size() ? quint8(bytes_[taken_++]) : 0; }
+
+QByteArray Input::Take(int size) {
+    const QByteArray taken = RepeatedImage(bytes_, int(taken_), size);
+    taken_ = qMin(bytes_.size(), taken_ + size);
+    return taken;
+}
 
 QString HexOf(const QByteArray& bytes) { return QString::fromLatin1(bytes.toHex().toUpper()); }
 
@@ -46,16 +53,34 @@ QByteArray RepeatedImage(const QByteArray& bytes, int offset, int size) {
     return image.mid(offset, size);
 }
 
-QString ScratchFolder() {
-    static const QTemporaryDir folder(QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm/fenlor-fuzz-XXXXXX")
-                                                                  : QDir::tempPath() + "/fenlor-fuzz-XXXXXX");
-    return folder.path() + "/";
+InstrumentLine::InstrumentLine(int number) {
+    int slave = -1;
+    char device[256] = {};
+    Require(openpty(&fd_, &slave, device, nullptr, nullptr) == 0, "a pseudo-terminal can be opened");
+    // The slave stays open here too, so the line never hangs up between opens.
+    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
+    qputenv("FENLOR_COMPORTS", QByteArray::number(number) + "=" + device);
 }
 
-void WriteScratchFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    Require(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "the scratch folder can be written");
-    file.write(bytes);
+void InstrumentLine::Send(const QByteArray& bytes) {
+    char sent[4096];
+    while (read(fd_, sent, sizeof sent) > 0) {
+    }
+    for (qsizetype at = 0; at < bytes.size();) {
+        const ssize_t written = write(fd_, bytes.constData() + at, size_t(bytes.size() - at));
+        if (written > 0) at += written;
+        else QCoreApplication::processEvents();  // the line is full until the port reads
+    }
+}
+
+bool PumpUntil(const std::function<bool()>& condition) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > 1000) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    return true;
 }
 
 void Require(bool holds, const char* promise) {

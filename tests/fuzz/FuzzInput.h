@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace fenlor::fuzz {
 
@@ -17,6 +18,9 @@ public:
     // The next byte, 0 once the input is used up.
     quint8 Byte();
     QByteArray Rest() const { return bytes_.mid(taken_); }
+    // The next `size` bytes; when the input runs short, it is taken again
+    // from its start, so that any input gives whole images.
+    QByteArray Take(int size);
 
 private:
     QByteArray bytes_;
@@ -38,11 +42,22 @@ void StartWidgetApplication();
 // a fixed size made of whatever input the fuzzer gave.
 QByteArray RepeatedImage(const QByteArray& bytes, int offset, int size);
 
-// A folder for the files a reader under test opens: in memory when the
-// system offers one, so a run is not slowed by the disk. Lives for the run.
-QString ScratchFolder();
-// Replaces the file at the path with the bytes.
-void WriteScratchFile(const QString& path, const QByteArray& bytes);
+// The instrument's end of a pseudo-terminal whose other end is COM `number`
+// (through FENLOR_COMPORTS), so a port of the program opens it as a real
+// line. Lives for the run.
+class InstrumentLine {
+public:
+    explicit InstrumentLine(int number);
+    // Puts the bytes on the line, and drops what the program sent.
+    void Send(const QByteArray& bytes);
+
+private:
+    int fd_ = -1;
+};
+
+// Handles events until the condition holds, without sleeping between them;
+// false when it still does not hold after a second.
+bool PumpUntil(const std::function<bool()>& condition);
 
 // A promise of the routine under test broke: says which and aborts, so the
 // fuzzer keeps the input as a crash.

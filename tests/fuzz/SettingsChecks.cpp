@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "FuzzInput.h"
+#include "Scratch.h"
 #include "core/Global.h"
 #include "core/Settings.h"
 
@@ -21,13 +22,13 @@ QByteArray WrittenSettings() {
 
 void StartWithScratchSettings() {
     StartApplication();
-    DataDir = ScratchFolder();
+    DataDir = scratch::Folder();
     IniPath = DataDir + "Fenlor.ini";
     qputenv("FENLOR_REGISTRY", (DataDir + "registry.ini").toLocal8Bit());
 }
 
 void ReadSettingsAndRequireTheyReadBack(const QByteArray& bytes, const std::function<void()>& read) {
-    WriteScratchFile(IniPath, bytes);
+    scratch::Write(IniPath, bytes);
     read();
     const QByteArray written = WrittenSettings();
     read();

@@ -1,5 +1,6 @@
 // The function-availability file "FAF.ABC".
 #include "FuzzInput.h"
+#include "Scratch.h"
 #include "core/Settings.h"
 
 using namespace fenlor;
@@ -10,12 +11,12 @@ QString path;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::StartApplication();
-    path = fuzz::ScratchFolder() + "FAF.ABC";
+    path = scratch::Folder() + "FAF.ABC";
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::WriteScratchFile(path, fuzz::Input(data, size).Rest());
+    scratch::Write(path, fuzz::Input(data, size).Rest());
     ReadFunctionAvailabilityFile(path);
     return 0;
 }

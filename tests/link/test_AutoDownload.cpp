@@ -5,7 +5,6 @@
 
 #include <QDate>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -20,18 +19,12 @@
 #include "link/DockedTestFamily.h"
 #include "link/frmDownload.h"
 #include "platform/Forms.h"
+#include "support/EventWait.h"
 #include "support/Responders.h"
 
 using namespace fenlor;
 
 namespace {
-
-bool PumpUntil(const std::function<bool()>& condition, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    PumpWhile([&] { return !condition() && clock.elapsed() < timeoutMs; });
-    return condition();
-}
 
 QString Entry(const QString& text) { return "\r\n" + text + "\r\n"; }
 
@@ -41,7 +34,7 @@ protected:
         AppDir = app.path() + "/";
         IniPath = app.file("Fenlor.ini");  // the main window writes it when it closes
         test::LoadEnglishTables();
-        LinkTimeScale = 0.2;
+        LinkTimeScale = 0.05;
         WindowsName = "Linux";
         InfraredInstalled = false;
         InfraredPortName.clear();
@@ -50,6 +43,9 @@ protected:
         QDir(app.path()).mkdir("data");
         WriteDirectory = app.path() + "/data/";
         AutoDLPrefix = "SITE";
+        // No docked instrument unless a test places one.
+        SelectedComPorts = {0};
+        SelectedComPortCount = 0;
     }
     void TearDown() override {
         frmFileSaveStatus::SetClock({});
@@ -74,87 +70,94 @@ protected:
     test::TempAppDir app;
 };
 
+struct TimedRun {
+    const char* name;
+    int hours, minutes, amPm;
+    QTime before, at;
+    QList<int> ports;  // a docked instrument on each
+    QString waitText, selected, started;
+};
+
+void PrintTo(const TimedRun& run, std::ostream* out) { *out << run.name; }
+
+const TimedRun TimedRuns[] = {
+    {"Evening", 7, 30, 1, QTime(19, 29, 59), QTime(19, 30, 0), {1, 2},
+     "Auto-Download begins at  07:30 PM    Current Time: 7:29:59 PM", "7:29:59 PM", "7:30:00 PM"},
+    {"Midnight", 12, 0, 0, QTime(23, 59, 59), QTime(0, 0, 7), {1, 2},
+     "Auto-Download begins at  12:00 AM    Current Time: 11:59:59 PM", "11:59:59 PM", "12:00:07 AM"},
+    {"NoPortsChosen", 9, 5, 0, QTime(9, 4, 0), QTime(9, 5, 30), {},
+     "Auto-Download begins at  09:05 AM    Current Time: 9:04:00 AM", "9:04:00 AM", "9:05:30 AM"},
+};
+
+class AutoDownloadAtTheSetTime : public AutoDownloadTest, public ::testing::WithParamInterface<TimedRun> {};
+
 }  // namespace
 
-TEST_F(AutoDownloadTest, DownloadsEveryDockedInstrumentAtTheSetTime) {
-    struct Case {
-        const char* name;
-        int hours, minutes, amPm;
-        QTime before, at;
-        QList<int> ports;  // a docked instrument on each
-        QString waitText, selected, started;
-    };
-    const Case cases[] = {
-        {"evening", 7, 30, 1, QTime(19, 29, 59), QTime(19, 30, 0), {1, 2},
-         "Auto-Download begins at  07:30 PM    Current Time: 7:29:59 PM", "7:29:59 PM", "7:30:00 PM"},
-        {"midnight", 12, 0, 0, QTime(23, 59, 59), QTime(0, 0, 7), {1, 2},
-         "Auto-Download begins at  12:00 AM    Current Time: 11:59:59 PM", "11:59:59 PM", "12:00:07 AM"},
-        {"no ports chosen", 9, 5, 0, QTime(9, 4, 0), QTime(9, 5, 30), {},
-         "Auto-Download begins at  09:05 AM    Current Time: 9:04:00 AM", "9:04:00 AM", "9:05:30 AM"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        test::DockedTestFamily family;
-        std::vector<std::unique_ptr<sim::DockedInstrument>> docked;
-        for (int port : c.ports)
-            docked.push_back(test::DockedTestFamily::Instrument(port, "log of COM" + QByteArray::number(port)));
-        SelectedComPorts = QList<int>{0} + c.ports;
-        SelectedComPortCount = int(c.ports.size());
-        AutoDLHours = c.hours;
-        AutoDLMinutes = c.minutes;
-        AutoDLAMPM = c.amPm;
-        // A download earlier today already took the plain name.
-        const QDate today = QDate::currentDate();
-        app.write("data/" + QFileInfo(DataFile("")).fileName(), "earlier");
-        QFile::remove(DataFile("a"));
-        QFile::remove(DataFile("b"));
-        At(c.before);
-        test::MsgBoxRecorder boxes;
+TEST_P(AutoDownloadAtTheSetTime, DownloadsEveryDockedInstrument) {
+    const TimedRun& c = GetParam();
+    test::DockedTestFamily family;
+    std::vector<std::unique_ptr<sim::DockedInstrument>> docked;
+    for (int port : c.ports)
+        docked.push_back(test::DockedTestFamily::Instrument(port, "log of COM" + QByteArray::number(port)));
+    SelectedComPorts = QList<int>{0} + c.ports;
+    SelectedComPortCount = int(c.ports.size());
+    AutoDLHours = c.hours;
+    AutoDLMinutes = c.minutes;
+    AutoDLAMPM = c.amPm;
+    // A download earlier today already took the plain name.
+    const QDate today = QDate::currentDate();
+    app.write("data/" + QFileInfo(DataFile("")).fileName(), "earlier");
+    QFile::remove(DataFile("a"));
+    QFile::remove(DataFile("b"));
+    At(c.before);
+    test::MsgBoxRecorder boxes;
 
-        QString waitText, results;
-        bool menusOffWhileWaiting = false;
-        test::ModalResponderScope modals([&](QDialog& dialog) {
-            if (auto* status = qobject_cast<frmFileSaveStatus*>(&dialog)) {
-                waitText = status->lbl_Status->text();
-                menusOffWhileWaiting = !LoadedForm<frmMain>().mnuInstrument->isEnabled();
-                status->tmr_Auto_Download_Timer();  // one tick before the time
-                At(c.at);
-                status->tmr_Auto_Download_Timer();
-            } else if (dialog.objectName() == "AutoDLResults") {
-                results = dialog.findChild<QTextEdit*>("txtDebug")->toPlainText();
-            }
-            return 0;
-        });
-        StartAutoDownloadWait();
-        ASSERT_TRUE(PumpUntil([] { return !AutoDownloadMode; }, 60000));
-        if (QDate::currentDate() != today) GTEST_SKIP() << "the date changed during the run";
-
-        EXPECT_EQ(waitText, c.waitText);
-        EXPECT_TRUE(menusOffWhileWaiting);
-        EXPECT_TRUE(LoadedForm<frmMain>().mnuInstrument->isEnabled());
-        EXPECT_FALSE(IsLoaded<frmDownload>());
-        QString expected =
-            Entry("Auto Download Selected at: " + c.selected) + Entry("Auto Download Started at: " + c.started);
-        for (int port : c.ports) expected += Entry(QString("Vexa 5 FOUND on COM%1: at 9600,N,8,1").arg(port));
-        const QStringList suffixes{"a", "b"};
-        for (int i = 0; i < c.ports.size(); ++i) expected += Entry("New Data file: " + DataFile(suffixes[i]));
-        expected += Entry("Auto Download Completed at " + c.started + "!");
-        EXPECT_EQ(app.read(AutoDLResultsFileName), expected.toLatin1());
-        EXPECT_EQ(family.savedFiles.size(), c.ports.size());
-        for (int i = 0; i < c.ports.size(); ++i) {
-            QFile saved(DataFile(suffixes[i]));
-            ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-            EXPECT_EQ(saved.readAll(), ("log of COM" + QByteArray::number(c.ports[i])).leftJustified(16, '\0'));
+    QString waitText, results;
+    bool menusOffWhileWaiting = false;
+    test::ModalResponderScope modals([&](QDialog& dialog) {
+        if (auto* status = qobject_cast<frmFileSaveStatus*>(&dialog)) {
+            waitText = status->lbl_Status->text();
+            menusOffWhileWaiting = !LoadedForm<frmMain>().mnuInstrument->isEnabled();
+            status->tmr_Auto_Download_Timer();  // one tick before the time
+            At(c.at);
+            status->tmr_Auto_Download_Timer();
+        } else if (dialog.objectName() == "AutoDLResults") {
+            results = dialog.findChild<QTextEdit*>("txtDebug")->toPlainText();
         }
-        EXPECT_EQ(app.read("data/" + QFileInfo(DataFile("")).fileName()), "earlier");
+        return 0;
+    });
+    StartAutoDownloadWait();
+    ASSERT_TRUE(test::WaitUntil([] { return !AutoDownloadMode; }, 60000));
+    if (QDate::currentDate() != today) GTEST_SKIP() << "the date changed during the run";
 
-        ASSERT_EQ(boxes.calls().size(), 1);
-        EXPECT_EQ(boxes.calls()[0].title, "Show Details");
-        EXPECT_EQ(boxes.calls()[0].prompt,
-                  "Auto Download Completed at " + MediumTimeText(c.at) + ".  Show Download Details?");
-        EXPECT_EQ(results, QString(expected).replace("\r\n", "\n"));
+    EXPECT_EQ(waitText, c.waitText);
+    EXPECT_TRUE(menusOffWhileWaiting);
+    EXPECT_TRUE(LoadedForm<frmMain>().mnuInstrument->isEnabled());
+    EXPECT_FALSE(IsLoaded<frmDownload>());
+    QString expected =
+        Entry("Auto Download Selected at: " + c.selected) + Entry("Auto Download Started at: " + c.started);
+    for (int port : c.ports) expected += Entry(QString("Vexa 5 FOUND on COM%1: at 9600,N,8,1").arg(port));
+    const QStringList suffixes{"a", "b"};
+    for (int i = 0; i < c.ports.size(); ++i) expected += Entry("New Data file: " + DataFile(suffixes[i]));
+    expected += Entry("Auto Download Completed at " + c.started + "!");
+    EXPECT_EQ(app.read(AutoDLResultsFileName), expected.toLatin1());
+    EXPECT_EQ(family.savedFiles.size(), c.ports.size());
+    for (int i = 0; i < c.ports.size(); ++i) {
+        QFile saved(DataFile(suffixes[i]));
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll(), ("log of COM" + QByteArray::number(c.ports[i])).leftJustified(16, '\0'));
     }
+    EXPECT_EQ(app.read("data/" + QFileInfo(DataFile("")).fileName()), "earlier");
+
+    ASSERT_EQ(boxes.calls().size(), 1);
+    EXPECT_EQ(boxes.calls()[0].title, "Show Details");
+    EXPECT_EQ(boxes.calls()[0].prompt,
+              "Auto Download Completed at " + MediumTimeText(c.at) + ".  Show Download Details?");
+    EXPECT_EQ(results, QString(expected).replace("\r\n", "\n"));
 }
+
+INSTANTIATE_TEST_SUITE_P(AutoDownloadTest, AutoDownloadAtTheSetTime, ::testing::ValuesIn(TimedRuns),
+                         [](const ::testing::TestParamInfo<TimedRun>& info) { return info.param.name; });
 
 TEST_F(AutoDownloadTest, AFailedSaveIsLoggedAndTheNextInstrumentFollows) {
     test::DockedTestFamily family;
@@ -175,7 +178,7 @@ TEST_F(AutoDownloadTest, AFailedSaveIsLoggedAndTheNextInstrumentFollows) {
         return 0;
     });
     StartAutoDownloadWait();
-    ASSERT_TRUE(PumpUntil([] { return !AutoDownloadMode; }, 60000));
+    ASSERT_TRUE(test::WaitUntil([] { return !AutoDownloadMode; }, 60000));
     if (QDate::currentDate() != today) GTEST_SKIP() << "the date changed during the run";
     const QString log = QString::fromLatin1(app.read(AutoDLResultsFileName));
     EXPECT_TRUE(log.contains(Entry(DataFile("") + " is an invalid filename") + Entry("New Data file: " + DataFile(""))))
@@ -199,7 +202,7 @@ TEST_F(AutoDownloadTest, AnsweringNoShowsNoDetails) {
         return 0;
     });
     StartAutoDownloadWait();
-    ASSERT_TRUE(PumpUntil([] { return !AutoDownloadMode; }, 60000));
+    ASSERT_TRUE(test::WaitUntil([] { return !AutoDownloadMode; }, 60000));
     EXPECT_FALSE(resultsShown);
     EXPECT_EQ(app.read(AutoDLResultsFileName),
               "\r\nAuto Download Selected at: 1:00:00 PM\r\n\r\nAuto Download Started at: 1:00:00 PM\r\n"

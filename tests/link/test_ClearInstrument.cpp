@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         AppDir = app.path() + "/";
         test::LoadEnglishTables();
-        LinkTimeScale = 0.2;
+        LinkTimeScale = 0.05;
         UseIrSock = false;
         QcEdition = false;
         WindowsName = "Windows_NT";  // no wake-up burst

@@ -22,6 +22,7 @@
 #include "platform/Forms.h"
 #include "platform/SerialPort.h"
 #include "sim/lib/InfraredInstrument.h"
+#include "support/EventWait.h"
 #include "support/Responders.h"
 
 using namespace fenlor;
@@ -42,7 +43,7 @@ protected:
     void SetUp() override {
         AppDir = app.path() + "/";
         test::LoadEnglishTables();
-        LinkTimeScale = 0.2;
+        LinkTimeScale = 0.05;
         UseIrSock = false;
         QcEdition = false;
         WindowsName = "Debian GNU/Linux 12";
@@ -81,9 +82,8 @@ protected:
     // meet the operation's own commands.
     void BeginOperation() {
         OperationInProgress = true;
-        QElapsedTimer clock;  // only so that a broken link cannot hang the test
-        clock.start();
-        PumpWhile([&] { return LinkConnected && LinkState != LinkConnectedState && clock.elapsed() < 10000; });
+        // The bound only keeps a broken link from hanging the test.
+        test::WaitUntil([] { return !LinkConnected || LinkState == LinkConnectedState; }, 10000);
         instrument->clearLog();
     }
 
@@ -115,7 +115,11 @@ protected:
 
 TEST_P(LinkEndToEndTest, ConnectsExchangesAndDisconnects) {
     instrument->setHandler("RAE", [](const QByteArray& args) { return QByteArray("ACK") + args + "\x05\x06"; });
+    QElapsedTimer clock;
+    clock.start();
     ASSERT_EQ(Connect(), 0);
+    // The instrument is given its model's settle time before the first command.
+    EXPECT_GE(clock.elapsed(), ScaledMs(SettleTimeMs(GetParam().model)));
     ASSERT_EQ(boxes.calls().size(), 1);  // the steps to put the instrument in PC mode
     EXPECT_EQ(boxes.calls()[0].title, "Establishing Infrared Communication");
     EXPECT_TRUE(boxes.calls()[0].prompt.contains(QString("MODE button")));
@@ -156,7 +160,7 @@ TEST_P(LinkEndToEndTest, CommandStartedAnywhereInTheKeepAliveCycleGetsItsOwnRepl
         {"about to send a keep-alive", LinkConnecting, 0},
     };
     for (const auto& c : cases) {
-        PumpWhile([] { return LinkState != LinkConnectedState; });
+        ASSERT_TRUE(test::WaitUntil([] { return LinkState == LinkConnectedState; }, 10000));
         instrument->clearLog();
         CommandExchange exchange(*window);
         CommandExchange::Reply reply;
@@ -194,7 +198,12 @@ TEST_P(LinkEndToEndTest, GivesUpAfterTenFailures) {
     ASSERT_EQ(Connect(), 0);
     BeginOperation();
     instrument->injectFault(Fault::Silence, 100);
+    QElapsedTimer clock;
+    clock.start();
     const CommandExchange::Reply reply = Exchange("VER");
+    // The first try waits out its reply time-out of 200 ticks and each of
+    // the nine resends its own 20 (a timer may fire up to a twentieth early).
+    EXPECT_GE(clock.elapsed(), (200 + 9 * 20) * ScaledMs(LinkTickMs) * 19 / 20);
     EXPECT_EQ(reply.status, CommandExchange::Failed);
     EXPECT_EQ(failures, 10);
     EXPECT_EQ(failedText, "Retry attempts Failed on the following command: 564552");
@@ -474,6 +483,14 @@ TEST_P(ConnectTest, InfraredMonitorThatCannotStartNamesItsError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(VexaLite, ConnectTest, ::testing::Values(Profile{1, sim::WireProfile::Unframed, "Vexa Lite"}));
+
+// Each model is given its own time to settle after the connect; the tests
+// run it scaled, and one connect below at its full length.
+TEST(SettleTime, EachModelHasItsOwn) {
+    const QList<QPair<int, int>> cases = {{1, 10000}, {3, 5000}, {8, 10000}, {9, 2000},
+                                          {10, 2000}, {12, 10000}, {13, 0}, {14, 0}};
+    for (const auto& [model, milliseconds] : cases) EXPECT_EQ(SettleTimeMs(model), milliseconds) << model;
+}
 
 namespace {
 class RealTimingTest : public LinkEndToEndTest {};

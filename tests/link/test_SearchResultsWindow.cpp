@@ -24,6 +24,8 @@ protected:
         AppDir = app.path() + "/";
         test::LoadEnglishTables();
         FunctionAvailability = {};
+        SelectedComPorts = {0};
+        SelectedComPortCount = 0;
         window = &LoadedForm<frmDownload>();
         FoundInstrumentCount = 1;
         FoundInstruments[1] = {5, 3, "38400,N,8,1"};
@@ -36,6 +38,8 @@ protected:
         window->WindowBusy = false;
         UnloadForm<frmDownload>();
         FunctionAvailability = {};
+        SelectedComPorts = {0};
+        SelectedComPortCount = 0;
     }
     test::TempAppDir app;
     test::MsgBoxRecorder boxes;

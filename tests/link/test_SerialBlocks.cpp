@@ -2,7 +2,6 @@
 // a simulated docked instrument on a pseudo-terminal.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 #include <QTextEdit>
@@ -14,6 +13,7 @@
 #include "platform/Forms.h"
 #include "platform/SerialPort.h"
 #include "sim/lib/DockedInstrument.h"
+#include "support/EventWait.h"
 #include "support/Responders.h"
 
 using namespace fenlor;
@@ -28,13 +28,8 @@ constexpr int AmplePolls = 250;
 
 QByteArray Hex(const char* digits) { return QByteArray::fromHex(digits); }
 
-// Pumps events until the condition holds, for at most five seconds.
-bool PumpUntil(const std::function<bool()>& condition) {
-    QElapsedTimer clock;
-    clock.start();
-    PumpWhile([&] { return !condition() && clock.elapsed() < 5000; });
-    return condition();
-}
+// Lets events run until the condition holds, for at most five seconds.
+bool PumpUntil(const std::function<bool()>& condition) { return test::WaitUntil(condition, 5000); }
 
 class SerialBlockTest : public ::testing::Test {
 protected:

@@ -9,6 +9,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Timing.h"
+#include "support/EventWait.h"
 
 // Readable failures: gtest prints Qt texts as text.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -56,10 +57,12 @@ private:
     double old_;
 };
 
-// Pumps events until the condition holds or the time is up (a generous
+// Lets events run until the condition holds or the time is up (a generous
 // bound: tests never depend on it being reached quickly).
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 30000);
-// Pumps events for a while.
+inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 30000) {
+    return fenlor::test::WaitUntil(condition, timeoutMs);
+}
+// Lets events run for a while.
 void Pump(int milliseconds);
 
 // Writes bytes to a file in the folder and returns its path.

@@ -131,60 +131,66 @@ struct MisbehaviourCase {
     bool atLeast = false;
 };
 
+void PrintTo(const MisbehaviourCase& c, std::ostream* out) { *out << c.name; }
+
+const MisbehaviourCase kMisbehaviours[] = {
+    {"NakTenTimesThenAck", [](auto& i) { i.nakPage(5, 10); }, kPages + 10, TextCompleted, {}},
+    {"NakElevenTimes",
+     [](auto& i) { i.nakPage(5, 11); },
+     6 + 10,
+     TextClosed,
+     {"Page 5 was not confirmed after 10 retries!"}},
+    {"WrongEcho", [](auto& i) { i.echoWrongOnPage(7); }, kPages + 1, TextCompleted, {"Page Error! 7=8"}},
+    {"SilentOnce", [](auto& i) { i.silentOnPage(9, 1); }, kPages + 1, TextCompleted, {}},
+    {"RepliesInTwoPieces", [](auto& i) { i.splitPageReplies(-1); }, kPages, TextCompleted, {}, true},
+    {"StrayAckDuringTheFileDialog", [](auto& i) { i.sendStrayAckAfterVersion(30); }, kPages, TextCompleted, {}},
+    {"SilentToTheFirstEnquiry", [](auto& i) { i.setSilentToEnquiry(1); }, kPages, TextCompleted, {}},
+    {"AckToTheProgramCommand",
+     [](auto& i) { i.answerProgramWithAck(true); },
+     kPages,
+     TextClosed,
+     {"Program Command Failed!"}},
+};
+
+class MisbehavingInstrument : public ::testing::TestWithParam<MisbehaviourCase> {};
+
 // The instrument or its line misbehaves: a page counts only when the
 // instrument confirms it, and nothing is written or reported twice.
-TEST(UploadWindow, MisbehavingInstrument) {
-    const QList<MisbehaviourCase> cases = {
-        {"NAK ten times, then ACK", [](auto& i) { i.nakPage(5, 10); }, kPages + 10, TextCompleted, {}},
-        {"NAK eleven times",
-         [](auto& i) { i.nakPage(5, 11); },
-         6 + 10,
-         TextClosed,
-         {"Page 5 was not confirmed after 10 retries!"}},
-        {"wrong echo", [](auto& i) { i.echoWrongOnPage(7); }, kPages + 1, TextCompleted, {"Page Error! 7=8"}},
-        {"silent once", [](auto& i) { i.silentOnPage(9, 1); }, kPages + 1, TextCompleted, {}},
-        {"reply in two pieces", [](auto& i) { i.splitPageReplies(true); }, kPages, TextCompleted, {}, true},
-        {"stray ACK during the file dialog", [](auto& i) { i.sendStrayAckAfterVersion(30); }, kPages, TextCompleted, {}},
-        {"silent to the first enquiry", [](auto& i) { i.setSilentToEnquiry(1); }, kPages, TextCompleted, {}},
-        {"ACK to the program command",
-         [](auto& i) { i.answerProgramWithAck(true); },
-         kPages,
-         TextClosed,
-         {"Program Command Failed!"}},
+TEST_P(MisbehavingInstrument, PagesCountOnlyWhenConfirmedAndNothingIsReportedTwice) {
+    const MisbehaviourCase& c = GetParam();
+    UploadBench bench;
+    c.set(bench.instrument);
+    // The user takes a moment over the file choice.
+    bench.chooseFile = [&bench] {
+        Pump(100);
+        return bench.image;
     };
-    for (const MisbehaviourCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        UploadBench bench;
-        c.set(bench.instrument);
-        // The user takes a moment over the file choice.
-        bench.chooseFile = [&bench] {
-            Pump(100);
-            return bench.image;
-        };
-        ASSERT_TRUE(bench.RunToEnd());
-        if (c.atLeast) {
-            EXPECT_GE(bench.instrument.count("WEP"), c.pageWrites);
-        } else {
-            EXPECT_EQ(bench.instrument.count("WEP"), c.pageWrites);
-        }
-        EXPECT_EQ(bench.boxes.texts().last(), c.outcome);
-        EXPECT_EQ(bench.boxes.texts().count(c.outcome), 1);
-        for (const QString& text : c.alsoShown) EXPECT_EQ(bench.boxes.texts().count(text), 1) << text.toStdString();
-        EXPECT_EQ(bench.files.opened, 1);
-        EXPECT_EQ(bench.instrument.count("VFL"), 1);
-        if (c.outcome == TextCompleted) {
-            EXPECT_TRUE(bench.instrument.programmed());
-            EXPECT_EQ(bench.instrument.count("PFM"), 1);
-            // A page is confirmed once: the pages heard, repeats aside, are 0 to 485 in order.
-            QList<int> distinct = bench.instrument.pagesHeard();
-            distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-            QList<int> expected(kPages);
-            std::iota(expected.begin(), expected.end(), 0);
-            EXPECT_EQ(distinct, expected);
-        }
-        EXPECT_FALSE(bench.boxes.saw(c.outcome == TextClosed ? TextCompleted : TextClosed));
+    ASSERT_TRUE(bench.RunToEnd());
+    if (c.atLeast) {
+        EXPECT_GE(bench.instrument.count("WEP"), c.pageWrites);
+    } else {
+        EXPECT_EQ(bench.instrument.count("WEP"), c.pageWrites);
     }
+    EXPECT_EQ(bench.boxes.texts().last(), c.outcome);
+    EXPECT_EQ(bench.boxes.texts().count(c.outcome), 1);
+    for (const QString& text : c.alsoShown) EXPECT_EQ(bench.boxes.texts().count(text), 1) << text.toStdString();
+    EXPECT_EQ(bench.files.opened, 1);
+    EXPECT_EQ(bench.instrument.count("VFL"), 1);
+    if (c.outcome == TextCompleted) {
+        EXPECT_TRUE(bench.instrument.programmed());
+        EXPECT_EQ(bench.instrument.count("PFM"), 1);
+        // A page is confirmed once: the pages heard, repeats aside, are 0 to 485 in order.
+        QList<int> distinct = bench.instrument.pagesHeard();
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        QList<int> expected(kPages);
+        std::iota(expected.begin(), expected.end(), 0);
+        EXPECT_EQ(distinct, expected);
+    }
+    EXPECT_FALSE(bench.boxes.saw(c.outcome == TextClosed ? TextCompleted : TextClosed));
 }
+
+INSTANTIATE_TEST_SUITE_P(UploadWindow, MisbehavingInstrument, ::testing::ValuesIn(kMisbehaviours),
+                         [](const ::testing::TestParamInfo<MisbehaviourCase>& info) { return info.param.name; });
 
 TEST(UploadWindow, ProgramCommandRefusedOnEveryTry) {
     UploadBench bench;

@@ -36,7 +36,8 @@ TEST(OneWireRom, TextIsCrcFirstFamilyLast) {
     EXPECT_EQ(RomText(rom), "AB06050403020112");
     EXPECT_EQ(ParseRomText("AB06050403020112"), rom);
     EXPECT_EQ(ParseRomText("ab06050403020112"), rom);
-    for (const char* bad : {"", "AB0605040302011", "AB060504030201123", "AB0605040302011G", "+B06050403020112"})
+    for (const char* bad : {"", "AB0605040302011", "AB060504030201123", "AB0605040302011G", "+B06050403020112",
+                            " B06050403020112", "AB0605040302 112", "AB06050403020-12"})
         EXPECT_FALSE(ParseRomText(bad).has_value()) << bad;
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "families/vexaultra_kiroultra/VexaUltra_Codec.h"
+#include "link/frmDownload.h"
 #include "sim/PtyClient.h"
 #include "sim/lib/VexaUltraInstrument.h"
 
@@ -101,23 +102,38 @@ TEST(VexaUltraInstrumentTest, HearsOnlyAtItsOwnRate) {
     }
 }
 
-TEST(VexaUltraInstrumentTest, DataloggerStopsAfterTheFirstBlockEndingUnused) {
-    const struct {
-        int usedRecords;
-        int recordBlocks;
-    } cases[] = {{0, 1}, {10, 1}, {359, 1}, {360, 2}, {3600, 10}};
-    for (const auto& c : cases) {
-        Docked line;
-        for (int s = 0; s < c.usedRecords; ++s) line.vu.setRecord(s, VexaUltraInstrument::Record(1, qint16(s)));
-        const QList<QByteArray> blocks = line.download();
-        ASSERT_EQ(blocks.size(), 1 + c.recordBlocks) << c.usedRecords;
-        EXPECT_EQ(blocks.front().size(), HeaderBlockBytes);
-        for (const QByteArray& block : blocks.mid(1)) {
-            EXPECT_EQ(block.size(), RecordBlockBytes) << c.usedRecords;
-            EXPECT_TRUE(SumHolds(block));
-        }
+struct UsedRing {
+    int usedRecords;
+    int recordBlocks;
+};
+
+void PrintTo(const UsedRing& ring, std::ostream* out) { *out << ring.usedRecords << " records used"; }
+
+// The instrument's own pause before each block runs at a twentieth: the
+// blocks, not their pace, are checked here (EachBlockWaitsAfterTheAckBeforeIt
+// checks the pace at its full length).
+class FastPacedTest : public ::testing::TestWithParam<UsedRing> {
+protected:
+    void SetUp() override { LinkTimeScale = 0.05; }
+    void TearDown() override { LinkTimeScale = 1.0; }
+};
+
+TEST_P(FastPacedTest, DataloggerStopsAfterTheFirstBlockEndingUnused) {
+    const UsedRing& c = GetParam();
+    Docked line;
+    for (int s = 0; s < c.usedRecords; ++s) line.vu.setRecord(s, VexaUltraInstrument::Record(1, qint16(s)));
+    const QList<QByteArray> blocks = line.download();
+    ASSERT_EQ(blocks.size(), 1 + c.recordBlocks);
+    EXPECT_EQ(blocks.front().size(), HeaderBlockBytes);
+    for (const QByteArray& block : blocks.mid(1)) {
+        EXPECT_EQ(block.size(), RecordBlockBytes);
+        EXPECT_TRUE(SumHolds(block));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(VexaUltraInstrumentTest, FastPacedTest,
+                         ::testing::Values(UsedRing{0, 1}, UsedRing{10, 1}, UsedRing{359, 1}, UsedRing{360, 2},
+                                           UsedRing{3600, 10}));
 
 TEST(VexaUltraInstrumentTest, EachBlockWaitsAfterTheAckBeforeIt) {
     Docked line;
@@ -170,11 +186,13 @@ TEST(VexaUltraInstrumentTest, BadSumIsResentOnNak) {
     EXPECT_TRUE(SumHolds(line.client.read(RecordBlockBytes)));
 }
 
-TEST(VexaUltraInstrumentTest, RefusedRequestSilentBlockAndUnansweredEx) {
+TEST(VexaUltraInstrumentTest, RefusedRequestIsAnsweredWithNak) {
     Docked refused;
     refused.vu.refuseNextRequest();
     EXPECT_EQ(refused.request("UD", 2, 500), Nak);
+}
 
+TEST(VexaUltraInstrumentTest, BlockSilentMidwayStopsThereOnEveryTry) {
     Docked halted;
     halted.vu.silentMidBlock(1);
     halted.request("UD", 1 + HeaderBlockBytes);
@@ -182,7 +200,9 @@ TEST(VexaUltraInstrumentTest, RefusedRequestSilentBlockAndUnansweredEx) {
     EXPECT_EQ(halted.client.read(RecordBlockBytes, 800).size(), RecordBlockBytes - VexaUltraInstrument::RecordBlockSize / 2);
     halted.client.write(Nak);
     EXPECT_LT(halted.client.read(RecordBlockBytes, 800).size(), RecordBlockBytes);
+}
 
+TEST(VexaUltraInstrumentTest, RequestsAfterATransferGoUnansweredAsOftenAsSet) {
     Docked mute;
     mute.vu.ignoreRequestsAfter("UD", 11);
     mute.download();

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 #include <memory>
 
 #include "core/Global.h"
@@ -22,21 +21,22 @@
 
 namespace fenlor::test {
 
-// Every status line the window shows, in order.
+// Every status line the window shows, in order (a line shown again at once
+// counts once).
 class StatusLines {
 public:
     explicit StatusLines(frmDownload& window) {
-        timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, [this, &window] {
-            const QString text = window.lbl_Inprogress->text();
+        connection_ = QObject::connect(&window, &frmDownload::StatusLineShown, [this](const QString& text) {
             if (lines.isEmpty() || lines.last() != text) lines << text;
         });
-        timer_.start();
     }
+    ~StatusLines() { QObject::disconnect(connection_); }
+    StatusLines(const StatusLines&) = delete;
+    StatusLines& operator=(const StatusLines&) = delete;
     QStringList lines;
 
 private:
-    QTimer timer_;
+    QMetaObject::Connection connection_;
 };
 
 template <class Instrument>
@@ -47,7 +47,7 @@ protected:
     void SetUp() override {
         AppDir = app.path() + "/";
         LoadEnglishTables();
-        LinkTimeScale = 0.2;
+        LinkTimeScale = 0.05;
         UseIrSock = false;
         QcEdition = false;
         WindowsName = "Windows_NT";  // no wake-up burst

@@ -4,6 +4,20 @@
 #include <gtest/gtest.h>
 
 #include "families/Families.h"
+#include "link/frmDownload.h"
+#include "sim/lib/TimeScale.h"
+
+namespace {
+
+// A window a test unloaded is deleted before the next test begins, so the
+// next test never finds it among the open windows.
+class DeleteUnloadedWindows : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Windows are real but drawn offscreen; nothing needs a display.
@@ -11,7 +25,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Fenlor");
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new DeleteUnloadedWindows);
     fenlor::PlugInFamilies();
+    // The simulated instruments keep pace with the program's scaled waits.
+    fenlor::sim::SetTimeScaleSource([] { return fenlor::LinkTimeScale; });
 
     // A dialog that reached a real modal loop (no test answered it) would
     // wait for a user forever: fail the test and close the dialog instead.

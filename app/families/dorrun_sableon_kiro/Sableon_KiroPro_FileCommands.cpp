@@ -407,7 +407,7 @@ void DR_SB_KP_RegisterDataFileReaders() {
     frmMain::RegisterDataFileReader(".SB1", [](const QString& path) { DR_SB_OpenAndShowDataFile(SableonModel, path); });
     for (const auto& [ending, model] : {std::pair{".KXP", KiroProModel}, std::pair{".KVL", KiroVisionEXModel},
                                         std::pair{".KIR", KiroVisionIRModel}})
-        frmMain::RegisterDataFileReader(ending, [model](const QString& path) { KP_KVL_KVR_OpenAndShowDataFile(model, path); });
+        frmMain::RegisterDataFileReader(ending, [m = model](const QString& path) { KP_KVL_KVR_OpenAndShowDataFile(m, path); });
     frmMain::RegisterDataFileReader(".KXL", KL_OpenAndShowEventListFile);
 }
 

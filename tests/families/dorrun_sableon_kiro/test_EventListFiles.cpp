@@ -43,6 +43,7 @@ void OneDorrunEvent(qint32 o2Peak, qint32 o2Average, qint32 tox1Peak, qint32 tox
 class EventListFiles : public ::testing::Test {
 protected:
     void SetUp() override {
+        LoadEnglishTables();
         SessionCount = 0;
         CurrentSessionIndex = 0;
         O2Installed = TOX1Installed = true;

@@ -3,6 +3,8 @@
 
 #include <QByteArray>
 
+#include "support/ImageBytes.h"
+
 namespace fenlor::test {
 
 // Writes `value` big-endian over `width` bytes at `offset`.
@@ -12,8 +14,6 @@ inline void PutBE(QByteArray& bytes, int offset, quint32 value, int width) {
 
 // A 16-bit word big-endian at `offset`, as the instrument's images hold them.
 inline void Put(QByteArray& bytes, int offset, qint32 value) { PutBE(bytes, offset, quint32(value) & 0xFFFF, 2); }
-// A text over the bytes at `offset`.
-inline void Put(QByteArray& bytes, int offset, const QByteArray& text) { bytes.replace(offset, text.size(), text); }
 
 inline PackedTimestamp Stamp(quint32 value) {
     return {quint8(value >> 24), quint8(value >> 16), quint8(value >> 8), quint8(value)};

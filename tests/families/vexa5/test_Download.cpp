@@ -239,48 +239,64 @@ TEST_F(Vexa5DownloadTest, LineQuirksThatStillDownload) {
     }
 }
 
-TEST_F(Vexa5DownloadTest, AFailedStepEndsTheSessionAndKeepsWhatWasShown) {
-    struct Case {
-        const char* name;
-        std::function<void(Vexa5Instrument&)> fault;
-        QString box;
-        QString status;
-    } cases[] = {
-        {"bad sum on record block 3 six times",
-         [](Vexa5Instrument& v) { v.base().injectBlockFault(Fault::CorruptBlock, BlocksBeforeRecords + 2, 6); },
-         "COMMUNICATION ERROR: Datalogger Data not Received - Checksum Failure - 10%",
-         " COMMUNICATION ERROR: Datalogger Data not Received - Checksum Failure"},
-        // A line that goes is told as lost contact, whatever step it cut.
-        {"cable cut in record block 1",
-         [](Vexa5Instrument& v) { v.base().injectBlockFault(Fault::DropLine, BlocksBeforeRecords); },
-         "COMMUNICATION ERROR: Lost Contact with Instrument...",
-         " Communication Lost, Please check connections and try again"},
-        {"header block never comes",
-         [](Vexa5Instrument& v) { v.base().injectBlockFault(Fault::WithholdBlock, 1, 6); },
-         "COMMUNICATION ERROR: Session Data not Received", " COMMUNICATION ERROR: Session Data not Received"},
-        {"UD refused", [](Vexa5Instrument& v) { v.ignoreRequestsAfter("UU", 1, Fault::RefuseRequest); },
-         "COMMUNICATION ERROR: Lost Contact with Instrument...",
-         "COMMUNICATION ERROR: Could not Send UNIT Configuration Data...Vexa 5..."},
-        {"UU unanswered", [](Vexa5Instrument& v) { v.base().injectFault(Fault::IgnoreRequest); },
-         "COMMUNICATION ERROR: Unit Data from Vexa 5 not received, Please check connections and try again",
-         "Unable to establish communication, Please check connections"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        test::MsgBoxRecorder recorder;
-        ShowEarlierSessions();
-        const auto instrument = DownloadThreeSessions(c.fault);
-        EXPECT_EQ(Boxes(recorder), QStringList{c.box});
-        EXPECT_EQ(Status().toStdString(), c.status.toStdString());
-        EXPECT_TRUE(EarlierSessionsKept());
-        EXPECT_EQ(summariesShown, 0);
-        EXPECT_FALSE(PortOpen());
-        // The session is ended however it failed, unless the line is gone.
-        if (QString(c.name) != "cable cut in record block 1") {
-            EXPECT_EQ(instrument->base().requests().count("EX"), 1);
-        }
+struct FailedStep {
+    const char* name;
+    std::function<void(Vexa5Instrument&)> fault;
+    QString box;
+    QString status;
+    bool lineCut = false;
+};
+
+void PrintTo(const FailedStep& step, std::ostream* out) { *out << step.name; }
+
+const FailedStep FailedSteps[] = {
+    {"BadSumOnRecordBlock3SixTimes",
+     [](Vexa5Instrument& v) { v.base().injectBlockFault(Fault::CorruptBlock, BlocksBeforeRecords + 2, 6); },
+     "COMMUNICATION ERROR: Datalogger Data not Received - Checksum Failure - 10%",
+     " COMMUNICATION ERROR: Datalogger Data not Received - Checksum Failure"},
+    // A line that goes is told as lost contact, whatever step it cut.
+    {"CableCutInRecordBlock1",
+     [](Vexa5Instrument& v) { v.base().injectBlockFault(Fault::DropLine, BlocksBeforeRecords); },
+     "COMMUNICATION ERROR: Lost Contact with Instrument...",
+     " Communication Lost, Please check connections and try again", true},
+    {"HeaderBlockNeverComes",
+     [](Vexa5Instrument& v) { v.base().injectBlockFault(Fault::WithholdBlock, 1, 6); },
+     "COMMUNICATION ERROR: Session Data not Received", " COMMUNICATION ERROR: Session Data not Received"},
+    {"UDRefused", [](Vexa5Instrument& v) { v.ignoreRequestsAfter("UU", 1, Fault::RefuseRequest); },
+     "COMMUNICATION ERROR: Lost Contact with Instrument...",
+     "COMMUNICATION ERROR: Could not Send UNIT Configuration Data...Vexa 5..."},
+    {"UUUnanswered", [](Vexa5Instrument& v) { v.base().injectFault(Fault::IgnoreRequest); },
+     "COMMUNICATION ERROR: Unit Data from Vexa 5 not received, Please check connections and try again",
+     "Unable to establish communication, Please check connections"},
+};
+
+class Vexa5FailedStepTest : public Vexa5DownloadTest, public ::testing::WithParamInterface<FailedStep> {
+protected:
+    // A failed step waits out every poll of six tries: at a finer scale.
+    void SetUp() override {
+        Vexa5DownloadTest::SetUp();
+        LinkTimeScale = 0.01;
+    }
+};
+
+TEST_P(Vexa5FailedStepTest, EndsTheSessionAndKeepsWhatWasShown) {
+    const FailedStep& c = GetParam();
+    test::MsgBoxRecorder recorder;
+    ShowEarlierSessions();
+    const auto instrument = DownloadThreeSessions(c.fault);
+    EXPECT_EQ(Boxes(recorder), QStringList{c.box});
+    EXPECT_EQ(Status().toStdString(), c.status.toStdString());
+    EXPECT_TRUE(EarlierSessionsKept());
+    EXPECT_EQ(summariesShown, 0);
+    EXPECT_FALSE(PortOpen());
+    // The session is ended however it failed, unless the line is gone.
+    if (!c.lineCut) {
+        EXPECT_EQ(instrument->base().requests().count("EX"), 1);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Vexa5DownloadTest, Vexa5FailedStepTest, ::testing::ValuesIn(FailedSteps),
+                         [](const ::testing::TestParamInfo<FailedStep>& info) { return info.param.name; });
 
 TEST_F(Vexa5DownloadTest, AnInstrumentWithoutUnitDataIsDownloadedWithoutIt) {
     AddSession(1, 0, 3);

@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include "sim/lib/VexaLiteInstrument.h"
+#include "support/ImageBytes.h"
 
 namespace fenlor::test {
 
@@ -18,8 +19,6 @@ inline QByteArray Bytes(std::initializer_list<int> values) {
 }
 
 inline QByteArray Word(int value) { return Bytes({value >> 8, value}); }
-
-inline void Put(QByteArray& bytes, int offset, const QByteArray& value) { bytes.replace(offset, value.size(), value); }
 
 // A packed stamp: years since 1990 in bits 26-31, month 22-25, day 17-21,
 // seconds of the day 0-16, most significant byte first.

@@ -6,10 +6,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QRegularExpression>
-#include <QTimer>
 #include <set>
 
 #include "config_editor/ConfigTestFamily.h"
@@ -21,6 +19,7 @@
 #include "families/vexalite_halvex/VexaLite_HVX3_Config.h"
 #include "platform/SingleInstance.h"
 #include "sim/lib/VexaLiteInstrument.h"
+#include "support/EventWait.h"
 
 using namespace fenlor;
 using namespace fenlor::test;
@@ -493,10 +492,7 @@ TEST_F(ConfigureTest, QcStationDumpsItsInstrumentAndEnds) {
         return 0;
     });
     ASSERT_TRUE(Main("GRANITEWOLFHOUND"));
-    QElapsedTimer clock;
-    clock.start();
-    PumpWhile([&clock] { return !ProgramEnded && clock.elapsed() < 60000; });
-    EXPECT_TRUE(ProgramEnded);
+    EXPECT_TRUE(WaitUntil([] { return ProgramEnded; }, 60000));
     EXPECT_EQ(modalWindows, QStringList{"frmQCDownloadDisplay"});
     EXPECT_TRUE(instrument->blockWrites().isEmpty());
     EXPECT_EQ(Heard().last(), "STB");

@@ -35,6 +35,9 @@ protected:
     void TearDown() override {
         SessionDataSaved = true;
         UnloadForm<frmVexaSummary>();
+        HVX3VLSessions.fill({});
+        SessionCount = 0;
+        CurrentSessionIndex = 0;
     }
 
     QString Write(const QString& name, const QByteArray& bytes) const {

@@ -36,7 +36,7 @@ protected:
         instrument.line().registerAsComPort(SimPort);
         app.write("Fenlor.ini", "");
         SetupWaitScale = 0;
-        LinkTimeScale = 0.2;
+        LinkTimeScale = 0.05;
     }
     void TearDown() override {
         SessionDataSaved = true;

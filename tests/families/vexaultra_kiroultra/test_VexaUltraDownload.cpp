@@ -283,47 +283,62 @@ TEST_F(VexaUltraDownloadTest, LineQuirksThatStillDownload) {
     }
 }
 
-TEST_F(VexaUltraDownloadTest, AFailedStepEndsTheSessionAndKeepsWhatWasShown) {
-    struct Case {
-        const char* name;
-        std::function<void(VexaUltraInstrument&)> fault;
-        QString box;
-        QString status;
-        bool lineCut;
-    } cases[] = {
-        {"bad sum on record block 2 six times", [](VexaUltraInstrument& v) { v.badSumOnBlock(2, 6); },
-         "COMMUNICATION ERROR: Datalogger Data not Received - Checksum Failure",
-         "COMMUNICATION ERROR: Datalogger Data not Received - Checksum Failure", false},
-        {"silent mid-block", [](VexaUltraInstrument& v) { v.silentMidBlock(1); },
-         "COMMUNICATION ERROR: Datalogger Data not Received - Checksum Failure",
-         "COMMUNICATION ERROR: Datalogger Data not Received - Checksum Failure", false},
-        // A line that goes is told as lost contact, whatever step it cut.
-        {"cable cut in record block 1", [](VexaUltraInstrument& v) { v.base().injectBlockFault(Fault::DropLine, 1); },
-         "COMMUNICATION ERROR: Lost Contact with Instrument...",
-         " Communication Lost, Please check connections and try again", true},
-        {"header block never comes", [](VexaUltraInstrument& v) { v.base().injectBlockFault(Fault::WithholdBlock, 0, 6); },
-         "COMMUNICATION ERROR: Session Data not Received", " SESSION Data NOT Received from Vexa Ultra", false},
-        {"UD refused", [](VexaUltraInstrument& v) { v.refuseNextRequest(); },
-         "COMMUNICATION ERROR: Lost Contact with Instrument...", "COMMUNICATION ERROR: Lost Contact with Instrument... ",
-         false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        test::MsgBoxRecorder recorder;
-        ShowEarlierSessions();
-        const auto instrument = DownloadThreeSessions(2, c.fault);
-        EXPECT_EQ(Boxes(recorder), QStringList{c.box});
-        EXPECT_EQ(Status().toStdString(), c.status.toStdString());
-        EXPECT_TRUE(EarlierSessionsKept());
-        EXPECT_EQ(summariesShown, 0);
-        EXPECT_FALSE(PortOpen());
-        EXPECT_TRUE(window->CB_Cancel->isHidden());
-        // The session is ended however it failed, unless the line is gone.
-        if (!c.lineCut) {
-            EXPECT_EQ(instrument->exHeard(), 1);
-        }
+struct FailedStep {
+    const char* name;
+    std::function<void(VexaUltraInstrument&)> fault;
+    QString box;
+    QString status;
+    bool lineCut;
+};
+
+void PrintTo(const FailedStep& step, std::ostream* out) { *out << step.name; }
+
+const FailedStep FailedSteps[] = {
+    {"BadSumOnRecordBlock2SixTimes", [](VexaUltraInstrument& v) { v.badSumOnBlock(2, 6); },
+     "COMMUNICATION ERROR: Datalogger Data not Received - Checksum Failure",
+     "COMMUNICATION ERROR: Datalogger Data not Received - Checksum Failure", false},
+    {"SilentMidBlock", [](VexaUltraInstrument& v) { v.silentMidBlock(1); },
+     "COMMUNICATION ERROR: Datalogger Data not Received - Checksum Failure",
+     "COMMUNICATION ERROR: Datalogger Data not Received - Checksum Failure", false},
+    // A line that goes is told as lost contact, whatever step it cut.
+    {"CableCutInRecordBlock1", [](VexaUltraInstrument& v) { v.base().injectBlockFault(Fault::DropLine, 1); },
+     "COMMUNICATION ERROR: Lost Contact with Instrument...",
+     " Communication Lost, Please check connections and try again", true},
+    {"HeaderBlockNeverComes", [](VexaUltraInstrument& v) { v.base().injectBlockFault(Fault::WithholdBlock, 0, 6); },
+     "COMMUNICATION ERROR: Session Data not Received", " SESSION Data NOT Received from Vexa Ultra", false},
+    {"UDRefused", [](VexaUltraInstrument& v) { v.refuseNextRequest(); },
+     "COMMUNICATION ERROR: Lost Contact with Instrument...", "COMMUNICATION ERROR: Lost Contact with Instrument... ",
+     false},
+};
+
+class VexaUltraFailedStepTest : public VexaUltraDownloadTest, public ::testing::WithParamInterface<FailedStep> {
+protected:
+    // A failed step waits out every poll of six tries: at a finer scale.
+    void SetUp() override {
+        VexaUltraDownloadTest::SetUp();
+        LinkTimeScale = 0.01;
+    }
+};
+
+TEST_P(VexaUltraFailedStepTest, EndsTheSessionAndKeepsWhatWasShown) {
+    const FailedStep& c = GetParam();
+    test::MsgBoxRecorder recorder;
+    ShowEarlierSessions();
+    const auto instrument = DownloadThreeSessions(2, c.fault);
+    EXPECT_EQ(Boxes(recorder), QStringList{c.box});
+    EXPECT_EQ(Status().toStdString(), c.status.toStdString());
+    EXPECT_TRUE(EarlierSessionsKept());
+    EXPECT_EQ(summariesShown, 0);
+    EXPECT_FALSE(PortOpen());
+    EXPECT_TRUE(window->CB_Cancel->isHidden());
+    // The session is ended however it failed, unless the line is gone.
+    if (!c.lineCut) {
+        EXPECT_EQ(instrument->exHeard(), 1);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(VexaUltraDownloadTest, VexaUltraFailedStepTest, ::testing::ValuesIn(FailedSteps),
+                         [](const ::testing::TestParamInfo<FailedStep>& info) { return info.param.name; });
 
 TEST_F(VexaUltraDownloadTest, AnEmptyDataloggerKeepsWhatWasShown) {
     vu.setHeader(0, HeaderOf(1));  // a header, but no record carries its number

@@ -165,7 +165,8 @@ void KiroVisionInstrument::handleProgram() {
 }
 
 void KiroVisionInstrument::reply(const QByteArray& bytes, int commandBytes) {
-    const bool splitting = split_ && bytes.size() == 5 && bytes.startsWith("ACK");
+    const bool splitting = splitReplies_ != 0 && bytes.size() == 5 && bytes.startsWith("ACK");
+    if (splitting && splitReplies_ > 0) --splitReplies_;
     if (baud_ <= 0 && !splitting) {
         sendNow(bytes);
         return;

@@ -40,8 +40,9 @@ public:
     void nakPage(int page, int times) { nakPages_[page] = times; }
     void echoWrongOnPage(int page) { wrongEcho_[page] = 1; }
     void silentOnPage(int page, int times) { silentPages_[page] = times; }
-    // Replies to pages arrive in two pieces: "AC", a pause, then "K" + echo.
-    void splitPageReplies(bool split) { split_ = split; }
+    // Replies to the next `replies` pages arrive in two pieces: "AC", a
+    // pause, then "K" + echo (-1: every page).
+    void splitPageReplies(int replies) { splitReplies_ = replies; }
     // "PFM" is answered "ACK" instead of "ACKBYE".
     void answerProgramWithAck(bool ack) { ackToProgram_ = ack; }
     // The line goes dead when this page arrives (-1: never).
@@ -83,7 +84,7 @@ private:
 
     int silentEnq_ = 0;
     QHash<int, int> nakPages_, wrongEcho_, silentPages_;
-    bool split_ = false;
+    int splitReplies_ = 0;
     bool ackToProgram_ = false;
     int dropAtPage_ = -1;
     int strayAckMs_ = -1;

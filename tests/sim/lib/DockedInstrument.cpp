@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "sim/lib/PseudoTerminal.h"
+#include "sim/lib/TimeScale.h"
 
 namespace fenlor::sim {
 
@@ -140,13 +141,13 @@ bool DockedInstrument::takeAnswerToBlock() {
     heard_.remove(0, 1);
     if (answer == Nak) {
         ++naks_;
-        sendCurrentBlock(replyDelayMs_);
+        sendCurrentBlock(replyPauseMs());
         return true;
     }
     ++acks_;
     pending_.removeFirst();
     if (!pending_.isEmpty()) {
-        sendCurrentBlock(replyDelayMs_);
+        sendCurrentBlock(replyPauseMs());
         return true;
     }
     awaitingAnswer_ = false;
@@ -212,8 +213,10 @@ void DockedInstrument::startReply(const QByteArray& letters, const QByteArray& r
         return;
     }
     awaitingAnswer_ = true;
-    sendCurrentBlock(replyDelayMs_);
+    sendCurrentBlock(replyPauseMs());
 }
+
+int DockedInstrument::replyPauseMs() const { return replyDelayPaced_ ? PacedMs(replyDelayMs_) : replyDelayMs_; }
 
 void DockedInstrument::sendCurrentBlock(int pauseMs) {
     QByteArray block = pending_.front();

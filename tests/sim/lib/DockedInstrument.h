@@ -118,8 +118,12 @@ public:
     // still show in rawReceived). 0 hears every rate.
     void setListenBaud(int baud) { listenBaud_ = baud; }
     // The pause before each reply block: after the request's ACK, and after
-    // the program's ACK or NAK of the block before.
-    void setReplyDelayMs(int milliseconds) { replyDelayMs_ = milliseconds; }
+    // the program's ACK or NAK of the block before. A paced pause is the
+    // instrument's own and follows the tests' time scale (PacedMs).
+    void setReplyDelayMs(int milliseconds, bool paced = false) {
+        replyDelayMs_ = milliseconds;
+        replyDelayPaced_ = paced;
+    }
     // The pause before a poll's answer goes out (an instrument slow to wake).
     void setPollDelayMs(int milliseconds) { pollDelayMs_ = milliseconds; }
     // Blocks go out with four random bytes in place of their letters and
@@ -174,6 +178,7 @@ private:
     bool takeRequest();
     void startReply(const QByteArray& letters, const QByteArray& request);
     void sendCurrentBlock(int pauseMs = 0);
+    int replyPauseMs() const;
     // The first queued fault of requests (or of blocks), if any.
     bool takeFault(bool ofRequests, Fault& fault);
     // Puts bytes on the line after the bytes already queued and `pauseMs`,
@@ -202,6 +207,7 @@ private:
     int baud_ = 0;
     int listenBaud_ = 0;
     int replyDelayMs_ = 0;
+    bool replyDelayPaced_ = false;
     int pollDelayMs_ = 0;
     bool randomHeads_ = false;
     bool silent_ = false;

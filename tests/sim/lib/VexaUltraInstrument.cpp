@@ -1,5 +1,7 @@
 #include "sim/lib/VexaUltraInstrument.h"
 
+#include "sim/lib/TimeScale.h"
+
 namespace fenlor::sim {
 
 VexaUltraInstrument::VexaUltraInstrument(QObject* parent)
@@ -9,7 +11,7 @@ VexaUltraInstrument::VexaUltraInstrument(QObject* parent)
       stxAnswer_(1, DockedInstrument::Ack) {
     base_.setPollAnswer(DockedInstrument::Stx, stxAnswer_);
     base_.setListenBaud(38400);
-    base_.setReplyDelayMs(ReplyDelayMs);
+    base_.setReplyDelayMs(ReplyDelayMs, true);
     base_.setRequestHandler("UD", [this](const QByteArray&) { return datalogger(); });
     base_.setRequestHandler("EX", [this](const QByteArray&) {
         ++exHeard_;
@@ -22,7 +24,7 @@ void VexaUltraInstrument::serveConfiguration() {
     unit_ = QByteArray(UnitSize, '\0');
     lists_ = QByteArray(ListsSize, ' ');
     base_.setRequestHandler("LS", [this](const QByteArray&) {
-        if (!secondLoadAckMissing_) base_.send(QByteArray(1, DockedInstrument::Ack), loadDelayMs_);
+        if (!secondLoadAckMissing_) base_.send(QByteArray(1, DockedInstrument::Ack), PacedMs(loadDelayMs_));
         return QList<QByteArray>{};
     });
     base_.setRequestHandler("UE", [this](const QByteArray&) { return configuration(); });

@@ -25,7 +25,7 @@ public:
     static constexpr quint16 Unused = 0xDDDD;
     static constexpr quint16 StartKind = 0xE000;
     // The pause before each block of "UD": after the ACK of the request or
-    // of the block before.
+    // of the block before (at the tests' time scale, PacedMs).
     static constexpr int ReplyDelayMs = 250;
 
     explicit VexaUltraInstrument(QObject* parent = nullptr);
@@ -89,6 +89,7 @@ public:
     // Switches and knobs of the configuration.
     void setFirmwareBelow300(bool below) { firmwareBelow300_ = below; }
     void setSecondLoadAckMissing(bool missing) { secondLoadAckMissing_ = missing; }
+    // The pause before the second load ACK (at the tests' time scale).
     void setLoadDelayMs(int milliseconds) { loadDelayMs_ = milliseconds; }
     // The next `times` frames are answered with NAK, whatever their sum.
     void nakFrames(int times) { framesToNak_ = times; }

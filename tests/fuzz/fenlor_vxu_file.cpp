@@ -21,16 +21,10 @@ void Require(bool condition) {
     if (!condition) abort();
 }
 
-// The input repeated over a whole file, so the reader gets past its length
-// check and meets headers and records of every kind.
-QByteArray WholeFile(const QByteArray& bytes) {
-    if (bytes.isEmpty()) return QByteArray(int(VUDataFileSize), '\xDD');
-    QByteArray file;
-    file.reserve(int(VUDataFileSize));
-    while (file.size() < VUDataFileSize) file += bytes;
-    file.truncate(int(VUDataFileSize));
-    return file;
-}
+// The input as the start of a whole file, the rest unused (DDh), as an
+// instrument leaves the records it has not written: a short real file
+// stands for a whole one.
+QByteArray WholeFile(const QByteArray& bytes) { return bytes.leftJustified(int(VUDataFileSize), char(0xDD), true); }
 
 void CheckSessions(const VUDataFileContent& content) {
     for (int slot : VU_BuildSessionList(content.Headers, content.Records)) {

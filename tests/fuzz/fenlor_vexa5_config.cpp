@@ -48,18 +48,20 @@ void SetUpOnce() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     SetUpOnce();
-    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    V5_BlockSizes = (bytes[0] & 1) ? BlockSizesRecord{82, 242} : BlockSizesRecord{264, 254};
+    // The firmware's block sizes, then the unit, the installed sensors' and
+    // the list images one after another, as the instrument sends them.
+    fuzz::Input input(data, size);
+    V5_BlockSizes = (input.Byte() & 1) ? BlockSizesRecord{82, 242} : BlockSizesRecord{264, 254};
     V5_ClearConfigurationStores();
-    const QByteArray unit = fuzz::RepeatedImage(bytes, 1, V5_BlockSizes.Unit);
+    const QByteArray unit = input.Take(V5_BlockSizes.Unit);
     V5_StoreUnitBlock(unit);
     QByteArray sensors[5];
     for (int slot = 0; slot < 5; ++slot) {
         if (!V5_IsSlotInstalled(slot)) continue;
-        sensors[slot] = fuzz::RepeatedImage(bytes, 7 * slot + 3, V5_BlockSizes.Sensor);
+        sensors[slot] = input.Take(V5_BlockSizes.Sensor);
         V5_StoreSensorBlock(slot, sensors[slot]);
     }
-    V5Lists = V5_DecodeUserLocationLists(fuzz::RepeatedImage(bytes, 5, V5ListsSize));
+    V5Lists = V5_DecodeUserLocationLists(input.Take(V5ListsSize));
     V5ConfigImagesRead.Lists = V5Lists;
     const QByteArray locations = V5_EncodeLocationsFrame(V5Lists);
 

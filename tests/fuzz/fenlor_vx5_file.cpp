@@ -1,10 +1,11 @@
-// ".vx5" files of any bytes, read as text (format 2) and as the old binary
-// image, then the data table of every session that was read: no crash, and a
+// ".vx5" files of any bytes, read as they are, as text (format 2) or as the
+// old binary image, then the data table of every session that was read: no crash, and a
 // file that reads holds together and reads back from what it writes.
 #include <QByteArray>
 #include <cstdint>
 #include <cstdlib>
 
+#include "FuzzInput.h"
 #include "families/vexa5/Vexa5_Files.h"
 #include "families/vexa5/Vexa5_Table.h"
 
@@ -26,15 +27,8 @@ QByteArray TextFile(const QByteArray& bytes) {
     return text;
 }
 
-// The input repeated over a whole old image.
-QByteArray OldImage(const QByteArray& bytes) {
-    if (bytes.isEmpty()) return QByteArray(int(V5OldFileSize), '\xDD');
-    QByteArray image;
-    image.reserve(int(V5OldFileSize));
-    while (image.size() < V5OldFileSize) image += bytes;
-    image.truncate(int(V5OldFileSize));
-    return image;
-}
+// The input as the start of a whole old image, the rest unused (DDh).
+QByteArray OldImage(const QByteArray& bytes) { return bytes.leftJustified(int(V5OldFileSize), char(0xDD), true); }
 
 void CheckRead(const V5DataFileContent& content) {
     if (content.outcome != V5DataFileContent::Read) return;
@@ -59,10 +53,15 @@ void CheckRead(const V5DataFileContent& content) {
 
 }  // namespace
 
+// The first byte says how the rest is read: as it is, as the items of a
+// text file, or as the start of an old image. One reading an input, so
+// that the old image's fixed half megabyte is paid only where it is tried.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    CheckRead(V5_DecodeDataFile(bytes));
-    CheckRead(V5_DecodeDataFile(TextFile(bytes)));
-    CheckRead(V5_ReadOldFormat(OldImage(bytes)));
+    fenlor::fuzz::Input input(data, size);
+    const quint8 mode = input.Byte() % 3;
+    const QByteArray bytes = input.Rest();
+    if (mode == 0) CheckRead(V5_DecodeDataFile(bytes));
+    else if (mode == 1) CheckRead(V5_DecodeDataFile(TextFile(bytes)));
+    else CheckRead(V5_ReadOldFormat(OldImage(bytes)));
     return 0;
 }

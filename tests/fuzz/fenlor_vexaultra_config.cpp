@@ -49,19 +49,22 @@ void SetUpOnce() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     SetUpOnce();
-    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    VUFirmwareBelow300 = (bytes[0] & 1) != 0;
+    // The firmware's block sizes, then the unit, the four sensor and the
+    // list images one after another, as the instrument sends them.
+    fuzz::Input input(data, size);
+    VUFirmwareBelow300 = (input.Byte() & 1) != 0;
     const VUBlockSizes sizes = VU_BlockSizesOf(VUFirmwareBelow300);
     VUConfigRead read;
-    read.Unit = fuzz::RepeatedImage(bytes, 1, sizes.Unit);
-    for (int slot = 0; slot < VUSensorPlaces; ++slot) read.Sensors[std::size_t(slot)] = fuzz::RepeatedImage(bytes, 7 * slot + 3, sizes.Sensor);
-    read.Lists = fuzz::RepeatedImage(bytes, 5, VUListsSize);
+    read.Unit = input.Take(sizes.Unit);
+    for (int slot = 0; slot < VUSensorPlaces; ++slot) read.Sensors[std::size_t(slot)] = input.Take(sizes.Sensor);
+    read.Lists = input.Take(VUListsSize);
     VU_KeepConfiguration(read);
     const QByteArray locations = VU_EncodeLocationList(VULists);
     const QByteArray users = VU_EncodeUserList(VULists);
 
+    // One dialog for the run: filling it again must not depend on what it
+    // showed before, just as the Vexa 5's.
     const ConfigFamily& family = *FindConfigFamily(QStringLiteral("Vexa Ultra"));
-    UnloadForm<frmVexaConfig>();
     family.NameChannels();
     frmVexaConfig& form = LoadedForm<frmVexaConfig>();
     family.Fill(form);

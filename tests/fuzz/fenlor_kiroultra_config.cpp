@@ -54,13 +54,15 @@ void CheckOffName(const QByteArray& bytes) {
     Require(KU_DecodeOffName(KU_EncodeOffName(name)) == name);
 }
 
+// One dialog for the run, bound to `edited`, filled again for each header
+// as a configuration opened from a file fills it.
 void CheckDialog(const QByteArray& bytes) {
+    static KUHeaderData edited;
+    static frmKIROConfig* form = new frmKIROConfig(KU_ConfigBinding(edited));
     KUHeaderData read = KU_AssignHeaderData(bytes);
-    KUHeaderData edited = read;
-    {
-        frmKIROConfig form(KU_ConfigBinding(edited));
-        form.CB[0]->click();
-    }
+    edited = read;
+    form->KU_LoadConfigurationForm();
+    form->CB[0]->click();
     // Upload prepares the beep bit and the off-display name, nothing else.
     KU_PrepareConfiguration(read, KU_DecodeOffName(read.OffName).trimmed());
     Require(KU_ConfigFileText(edited) == KU_ConfigFileText(read));

@@ -1,17 +1,22 @@
-// The image checker and page builder on any file content.
+// The image file read from disk, its checker and the page builder on any
+// file content: the load buffer holds the file's first bytes and zeros.
 #include <QByteArray>
 #include <cstdint>
 #include <cstdlib>
 
 #include "FlashImage.h"
+#include "Scratch.h"
 
 using namespace romsmith;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray file(reinterpret_cast<const char*>(data), qsizetype(size));
-    QByteArray buffer(LoadBufferSize, '\0');
-    const qsizetype read = qMin<qsizetype>(file.size(), LoadBufferSize);
-    buffer.replace(0, read, file.left(read));
+    static const QString path = scratch::Folder() + "image.hex";
+    scratch::Write(path, file);
+    QByteArray buffer;
+    const qint64 read = ReadFlashFile(path, buffer);
+    if (read != qMin<qint64>(file.size(), LoadBufferSize) || buffer.size() != LoadBufferSize) abort();
+    if (buffer != file.left(read) + QByteArray(LoadBufferSize - read, '\0')) abort();
     const FlashTrailer trailer = ReadFlashTrailer(buffer);
     const QStringList problems = FlashImageProblems(read, trailer);
     if (problems.isEmpty() && (read != FlashImageSize || (trailer.typeCode != 13 && trailer.typeCode != 14))) abort();
