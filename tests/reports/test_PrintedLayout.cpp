@@ -49,14 +49,21 @@ void KeepLastPoints(int base) {
     keep(SessionAlarmCodes);
     for (int slot = 1; slot <= TableSlotCount; ++slot) keep(TableColumnCells[std::size_t(slot)]);
     SessionPointCount = PrintedPoints;
+    // The widest clock the points show, which their run from the latest
+    // stamp a word's interval apart does not reach.
+    TableDates[std::size_t(base + PrintedPoints - 1)] = Longest::Date;
+    TableTimes[std::size_t(base + PrintedPoints - 1)] = Longest::Time;
 }
 
-// Every text the table model holds in the slots, as printed.
-QStringList CellTexts(std::initializer_list<int> columns) {
+// Every text the printed points (the family's first at `base`) hold in the
+// slots, as printed.
+QStringList CellTexts(int base, std::initializer_list<int> columns) {
     QStringList texts;
     for (int slot : columns)
-        for (const TableCell& cell : TableColumnCells[std::size_t(slot)])
-            if (const QString text = cell.Text.trimmed(); !text.isEmpty() && !texts.contains(text)) texts << text;
+        for (int point = base; point < base + PrintedPoints; ++point)
+            if (const QString text = TableColumnCells[std::size_t(slot)][std::size_t(point)].Text.trimmed();
+                !text.isEmpty() && !texts.contains(text))
+                texts << text;
     return texts;
 }
 
@@ -65,6 +72,7 @@ protected:
     ~PrintedTables() override {
         ForgetLongestSessions();
         TableDataReady = false;
+        FirmwareVersion = firmware_;
     }
 
     // Prints the design and expects every field whole in its own column,
@@ -75,15 +83,22 @@ protected:
         ExpectSound(report, design);
         ExpectWhole(report, design, texts);
     }
+
+private:
+    float firmware_ = FirmwareVersion;
 };
 
-// The texts every table prints whole, whatever its family: the run time of
-// the session's last point (the family's first at `base`), the session's
-// serial and stamps.
-QStringList SessionTexts(int base) {
-    return {TableRuntimes[std::size_t(base + PrintedPoints - 1)], Longest::Serial, Longest::DateTime,
+// The texts every table prints whole, whatever its family: the run time and
+// clock of the session's last point (the family's first at `base`; the
+// Dorrun, Sableon and Kiro tables print its date with the time), the
+// session's serial and stamps.
+QStringList SessionTexts(int base, bool dated = false) {
+    const QString clock = dated ? Longest::Date + " " + Longest::Time : Longest::Time;
+    return {TableRuntimes[std::size_t(base + PrintedPoints - 1)], clock, Longest::Serial, Longest::DateTime,
             Longest::EndDateTime};
 }
+// The coldest temperature a point holds, in its two columns.
+const QStringList ColdestTexts = {"-256\u00B0", "-160.0\u00B0"};
 
 // ---- Data tables ------------------------------------------------------------------------
 
@@ -92,6 +107,11 @@ TEST_F(PrintedTables, VexaLiteAndHalvex3) {
     for (const auto& [model, design] : {std::pair{VexaLiteModel, "VexaLiteDT.rpt"}, std::pair{Halvex3Model, "Hvx3_dt.rpt"}})
         for (const bool ch4 : {false, true}) {
             SCOPED_TRACE(ch4 ? "methane" : "LEL");
+            FirmwareVersion = 2.0f;
+            // TOX in alarm and over its range, the combustible in alarm
+            // (methane in % by volume, which the Vexa Lite reads from
+            // firmware 1.22 on), the battery.
+            const QStringList longestForms = {"3276.7*", "R 3276.7", ch4 ? "163.8*" : "3276*", "LB 12.7"};
             ASSERT_TRUE(HVX3_VL_StoreDatalogger(LongestHVX3VLSession(model, ch4)));
             SessionPointCount = HVX3VLMaxRecords;
             ASSERT_TRUE(HVX3_VL_BuildTableModel(model, HVX3VLSessions[1], HVX3VLDataloggerRecords, 1));
@@ -99,8 +119,8 @@ TEST_F(PrintedTables, VexaLiteAndHalvex3) {
             ExpectPrintedWhole(design,
                                {{HVX3_VL_LabelsTable(), {HVX3_VL_TableLabelsRow(model, session)}},
                                 {HVX3_VL_IntervalTable(), HVX3_VL_TableIntervalRows(session)}},
-                               SessionTexts(1) + CellTexts({2, 3, 4, 5, 7, 8, 12, 13, 14, 15, 16, 17, 35}) +
-                                   QStringList{"-256\u00B0", "-160.0\u00B0"});
+                               SessionTexts(1) + CellTexts(1, {2, 3, 4, 5, 7, 8, 12, 13, 14, 15, 16, 17, 35}) +
+                                   ColdestTexts + longestForms);
         }
 }
 
@@ -112,8 +132,8 @@ TEST_F(PrintedTables, Vexa5) {
     KeepLastPoints(1);
     ExpectPrintedWhole("Vexa5tab.rpt",
                        {{V5_LabelsTable(), {V5_TableLabelsRow(session)}}, {V5_IntervalTable(), V5_TableIntervalRows(session)}},
-                       SessionTexts(1) + CellTexts({2, 3, 4, 5, 7, 13, 15, 16, 17, 18, 23, 35}) +
-                           QStringList{"-256\u00B0", "-160.0\u00B0"});
+                       SessionTexts(1) + CellTexts(1, {2, 3, 4, 5, 7, 13, 15, 16, 17, 18, 23, 35}) + ColdestTexts +
+                           QStringList{"3276.7\u00A9*", "R 3276.7", "299.9\u00A9*", "3276\u00A9*", "L 32767%v", "DB LB 12.7"});
 }
 
 TEST_F(PrintedTables, VexaUltra) {
@@ -129,8 +149,8 @@ TEST_F(PrintedTables, VexaUltra) {
         ExpectPrintedWhole("Vexatable.rpt",
                            {{VU_TableLabelsTable(), {VU_TableLabelsRow(session)}},
                             {VU_TableIntervalTable(), VU_TableIntervalRows(session)}},
-                           SessionTexts(0) + CellTexts({2, 3, 5, 13, 15, 16, 17, 18, 35}) +
-                               QStringList{"-256\u00B0", "-160.0\u00B0"});
+                           SessionTexts(0) + CellTexts(0, {2, 3, 5, 13, 15, 16, 17, 18, 35}) + ColdestTexts +
+                               QStringList{"3276.7*", methane ? "163.8*" : "3277*"});  // TOX, LEL or methane
     }
 }
 
@@ -144,8 +164,9 @@ TEST_F(PrintedTables, DorrunAndSableon) {
         ExpectPrintedWhole("SB_dt.rpt",
                            {{DR_SB_TableLabelsTable(), {DR_SB_TableLabelsRow(model, session)}},
                             {DR_SB_TableDataTable(), DR_SB_TableDataRows()}},
-                           SessionTexts(1) + CellTexts({2, 3, 5, 6, 13, 14, 16, 18, 19, 21, 35}) +
-                               QStringList{"-256\u00B0", "-160.0\u00B0"});
+                           SessionTexts(1, true) + CellTexts(1, {2, 3, 5, 6, 13, 14, 16, 18, 19, 21, 35}) +
+                               ColdestTexts +
+                               QStringList{"3276.7*\u00A9!", "3276.6W\u00A9!", "3276*\u00A9!", "3276W\u00A9!"});
     }
 }
 
@@ -163,23 +184,30 @@ TEST_F(PrintedTables, KiroModels) {
             ExpectPrintedWhole("KP_dt.rpt",
                                {{KP_KVL_KVR_TableLabelsTable(), {KP_KVL_KVR_TableLabelsRow(model, session)}},
                                 {KP_KVL_KVR_TableDataTable(), KP_KVL_KVR_TableDataRows()}},
-                               SessionTexts(1) + CellTexts({13, 14, 16}));
+                               SessionTexts(1, true) + CellTexts(1, {13, 14, 16}) +
+                                   (sensor == 1 ? QStringList{"3277*\u00A9!DBS", "3277W\u00A9!DBS"}
+                                                 : QStringList{"327670*\u00A9!DBS", "327670W\u00A9!DBS"}));
         }
 }
 
 TEST_F(PrintedTables, KiroUltra) {
     const PrintedSession session = LongestSession();
-    for (const bool oxygen : {false, true}) {
-        const QString design = oxygen ? "KiroDtO2.rpt" : "KiroDT.rpt";
-        const KUHeaderData header = LongestKiroUltraHeader(oxygen);
-        KU_BuildTableModel(LongestKiroUltraSession(header), header);
-        KeepLastPoints(0);
-        ExpectPrintedWhole(design,
-                           {{KU_TableLabelsTable(), {KU_TableLabelsRow(session)}},
-                            {KU_TableIntervalTable(), KU_TableIntervalRows(session, oxygen, Longest::Gas)}},
-                           QStringList{TableRuntimes[PrintedPoints - 1], Longest::DateTime, Longest::EndDateTime} +
-                               CellTexts({13, 15, 16, 17}));
-    }
+    for (const bool oxygen : {false, true})
+        for (const qint32 interval : {Longest::Interval, 60}) {
+            SCOPED_TRACE(interval);
+            const QString design = oxygen ? "KiroDtO2.rpt" : "KiroDT.rpt";
+            const KUHeaderData header = LongestKiroUltraHeader(oxygen);
+            KU_BuildTableModel(LongestKiroUltraSession(header, interval), header);
+            KeepLastPoints(0);
+            ExpectPrintedWhole(design,
+                               {{KU_TableLabelsTable(), {KU_TableLabelsRow(session)}},
+                                {KU_TableIntervalTable(), KU_TableIntervalRows(session, oxygen, Longest::Gas)}},
+                               QStringList{TableRuntimes[PrintedPoints - 1], Longest::Time, Longest::DateTime,
+                                           Longest::EndDateTime} +
+                                   CellTexts(0, {13, 15, 16, 17}) + QStringList{oxygen ? "299.9*" : "3276.7*"});
+            if (!oxygen && interval <= 60)  // STEL and TWA over their levels
+                EXPECT_EQ(TableColumnCells[15][PrintedPoints - 2].Text, "3276.7*");
+        }
 }
 
 }  // namespace

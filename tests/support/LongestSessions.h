@@ -161,15 +161,37 @@ inline V5DataloggerRecord LongestVexa5Record(qint32 value, quint8 flags) {
     return r;
 }
 
+// A Vexa 5 record at the largest readings whose letters only add marks to
+// them: every sensor needs calibration and is in its ceiling, STEL and TWA
+// alarms ("3276.7\u00A9*"), the pump flows low, the battery is low and dead
+// ("DB LB 12.7"); no letter puts a word in a reading's place.
+inline V5DataloggerRecord LongestVexa5MarkedRecord() {
+    V5DataloggerRecord r = LongestVexa5Record(Longest::Word, 0);
+    r.AlarmFlags1 = {0x0E, 0, 0x01, 0x03};  // low flow, low and dead battery; LEL ceiling; data present, O2 ceiling
+    r.AlarmFlags2 = {0, 0x61, 0x61, 0x61};  // each TOX's ceiling, STEL and TWA
+    r.FlagByteA = 0x1F;                      // every sensor needs calibration
+    return r;
+}
+
+// A Vexa 5 record at the largest readings, every sensor over its range
+// ("R 3276.7").
+inline V5DataloggerRecord LongestVexa5OverrangeRecord() {
+    V5DataloggerRecord r = LongestVexa5Record(Longest::Word, 0);
+    r.AlarmFlags1 = {0, 0, 0x04, 0x09};
+    r.AlarmFlags2 = {0, 0x04, 0x04, 0x04};
+    return r;
+}
+
 // The header's session logged to its last point, its last records in every
-// alarm at the largest readings (and none), the least reading, no reading,
-// and its alarm record.
+// alarm at the largest readings, with the marks that add to them, over the
+// range, the least reading, no reading, and its alarm record.
 inline V5Logged LongestVexa5Session() {
     const V5SessionHeader h = LongestVexa5Header();
     V5Logged logged{{V5SessionHeader{}, h}, {V5DataloggerRecord{}}};
-    logged.records.resize(std::size_t(h.PointCount) - 4, LongestVexa5Record(100, 0));
+    logged.records.resize(std::size_t(h.PointCount) - 5, LongestVexa5Record(100, 0));
     logged.records.push_back(LongestVexa5Record(Longest::Word, 0xFF));  // every mark
-    logged.records.push_back(LongestVexa5Record(Longest::Word, 0x1F));  // needs calibration and ceilings
+    logged.records.push_back(LongestVexa5MarkedRecord());
+    logged.records.push_back(LongestVexa5OverrangeRecord());
     logged.records.push_back(LongestVexa5Record(Longest::LeastReading, 0x01));
     logged.records.push_back(LongestVexa5Record(Longest::NoReading, 0x00));
     logged.records.push_back(LongestVexa5Record(Longest::Word, 0xFF));
@@ -236,8 +258,8 @@ inline void StoreLongestVexaUltraSession(bool methane = false) {
 
 // Four sensors as the instrument sends them, the TOX gases those read in
 // tenths (the Dorrun's Cl2 and SO2, the Sableon's SO2 and Cl2), a nine-digit
-// serial, the latest stamps, a word's longest interval, readings
-// and levels at the largest with every alarm raised, the coldest
+// serial, the latest stamps, a word's longest interval, readings and danger
+// levels at the largest with every alarm raised, the coldest
 // temperatures and the widest comment.
 inline DRSBSessionHeader LongestDorrunHeader() {
     const QByteArray latest = drsb::Stamp(2053, 12, 31, 12, 59, 59);
@@ -251,9 +273,11 @@ inline DRSBSessionHeader LongestDorrunHeader() {
     for (qint32* v : {&h.LELMin, &h.LELPeak, &h.LELAverage, &h.TOX1Min, &h.TOX2Min, &h.TOX1Peak, &h.TOX2Peak,
                       &h.TOX1TWA, &h.TOX2TWA, &h.TOX1Average, &h.TOX2Average, &h.LELDangerAlarm,
                       &h.TOX1DangerAlarm, &h.TOX1TWAAlarm, &h.TOX2DangerAlarm, &h.TOX2TWAAlarm, &h.TOX1STELAlarm,
-                      &h.LELWarningAlarm, &h.TOX1WarningAlarm, &h.TOX2WarningAlarm, &h.TOX2STELAlarm,
-                      &h.TOX1PeakSTEL, &h.TOX2PeakSTEL})
+                      &h.TOX2STELAlarm, &h.TOX1PeakSTEL, &h.TOX2PeakSTEL})
         *v = Longest::Word;
+    // Just under the danger levels, so that a reading between them prints
+    // the wider warning mark "W".
+    for (qint32* v : {&h.LELWarningAlarm, &h.TOX1WarningAlarm, &h.TOX2WarningAlarm}) *v = Longest::Word - 1;
     h.LowTemperature = h.PeakTemperature = Longest::Coldest;
     for (PackedTimestamp* s : {&h.O2LastZeroCal, &h.O2LastSpanCal, &h.LELLastZeroCal, &h.LELLastSpanCal,
                                &h.TOX1LastZeroCal, &h.TOX1LastSpanCal, &h.TOX2LastZeroCal, &h.TOX2LastSpanCal})
@@ -282,7 +306,8 @@ inline DREventRecord LongestDorrunEvent() {
 }
 
 // The header's session in the Dorrun and Sableon stores, its last records
-// in every alarm at the largest readings, at the least and without readings;
+// in every alarm at the warning levels and at the largest readings, at the
+// least and without readings;
 // and `events` events of the longest duration.
 inline void StoreLongestDorrunSession(int events) {
     DRSBSessions.assign(DRSBMaxSessions + 1, {});
@@ -297,6 +322,7 @@ inline void StoreLongestDorrunSession(int events) {
         return r;
     };
     DRSBDataloggerRecords.assign(DRSBMaxRecords + 1, record(100, 0));
+    DRSBDataloggerRecords[DRSBMaxRecords - 3] = record(Longest::Word - 1, 0xFFFF);  // at the warning levels
     DRSBDataloggerRecords[DRSBMaxRecords - 2] = record(Longest::Word, 0xFFFF);
     DRSBDataloggerRecords[DRSBMaxRecords - 1] = record(Longest::LeastReading, 0);
     DRSBDataloggerRecords[DRSBMaxRecords] = record(Longest::NoReading, 0);
@@ -351,6 +377,7 @@ inline void StoreLongestKiroSession(int events) {
     KPDataloggerRecords.assign(KPMaxRecords + 1, {1, 0, 100, 100, 100});
     for (int n = KPMaxRecords - 3; n <= KPMaxRecords; ++n)
         KPDataloggerRecords[std::size_t(n)] = {1, 0xFF, Longest::Word, Longest::Word, Longest::Word};
+    KPDataloggerRecords[KPMaxRecords - 2].Status = 0xFD;  // the warning without the danger alarm: "W"
     KPDataloggerRecords[KPMaxRecords - 1] = {1, 0, Longest::LeastReading, Longest::LeastReading, Longest::LeastReading};
     KPTotalRecordCount = KPMaxRecords;
     KPEvents.assign(std::size_t(events) + 1, LongestKiroEvent());
@@ -375,13 +402,14 @@ inline KUHeaderData LongestKiroUltraHeader(bool oxygen) {
     return h;
 }
 
-// A session of the header logged a word's longest interval apart, its
+// A session of the header logged `interval` seconds apart (a word's longest
+// gives the longest run times, a minute or less STEL and TWA values), its
 // readings at the largest (the O2 model's at the largest O2) above every
 // level, the last at 0, with the widest comment.
-inline KUSession LongestKiroUltraSession(const KUHeaderData& header) {
+inline KUSession LongestKiroUltraSession(const KUHeaderData& header, qint32 interval = Longest::Interval) {
     std::vector<qint32> readings(2000, header.IsO2Model() ? Longest::Oxygen : Longest::Word);
     readings.back() = 0;
-    KUSession session = KUTestSession(readings, Longest::Interval, header);
+    KUSession session = KUTestSession(readings, interval, header);
     session.Comment = Longest::Widest(80);
     return session;
 }
