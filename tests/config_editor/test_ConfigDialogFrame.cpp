@@ -17,6 +17,7 @@
 #include "platform/MSFlexGrid.h"
 #include "platform/SpinButton.h"
 #include "platform/WidgetColours.h"
+#include "support/LongestValues.h"
 #include "support/TextFit.h"
 
 using namespace fenlor;
@@ -579,16 +580,16 @@ TEST_F(ConfigDialogTest, EveryTextFitsItsBoxInEnglishAndFrench) {
                 form.Sspn_O2_Low_Alarm->SetZeroText(UIText(411));
                 form.Sspn_O2_Low_Alarm->SetValue(0);
                 form.txt_PPM_Per_LEL->setText("100% LEL = 15.00% by Vol.");
-                form.txt_Current_User->setText("WWWWWWWWWWWWWWW");
-                form.cbo_UserList->addItem("WWWWWWWWWWWWWWW");
+                form.txt_Current_User->setText(Longest::Widest(15));
+                form.cbo_UserList->addItem(Longest::Widest(15));
                 form.lbl_perByVolDesc->setVisible(true);
                 // The widest identity, interval and list texts.
                 form.DisplayFirmwareVersion(10.25f, " B");
                 form.DisplayOTPVersion(10.25f);
-                form.DisplayRealSerialNum(999999999);
+                form.DisplayRealSerialNum(Longest::SerialNumber);
                 for (QLineEdit* serial : {form.txt_Serial_Number, form.txt_Real_Serial_Number, form.txt_SCV_SerNum}) {
-                    serial->setMaxLength(9);
-                    serial->setText("999999999");
+                    serial->setMaxLength(int(Longest::Serial.size()));
+                    serial->setText(Longest::Serial);
                 }
                 form.DisplaySamplingInterval(3599, Bgr::Red);
                 form.DisplaySercurityBeepInterval(0, Bgr::Red);
@@ -603,7 +604,7 @@ TEST_F(ConfigDialogTest, EveryTextFitsItsBoxInEnglishAndFrench) {
                     if (form.SelectedInstrumentName.startsWith("Vexa") || form.SelectedInstrumentName == "Halvex 3")
                         form.DisplayCalHistoryCaption(*history, "H2S+", "999999");
                     else
-                        form.DisplayCalHistoryCaption2(*history, "H2S+ - 999999999");
+                        form.DisplayCalHistoryCaption2(*history, "H2S+ - " + Longest::Serial);
                 form.txt_Cal_Remind_Interval->setText(" 180 " + UIText(104));
                 form.lbl_TOX1_Ceiling_Alarm->setText("H2S+ " + UIText(349));
                 form.lbl_TOX1_Stel_Alarm->setText("H2S+ " + UIText(361));
