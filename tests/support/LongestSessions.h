@@ -29,6 +29,20 @@ inline PackedTimestamp LatestStamp() {
                  t.time().second());
 }
 
+// An event of the longest duration the instruments count, from the day
+// before the latest moment to it, with the widest comment, in the session
+// shown.
+template <class Event>
+Event LongestEventOf() {
+    Event event;
+    event.StartTime = QDateTime(QDate(2053, 12, 30), QTime(23, 58, 58));
+    event.EndTime = Longest::LastMoment;
+    event.Duration = Longest::EventSeconds;
+    event.Comment = Longest::Widest(80);
+    event.SessionMark = QStringLiteral("A");
+    return event;
+}
+
 // ---- Vexa Lite and Halvex 3 --------------------------------------------------------------
 
 // Every channel of the model logged (methane read in % by volume with `ch4`),
@@ -289,19 +303,13 @@ inline DRSBSessionHeader LongestDorrunHeader() {
     return h;
 }
 
-// An event of the longest duration the instruments count, ending at the
-// latest moment, at the largest readings.
+// A Dorrun event of the longest duration at the largest readings.
 inline DREventRecord LongestDorrunEvent() {
-    DREventRecord event;
-    event.StartTime = QDateTime(QDate(2053, 12, 30), QTime(23, 58, 58));
-    event.EndTime = Longest::LastMoment;
-    event.Duration = Longest::EventSeconds;
+    DREventRecord event = LongestEventOf<DREventRecord>();
     for (qint32* v : {&event.O2Peak, &event.O2Average}) *v = Longest::Oxygen;
     for (qint32* v : {&event.LELPeak, &event.LELAverage, &event.TOX1Peak, &event.TOX1Average, &event.TOX2Peak,
                       &event.TOX2Average})
         *v = Longest::Word;
-    event.Comment = Longest::Widest(80);
-    event.SessionMark = QStringLiteral("A");
     return event;
 }
 
@@ -355,16 +363,10 @@ inline KPSessionHeader LongestKiroHeader() {
     return h;
 }
 
-// An event of the longest duration the Kiro counts, ending at the latest
-// moment, at the largest readings.
+// A Kiro event of the longest duration at the largest reading.
 inline KPEventRecord LongestKiroEvent() {
-    KPEventRecord event;
-    event.StartTime = QDateTime(QDate(2053, 12, 30), QTime(23, 58, 58));
-    event.EndTime = Longest::LastMoment;
-    event.Duration = Longest::EventSeconds;
+    KPEventRecord event = LongestEventOf<KPEventRecord>();
     event.Peak = event.Average = Longest::Word;
-    event.Comment = Longest::Widest(80);
-    event.SessionMark = QStringLiteral("A");
     return event;
 }
 
