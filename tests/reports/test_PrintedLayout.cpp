@@ -193,7 +193,7 @@ TEST_F(PrintedTables, KiroModels) {
 TEST_F(PrintedTables, KiroUltra) {
     const PrintedSession session = LongestSession();
     for (const bool oxygen : {false, true})
-        for (const qint32 interval : {Longest::Interval, 60}) {
+        for (const qint32 interval : {Longest::Interval, 60, 900}) {
             SCOPED_TRACE(interval);
             const QString design = oxygen ? "KiroDtO2.rpt" : "KiroDT.rpt";
             const KUHeaderData header = LongestKiroUltraHeader(oxygen);
@@ -205,8 +205,10 @@ TEST_F(PrintedTables, KiroUltra) {
                                QStringList{TableRuntimes[PrintedPoints - 1], Longest::Time, Longest::DateTime,
                                            Longest::EndDateTime} +
                                    CellTexts(0, {13, 15, 16, 17}) + QStringList{oxygen ? "299.9*" : "3276.7*"});
-            if (!oxygen && interval <= 60)  // STEL and TWA over their levels
-                EXPECT_EQ(TableColumnCells[15][PrintedPoints - 2].Text, "3276.7*");
+            // STEL over its level; the TWA of the whole session over eight
+            // hours, the widest number the table prints.
+            if (!oxygen && interval == 60) EXPECT_EQ(TableColumnCells[15][PrintedPoints - 2].Text, "3276.7*");
+            if (!oxygen && interval == 900) EXPECT_EQ(TableColumnCells[17][PrintedPoints - 1].Text, "308829.0*");
         }
 }
 

@@ -147,15 +147,21 @@ TEST_F(SessionScreens, VexaUltra) {
     SessionCount = 0;
 }
 
+// Logged a word's longest interval apart for the longest run times, and a
+// quarter-hour apart for the largest TWA.
 TEST_F(SessionScreens, KiroUltra) {
     const KUHeaderData header = LongestKiroUltraHeader(false);
     KUHeader = header;
     KU_NoteModel(header);
-    KUSessions = {LongestKiroUltraSession(header)};
-    SessionCount = 1;
-    CurrentInstrumentType = KUModelCode;
-    EXPECT_EQ(WalkSessionWindows("Kiro Ultra", KU_ShowDownloadedSessions),
-              QStringList({"frmVexaSummary", "frmVexaAlarms", "frmKIRODtable", "frmKIROGraph"}));
+    for (const qint32 interval : {Longest::Interval, 900}) {
+        SCOPED_TRACE(interval);
+        TableDataReady = false;
+        KUSessions = {LongestKiroUltraSession(header, interval)};
+        SessionCount = 1;
+        CurrentInstrumentType = KUModelCode;
+        EXPECT_EQ(WalkSessionWindows("Kiro Ultra", KU_ShowDownloadedSessions),
+                  QStringList({"frmVexaSummary", "frmVexaAlarms", "frmKIRODtable", "frmKIROGraph"}));
+    }
     KUSessions.clear();
     SessionCount = 0;
 }

@@ -404,12 +404,13 @@ inline KUHeaderData LongestKiroUltraHeader(bool oxygen) {
     return h;
 }
 
-// A session of the header logged `interval` seconds apart (a word's longest
-// gives the longest run times, a minute or less STEL and TWA values), its
-// readings at the largest (the O2 model's at the largest O2) above every
-// level, the last at 0, with the widest comment.
+// A session of the header of as many points as it holds, logged `interval`
+// seconds apart (a word's longest gives the longest run times, a minute or
+// less STEL values, a quarter-hour the largest TWA, which sums the session
+// over eight hours), its readings at the largest (the O2 model's at the
+// largest O2) above every level, the last at 0, with the widest comment.
 inline KUSession LongestKiroUltraSession(const KUHeaderData& header, qint32 interval = Longest::Interval) {
-    std::vector<qint32> readings(2000, header.IsO2Model() ? Longest::Oxygen : Longest::Word);
+    std::vector<qint32> readings(KUMaxPoints, header.IsO2Model() ? Longest::Oxygen : Longest::Word);
     readings.back() = 0;
     KUSession session = KUTestSession(readings, interval, header);
     session.Comment = Longest::Widest(80);
