@@ -6,11 +6,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
-#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolButton>
 
 #include "config_editor/ConfigTestFamily.h"
 #include "core/Settings.h"
@@ -19,6 +17,8 @@
 #include "platform/MSFlexGrid.h"
 #include "platform/SpinButton.h"
 #include "platform/WidgetColours.h"
+#include "support/LongestValues.h"
+#include "support/TextFit.h"
 
 using namespace fenlor;
 using namespace fenlor::test;
@@ -530,38 +530,33 @@ TEST_F(ConfigDialogTest, EveryControlHasItsName) {
 
 namespace {
 
-// The width a control's text needs at the control's own font.
-int WidthNeeded(const QWidget& control, const QString& text) {
-    QString shown = text;
-    shown.remove('&');
-    return QFontMetrics(control.font()).horizontalAdvance(shown);
+// The tabs the family shows, or of those only the tabs whose page holds one
+// of `controls`.
+QList<int> ShownTabs(frmVexaConfig& form, const QList<const QWidget*>& controls = {}) {
+    QList<int> shown;
+    QTabWidget* tabs = form.sst_Config_Tabs;
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        const QWidget* page = tabs->widget(tab);
+        const auto onPage = [page](const QWidget* control) { return page->isAncestorOf(control); };
+        if (tabs->isTabVisible(tab) && (controls.isEmpty() || std::any_of(controls.begin(), controls.end(), onPage)))
+            shown << tab;
+    }
+    return shown;
 }
 
-// Every caption and text of the dialog that does not fit its box.
-QStringList TextsThatDoNotFit(frmVexaConfig& form) {
+// Every text of the tabs that is cut or drawn over another, each fault naming
+// the tab it was seen on. The dialog opens with the instrument's names and
+// numbers in the boxes they are edited in, which must show them whole.
+QStringList TextsThatDoNotFitOnTabs(frmVexaConfig& form, const QList<int>& tabs) {
     QStringList misfits;
-    auto check = [&](const QWidget& control, const QString& text, int room) {
-        if (!text.isEmpty() && WidthNeeded(control, text) > room)
-            misfits << control.objectName() + ": \"" + text + "\"";
-    };
-    const QStyle* style = form.style();
-    const int indicator = style->pixelMetric(QStyle::PM_IndicatorWidth) +
-                          style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + 2;
-    for (QLabel* label : form.findChildren<QLabel*>()) check(*label, label->text(), label->contentsRect().width());
-    for (QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
-        if (qobject_cast<QToolButton*>(button)) continue;
-        const bool box = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
-        check(*button, button->text(), button->width() - (box ? indicator : 8));
+    const int chosen = form.sst_Config_Tabs->currentIndex();
+    for (int tab : tabs) {
+        form.sst_Config_Tabs->setCurrentIndex(tab);
+        QApplication::processEvents();  // the page shown lays out its controls
+        for (const QString& misfit : TextsThatDoNotFit(form, TypedText::ShownWhole))
+            misfits << QString("tab %1: %2").arg(tab).arg(misfit);
     }
-    for (QGroupBox* frame : form.findChildren<QGroupBox*>()) check(*frame, frame->title(), frame->width() - 16);
-    for (QLineEdit* box : form.findChildren<QLineEdit*>())
-        if (!qobject_cast<QAbstractSpinBox*>(box->parentWidget())) check(*box, box->text(), box->width() - 8);
-    for (NumericSpinner* spinner : form.findChildren<NumericSpinner*>())
-        check(*spinner, spinner->Text(), spinner->width() - 24);
-    for (QComboBox* list : form.findChildren<QComboBox*>())
-        for (int i = 0; i < list->count(); ++i) check(*list, list->itemText(i), list->width() - 28);
-    if (form.sst_Config_Tabs->tabBar()->sizeHint().width() > form.sst_Config_Tabs->width())
-        misfits << QString("the tab captions %1 > %2").arg(form.sst_Config_Tabs->tabBar()->sizeHint().width()).arg(form.sst_Config_Tabs->width());
+    form.sst_Config_Tabs->setCurrentIndex(chosen);
     return misfits;
 }
 
@@ -585,16 +580,16 @@ TEST_F(ConfigDialogTest, EveryTextFitsItsBoxInEnglishAndFrench) {
                 form.Sspn_O2_Low_Alarm->SetZeroText(UIText(411));
                 form.Sspn_O2_Low_Alarm->SetValue(0);
                 form.txt_PPM_Per_LEL->setText("100% LEL = 15.00% by Vol.");
-                form.txt_Current_User->setText("WWWWWWWWWWWWWWW");
-                form.cbo_UserList->addItem("WWWWWWWWWWWWWWW");
+                form.txt_Current_User->setText(Longest::Widest(15));
+                form.cbo_UserList->addItem(Longest::Widest(15));
                 form.lbl_perByVolDesc->setVisible(true);
                 // The widest identity, interval and list texts.
                 form.DisplayFirmwareVersion(10.25f, " B");
                 form.DisplayOTPVersion(10.25f);
-                form.DisplayRealSerialNum(999999999);
+                form.DisplayRealSerialNum(Longest::SerialNumber);
                 for (QLineEdit* serial : {form.txt_Serial_Number, form.txt_Real_Serial_Number, form.txt_SCV_SerNum}) {
-                    serial->setMaxLength(9);
-                    serial->setText("999999999");
+                    serial->setMaxLength(int(Longest::Serial.size()));
+                    serial->setText(Longest::Serial);
                 }
                 form.DisplaySamplingInterval(3599, Bgr::Red);
                 form.DisplaySercurityBeepInterval(0, Bgr::Red);
@@ -609,7 +604,7 @@ TEST_F(ConfigDialogTest, EveryTextFitsItsBoxInEnglishAndFrench) {
                     if (form.SelectedInstrumentName.startsWith("Vexa") || form.SelectedInstrumentName == "Halvex 3")
                         form.DisplayCalHistoryCaption(*history, "H2S+", "999999");
                     else
-                        form.DisplayCalHistoryCaption2(*history, "H2S+ - 999999999");
+                        form.DisplayCalHistoryCaption2(*history, "H2S+ - " + Longest::Serial);
                 form.txt_Cal_Remind_Interval->setText(" 180 " + UIText(104));
                 form.lbl_TOX1_Ceiling_Alarm->setText("H2S+ " + UIText(349));
                 form.lbl_TOX1_Stel_Alarm->setText("H2S+ " + UIText(361));
@@ -617,7 +612,17 @@ TEST_F(ConfigDialogTest, EveryTextFitsItsBoxInEnglishAndFrench) {
                 form.chk_TOX1_Dec_Pt_Enabled->setText("Enabled for H2S+");
             });
             Run([&](frmVexaConfig& form) {
+                const auto expectFit = [&](const QList<int>& tabs, const QString& shown) {
+                    const QStringList misfits = TextsThatDoNotFitOnTabs(form, tabs);
+                    EXPECT_TRUE(misfits.isEmpty()) << language << " " << family << " " << shown.toStdString()
+                                                   << ":\n  " << misfits.join("\n  ").toStdString();
+                };
+                expectFit(ShownTabs(form), "every tab");
                 // Every month's name in the clock, service and warranty dates.
+                const QList<const QWidget*> dates = {form.txt_Date, form.txt_O2_SS_Date, form.txt_LEL_SS_Date,
+                                                     form.txt_TOX1_SS_Date, form.txt_TOX2_SS_Date,
+                                                     form.txt_TOX3_SS_Date, form.txt_O2_Sensor_Exp_Date,
+                                                     form.txt_TOX3_Sensor_Exp_Date};
                 for (int month = 1; month <= 13; ++month) {
                     form.DisplayDATESetting(28, month, 2053);
                     for (QLineEdit* due : {form.txt_O2_SS_Date, form.txt_LEL_SS_Date, form.txt_TOX1_SS_Date,
@@ -625,9 +630,7 @@ TEST_F(ConfigDialogTest, EveryTextFitsItsBoxInEnglishAndFrench) {
                         due->setText(form.txt_Date->text());
                     for (QLineEdit* expiry : {form.txt_O2_Sensor_Exp_Date, form.txt_TOX3_Sensor_Exp_Date})
                         expiry->setText(MonthNames[month - 1] + " 2053");
-                    const QStringList misfits = TextsThatDoNotFit(form);
-                    EXPECT_TRUE(misfits.isEmpty())
-                        << language << " " << family << ": " << misfits.join(", ").toStdString();
+                    expectFit(ShownTabs(form, dates), "dated " + form.txt_Date->text());
                 }
                 form.CB[2]->click();
             });

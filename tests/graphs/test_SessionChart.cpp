@@ -18,6 +18,7 @@
 #include <limits>
 
 #include "graphs/SessionChart.h"
+#include "support/LongestChart.h"
 #include "support/QtPrinters.h"
 
 using namespace fenlor;
@@ -385,14 +386,9 @@ namespace {
 // A graph of the longest texts: the serial and stamps in its title, an axis
 // of 31 ticks, the latest times of day under it, two limits at one level.
 ChartScene CrowdedScene() {
-    ChartScene scene;
-    scene.title = "HC\nSerial #: 123456789 - 12/31/2053 12:59:59 PM to 12/31/2053 12:59:59 PM";
-    scene.leftTitle = "%LEL or ppm (10000ppm = 1.00%v)";
-    scene.bottomTitle = "Time of Day";
+    ChartScene scene = test::LongestChartTexts("HC");
     scene.xMax = 100;
     scene.yMax = 3100;
-    scene.yTicks = 31;
-    for (QString& label : scene.xLabels) label = "12:59:59 PM";
     scene.limits[0] = {true, 1000, "Danger (3276.7)"};
     scene.limits[1] = {true, 1000, "Warning (3276.7)"};
     scene.sets.push_back(FlatSet(100, 500, Red));

@@ -8,6 +8,7 @@
 #include "graphs/GraphWindowFixture.h"
 #include "graphs/frmKIROGraph.h"
 #include "reports/ReportTestSupport.h"
+#include "support/LongestSessions.h"
 #include "support/PdfLayout.h"
 
 using namespace fenlor;
@@ -21,9 +22,9 @@ protected:
     // them) over the longest session: the widest serial, the latest stamps,
     // readings from the least to the largest a word holds.
     frmVexaLiteGraphs& OpenLongestHalvex3() {
-        header.UnitID = 999999999;
+        header.UnitID = Longest::SerialNumber;
         header.DataloggerInterval = 60;
-        header.StartStamp = header.StopStamp = Stamp(2053, 12, 31, 12, 59, 59);
+        header.StartStamp = header.StopStamp = LatestStamp();
         std::vector<HVX3VLDataloggerRecord> records;
         for (int i = 0; i < 300; ++i) records.push_back(GraphRecord(i % 2 ? 32767 : -998));
         LoadSession(Halvex3Model, Logged::Halvex3All, records);
@@ -68,7 +69,7 @@ TEST_F(PrintedGraphs, EveryGraphOfAFiveGraphSessionPrintsItsTitlesAndLabelsWhole
     frmVexaLiteGraphs& window = OpenLongestHalvex3();
     const QString stamp = HVX3_VL_StampText(header.StartStamp, true);
     ExpectWholeTitles(Print(Item(window, "mnuPrintItem(6)")),
-                      ("Serial #: 999999999 - " + stamp + " to " + stamp).split(' '));
+                      ("Serial #: " + Longest::Serial + " - " + stamp + " to " + stamp).split(' '));
 }
 
 // The Kiro window's one graph: a sensor of the second list over an hour at

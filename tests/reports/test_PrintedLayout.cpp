@@ -1,19 +1,26 @@
 // The printed data tables of every family with the longest values their
-// cells can hold, filled by the family's own table print routines, and read
-// back from paper: each field whole inside its own column, no text over
-// another or over a frame line, titles clear of the texts beside them.
+// cells can hold: the longest sessions of the screen check, built into the
+// table model by the family's own table builder and printed by its own table
+// print routines, then read back from paper: each field whole inside its own
+// column, no text over another or over a frame line, titles clear of the
+// texts beside them.
 #include "reports/PrintedLayoutTest.h"
 
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro.h"
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro_Table.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_TablePrint.h"
 #include "families/vexa5/Vexa5.h"
+#include "families/vexa5/Vexa5_Table.h"
 #include "families/vexa5/Vexa5_TablePrint.h"
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
+#include "families/vexalite_halvex/VexaLite_HVX3_Table.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_TablePrint.h"
-#include "families/vexaultra_kiroultra/KiroUltra_Codec.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Table.h"
 #include "families/vexaultra_kiroultra/KiroUltra_TablePrint.h"
 #include "families/vexaultra_kiroultra/VexaUltra.h"
+#include "families/vexaultra_kiroultra/VexaUltra_Table.h"
 #include "families/vexaultra_kiroultra/VexaUltra_TablePrint.h"
+#include "support/LongestSessions.h"
 #include "views/SessionViews.h"
 
 using namespace fenlor;
@@ -21,100 +28,188 @@ using namespace fenlor::test;
 
 namespace {
 
-// The table model of `points` points, every cell at its longest: run and
-// clock times, the family's longest pump mark, readings with their marks,
-// temperatures and battery.
-void FillLongestTableModel(int points, const QString& pump = QStringLiteral("PLF")) {
-    const std::size_t size = std::size_t(points) + 1;  // point k at k, or at k - 1 for the 0-based families
-    TableRuntimes.assign(size, Longest::RunTime);
-    TableTimes.assign(size, Longest::Time);
-    TableDates.assign(size, Longest::Date);
-    for (std::size_t slot = 1; slot <= std::size_t(TableSlotCount); ++slot) {
-        TableCell cell;
-        cell.Text = Longest::Reading;
-        TableColumnCells[slot].assign(size, cell);
-    }
-    for (auto& cell : TableColumnCells[1]) cell.Text = pump;
-    for (std::size_t slot : {2, 3, 4})
-        for (auto& cell : TableColumnCells[slot]) cell.Text = Longest::Oxygen;
-    for (std::size_t slot : {5, 6, 7})
-        for (auto& cell : TableColumnCells[slot]) cell.Text = Longest::Combustible;
-    for (auto& cell : TableColumnCells[33]) cell.Text = Longest::Fahrenheit;
-    for (auto& cell : TableColumnCells[34]) cell.Text = Longest::Celsius;
-    for (auto& cell : TableColumnCells[35]) cell.Text = Longest::Battery;
-    SessionPointCount = points;
+// The points a printed table of a longest session shows: its last, which
+// hold the longest run times and the records that end the session in every
+// alarm, at the largest and the least readings and without readings.
+constexpr int PrintedPoints = 8;
+
+// Moves the model's last PrintedPoints points to its front and makes them
+// the session's points; `base` is the index of the family's first point.
+void KeepLastPoints(int base) {
+    const int held = int(TableRuntimes.size()) - 1;
+    const auto from = std::size_t(base + held - PrintedPoints);
+    const auto keep = [from, base](auto& column) {
+        std::move(column.begin() + std::ptrdiff_t(from), column.begin() + std::ptrdiff_t(from + PrintedPoints),
+                  column.begin() + base);
+        column.resize(PrintedPoints + 1);
+    };
+    keep(TableRuntimes);
+    keep(TableTimes);
+    keep(TableDates);
+    keep(SessionAlarmCodes);
+    for (int slot = 1; slot <= TableSlotCount; ++slot) keep(TableColumnCells[std::size_t(slot)]);
+    SessionPointCount = PrintedPoints;
+    // The widest clock the points show, which their run from the latest
+    // stamp a word's interval apart does not reach.
+    TableDates[std::size_t(base + PrintedPoints - 1)] = Longest::Date;
+    TableTimes[std::size_t(base + PrintedPoints - 1)] = Longest::Time;
 }
+
+// Every text the printed points (the family's first at `base`) hold in the
+// slots, as printed.
+QStringList CellTexts(int base, std::initializer_list<int> columns) {
+    QStringList texts;
+    for (int slot : columns)
+        for (int point = base; point < base + PrintedPoints; ++point)
+            if (const QString text = TableColumnCells[std::size_t(slot)][std::size_t(point)].Text.trimmed();
+                !text.isEmpty() && !texts.contains(text))
+                texts << text;
+    return texts;
+}
+
+class PrintedTables : public PrintedLayout {
+protected:
+    ~PrintedTables() override {
+        ForgetLongestSessions();
+        TableDataReady = false;
+        FirmwareVersion = firmware_;
+    }
+
+    // Prints the design and expects every field whole in its own column,
+    // each of `texts` printed as a field of its own.
+    void ExpectPrintedWhole(const QString& design, const std::vector<FilledReportTable>& tables,
+                            const QStringList& texts) {
+        const PrintedReport report = Print(design, tables);
+        ExpectSound(report, design);
+        ExpectWhole(report, design, texts);
+    }
+
+private:
+    float firmware_ = FirmwareVersion;
+};
+
+// The texts every table prints whole, whatever its family: the run time and
+// clock of the session's last point (the family's first at `base`; the
+// Dorrun, Sableon and Kiro tables print its date with the time), the
+// session's serial and stamps.
+QStringList SessionTexts(int base, bool dated = false) {
+    const QString clock = dated ? Longest::Date + " " + Longest::Time : Longest::Time;
+    return {TableRuntimes[std::size_t(base + PrintedPoints - 1)], clock, Longest::Serial, Longest::DateTime,
+            Longest::EndDateTime};
+}
+// The coldest temperature a point holds, in its two columns.
+const QStringList ColdestTexts = {"-256\u00B0", "-160.0\u00B0"};
 
 // ---- Data tables ------------------------------------------------------------------------
 
-// What every printed table shows of the window's texts, whole.
-const QStringList TableTexts = {Longest::RunTime, Longest::Reading,  Longest::Battery,    Longest::Serial,
-                                Longest::DateTime, Longest::EndDateTime, Longest::Celsius + QChar(0xB0)};
-
-TEST_F(PrintedLayout, VexaLiteAndHalvex3Tables) {
-    HVX3VLCurrentSession = {};
-    FillLongestTableModel(60, QStringLiteral("DPLF"));  // dilution pump low flow
+TEST_F(PrintedTables, VexaLiteAndHalvex3) {
     const PrintedSession session = LongestSession();
-    for (const auto& [model, design] : {std::pair{VexaLiteModel, "VexaLiteDT.rpt"}, std::pair{Halvex3Model, "Hvx3_dt.rpt"}}) {
-        const PrintedReport report = Print(design, {{HVX3_VL_LabelsTable(), {HVX3_VL_TableLabelsRow(model, session)}},
-                                                    {HVX3_VL_IntervalTable(), HVX3_VL_TableIntervalRows(session)}});
-        ExpectSound(report, design);
-        ExpectWhole(report, design, TableTexts + QStringList{Longest::Time});
+    for (const auto& [model, design] : {std::pair{VexaLiteModel, "VexaLiteDT.rpt"}, std::pair{Halvex3Model, "Hvx3_dt.rpt"}})
+        for (const bool ch4 : {false, true}) {
+            SCOPED_TRACE(ch4 ? "methane" : "LEL");
+            FirmwareVersion = 2.0f;
+            // TOX in alarm and over its range, the combustible in alarm
+            // (methane in % by volume, which the Vexa Lite reads from
+            // firmware 1.22 on), the battery.
+            const QStringList longestForms = {"3276.7*", "R 3276.7", ch4 ? "163.8*" : "3276*", "LB 12.7"};
+            ASSERT_TRUE(HVX3_VL_StoreDatalogger(LongestHVX3VLSession(model, ch4)));
+            SessionPointCount = HVX3VLMaxRecords;
+            ASSERT_TRUE(HVX3_VL_BuildTableModel(model, HVX3VLSessions[1], HVX3VLDataloggerRecords, 1));
+            KeepLastPoints(1);
+            ExpectPrintedWhole(design,
+                               {{HVX3_VL_LabelsTable(), {HVX3_VL_TableLabelsRow(model, session)}},
+                                {HVX3_VL_IntervalTable(), HVX3_VL_TableIntervalRows(session)}},
+                               SessionTexts(1) + CellTexts(1, {2, 3, 4, 5, 7, 8, 12, 13, 14, 15, 16, 17, 35}) +
+                                   ColdestTexts + longestForms);
+        }
+}
+
+TEST_F(PrintedTables, Vexa5) {
+    const PrintedSession session = LongestSession();
+    const V5Logged longest = LongestVexa5Session();
+    V5CurrentSession = longest.sessions[1];
+    V5_BuildTableModel(longest.sessions[1], longest.records);
+    KeepLastPoints(1);
+    ExpectPrintedWhole("Vexa5tab.rpt",
+                       {{V5_LabelsTable(), {V5_TableLabelsRow(session)}}, {V5_IntervalTable(), V5_TableIntervalRows(session)}},
+                       SessionTexts(1) + CellTexts(1, {2, 3, 4, 5, 7, 13, 15, 16, 17, 18, 23, 35}) + ColdestTexts +
+                           QStringList{"3276.7\u00A9*", "R 3276.7", "299.9\u00A9*", "3276\u00A9*", "L 32767%v", "DB LB 12.7"});
+}
+
+TEST_F(PrintedTables, VexaUltra) {
+    const PrintedSession session = LongestSession();
+    for (const bool methane : {false, true}) {
+        SCOPED_TRACE(methane ? "methane" : "LEL");
+        StoreLongestVexaUltraSession(methane);
+        VUCurrentSession = VUSessions[0];
+        const std::optional<std::vector<int>> walk = VU_SessionRingWalk(VUSessions[0], VUDataloggerRecords, TableMaxPoints);
+        ASSERT_TRUE(walk);
+        VU_BuildTableModel(VUSessions[0], VUDataloggerRecords, *walk);
+        KeepLastPoints(0);
+        ExpectPrintedWhole("Vexatable.rpt",
+                           {{VU_TableLabelsTable(), {VU_TableLabelsRow(session)}},
+                            {VU_TableIntervalTable(), VU_TableIntervalRows(session)}},
+                           SessionTexts(0) + CellTexts(0, {2, 3, 5, 13, 15, 16, 17, 18, 35}) + ColdestTexts +
+                               QStringList{"3276.7*", methane ? "163.8*" : "3277*"});  // TOX, LEL or methane
     }
 }
 
-TEST_F(PrintedLayout, Vexa5AndVexaUltraTables) {
-    V5CurrentSession = {};
-    VUCurrentSession = {};
-    VUCurrentSession.SensorFlags = {0, 0, 0, 0x0F};  // every sensor
-    FillLongestTableModel(60);
+TEST_F(PrintedTables, DorrunAndSableon) {
     const PrintedSession session = LongestSession();
-    const std::pair<QString, std::vector<FilledReportTable>> cases[] = {
-        {"Vexa5tab.rpt",
-         {{V5_LabelsTable(), {V5_TableLabelsRow(session)}}, {V5_IntervalTable(), V5_TableIntervalRows(session)}}},
-        {"Vexatable.rpt",
-         {{VU_TableLabelsTable(), {VU_TableLabelsRow(session)}},
-          {VU_TableIntervalTable(), VU_TableIntervalRows(session)}}},
-    };
-    for (const auto& [design, tables] : cases) {
-        const PrintedReport report = Print(design, tables);
-        ExpectSound(report, design);
-        ExpectWhole(report, design, TableTexts + QStringList{Longest::Time});
-    }
-}
-
-TEST_F(PrintedLayout, DorrunSableonAndKiroTables) {
-    DRSBCurrentSession = {};
-    DRSBCurrentSession.SensorFlags = {0x01, 0x10, 0x80, 0x0F};
-    FillLongestTableModel(60);
-    const PrintedSession session = LongestSession();
-    const QString stamp = Longest::Date + " " + Longest::Time;
     for (const int model : {DorrunModel, SableonModel}) {
-        const PrintedReport report = Print("SB_dt.rpt", {{DR_SB_TableLabelsTable(), {DR_SB_TableLabelsRow(model, session)}},
-                                                          {DR_SB_TableDataTable(), DR_SB_TableDataRows()}});
-        ExpectSound(report, "SB_dt.rpt");
-        ExpectWhole(report, "SB_dt.rpt", TableTexts + QStringList{stamp});
-    }
-    for (const int model : {KiroProModel, KiroVisionEXModel}) {
-        const PrintedReport report =
-            Print("KP_dt.rpt", {{KP_KVL_KVR_TableLabelsTable(), {KP_KVL_KVR_TableLabelsRow(model, session)}},
-                                {KP_KVL_KVR_TableDataTable(), KP_KVL_KVR_TableDataRows()}});
-        ExpectSound(report, "KP_dt.rpt");
-        ExpectWhole(report, "KP_dt.rpt", {Longest::RunTime, Longest::Reading, stamp, Longest::DateTime, Longest::EndDateTime});
+        StoreLongestDorrunSession(0);
+        DRSBCurrentSession = DRSBSessions[1];
+        DR_SB_BuildTableModel(model, DRSBSessions[1], DRSBDataloggerRecords, DRSBTotalRecordCount, 1);
+        KeepLastPoints(1);
+        ExpectPrintedWhole("SB_dt.rpt",
+                           {{DR_SB_TableLabelsTable(), {DR_SB_TableLabelsRow(model, session)}},
+                            {DR_SB_TableDataTable(), DR_SB_TableDataRows()}},
+                           SessionTexts(1, true) + CellTexts(1, {2, 3, 5, 6, 13, 14, 16, 18, 19, 21, 35}) +
+                               ColdestTexts +
+                               QStringList{"3276.7*\u00A9!", "3276.6W\u00A9!", "3276*\u00A9!", "3276W\u00A9!"});
     }
 }
 
-TEST_F(PrintedLayout, KiroUltraTables) {
-    FillLongestTableModel(60);
+// A CO sensor, and the CO2 sensor that shows its readings in steps of ten
+// ppm, the most digits a Kiro reading has.
+TEST_F(PrintedTables, KiroModels) {
     const PrintedSession session = LongestSession();
-    for (const bool oxygen : {false, true}) {
-        const QString design = oxygen ? "KiroDtO2.rpt" : "KiroDT.rpt";
-        const PrintedReport report =
-            Print(design, {{KU_TableLabelsTable(), {KU_TableLabelsRow(session)}},
-                           {KU_TableIntervalTable(), KU_TableIntervalRows(session, oxygen, Longest::Gas)}});
-        ExpectSound(report, design);
-        ExpectWhole(report, design, {Longest::RunTime, Longest::Reading, Longest::Time, Longest::DateTime, Longest::EndDateTime});
-    }
+    for (const int model : {KiroProModel, KiroVisionEXModel, KiroVisionIRModel})
+        for (const int sensor : {1, 15}) {
+            SCOPED_TRACE(sensor);
+            StoreLongestKiroSession(0);
+            KPSessions[1].SensorType = sensor;
+            KP_KVL_KVR_BuildTableModel(model, KPSessions[1], KPDataloggerRecords, KPTotalRecordCount, 1);
+            KeepLastPoints(1);
+            ExpectPrintedWhole("KP_dt.rpt",
+                               {{KP_KVL_KVR_TableLabelsTable(), {KP_KVL_KVR_TableLabelsRow(model, session)}},
+                                {KP_KVL_KVR_TableDataTable(), KP_KVL_KVR_TableDataRows()}},
+                               SessionTexts(1, true) + CellTexts(1, {13, 14, 16}) +
+                                   (sensor == 1 ? QStringList{"3277*\u00A9!DBS", "3277W\u00A9!DBS"}
+                                                 : QStringList{"327670*\u00A9!DBS", "327670W\u00A9!DBS"}));
+        }
+}
+
+TEST_F(PrintedTables, KiroUltra) {
+    const PrintedSession session = LongestSession();
+    for (const bool oxygen : {false, true})
+        for (const qint32 interval : {Longest::Interval, 60, 900}) {
+            SCOPED_TRACE(interval);
+            const QString design = oxygen ? "KiroDtO2.rpt" : "KiroDT.rpt";
+            const KUHeaderData header = LongestKiroUltraHeader(oxygen);
+            KU_BuildTableModel(LongestKiroUltraSession(header, interval), header);
+            KeepLastPoints(0);
+            ExpectPrintedWhole(design,
+                               {{KU_TableLabelsTable(), {KU_TableLabelsRow(session)}},
+                                {KU_TableIntervalTable(), KU_TableIntervalRows(session, oxygen, Longest::Gas)}},
+                               QStringList{TableRuntimes[PrintedPoints - 1], Longest::Time, Longest::DateTime,
+                                           Longest::EndDateTime} +
+                                   CellTexts(0, {13, 15, 16, 17}) + QStringList{oxygen ? "299.9*" : "3276.7*"});
+            // STEL over its level; the TWA of the whole session over eight
+            // hours, the widest number the table prints.
+            if (!oxygen && interval == 60) EXPECT_EQ(TableColumnCells[15][PrintedPoints - 2].Text, "3276.7*");
+            if (!oxygen && interval == 900) EXPECT_EQ(TableColumnCells[17][PrintedPoints - 1].Text, "308829.0*");
+        }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "config_editor/frmKIROConfig.h"
 #include "families/vexaultra_kiroultra/KiroUltraConfigFixtures.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Configure.h"
+#include "support/LongestValues.h"
 
 using namespace fenlor;
 using namespace fenlor::test;
@@ -52,8 +53,8 @@ TEST_F(ConfigScreens, EveryTabOfEachFamilyInEnglishAndFrench) {
         LoadUITexts();
         for (const QString& family : ConfigFamilyNames) {
             UseFamily(family, [](frmVexaConfig& form) {
-                form.txt_Current_User->setText("WWWWWWWWWWWWWWW");
-                form.DisplayRealSerialNum(999999999);
+                form.txt_Current_User->setText(Longest::Widest(15));
+                form.DisplayRealSerialNum(Longest::SerialNumber);
             });
             Run([&](frmVexaConfig& form) {
                 for (int tab = 0; tab < form.sst_Config_Tabs->count(); ++tab) {

@@ -15,6 +15,7 @@
 #include "graphs/frmGraphOptions.h"
 #include "platform/Forms.h"
 #include "support/HVX3VLSessionFixtures.h"
+#include "support/LongestChart.h"
 #include "support/Responders.h"
 
 using namespace fenlor;
@@ -25,17 +26,11 @@ namespace {
 // stamps in its title, an axis of many ticks with wide values, the latest
 // times of day under it.
 ChartScene LongestScene(const QString& gas) {
-    ChartScene scene;
-    const QString latest = "12/31/2053 12:59:59 PM";
-    scene.title = gas + "\nSerial #: 123456789 - " + latest + " to " + latest;
-    scene.leftTitle = "%LEL or ppm (10000ppm = 1.00%v)";
-    scene.bottomTitle = "Time of Day";
+    ChartScene scene = test::LongestChartTexts(gas);
     scene.rightTitle = "Comment of session 1";
     scene.xMax = 1000;
     scene.yMin = -999.9;
     scene.yMax = 9999.9;
-    scene.yTicks = 31;
-    for (QString& label : scene.xLabels) label = "12:59:59 PM";
     scene.limits[0] = {true, 5000, "Ceiling Alarm (5000)"};
     scene.limits[1] = {true, 5100, "STEL Alarm (5100)"};
     for (const char* legend : {"Peak", "TWA Alarm", "Avg"}) {

@@ -102,8 +102,7 @@ QRect TextRect(const QLineEdit& box) {
     return contents.marginsRemoved(box.textMargins()).adjusted(2, 0, -2, 0);
 }
 
-// A box the user types free text into scrolls as he types: only a box that
-// shows a value (locked, or the field of a spinner or list) must hold it whole.
+// A box that shows a value: locked, or the field of a spinner or list.
 bool ShowsAValue(const QLineEdit& box) {
     const QWidget* parent = box.parentWidget();
     return box.isReadOnly() || qobject_cast<const QAbstractSpinBox*>(parent) || qobject_cast<const QComboBox*>(parent);
@@ -151,7 +150,7 @@ QFont ItemFont(const QVariant& own, const QFont& base) {
 
 class TextCheck {
 public:
-    explicit TextCheck(const QWidget& window) : window_(window) {}
+    TextCheck(const QWidget& window, TypedText typed) : window_(window), typed_(typed) {}
 
     QStringList Run() {
         for (const QLabel* label : window_.findChildren<QLabel*>())
@@ -161,7 +160,8 @@ public:
         for (const QGroupBox* frame : window_.findChildren<QGroupBox*>())
             if (Shown(frame)) CheckFrame(*frame);
         for (const QLineEdit* box : window_.findChildren<QLineEdit*>())
-            if (Shown(box) && ShowsAValue(*box)) Fit(*box, box->text(), TextRoom(*box), 1);
+            if (Shown(box) && (typed_ == TypedText::ShownWhole || ShowsAValue(*box)))
+                Fit(*box, box->text(), TextRoom(*box), 1);
         for (const QComboBox* list : window_.findChildren<QComboBox*>())
             if (Shown(list) && !list->isEditable())
                 for (int i = 0; i < list->count(); ++i) Fit(*list, list->itemText(i), TextRoom(*list));
@@ -345,12 +345,13 @@ private:
     }
 
     const QWidget& window_;
+    const TypedText typed_;
     QStringList faults_;
 };
 
 }  // namespace
 
-QStringList TextsThatDoNotFit(const QWidget& window) { return TextCheck(window).Run(); }
+QStringList TextsThatDoNotFit(const QWidget& window, TypedText typed) { return TextCheck(window, typed).Run(); }
 
 int TextRoom(const QLineEdit& box) { return TextRect(box).width(); }
 

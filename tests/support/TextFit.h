@@ -17,7 +17,11 @@ namespace fenlor::test {
 //   control over its frame's title or border lines, two texts of a chart.
 // The window must be shown, so that its layout has placed the controls. Only
 // what is shown counts: hidden controls, hidden or zero-width grid columns.
-QStringList TextsThatDoNotFit(const QWidget& window);
+// A text box the user types free text into scrolls as he types and need not
+// hold its text whole, unless `typed` asks for it: a window that opens with
+// stored names and numbers in such boxes must show them whole.
+enum class TypedText { MayScroll, ShownWhole };
+QStringList TextsThatDoNotFit(const QWidget& window, TypedText typed = TypedText::MayScroll);
 
 // Pixels a text box has for its text, which must leave one more for the
 // cursor after it; pixels a list has for the item shown.

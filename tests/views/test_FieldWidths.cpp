@@ -47,7 +47,7 @@ const std::vector<BoxCase>& SummaryCases() {
     using Texts = QStringList;
     static const std::vector<BoxCase> cases = {
         {"SessionTimes", "txt_Started|txt_Completed",
-         [] { return Texts{FormatGeneralDate(QDateTime(QDate(2053, 12, 31), QTime(12, 59, 59)))}; },
+         [] { return Texts{FormatGeneralDate(test::Longest::LastMoment)}; },
          "the latest stamp a session holds"},
         {"Interval", "txt_DL_Interval", [] { return Texts{FormatMinutes(65535)}; }, "the interval word"},
         {"Duration", "txt_Duration",
@@ -76,7 +76,7 @@ const std::vector<BoxCase>& SummaryCases() {
         {"BlankPlaces", "txt_(O2|LEL|HC)_(Ave|Peak_Stel|Twa)|txt_LEL_PPM_\\w+", [] { return Texts{" "}; },
          "blank places"},
         {"CalibrationDates", "txt_\\w+_Last_(Zero|Span)_Cal",
-         [] { return Texts{"12/31/2053", "N/A", FormatGeneralDate(QDateTime(QDate(2053, 12, 31), QTime(12, 59, 59)))}; },
+         [] { return Texts{"12/31/2053", "N/A", FormatGeneralDate(test::Longest::LastMoment)}; },
          "a calibration date, with its time for the Kiro models"},
     };
     return cases;
@@ -126,7 +126,7 @@ TEST_F(SummaryBoxTest, EveryBoxHasItsLongestText) {
 
 TEST_F(SummaryBoxTest, TheSessionListAndSerialShowTheirLongestLines) {
     frmVexaSummary& form = LoadedForm<frmVexaSummary>();
-    const QString latest = FormatGeneralDate(QDateTime(QDate(2053, 12, 31), QTime(12, 59, 59)));
+    const QString latest = FormatGeneralDate(test::Longest::LastMoment);
     const QString line = Format(1000, " 00  ") + latest + "  " + latest + "*";
     EXPECT_LE(form.cbo_DL_Sessions->fontMetrics().horizontalAdvance(line), test::TextRoom(*form.cbo_DL_Sessions));
     const QLabel& serial = *form.lbl_Serial_Num_Value;
