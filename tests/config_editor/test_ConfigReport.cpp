@@ -6,6 +6,7 @@
 #include "platform/MSFlexGrid.h"
 #include "platform/NumericSpinner.h"
 #include "reports/ReportTestSupport.h"
+#include "support/LongestValues.h"
 #include "support/PdfLayout.h"
 
 namespace fenlor::test {
@@ -329,7 +330,7 @@ void EnterLongestSettings(frmVexaConfig& form) {
     form.txt_DL_interval->setText(QStringLiteral(" 1092:15"));
     form.txt_Security->setText(QStringLiteral(" 1092:15"));
     form.txt_Cal_Remind_Interval->setText(" 32767 " + UIText(104));
-    form.ShowLastFullCalibration(QStringLiteral("12/31/2053 12:59:59 PM"));
+    form.ShowLastFullCalibration(Longest::DateTime);
     form.txt_PPM_Per_LEL->setText(QStringLiteral("327670"));
     form.lbl_FW_Version->setText(QStringLiteral("Firmware:  v 10.05"));
     form.lbl_OTP_Version->setText(QStringLiteral("OTP:  v 10.05"));
