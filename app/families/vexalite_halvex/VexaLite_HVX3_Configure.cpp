@@ -607,7 +607,7 @@ void HVX3_VL_Configure(frmDownload& window, int model) {
     if (!uploaded) ShowUploadFailed(window, name);
     // A QC station ends once its one instrument is done, however it went.
     if (QcEdition) {
-        DelayMs(500);
+        PauseMs(500);
         EndProgram();
     }
 }
