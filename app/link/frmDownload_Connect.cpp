@@ -71,7 +71,7 @@ int frmDownload::IR_DEVICE_Connect(const QString& instrumentName, int suppressPr
         if (!UseIrSock) {
             // Unframed replies are whole after a short silence; framed ones
             // are assembled from their start and end bytes.
-            Apax1->SetDeliverySilenceMs(IsFramedModel(SelectedModel()) ? 0 : SerialPort::ReplySilenceMs);
+            Apax1->SetDeliverySilenceMs(IsFramedModel(SelectedModel()) ? 0 : UnframedReplySilenceMs());
             if (Apax1->PortOpen()) Apax1->SetPortOpen(false);
             Apax1->SetCommPort(port);
             Apax1->SetSettings(InfraredSettings);

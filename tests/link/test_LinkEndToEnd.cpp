@@ -124,6 +124,9 @@ TEST_P(LinkEndToEndTest, ConnectsExchangesAndDisconnects) {
     ASSERT_EQ(Connect(), 0);
     // The instrument is given its model's settle time before the first command.
     EXPECT_GE(clock.elapsed(), ScaledMs(SettleTimeMs(GetParam().model)));
+    // An unframed reply ends with a silence on the line; a framed one with its end byte.
+    EXPECT_EQ(window->Apax1->DeliverySilenceMs(),
+              GetParam().wire == sim::WireProfile::Unframed ? UnframedReplySilenceMs() : 0);
     ASSERT_EQ(boxes.calls().size(), 1);  // the steps to put the instrument in PC mode
     EXPECT_EQ(boxes.calls()[0].title, "Establishing Infrared Communication");
     EXPECT_TRUE(boxes.calls()[0].prompt.contains(QString("MODE button")));
@@ -488,6 +491,17 @@ TEST_P(ConnectTest, InfraredMonitorThatCannotStartNamesItsError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(VexaLite, ConnectTest, ::testing::Values(Profile{1, sim::WireProfile::Unframed, "Vexa Lite"}));
+
+// The silence that ends an unframed reply follows the time scale, but pieces
+// of a reply a few milliseconds apart stay one reply however short the scale.
+TEST(ReplySilence, FollowsTheTimeScaleDownToTenMilliseconds) {
+    const QList<QPair<double, int>> cases = {{1.0, 30}, {0.5, 15}, {0.3, 10}, {0.05, 10}, {0.001, 10}};
+    for (const auto& [scale, milliseconds] : cases) {
+        LinkTimeScale = scale;
+        EXPECT_EQ(UnframedReplySilenceMs(), milliseconds) << scale;
+    }
+    LinkTimeScale = 1.0;
+}
 
 // Each model is given its own time to settle after the connect; the tests
 // run it scaled, and one connect below at its full length.
