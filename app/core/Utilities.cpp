@@ -25,6 +25,8 @@ namespace fenlor {
 
 void DelayMs(int ms) { WaitUntil([] { return false; }, qMax(0, ms) + 1); }
 
+void PauseMs(int ms) { DelayMs(int(ms * PauseScale + 0.5)); }
+
 void CenterForm(QWidget* form) {
     if (form->isMinimized()) return;
     const QScreen* screen = form->screen();
@@ -410,7 +412,7 @@ QString BuildDownloadFileName(const QString& directory, const QString& prefix, i
     const QString extension = DownloadExtension(modelCode);
     QString candidate = base + extension;
     for (int n = 1; QFileInfo::exists(candidate); ++n) candidate = base + LetterSuffix(n) + extension;
-    DelayMs(100);
+    PauseMs(100);
     return candidate;
 }
 

@@ -21,6 +21,10 @@ namespace fenlor {
 // Waits ms + 1 milliseconds while delivering events, so timers, serial
 // events and clicks keep running during the wait; it sleeps in between.
 void DelayMs(int ms);
+// The program's fixed pauses, a status line or window left up for a moment
+// (ms at PauseScale, which tests shorten), waited as DelayMs waits.
+inline double PauseScale = 1.0;
+void PauseMs(int ms);
 
 // Centres the window on the available area of its screen unless it is minimised.
 void CenterForm(QWidget* form);

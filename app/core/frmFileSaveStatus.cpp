@@ -158,7 +158,7 @@ void frmFileSaveStatus::tmr_Auto_Download_Timer() {
     if (ToClockTime12(now) != target) return;
     tmr_Auto_Download->stop();
     DisplayStatusLine(true, 0, UITexts[297]);
-    DelayMs(1500);
+    PauseMs(1500);
     if (AutoDownloadMode) {
         setWindowState(windowState() & ~Qt::WindowMinimized);
         for (QWidget* window : QApplication::topLevelWidgets())

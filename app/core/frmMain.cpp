@@ -454,7 +454,7 @@ void frmMain::FileOpen(const QString& path) {
     MenusDisabled();
     auto& status = LoadedForm<frmFileSaveStatus>();
     status.show();
-    DelayMs(100);
+    PauseMs(100);
 
     const QString ending = path.right(4).toUpper();
     const auto reader = readers().constFind(ending);
@@ -486,10 +486,10 @@ void frmMain::Form_Unload() {
     auto& status = LoadedForm<frmFileSaveStatus>();
     status.DisplayStatusLine(true, 0, title + ", Save Defaults ...");
     status.show();
-    DelayMs(500);
+    PauseMs(500);
     WriteIniFileOrSay();
     status.DisplayStatusLine(true, 0, title + " is shutting down, please wait ...");
-    DelayMs(500);
+    PauseMs(500);
     UnloadForm<frmFileSaveStatus>();
     EndProgram();
 }

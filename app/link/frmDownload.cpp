@@ -37,6 +37,11 @@ QLabel* MakeLamp(QWidget* parent, const QString& name) {
 
 int ScaledMs(int milliseconds) { return qMax(1, int(milliseconds * LinkTimeScale + 0.5)); }
 
+int UnframedReplySilenceMs() {
+    constexpr int ShortestReplySilenceMs = 10;
+    return qMax(ScaledMs(SerialPort::ReplySilenceMs), ShortestReplySilenceMs);
+}
+
 frmDownload::frmDownload(QWidget* parent) : QMainWindow(parent) {
     setObjectName("frmDownload");
     BuildControls();

@@ -57,7 +57,12 @@ inline int LastKeyAscii = 0;
 constexpr int LinkTickMs = 50;
 // Scales every link time (the 50 ms tick, settle and wake waits) in tests.
 inline double LinkTimeScale = 1.0;
+// Shortens the settle after a connect further, for tests that only need it to pass.
+inline double SettleTimeScale = 1.0;
 int ScaledMs(int milliseconds);
+// The silence that ends an unframed reply: the port's at the time scale, but
+// never so short that pieces of one reply a few milliseconds apart come as two.
+int UnframedReplySilenceMs();
 
 // A framed reply that grows past this without its end byte is dropped.
 constexpr int MaxFrameBytes = 64 * 1024;

@@ -71,7 +71,7 @@ int frmDownload::IR_DEVICE_Connect(const QString& instrumentName, int suppressPr
         if (!UseIrSock) {
             // Unframed replies are whole after a short silence; framed ones
             // are assembled from their start and end bytes.
-            Apax1->SetDeliverySilenceMs(IsFramedModel(SelectedModel()) ? 0 : SerialPort::ReplySilenceMs);
+            Apax1->SetDeliverySilenceMs(IsFramedModel(SelectedModel()) ? 0 : UnframedReplySilenceMs());
             if (Apax1->PortOpen()) Apax1->SetPortOpen(false);
             Apax1->SetCommPort(port);
             Apax1->SetSettings(InfraredSettings);
@@ -160,7 +160,7 @@ int frmDownload::IR_DEVICE_Connect(const QString& instrumentName, int suppressPr
         // The settle wait; a MODE press (NAK + BYE) or Cancel during it fails the connect.
         QElapsedTimer settle;
         settle.start();
-        const int settleMs = ScaledMs(SettleTimeMs(SelectedModel()));
+        const int settleMs = ScaledMs(int(SettleTimeMs(SelectedModel()) * SettleTimeScale));
         // A port whose line went away ends it too.
         const auto settleEnded = [this] {
             return ByeSeen || CancelRequested || !StateTimer->isActive() || (!UseIrSock && !Apax1->PortOpen());

@@ -62,6 +62,7 @@ public:
     // once the line has been silent this long; 0 hands over every chunk as it
     // comes. An unframed instrument reply is complete after a short silence.
     void SetDeliverySilenceMs(int milliseconds);
+    int DeliverySilenceMs() const { return deliverySilenceMs_; }
     static constexpr int ReplySilenceMs = 30;
 
     // A delivery is dropped (with LineError) once it grows past this size

@@ -39,6 +39,46 @@ TEST(DelayMs, WaitsLongEnoughAndRunsTimersMeanwhile) {
     EXPECT_TRUE(fired);
 }
 
+// The program's fixed pauses at a scale the test sets, the tests' own scale
+// restored afterwards.
+class PauseScaleScope {
+public:
+    explicit PauseScaleScope(double scale) : saved_(PauseScale) { PauseScale = scale; }
+    ~PauseScaleScope() { PauseScale = saved_; }
+    PauseScaleScope(const PauseScaleScope&) = delete;
+    PauseScaleScope& operator=(const PauseScaleScope&) = delete;
+
+private:
+    double saved_;
+};
+
+// A pause lasts its length at the scale: whole in the program, a fraction in
+// tests; nothing at scale 0.
+TEST(PauseMs, LastsItsLengthAtThePauseScale) {
+    struct Case {
+        double scale;
+        int ms;
+        qint64 atLeast;
+    };
+    for (const Case& c : {Case{1.0, 120, 120}, Case{0.1, 600, 60}, Case{0.0, 600, 1}}) {
+        const PauseScaleScope scale(c.scale);
+        QElapsedTimer clock;
+        clock.start();
+        PauseMs(c.ms);
+        EXPECT_GE(clock.elapsed(), c.atLeast) << c.scale;
+    }
+}
+
+TEST(PauseMs, AShortScaleShortensALongPause) {
+    const PauseScaleScope scale(0.001);
+    QElapsedTimer clock;
+    clock.start();
+    PauseMs(100000);  // 100 ms at this scale
+    EXPECT_GE(clock.elapsed(), 100);
+    // Far below the unscaled 100 s, far above a busy machine's delay.
+    EXPECT_LT(clock.elapsed(), 50000);
+}
+
 TEST(DelayMs, NegativeWaitReturns) {
     QElapsedTimer clock;
     clock.start();
@@ -561,6 +601,7 @@ TEST(BuildDownloadFileName, OneSeparatorAndNoWayOutOfTheFolder) {
 }
 
 TEST(BuildDownloadFileName, WaitsATenthOfASecond) {
+    const PauseScaleScope fullLength(1.0);
     QTemporaryDir dir;
     QElapsedTimer clock;
     clock.start();

@@ -44,6 +44,8 @@ protected:
         AppDir = app.path() + "/";
         test::LoadEnglishTables();
         LinkTimeScale = 0.05;
+        // Most tests only wait through the settle; those about it wait it whole.
+        SettleTimeScale = 0.2;
         UseIrSock = false;
         QcEdition = false;
         WindowsName = "Debian GNU/Linux 12";
@@ -64,6 +66,7 @@ protected:
         UnloadForm<frmDebug>();
         instrument.reset();
         LinkTimeScale = 1.0;
+        SettleTimeScale = 1.0;
         UseIrSock = false;
     }
 
@@ -115,11 +118,15 @@ protected:
 
 TEST_P(LinkEndToEndTest, ConnectsExchangesAndDisconnects) {
     instrument->setHandler("RAE", [](const QByteArray& args) { return QByteArray("ACK") + args + "\x05\x06"; });
+    SettleTimeScale = 1.0;
     QElapsedTimer clock;
     clock.start();
     ASSERT_EQ(Connect(), 0);
     // The instrument is given its model's settle time before the first command.
     EXPECT_GE(clock.elapsed(), ScaledMs(SettleTimeMs(GetParam().model)));
+    // An unframed reply ends with a silence on the line; a framed one with its end byte.
+    EXPECT_EQ(window->Apax1->DeliverySilenceMs(),
+              GetParam().wire == sim::WireProfile::Unframed ? UnframedReplySilenceMs() : 0);
     ASSERT_EQ(boxes.calls().size(), 1);  // the steps to put the instrument in PC mode
     EXPECT_EQ(boxes.calls()[0].title, "Establishing Infrared Communication");
     EXPECT_TRUE(boxes.calls()[0].prompt.contains(QString("MODE button")));
@@ -225,6 +232,7 @@ TEST_P(LinkEndToEndTest, ModePressDuringAnOperationEndsTheLink) {
 
 TEST_P(LinkEndToEndTest, ModePressWhileSettlingFailsTheConnect) {
     if (SettleTimeMs(GetParam().model) < 5000) GTEST_SKIP() << "no keep-alive falls inside this settle time";
+    SettleTimeScale = 1.0;
     // Once the connect settles, the next keep-alive meets the MODE button.
     QTimer watch;
     bool armed = false;
@@ -484,6 +492,17 @@ TEST_P(ConnectTest, InfraredMonitorThatCannotStartNamesItsError) {
 
 INSTANTIATE_TEST_SUITE_P(VexaLite, ConnectTest, ::testing::Values(Profile{1, sim::WireProfile::Unframed, "Vexa Lite"}));
 
+// The silence that ends an unframed reply follows the time scale, but pieces
+// of a reply a few milliseconds apart stay one reply however short the scale.
+TEST(ReplySilence, FollowsTheTimeScaleDownToTenMilliseconds) {
+    const QList<QPair<double, int>> cases = {{1.0, 30}, {0.5, 15}, {0.3, 10}, {0.05, 10}, {0.001, 10}};
+    for (const auto& [scale, milliseconds] : cases) {
+        LinkTimeScale = scale;
+        EXPECT_EQ(UnframedReplySilenceMs(), milliseconds) << scale;
+    }
+    LinkTimeScale = 1.0;
+}
+
 // Each model is given its own time to settle after the connect; the tests
 // run it scaled, and one connect below at its full length.
 TEST(SettleTime, EachModelHasItsOwn) {
@@ -499,6 +518,7 @@ class RealTimingTest : public LinkEndToEndTest {};
 // One connect at the program's own timings: 50 ms ticks and the 2 s settle.
 TEST_P(RealTimingTest, ConnectAndCommandAtFullTimings) {
     LinkTimeScale = 1.0;
+    SettleTimeScale = 1.0;
     QElapsedTimer clock;
     clock.start();
     ASSERT_EQ(Connect(), 0);

@@ -48,6 +48,8 @@ protected:
         AppDir = app.path() + "/";
         LoadEnglishTables();
         LinkTimeScale = 0.05;
+        // The settle is only waited through here; its length is checked on the link.
+        SettleTimeScale = 0.2;
         UseIrSock = false;
         QcEdition = false;
         WindowsName = "Windows_NT";  // no wake-up burst
@@ -58,6 +60,7 @@ protected:
         UnloadWindow();
         instrument.reset();
         LinkTimeScale = 1.0;
+        SettleTimeScale = 1.0;
         CancelRequested = false;
     }
 

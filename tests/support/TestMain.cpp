@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "core/Utilities.h"
 #include "families/Families.h"
 #include "link/frmDownload.h"
 #include "sim/lib/TimeScale.h"
@@ -29,6 +30,9 @@ int main(int argc, char** argv) {
     fenlor::PlugInFamilies();
     // The simulated instruments keep pace with the program's scaled waits.
     fenlor::sim::SetTimeScaleSource([] { return fenlor::LinkTimeScale; });
+    // The program's fixed pauses (a status line left up a moment) are only
+    // waited through here; the tests of PauseMs check their length.
+    fenlor::PauseScale = 0.05;
 
     // A dialog that reached a real modal loop (no test answered it) would
     // wait for a user forever: fail the test and close the dialog instead.

@@ -530,7 +530,7 @@ void ListFoundModel(frmDownload& window, int model) {
 
 void EndQcStation(frmDownload& window, const QString& name) {
     window.IR_DEVICE_PutToSleep(name, StrToHex("STB"));
-    DelayMs(500);
+    PauseMs(500);
     EndProgram();
 }
 

@@ -270,7 +270,7 @@ void ShowTable(int points, Build build, Setup setup, Fill fill) {
     fill(0, rows);
     TableFirstRecord = 0;
     window.HighlightRecord(1, 1);
-    DelayMs(100);
+    PauseMs(100);
     QApplication::restoreOverrideCursor();
     ShowModal(window);
     UnloadForm<frmVexaLiteDtable>();

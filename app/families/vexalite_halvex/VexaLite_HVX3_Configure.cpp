@@ -600,7 +600,7 @@ void HVX3_VL_Configure(frmDownload& window, int model) {
     window.IR_DEVICE_PutToSleep(name, StrToHex("STB"));
     // A QC station ends once its one instrument is done, however it went.
     if (QcEdition) {
-        DelayMs(500);
+        PauseMs(500);
         EndProgram();
     }
 }

@@ -88,12 +88,12 @@ bool HVX3_VL_OpenDataFile(const QString& modelName, const QString& path) {
     SessionCommentsModified = false;
 
     ShowFileReadProgress(UITexts[1120] + modelName + UITexts[1121]);
-    DelayMs(100);
+    PauseMs(100);
     HVX3_VL_LoadSessionList(modelName);
     ShowFileReadProgress(UITexts[1120] + modelName + UITexts[1122]);
-    DelayMs(150);
+    PauseMs(150);
     if (IsLoaded<frmVexaSummary>()) LoadedForm<frmVexaSummary>().mnuFileItem[2]->setEnabled(true);
-    DelayMs(100);
+    PauseMs(100);
     ShowSummaryAction(20, " ");
     if (IsLoaded<frmDownload>()) LoadedForm<frmDownload>().DisplayStatusLine(true, 0, " ");
     return true;

@@ -532,7 +532,7 @@ void HVX3_VL_LoadDataTable(const QString& modelName, const HVX3VLSessionHeader& 
         return;
     }
 
-    DelayMs(100);
+    PauseMs(100);
     QApplication::restoreOverrideCursor();
     ShowModal(TableWindow());
     UnloadForm<frmVexaLiteDtable>();

@@ -120,7 +120,7 @@ GraphArrays KU_BuildGraphArrays(const KUSession& s, const KUHeaderData& header, 
 bool KU_LoadGraphArrays(const KUSession& session) {
     WaitCursor wait;
     ShowSummaryAction(10, UITexts[1200]);
-    DelayMs(100);
+    PauseMs(100);
     SessionPointCount = session.PointCount;
     if (session.PointCount != qint32(session.Samples.size()) || session.PointCount < 2) {
         MsgBox(UITexts[442] + " 9\r\n" + UITexts[443] + "Subscript out of range\r\n\r\n" + UITexts[444],

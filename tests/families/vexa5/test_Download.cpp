@@ -377,6 +377,7 @@ TEST_F(Vexa5DownloadTest, CancelDuringTheBlocksEndsTheSession) {
 
 TEST_F(Vexa5DownloadTest, ASilentInstrumentIsNotContactedAndNothingIsSent) {
     v5.setSilent(true);
+    LinkTimeScale = 0.01;  // nothing answers: the wake-up minute is only waited through
     ShowEarlierSessions();
     ListInstrument();
     Download();

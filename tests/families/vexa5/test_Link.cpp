@@ -148,6 +148,7 @@ TEST_F(Vexa5LinkTest, ConnectEndsOnCancelOrAfterItsMinute) {
         QString box;
     } cases[] = {{"cancelled", true, "Connection Interrupted by User!"},
                  {"no answer in 60 s", false, "Vexa 5 Could NOT be Contacted!"}};
+    LinkTimeScale = 0.01;  // nothing answers: the minute is only waited through
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::MsgBoxRecorder recorder;

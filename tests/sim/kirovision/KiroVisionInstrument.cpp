@@ -12,7 +12,9 @@ constexpr int kPageCommandSize = 133;
 // Long enough that a page split by a carrier and delayed by a busy machine
 // still arrives whole; Romsmith's own page time-out is far longer.
 constexpr int kShortCommandMs = 2000;
-constexpr int kSplitPauseMs = 10;
+// The second piece of a reply cut in two follows after this pause: apart
+// on the line, yet well inside Romsmith's quiet time.
+constexpr int kSplitPauseMs = 3;
 constexpr int kTrailerOffset = 61124;
 constexpr int kVersionInTrailer = 20;
 const QList<QByteArray> kCommands = {"ENQ", "VFL", "WEP", "PFM"};

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "sim/lib/PseudoTerminal.h"
+#include "sim/lib/TimeScale.h"
 
 namespace fenlor::sim {
 
@@ -92,7 +93,6 @@ InfraredInstrument::InfraredInstrument(WireProfile profile, QObject* parent)
     for (const char* letters : {"ENQ", "STB", "OFF", "SHP", "WUP", "JMP", "CLD", "CLE"}) setHandler(letters, Ack);
     quiet_.setSingleShot(true);
     quiet_.setTimerType(Qt::PreciseTimer);
-    quiet_.setInterval(CommandQuietMs);
     connect(&quiet_, &QTimer::timeout, this, [this] { handleBody(std::exchange(unframed_, {})); });
     chunkTimer_.setSingleShot(true);
     chunkTimer_.setTimerType(Qt::PreciseTimer);
@@ -157,7 +157,9 @@ void InfraredInstrument::receive(Carrier carrier, const QByteArray& bytes) {
         return;
     }
     unframed_ += bytes;
-    quiet_.start();
+    // The program writes each command at once, so the quiet that ends it
+    // keeps pace with the program's scaled waits.
+    quiet_.start(PacedMs(CommandQuietMs));
 }
 
 void InfraredInstrument::scanFrames(const QByteArray& bytes) {

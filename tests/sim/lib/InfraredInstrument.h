@@ -58,7 +58,7 @@ public:
         DropLine,          // the line goes dead after dropAfterBytes() of the reply
     };
 
-    // A silent line this long ends an unframed command.
+    // A silent line this long (at the program's time scale) ends an unframed command.
     static constexpr int CommandQuietMs = 15;
 
     explicit InfraredInstrument(WireProfile profile, QObject* parent = nullptr);
