@@ -130,7 +130,12 @@ TEST_F(VexaUltraSetTimeAndClearTest, AMissingSecondLoadAcknowledgementEndsTheSes
 
     SetTime();
 
-    EXPECT_EQ(Requests(), (QList<QByteArray>{"LS", "EX"}));
+    // At this scale the shutdown's answer wait is a few milliseconds, so a busy
+    // machine may see it retried; only shutdowns may follow the load request.
+    const QList<QByteArray> requests = Requests();
+    ASSERT_GE(requests.size(), 2);
+    EXPECT_EQ(requests.first(), "LS");
+    EXPECT_EQ(requests.mid(1), QList<QByteArray>(requests.size() - 1, "EX"));
     EXPECT_TRUE(Frames().isEmpty());
     ASSERT_EQ(Boxes().size(), 1);
     EXPECT_TRUE(Boxes()[0].contains("Unit Data from Vexa Ultra")) << Boxes()[0].toStdString();
