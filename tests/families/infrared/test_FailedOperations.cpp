@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <cctype>
 #include <functional>
 #include <memory>
 
@@ -70,7 +71,7 @@ struct FailCase {
     const char* boxTitle;        // the box that tells the failure
 };
 
-class FailedOperationTest : public InfraredWindowTest<AnyInstrument> {
+class FailedOperationTest : public InfraredWindowTest<AnyInstrument>, public ::testing::WithParamInterface<FailCase> {
 protected:
     void Run(const FailCase& c) {
         Prepare(c.instrument, c.listed);
@@ -89,64 +90,71 @@ protected:
     }
 };
 
+const FailCase Cases[] = {
+    // Vexa Lite and Halvex 3
+    {"Vexa Lite download, unit block refused", VexaLiteModel, VexaLiteSim, Operation::Download, "RAE", Fault::Nak,
+     " Vexa Lite Datalogger Download Error", "Datalogger Download Error"},
+    {"Vexa Lite download, a Halvex 3 answering", VexaLiteModel, Halvex3Sim, Operation::Download, "XXX", Fault::Nak,
+     " Vexa Lite Datalogger Download Error", "Datalogger Download Error"},
+    {"Halvex 3 download, board check unanswered", Halvex3Model, Halvex3Sim, Operation::Download, "CKD",
+     Fault::Silence, " Halvex 3 Datalogger Download Error", "Datalogger Download Error"},
+    {"Vexa Lite configure, unit block refused", VexaLiteModel, VexaLiteSim, Operation::Configure, "RAE", Fault::Nak,
+     " Vexa Lite Configuration Download Error", "Configuration Download Error"},
+    {"Halvex 3 configure, a Vexa Lite answering", Halvex3Model, VexaLiteSim, Operation::Configure, "XXX", Fault::Nak,
+     " Halvex 3 Configuration Download Error", "Configuration Download Error"},
+    {"Vexa Lite set time, clock refused", VexaLiteModel, VexaLiteSim, Operation::SetTime, "STC", Fault::Nak,
+     " Could NOT Set Time on the Vexa Lite", "Vexa Lite"},
+    {"Halvex 3 set time, board check refused", Halvex3Model, Halvex3Sim, Operation::SetTime, "CKD", Fault::Nak,
+     " Could NOT Set Time on the Halvex 3", "Halvex 3"},
+    {"Halvex 3 clear, clear refused", Halvex3Model, Halvex3Sim, Operation::Clear, "CLD", Fault::Nak,
+     " The Datalogger was NOT Cleared! ", "Halvex 3"},
+    // Dorrun and Sableon
+    {"Dorrun download, unit block refused", DorrunModel, DorrunSim, Operation::Download, "RAE", Fault::Nak,
+     " Dorrun Datalogger Download Error", "Datalogger Download Error"},
+    {"Sableon download, a KiroPro answering", SableonModel, KiroProSim, Operation::Download, "XXX", Fault::Nak,
+     " Sableon Datalogger Download Error", "Datalogger Download Error"},
+    {"Dorrun configure, unit block refused", DorrunModel, DorrunSim, Operation::Configure, "RAE", Fault::Nak,
+     " Dorrun Configuration Download Error", "Configuration Download Error"},
+    {"Sableon configure, clock unanswered", SableonModel, SableonSim, Operation::Configure, "RTC", Fault::Silence,
+     " Sableon Configuration Download Error", "Configuration Download Error"},
+    {"Dorrun set time, clock refused", DorrunModel, DorrunSim, Operation::SetTime, "STC", Fault::Nak,
+     " Could NOT Set Time on the Dorrun", "Error Setting Instrument's Clock"},
+    {"Dorrun clear, event log refused", DorrunModel, DorrunSim, Operation::Clear, "CLE", Fault::Nak,
+     " The Datalogger was Cleared, but Clearing Eventlogger FAILED! ", "Dorrun"},
+    // KiroPro, KiroLtd, KiroVision
+    {"KiroPro download, unit block refused", KiroProModel, KiroProSim, Operation::Download, "RAE", Fault::Nak,
+     " KiroPro Datalogger Download Error", "Datalogger Download Error"},
+    {"KiroLtd download, event count refused", KiroLtdModel, KiroLtdSim, Operation::Download, "CKE", Fault::Nak,
+     " KiroLtd Datalogger Download Error", "Datalogger Download Error"},
+    {"KiroVision EX download, flash version refused", KiroVisionEXModel, KiroVisionEXSim, Operation::Download, "VFL",
+     Fault::Nak, " KiroVision EX Datalogger Download Error", "Datalogger Download Error"},
+    {"KiroPro configure, sensor block refused", KiroProModel, KiroProSim, Operation::Configure, "RAE", Fault::Nak,
+     " KiroPro Configuration Download Error", "Configuration Download Error"},
+    {"KiroPro configure, a Sableon answering", KiroProModel, SableonSim, Operation::Configure, "XXX", Fault::Nak,
+     " KiroPro Configuration Download Error", "Configuration Download Error"},
+    {"KiroVision IR set time, clock refused", KiroVisionIRModel, KiroVisionIRSim, Operation::SetTime, "STC",
+     Fault::Nak, " Could NOT Set Time on the KiroVision IR", "Error Setting Instrument's Clock"},
+    {"KiroLtd clear, event log refused", KiroLtdModel, KiroLtdSim, Operation::Clear, "CLE", Fault::Nak,
+     " The Eventlogger was NOT Cleared! ", "KiroLtd"},
+};
+
+std::string CaseName(const ::testing::TestParamInfo<FailCase>& info) {
+    std::string name;
+    for (const char c : std::string(info.param.name))
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    return name;
+}
+
 }  // namespace
 
-TEST_F(FailedOperationTest, EveryFailedOperationEndsRedWithItsBox) {
-    const FailCase cases[] = {
-        // Vexa Lite and Halvex 3
-        {"Vexa Lite download, unit block refused", VexaLiteModel, VexaLiteSim, Operation::Download, "RAE", Fault::Nak,
-         " Vexa Lite Datalogger Download Error", "Datalogger Download Error"},
-        {"Vexa Lite download, a Halvex 3 answering", VexaLiteModel, Halvex3Sim, Operation::Download, "XXX", Fault::Nak,
-         " Vexa Lite Datalogger Download Error", "Datalogger Download Error"},
-        {"Halvex 3 download, board check unanswered", Halvex3Model, Halvex3Sim, Operation::Download, "CKD",
-         Fault::Silence, " Halvex 3 Datalogger Download Error", "Datalogger Download Error"},
-        {"Vexa Lite configure, unit block refused", VexaLiteModel, VexaLiteSim, Operation::Configure, "RAE", Fault::Nak,
-         " Vexa Lite Configuration Download Error", "Configuration Download Error"},
-        {"Halvex 3 configure, a Vexa Lite answering", Halvex3Model, VexaLiteSim, Operation::Configure, "XXX", Fault::Nak,
-         " Halvex 3 Configuration Download Error", "Configuration Download Error"},
-        {"Vexa Lite set time, clock refused", VexaLiteModel, VexaLiteSim, Operation::SetTime, "STC", Fault::Nak,
-         " Could NOT Set Time on the Vexa Lite", "Vexa Lite"},
-        {"Halvex 3 set time, board check refused", Halvex3Model, Halvex3Sim, Operation::SetTime, "CKD", Fault::Nak,
-         " Could NOT Set Time on the Halvex 3", "Halvex 3"},
-        {"Halvex 3 clear, clear refused", Halvex3Model, Halvex3Sim, Operation::Clear, "CLD", Fault::Nak,
-         " The Datalogger was NOT Cleared! ", "Halvex 3"},
-        // Dorrun and Sableon
-        {"Dorrun download, unit block refused", DorrunModel, DorrunSim, Operation::Download, "RAE", Fault::Nak,
-         " Dorrun Datalogger Download Error", "Datalogger Download Error"},
-        {"Sableon download, a KiroPro answering", SableonModel, KiroProSim, Operation::Download, "XXX", Fault::Nak,
-         " Sableon Datalogger Download Error", "Datalogger Download Error"},
-        {"Dorrun configure, unit block refused", DorrunModel, DorrunSim, Operation::Configure, "RAE", Fault::Nak,
-         " Dorrun Configuration Download Error", "Configuration Download Error"},
-        {"Sableon configure, clock unanswered", SableonModel, SableonSim, Operation::Configure, "RTC", Fault::Silence,
-         " Sableon Configuration Download Error", "Configuration Download Error"},
-        {"Dorrun set time, clock refused", DorrunModel, DorrunSim, Operation::SetTime, "STC", Fault::Nak,
-         " Could NOT Set Time on the Dorrun", "Error Setting Instrument's Clock"},
-        {"Dorrun clear, event log refused", DorrunModel, DorrunSim, Operation::Clear, "CLE", Fault::Nak,
-         " The Datalogger was Cleared, but Clearing Eventlogger FAILED! ", "Dorrun"},
-        // KiroPro, KiroLtd, KiroVision
-        {"KiroPro download, unit block refused", KiroProModel, KiroProSim, Operation::Download, "RAE", Fault::Nak,
-         " KiroPro Datalogger Download Error", "Datalogger Download Error"},
-        {"KiroLtd download, event count refused", KiroLtdModel, KiroLtdSim, Operation::Download, "CKE", Fault::Nak,
-         " KiroLtd Datalogger Download Error", "Datalogger Download Error"},
-        {"KiroVision EX download, flash version refused", KiroVisionEXModel, KiroVisionEXSim, Operation::Download, "VFL",
-         Fault::Nak, " KiroVision EX Datalogger Download Error", "Datalogger Download Error"},
-        {"KiroPro configure, sensor block refused", KiroProModel, KiroProSim, Operation::Configure, "RAE", Fault::Nak,
-         " KiroPro Configuration Download Error", "Configuration Download Error"},
-        {"KiroPro configure, a Sableon answering", KiroProModel, SableonSim, Operation::Configure, "XXX", Fault::Nak,
-         " KiroPro Configuration Download Error", "Configuration Download Error"},
-        {"KiroVision IR set time, clock refused", KiroVisionIRModel, KiroVisionIRSim, Operation::SetTime, "STC",
-         Fault::Nak, " Could NOT Set Time on the KiroVision IR", "Error Setting Instrument's Clock"},
-        {"KiroLtd clear, event log refused", KiroLtdModel, KiroLtdSim, Operation::Clear, "CLE", Fault::Nak,
-         " The Eventlogger was NOT Cleared! ", "KiroLtd"},
-    };
-    for (const FailCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        Run(c);
-        EXPECT_EQ(Status(), QString::fromLatin1(c.status));
-        EXPECT_EQ(StatusColour(), QColor(255, 0, 0));
-        EXPECT_TRUE(BoxTitled(QString::fromLatin1(c.boxTitle))) << Prompts().join("\n").toStdString();
-        // Nothing went on to a dialog or a session window.
-        EXPECT_TRUE(modalWindows.isEmpty()) << modalWindows.join(", ").toStdString();
-        UnloadWindow();
-    }
+TEST_P(FailedOperationTest, EndsRedWithItsBox) {
+    const FailCase& c = GetParam();
+    Run(c);
+    EXPECT_EQ(Status(), QString::fromLatin1(c.status));
+    EXPECT_EQ(StatusColour(), QColor(255, 0, 0));
+    EXPECT_TRUE(BoxTitled(QString::fromLatin1(c.boxTitle))) << Prompts().join("\n").toStdString();
+    // Nothing went on to a dialog or a session window.
+    EXPECT_TRUE(modalWindows.isEmpty()) << modalWindows.join(", ").toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryInfraredFamily, FailedOperationTest, ::testing::ValuesIn(Cases), CaseName);
