@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <cctype>
+#include <ostream>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -165,6 +167,8 @@ struct WaitCase {
     bool qc = false;   // run by the QC edition, whose Configure is the QC download
 };
 
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
+
 constexpr std::optional<Operation> Download = Operation::Download, Configure = Operation::Configure,
                                    SetTime = Operation::SetTime, Clear = Operation::Clear, Scan = std::nullopt;
 
@@ -307,39 +311,51 @@ protected:
 
 }  // namespace
 
-TEST_F(DockedWaitsTest, CancelEndsEveryWaitAtOnceAndTheSessionIsStillEnded) {
-    for (const WaitCase& c : Cases()) {
-        SCOPED_TRACE(c.name);
-        bool cancelShown = false;
-        const Outcome o = RunCase(c, [&cancelShown](Dock&, frmDownload& window) {
-            cancelShown = !window.CB_Cancel->isHidden();
-            window.CB_Cancel->click();
-        });
-        if (o.sinceAct < 0) continue;
-        EXPECT_LT(o.sinceAct, CancelBoundMs);
-        EXPECT_TRUE(cancelShown);
-        if (c.operation) {
-            EXPECT_EQ(o.status, Cancelled);
-            EXPECT_EQ(o.statusColour, QColor(255, 0, 0));
-        }
-        EXPECT_EQ(o.exHeard, c.sessionOpen ? 1 : 0);
+namespace {
+
+// One test a case, so that each stays short and a failure names its wait.
+class EveryDockedWait : public DockedWaitsTest, public ::testing::WithParamInterface<WaitCase> {};
+
+std::string WaitName(const ::testing::TestParamInfo<WaitCase>& info) {
+    std::string name;
+    for (const char c : std::string(info.param.name))
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    return name;
+}
+
+}  // namespace
+
+TEST_P(EveryDockedWait, CancelEndsItAtOnceAndTheSessionIsStillEnded) {
+    const WaitCase& c = GetParam();
+    bool cancelShown = false;
+    const Outcome o = RunCase(c, [&cancelShown](Dock&, frmDownload& window) {
+        cancelShown = !window.CB_Cancel->isHidden();
+        window.CB_Cancel->click();
+    });
+    if (o.sinceAct < 0) return;
+    EXPECT_LT(o.sinceAct, CancelBoundMs);
+    EXPECT_TRUE(cancelShown);
+    if (c.operation) {
+        EXPECT_EQ(o.status, Cancelled);
+        EXPECT_EQ(o.statusColour, QColor(255, 0, 0));
+    }
+    EXPECT_EQ(o.exHeard, c.sessionOpen ? 1 : 0);
+}
+
+TEST_P(EveryDockedWait, ALostLineEndsItWithinASecondWithTheFamilysText) {
+    const WaitCase& c = GetParam();
+    const Outcome o = RunCase(c, [](Dock& dock, frmDownload&) { dock.base->dropLine(); });
+    if (o.sinceAct < 0) return;
+    EXPECT_LT(o.sinceAct, LostLineBoundMs);
+    EXPECT_TRUE(o.lastBox.contains("COMMUNICATION ERROR: Lost Contact with Instrument")) << o.lastBox.toStdString();
+    // The scan tells the port's loss and goes on with its own last line.
+    if (c.operation) {
+        EXPECT_EQ(o.status, c.model == KiroUltra ? LostKiro : LostVexa);
+        EXPECT_EQ(o.statusColour, QColor(255, 0, 0));
     }
 }
 
-TEST_F(DockedWaitsTest, ALostLineEndsEveryWaitWithinASecondWithTheFamilysText) {
-    for (const WaitCase& c : Cases()) {
-        SCOPED_TRACE(c.name);
-        const Outcome o = RunCase(c, [](Dock& dock, frmDownload&) { dock.base->dropLine(); });
-        if (o.sinceAct < 0) continue;
-        EXPECT_LT(o.sinceAct, LostLineBoundMs);
-        EXPECT_TRUE(o.lastBox.contains("COMMUNICATION ERROR: Lost Contact with Instrument")) << o.lastBox.toStdString();
-        // The scan tells the port's loss and goes on with its own last line.
-        if (c.operation) {
-            EXPECT_EQ(o.status, c.model == KiroUltra ? LostKiro : LostVexa);
-            EXPECT_EQ(o.statusColour, QColor(255, 0, 0));
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Operations, EveryDockedWait, ::testing::ValuesIn(Cases()), WaitName);
 
 // A Cancel in the scheduled run writes why in the results file, shows no
 // box, and ends the run: the instruments after it are not contacted.

@@ -7,6 +7,7 @@
 
 #include <QPushButton>
 #include <cctype>
+#include <ostream>
 #include <functional>
 #include <memory>
 
@@ -70,6 +71,8 @@ struct FailCase {
     const char* status;          // the line the operation ends on
     const char* boxTitle;        // the box that tells the failure
 };
+
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
 
 class FailedOperationTest : public InfraredWindowTest<AnyInstrument>, public ::testing::WithParamInterface<FailCase> {
 protected:
