@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <cctype>
 #include <ostream>
 #include <QLabel>
 #include <QListWidget>
@@ -30,6 +29,7 @@
 #include "sim/lib/KiroUltraInstrument.h"
 #include "sim/lib/Vexa5Instrument.h"
 #include "sim/lib/VexaUltraInstrument.h"
+#include "support/CaseNames.h"
 #include "support/Responders.h"
 
 using namespace fenlor;
@@ -309,19 +309,8 @@ protected:
     test::TempAppDir app;
 };
 
-}  // namespace
-
-namespace {
-
 // One test a case, so that each stays short and a failure names its wait.
 class EveryDockedWait : public DockedWaitsTest, public ::testing::WithParamInterface<WaitCase> {};
-
-std::string WaitName(const ::testing::TestParamInfo<WaitCase>& info) {
-    std::string name;
-    for (const char c : std::string(info.param.name))
-        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-    return name;
-}
 
 }  // namespace
 
@@ -355,7 +344,7 @@ TEST_P(EveryDockedWait, ALostLineEndsItWithinASecondWithTheFamilysText) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, EveryDockedWait, ::testing::ValuesIn(Cases()), WaitName);
+INSTANTIATE_TEST_SUITE_P(Operations, EveryDockedWait, ::testing::ValuesIn(Cases()), test::CaseName<WaitCase>);
 
 // A Cancel in the scheduled run writes why in the results file, shows no
 // box, and ends the run: the instruments after it are not contacted.

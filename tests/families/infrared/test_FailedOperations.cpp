@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
-#include <cctype>
 #include <ostream>
 #include <functional>
 #include <memory>
@@ -20,6 +19,7 @@
 #include "sim/lib/DorrunSableonInstrument.h"
 #include "sim/lib/KiroInstrument.h"
 #include "sim/lib/VexaLiteInstrument.h"
+#include "support/CaseNames.h"
 #include "support/InfraredWindowTest.h"
 
 using namespace fenlor;
@@ -141,13 +141,6 @@ const FailCase Cases[] = {
      " The Eventlogger was NOT Cleared! ", "KiroLtd"},
 };
 
-std::string CaseName(const ::testing::TestParamInfo<FailCase>& info) {
-    std::string name;
-    for (const char c : std::string(info.param.name))
-        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-    return name;
-}
-
 }  // namespace
 
 TEST_P(FailedOperationTest, EndsRedWithItsBox) {
@@ -160,4 +153,4 @@ TEST_P(FailedOperationTest, EndsRedWithItsBox) {
     EXPECT_TRUE(modalWindows.isEmpty()) << modalWindows.join(", ").toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryInfraredFamily, FailedOperationTest, ::testing::ValuesIn(Cases), CaseName);
+INSTANTIATE_TEST_SUITE_P(EveryInfraredFamily, FailedOperationTest, ::testing::ValuesIn(Cases), test::CaseName<FailCase>);
