@@ -322,7 +322,7 @@ void ReadGraphSettings() {
     ReadIniKeys({{QStringLiteral("Graph"), GraphOptionsKeys(GraphOptions)}});
 }
 
-bool WriteIniFile(QString* error) {
+QByteArray SettingsFileBytes() {
     QStringList lines;
     for (const IniSection& section : SettingsFileLayout()) {
         lines << '[' + section.name + ']';
@@ -330,8 +330,11 @@ bool WriteIniFile(QString* error) {
             if (key.lines) lines << key.lines();
         lines << QString();
     }
-    if (!WriteFileSafely(IniPath, ToAnsi(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")), error))
-        return false;
+    return ToAnsi(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+bool WriteIniFile(QString* error) {
+    if (!WriteFileSafely(IniPath, SettingsFileBytes(), error)) return false;
     RegistryWrite(HKeyLocalMachine, QStringLiteral("Software\\Harnwick\\Fenlor"), QStringLiteral("Location"), AppDir);
     return true;
 }
