@@ -157,9 +157,11 @@ std::vector<IniKey> Concat(std::vector<IniKey> first, Keys... rest) {
     return first;
 }
 
-// The settings file, section by section, in the order it is written.
-std::vector<IniSection> SettingsFileLayout() {
-    return {
+// The settings file, section by section, in the order it is written. Its
+// keys read and write the settings through references, so one layout serves
+// every read and write of the run.
+const std::vector<IniSection>& SettingsFileLayout() {
+    static const std::vector<IniSection> layout{
         {"Language", {LanguageKey()}},
         {"Communications",
          Concat(PortListKeys("SelectedComPorts", SelectedComPortCount, "Selected", SelectedComPorts),
@@ -186,6 +188,7 @@ std::vector<IniSection> SettingsFileLayout() {
         // ComDetectOnStartUp is recognised in any section like every key, and never written.
         {"DataTable", {FileExportTypeKey(), BooleanKey("ExportAlarmLegend", ExportAlarmLegend), ComDetectOnStartUpKey()}},
     };
+    return layout;
 }
 
 void SetSettingsDefaults() {
@@ -285,18 +288,24 @@ void ApplyFirmwareBlockSizes() {
 
 namespace {
 
-// Reads the lines of the settings file into the keys of `layout`, in any
-// order and section. A value of the wrong form shows a critical box and ends
-// the reading there: the keys read so far keep their values, the rest their
-// defaults.
-void ReadIniKeys(const std::vector<IniSection>& layout) {
-    const auto lines = ReadIniLines(IniPath);
-    if (!lines) return;
-    QHash<QString, const IniKey*> keys;
+// The keys of a layout that read a value, by key.
+using IniKeyIndex = QHash<QString, const IniKey*>;
+
+IniKeyIndex IndexOfKeys(const std::vector<IniSection>& layout) {
+    IniKeyIndex keys;
     for (const IniSection& section : layout)
         for (const IniKey& key : section.keys)
             if (key.read) keys.insert(key.key, &key);
+    return keys;
+}
 
+// Reads the lines of the settings file into the keys, in any order and
+// section. A value of the wrong form shows a critical box and ends the
+// reading there: the keys read so far keep their values, the rest their
+// defaults.
+void ReadIniKeys(const IniKeyIndex& keys) {
+    const auto lines = ReadIniLines(IniPath);
+    if (!lines) return;
     try {
         for (const QString& line : *lines) {
             const auto keyValue = SplitIniLine(line);
@@ -311,18 +320,22 @@ void ReadIniKeys(const std::vector<IniSection>& layout) {
 }  // namespace
 
 void ReadIniFile() {
+    static const IniKeyIndex keys = IndexOfKeys(SettingsFileLayout());
     SetSettingsDefaults();
-    ReadIniKeys(SettingsFileLayout());
+    ReadIniKeys(keys);
 }
 
 void ReadGraphSettings() {
+    // Like the whole file's, the [Graph] keys work through references.
+    static const std::vector<IniSection> layout{{QStringLiteral("Graph"), GraphOptionsKeys(GraphOptions)}};
+    static const IniKeyIndex keys = IndexOfKeys(layout);
     const bool changed = GraphOptions.Changed;
     GraphOptions = DefaultGraphOptions();
     GraphOptions.Changed = changed;
-    ReadIniKeys({{QStringLiteral("Graph"), GraphOptionsKeys(GraphOptions)}});
+    ReadIniKeys(keys);
 }
 
-bool WriteIniFile(QString* error) {
+QByteArray SettingsFileBytes() {
     QStringList lines;
     for (const IniSection& section : SettingsFileLayout()) {
         lines << '[' + section.name + ']';
@@ -330,8 +343,11 @@ bool WriteIniFile(QString* error) {
             if (key.lines) lines << key.lines();
         lines << QString();
     }
-    if (!WriteFileSafely(IniPath, ToAnsi(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")), error))
-        return false;
+    return ToAnsi(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+bool WriteIniFile(QString* error) {
+    if (!WriteFileSafely(IniPath, SettingsFileBytes(), error)) return false;
     RegistryWrite(HKeyLocalMachine, QStringLiteral("Software\\Harnwick\\Fenlor"), QStringLiteral("Location"), AppDir);
     return true;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -91,6 +92,10 @@ void ReadIniFile();
 // Reads only the [Graph] keys into GraphOptions (their defaults first, and
 // the unstored Changed flag kept); every other setting stays as it is.
 void ReadGraphSettings();
+
+// The whole settings file as WriteIniFile writes it, from the settings as
+// they stand.
+QByteArray SettingsFileBytes();
 
 // Rewrites IniPath whole, then records AppDir in the registry. On failure the
 // old file is left as it was and false is returned (with the reason in *error).

@@ -95,6 +95,7 @@ TEST_F(SettingsFile, DefaultsAreWrittenByteForByteAndRecordTheApplicationFolder)
     ASSERT_TRUE(WriteIniFile());
 
     EXPECT_EQ(Ini(), DefaultsFixture());
+    EXPECT_EQ(SettingsFileBytes(), Ini());
     EXPECT_EQ(RegistryRead(HKeyLocalMachine, "Software\\Harnwick\\Fenlor", "Location").toString(), AppDir);
 }
 

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <pty.h>
 #include <unistd.h>
@@ -44,6 +45,14 @@ void StartWidgetApplication() {
     if (!QCoreApplication::instance()) new QApplication(argc, argv);
     LoadUITexts();
     SetMsgBoxResponder([](const MsgBoxCall&) { return Mb::OK; });
+}
+
+const QByteArray& PaddedImage(const QByteArray& bytes, qsizetype size, char fill) {
+    static QByteArray image;
+    image.resize(size);
+    std::memset(image.data(), fill, size_t(size));
+    std::memcpy(image.data(), bytes.constData(), size_t(qMin(bytes.size(), size)));
+    return image;
 }
 
 QByteArray RepeatedImage(const QByteArray& bytes, int offset, int size) {

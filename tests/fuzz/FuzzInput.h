@@ -38,6 +38,12 @@ void StartApplication();
 // The same with widgets, for targets that fill a window.
 void StartWidgetApplication();
 
+// The bytes as the start of an image of `size` bytes whose rest holds only
+// `fill`, as an instrument leaves the slots it has not written: a short real
+// file stands for a whole one. One buffer serves every input of the run, so
+// that no input pays for allocating an image; it holds until the next call.
+const QByteArray& PaddedImage(const QByteArray& bytes, qsizetype size, char fill);
+
 // The input repeated to `offset + size` bytes, from `offset` on: an image of
 // a fixed size made of whatever input the fuzzer gave.
 QByteArray RepeatedImage(const QByteArray& bytes, int offset, int size);

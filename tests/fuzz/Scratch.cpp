@@ -1,5 +1,6 @@
 #include "Scratch.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,8 +16,11 @@ QString Folder() {
 }
 
 void Write(const QString& path, const QByteArray& bytes) {
+    static qint64 stamp = 0;
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()) return;
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() &&
+        file.setFileTime(QDateTime::fromSecsSinceEpoch(++stamp), QFileDevice::FileModificationTime))
+        return;
     std::fprintf(stderr, "Broken promise: the scratch folder can be written\n");
     std::abort();
 }

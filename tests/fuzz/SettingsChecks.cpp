@@ -1,24 +1,11 @@
 #include "SettingsChecks.h"
 
-#include <QFile>
-
 #include "FuzzInput.h"
 #include "Scratch.h"
 #include "core/Global.h"
 #include "core/Settings.h"
 
 namespace fenlor::fuzz {
-
-namespace {
-
-QByteArray WrittenSettings() {
-    Require(WriteIniFile(), "the settings file can be written");
-    QFile file(IniPath);
-    Require(file.open(QIODevice::ReadOnly), "the settings file written can be opened");
-    return file.readAll();
-}
-
-}  // namespace
 
 void StartWithScratchSettings() {
     StartApplication();
@@ -27,12 +14,16 @@ void StartWithScratchSettings() {
     qputenv("FENLOR_REGISTRY", (DataDir + "registry.ini").toLocal8Bit());
 }
 
+// The file written is put in place by a scratch write rather than by the
+// program's safe save, whose temporary file, rename and registry entry read
+// nothing and would cost more than the reading itself.
 void ReadSettingsAndRequireTheyReadBack(const QByteArray& bytes, const std::function<void()>& read) {
     scratch::Write(IniPath, bytes);
     read();
-    const QByteArray written = WrittenSettings();
+    const QByteArray written = SettingsFileBytes();
+    scratch::Write(IniPath, written);
     read();
-    Require(WrittenSettings() == written, "settings written read back the same");
+    Require(SettingsFileBytes() == written, "settings written read back the same");
 }
 
 }  // namespace fenlor::fuzz

@@ -89,10 +89,11 @@ void CheckSessionList(const QByteArray& bytes) {
         VU_SessionListLine(1, headers[slot], QDate(1990, 1, 1));
     }
     for (int s = 0; s < VUHeaderSlots; ++s) Require(headers[s].EndStamp == before[s].EndStamp);
+    static const QString coFormat = VU_ToxFormat("CO", true);
     for (const VUSessionHeader& h : headers) {
         const VUSummaryCell low = VU_ReadingCell(h.O2Low, 10, " 0.0 %", h.O2LowAlarm, VUAlarmSide::Below);
         Require(!low.Alarm || (h.O2LowAlarm != 0 && h.O2Low < h.O2LowAlarm));
-        VU_TwaCell(h.TOX1TWA, VU_ToxFormat("CO", true), h.TOX1TWAAlarm, true);
+        VU_TwaCell(h.TOX1TWA, coFormat, h.TOX1TWAAlarm, true);
         VU_ReadingCell(h.LELPeak, 200, " 0.0 %", h.LELAlarm, VUAlarmSide::Above);
     }
 }

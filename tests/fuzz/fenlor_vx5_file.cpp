@@ -27,9 +27,6 @@ QByteArray TextFile(const QByteArray& bytes) {
     return text;
 }
 
-// The input as the start of a whole old image, the rest unused (DDh).
-QByteArray OldImage(const QByteArray& bytes) { return bytes.leftJustified(int(V5OldFileSize), char(0xDD), true); }
-
 void CheckRead(const V5DataFileContent& content) {
     if (content.outcome != V5DataFileContent::Read) return;
     const V5SessionSet& set = content.set;
@@ -62,6 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes = input.Rest();
     if (mode == 0) CheckRead(V5_DecodeDataFile(bytes));
     else if (mode == 1) CheckRead(V5_DecodeDataFile(TextFile(bytes)));
-    else CheckRead(V5_ReadOldFormat(OldImage(bytes)));
+    else CheckRead(V5_ReadOldFormat(fenlor::fuzz::PaddedImage(bytes, V5OldFileSize, char(0xDD))));  // the rest unused
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "FuzzInput.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Files.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Graphs.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Sessions.h"
@@ -20,11 +21,6 @@ namespace {
 void Require(bool condition) {
     if (!condition) abort();
 }
-
-// The input as the start of a whole file, the rest unused (DDh), as an
-// instrument leaves the records it has not written: a short real file
-// stands for a whole one.
-QByteArray WholeFile(const QByteArray& bytes) { return bytes.leftJustified(int(VUDataFileSize), char(0xDD), true); }
 
 void CheckSessions(const VUDataFileContent& content) {
     for (int slot : VU_BuildSessionList(content.Headers, content.Records)) {
@@ -64,6 +60,7 @@ void Check(const QByteArray& bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     Check(bytes);
-    Check(WholeFile(bytes));
+    // The input as the start of a whole file, the rest unused.
+    Check(fenlor::fuzz::PaddedImage(bytes, VUDataFileSize, char(0xDD)));
     return 0;
 }

@@ -1,7 +1,6 @@
 // Fenlor's registry file on any bytes: every value the program reads comes
 // back as text or nothing, and the value it writes (its location) reads back
 // as written, whatever else the file holds.
-#include <QFile>
 
 #include "FuzzInput.h"
 #include "Scratch.h"
@@ -40,10 +39,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // A new file each time: the settings store keeps what it read of a file
-    // whose size and time have not changed, and inputs come faster than that.
-    static int run = 0;
-    const QString path = scratch::Folder() + "registry-" + QString::number(++run) + ".ini";
+    // One file for the run (a scratch write gives it a time of its own, so
+    // the settings store, which keeps what it read of an unchanged file,
+    // reads every input): a new file each input would leave one more entry
+    // in the store's cache every time, and the leak check would scan for it.
+    static const QString path = scratch::Folder() + "registry.ini";
     scratch::Write(path, fuzz::Input(data, size).Rest());
     qputenv("FENLOR_REGISTRY", path.toLocal8Bit());
     for (const Value& value : kValues) {
@@ -55,6 +55,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (RegistryWrite(HKeyLocalMachine, kLocationKey, QStringLiteral("Location"), location))
         fuzz::Require(ReadLocalMachineValue(kLocationKey, QStringLiteral("Location")) == location,
                       "the location written reads back");
-    QFile::remove(path);
     return 0;
 }

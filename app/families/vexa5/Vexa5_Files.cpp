@@ -5,6 +5,7 @@
 #include "link/Instrument_IO_Codec.h"
 #include "platform/AnsiText.h"
 
+#include <cstring>
 #include <limits>
 #include <numeric>
 
@@ -175,6 +176,15 @@ private:
     const QByteArray& bytes_;
 };
 
+// A slot the instrument never wrote holds DDh throughout, and most slots of an
+// image are such: theirs is parsed once.
+V5DataloggerRecord OldRecordAt(const QByteArray& bytes, qint64 offset) {
+    static const QByteArray emptySlot(V5RecordSize, char(0xDD));
+    static const V5DataloggerRecord emptyRecord = V5_ParseOldDataloggerRecord(emptySlot);
+    if (std::memcmp(bytes.constData() + offset, emptySlot.constData(), V5RecordSize) == 0) return emptyRecord;
+    return V5_ParseOldDataloggerRecord(bytes.mid(offset, V5RecordSize));
+}
+
 }  // namespace
 
 int V5_GetFileFormatNumber(const QByteArray& bytes) {
@@ -310,7 +320,7 @@ V5DataFileContent V5_ReadOldFormat(const QByteArray& bytes) {
     }
     V5RecordSlotArray records(V5RecordSlots);
     for (int s = 0; s < V5RecordSlots; ++s)
-        records[std::size_t(s)] = V5_ParseOldDataloggerRecord(bytes.mid(recordsAt + s * V5RecordSize, V5RecordSize));
+        records[std::size_t(s)] = OldRecordAt(bytes, recordsAt + qint64(s) * V5RecordSize);
     V5ConvertResult converted = V5_ConvertOldSessions(headers, records);
     if (!converted.Set)
         return Failed(converted.Error == V5ConvertError::NoAlarmRecord ? V5DataFileContent::NoAlarmRecord

@@ -1,6 +1,5 @@
 #include "families/vexaultra_kiroultra/KiroUltra_Sessions.h"
 
-#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -17,15 +16,18 @@ qint32 Reading(quint16 word) { return word > 0x7FFF ? qint32(word) - 65535 : qin
 // CInt and CLng: halves go to the even neighbour.
 qint32 RoundEven(double value) { return qint32(std::nearbyint(value)); }
 
+// Ring positions marked, one flag a word.
+using RingMarks = std::vector<bool>;
+
 // The positions of the session records: each 8000h outside the six words of
 // a record already taken.
 std::vector<int> RecordPositions(const std::vector<quint16>& ring) {
     std::vector<int> records;
-    QSet<int> recordWords;
+    RingMarks recordWords(KURingWords);
     for (int p = 0; p < KURingWords; ++p) {
-        if (ring[p] != KURecordMark || recordWords.contains(p)) continue;
+        if (ring[p] != KURecordMark || recordWords[p]) continue;
         records.push_back(p);
-        for (int k = 1; k < KURecordWords; ++k) recordWords.insert(Wrap(p + k));
+        for (int k = 1; k < KURecordWords; ++k) recordWords[Wrap(p + k)] = true;
     }
     return records;
 }
@@ -33,12 +35,12 @@ std::vector<int> RecordPositions(const std::vector<quint16>& ring) {
 // The readings before the record at `record`, walking back to a start mark,
 // erased memory or the end of another record, and never more than the ring
 // holds besides the record itself.
-std::vector<qint32> ReadingsBefore(const std::vector<quint16>& ring, int record, const QSet<int>& recordEnds) {
+std::vector<qint32> ReadingsBefore(const std::vector<quint16>& ring, int record, const RingMarks& recordEnds) {
     int count = 0;
     while (count < KURingWords - KURecordWords) {
         const int p = Wrap(record - 1 - count);
         const quint16 word = ring[p];
-        if (word == KUStartMark || word == KUErasedMark || word == KURecordMark || recordEnds.contains(p)) break;
+        if (word == KUStartMark || word == KUErasedMark || word == KURecordMark || recordEnds[p]) break;
         ++count;
     }
     std::vector<qint32> readings;
@@ -158,8 +160,8 @@ double KU_StopTimeOfRecord(quint16 w0, quint16 w1, quint16 w2) {
 std::vector<KUSession> KU_ExtractSessionData(const QByteArray& kept) {
     const std::vector<quint16> ring = KU_BuildRing(kept);
     const std::vector<int> records = RecordPositions(ring);
-    QSet<int> recordEnds;
-    for (const int r : records) recordEnds.insert(Wrap(r + KURecordWords - 1));
+    RingMarks recordEnds(KURingWords);
+    for (const int r : records) recordEnds[Wrap(r + KURecordWords - 1)] = true;
     std::vector<KUSession> sessions;
     for (const int r : records) {
         std::vector<qint32> readings = ReadingsBefore(ring, r, recordEnds);

@@ -4,7 +4,9 @@
 #include "platform/AnsiText.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
+#include <type_traits>
 
 namespace fenlor {
 
@@ -56,6 +58,37 @@ int FileWord(const QByteArray& image, int offset) {
     return quint8(image.at(offset)) | quint8(image.at(offset + 1)) << 8;
 }
 
+// A slot the instrument never wrote holds DDh throughout, and most slots of a
+// file are such: theirs is decoded and encoded once, and a slot is matched
+// against it byte for byte.
+static_assert(std::has_unique_object_representations_v<VUDataloggerRecord>);
+
+const QByteArray& EmptySlotImage() {
+    static const QByteArray image(VURecordSize, char(0xDD));
+    return image;
+}
+
+const VUDataloggerRecord& EmptySlotRecord() {
+    static const VUDataloggerRecord record = VU_DecodeFileDataloggerRecord(EmptySlotImage());
+    return record;
+}
+
+const QByteArray& EmptySlotFileImage() {
+    static const QByteArray image = VU_EncodeFileDataloggerRecord(EmptySlotRecord());
+    return image;
+}
+
+VUDataloggerRecord DecodeFileRecordAt(const QByteArray& bytes, qint64 offset) {
+    const char* image = bytes.constData() + offset;
+    if (std::memcmp(image, EmptySlotImage().constData(), VURecordSize) == 0) return EmptySlotRecord();
+    return VU_DecodeFileDataloggerRecord(QByteArray(image, VURecordSize));
+}
+
+QByteArray EncodeFileRecord(const VUDataloggerRecord& record) {
+    if (std::memcmp(&record, &EmptySlotRecord(), sizeof record) == 0) return EmptySlotFileImage();
+    return VU_EncodeFileDataloggerRecord(record);
+}
+
 }  // namespace
 
 QByteArray VU_EncodeFileSessionHeader(const VUSessionHeader& header) {
@@ -90,7 +123,7 @@ QByteArray VU_EncodeDataFile(const std::vector<VUSessionHeader>& headers,
     for (int slot = 0; slot < VUHeaderSlots; ++slot) file += VU_FileComment(header(slot).Comment);
     for (int slot = 0; slot < VUHeaderSlots; ++slot) file += VU_EncodeFileSessionHeader(header(slot));
     for (int slot = 0; slot < VURecordSlots; ++slot)
-        file += VU_EncodeFileDataloggerRecord(slot < int(records.size()) ? records[slot] : VUDataloggerRecord{});
+        file += EncodeFileRecord(slot < int(records.size()) ? records[slot] : VUDataloggerRecord{});
     return file;
 }
 
@@ -112,8 +145,7 @@ VUDataFileContent VU_DecodeDataFile(const QByteArray& bytes) {
     }
     content.Records.resize(VURecordSlots);
     for (int slot = 0; slot < VURecordSlots; ++slot)
-        content.Records[slot] =
-            VU_DecodeFileDataloggerRecord(bytes.mid(VUFileRecordsOffset + slot * VURecordSize, VURecordSize));
+        content.Records[slot] = DecodeFileRecordAt(bytes, VUFileRecordsOffset + qint64(slot) * VURecordSize);
     return content;
 }
 

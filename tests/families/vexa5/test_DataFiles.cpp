@@ -254,6 +254,26 @@ TEST(Vexa5DataFiles, AnOldImageIsTakenByItsSizeAndConverted) {
     EXPECT_EQ(saved.set.Sessions[1].PointCount, 3);
 }
 
+// Unused slots as an instrument leaves them, DDh throughout, convert as the
+// marked ones do; a slot of DDh that carries a session number is a record of
+// that session, its readings DDDDh.
+TEST(Vexa5DataFiles, AnOldImageWhoseUnusedSlotsAreAllDDhConvertsTheSame) {
+    QByteArray image = OldImage();
+    image.replace(RecordsAt + 2 * 64, 7197 * 64, QByteArray(7197 * 64, char(0xDD)));
+    const V5DataFileContent marked = V5_DecodeDataFile(OldImage());
+    const V5DataFileContent filled = V5_DecodeDataFile(image);
+    ASSERT_EQ(filled.outcome, V5DataFileContent::Read);
+    EXPECT_EQ(V5_EncodeDataFile(filled.set.Sessions, filled.set.Records),
+              V5_EncodeDataFile(marked.set.Sessions, marked.set.Records));
+
+    PutLE(image, RecordsAt + 2 * 64, 1, 2);
+    const V5DataFileContent longer = V5_DecodeDataFile(image);
+    ASSERT_EQ(longer.outcome, V5DataFileContent::Read);
+    EXPECT_EQ(longer.set.Sessions[1].PointCount, 4);
+    EXPECT_EQ(longer.set.Records[3].O2Peak, 0xDDDD - 65536);
+    EXPECT_EQ(longer.set.Records[3].LastWord, 0xDDDD);
+}
+
 TEST(Vexa5DataFiles, OldImagesOfTheWrongSizeOrContent) {
     const QByteArray image = OldImage();
     // Its first item is no number, so the old reader takes it and finds it short.

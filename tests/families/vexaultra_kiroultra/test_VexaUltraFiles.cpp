@@ -131,6 +131,31 @@ TEST(VexaUltraDataFile, AHandWrittenFileReadsAndIsRewrittenByteForByte) {
     EXPECT_EQ(VU_BuildSessionList(content.Headers, content.Records), (std::vector<int>{1, 0}));
 }
 
+// Slots the instrument never wrote (DDh throughout) next to slots that differ
+// from them in one byte only, at either end or in a reading: each slot reads
+// as the record decoder reads it alone, and the file is rewritten byte for byte.
+TEST(VexaUltraDataFile, EmptySlotsAndSlotsOneByteFromEmptyReadAndWriteBack) {
+    QByteArray file = HandWrittenFile();
+    file.replace(RecordsAt + 32 * 7, 32 * 3593, QByteArray(32 * 3593, char(0xDD)));
+    const struct {
+        int slot;
+        int byte;
+        char value;
+    } nearlyEmpty[] = {{8, 0, char(0xDC)}, {9, 31, '\0'}, {10, 2, char(0xFF)}, {3599, 31, char(0xDE)}};
+    for (const auto& n : nearlyEmpty) file[RecordsAt + 32 * n.slot + n.byte] = n.value;
+
+    const VUDataFileContent content = VU_DecodeDataFile(file);
+    ASSERT_EQ(content.outcome, VUDataFileContent::Read);
+    for (int slot : {7, 8, 9, 10, 11, 3598, 3599}) {
+        const VUDataloggerRecord alone = VU_DecodeFileDataloggerRecord(file.mid(RecordsAt + 32 * slot, 32));
+        EXPECT_EQ(VU_EncodeDataloggerRecord(content.Records[std::size_t(slot)]), VU_EncodeDataloggerRecord(alone))
+            << slot;
+    }
+    EXPECT_EQ(content.Records[7].RecordWord, 0xDDDD);
+    EXPECT_EQ(content.Records[8].RecordWord, 0xDDDC);
+    EXPECT_EQ(VU_EncodeDataFile(content.Headers, content.Records), file);
+}
+
 TEST(VexaUltraDataFile, HeadersAndRecordsFromTheInstrumentSurviveTheFile) {
     for (unsigned seed = 1; seed <= 20; ++seed) {
         VUSessionHeader header = VU_DecodeSessionHeader(test::HeaderImage(seed));
