@@ -145,7 +145,7 @@ TEST_F(KiroUltraConfigureTest, AnUntouchedUploadSendsTheHeaderAsReadButForTheClo
 }
 
 // The image's clock is the PC's as the image goes out, not as it stood
-// before the wake-up (a slow one here: three bursts unanswered) and the
+// before the wake-up (a slow one here: two bursts unanswered) and the
 // waits before the write command.
 TEST_F(KiroUltraConfigureTest, AnUnchangedUploadStampsTheClockAsTheImageIsSent) {
     LinkTimeScale = 0.2;
@@ -158,7 +158,7 @@ TEST_F(KiroUltraConfigureTest, AnUnchangedUploadStampsTheClockAsTheImageIsSent) 
     });
     watch.start(1);
     user = [this](frmKIROConfig& form) {
-        ku.ignoreBursts(3);  // read once the dialog is up: only the upload's wake-up is slow
+        ku.ignoreBursts(2);  // read once the dialog is up: only the upload's wake-up is slow
         form.CB[0]->click();
     };
     Configure();
