@@ -56,6 +56,7 @@ VUSessionHeader Session(int n, VUFlagArray flags) {
 constexpr VUFlagArray AllFour{0, 0, 0, 0x0F};
 
 TEST(VexaUltraSummaryRow, ReadingsMarksAndNotAvailable) {
+    test::LoadEnglishTables();  // the session and alarm labels are texts of the tables
     struct Case {
         const char* what;
         VUFlagArray flags;
