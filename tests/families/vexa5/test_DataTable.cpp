@@ -20,6 +20,12 @@ namespace {
 using test::V5Session;
 using test::V5SensorSetup;
 
+// Headings and marks are texts of the tables: each test loads them itself.
+class Vexa5DataTable : public ::testing::Test {
+protected:
+    void SetUp() override { test::LoadEnglishTables(); }
+};
+
 constexpr qint32 BatteryAndTemperature = 0x2345;  // 3.5 V, 69 °F
 
 // A session of `points` records, each a copy of `record`; the last is its
@@ -54,7 +60,7 @@ V5DataloggerRecord WithFlags1(int byte, quint8 bits, qint32 word = BatteryAndTem
     return r;
 }
 
-TEST(Vexa5DataTable, TemperatureAndBatteryWord) {
+TEST_F(Vexa5DataTable, TemperatureAndBatteryWord) {
     struct Case {
         qint32 word;
         const char* fahrenheit;
@@ -73,7 +79,7 @@ TEST(Vexa5DataTable, TemperatureAndBatteryWord) {
     }
 }
 
-TEST(Vexa5DataTable, BatteryAndPumpMarks) {
+TEST_F(Vexa5DataTable, BatteryAndPumpMarks) {
     struct Case {
         const char* what;
         int byte;
@@ -105,7 +111,7 @@ TEST(Vexa5DataTable, BatteryAndPumpMarks) {
     }
 }
 
-TEST(Vexa5DataTable, ReadingsScaleAsEveryOtherView) {
+TEST_F(Vexa5DataTable, ReadingsScaleAsEveryOtherView) {
     struct Case {
         const char* what;
         V5SensorSetup setup;
@@ -138,7 +144,7 @@ TEST(Vexa5DataTable, ReadingsScaleAsEveryOtherView) {
     }
 }
 
-TEST(Vexa5DataTable, LettersOnlyFromFirmware133) {
+TEST_F(Vexa5DataTable, LettersOnlyFromFirmware133) {
     for (const auto& [word, letters] : {std::pair{0x1133, "zA"}, std::pair{0x1132, ""}}) {
         const Logged l = Session(1, {.FirmwareWord = word}, WithFlags1(3, 0x02));
         V5_BuildTableModel(l.header, l.records);
@@ -147,7 +153,7 @@ TEST(Vexa5DataTable, LettersOnlyFromFirmware133) {
     }
 }
 
-TEST(Vexa5DataTable, RunTimesKeepAllTheirHoursAndTimesCountBackFromTheEnd) {
+TEST_F(Vexa5DataTable, RunTimesKeepAllTheirHoursAndTimesCountBackFromTheEnd) {
     Logged l = Session(101);
     l.header.Interval = 3600;
     V5_BuildTableModel(l.header, l.records);
@@ -186,7 +192,7 @@ ShownTable ShowTable(const Logged& l) {
     return shown;
 }
 
-TEST(Vexa5DataTable, PagesHoldAtMost500Points) {
+TEST_F(Vexa5DataTable, PagesHoldAtMost500Points) {
     for (const auto& [points, rows, next] : {std::tuple{500, 501, false}, std::tuple{501, 501, true},
                                             std::tuple{3, 4, false}}) {
         const ShownTable shown = ShowTable(Session(points));
@@ -195,7 +201,7 @@ TEST(Vexa5DataTable, PagesHoldAtMost500Points) {
     }
 }
 
-TEST(Vexa5DataTable, ADualSensorInSlot1ShowsItsGasSecond) {
+TEST_F(Vexa5DataTable, ADualSensorInSlot1ShowsItsGasSecond) {
     V5DataloggerRecord r;
     r.TOX1Peak = 11;
     r.TOX2Peak = 22;
@@ -224,7 +230,7 @@ std::pair<QStringList, QStringList> ExportedLines(const QString& separator) {
     return {fields(lines.value(headings)), fields(lines.value(headings + 1))};
 }
 
-TEST(Vexa5DataTable, ExportPutsTheDualSensorsGasBeforeTOX2InSlot1) {
+TEST_F(Vexa5DataTable, ExportPutsTheDualSensorsGasBeforeTOX2InSlot1) {
     V5DataloggerRecord r;
     r.TOX1Peak = 355;
     r.TOX2Peak = 47;
