@@ -71,6 +71,7 @@ void BuildDorrun(const DRSBSessionHeader& header, const std::vector<DRSBDatalogg
 
 class FamilyTables : public ::testing::Test {
 protected:
+    void SetUp() override { LoadEnglishTables(); }
     void TearDown() override {
         ShowCeilingAlarm = ShowNeedsCalAlarm = ShowSpanCalPointsAlarm = true;
         TableDataReady = false;
@@ -226,7 +227,9 @@ TEST_F(FamilyTables, TableExportWritesTheCellsOfTheTable) {
     DRSBDataloggerRecord r = DorrunRecord();
     r.O2Min = 190;     // marked: the export writes the bare reading
     r.TOX1Peak = -999;  // no value
-    BuildDorrun(DorrunHeader(1, false), {r});
+    const DRSBSessionHeader header = DorrunHeader(1, false);
+    BuildDorrun(header, {r});
+    DR_SB_SetupDataTableGrid(header);  // names the gases, as the table shown before an export does
     SessionPointCount = 1;
     O2Installed = TOX1Installed = true;
     LELInstalled = TOX2Installed = false;
