@@ -309,6 +309,11 @@ void frmDownload::RunOperation(Operation operation) {
     // A Cancel or a failure of an earlier operation does not carry into this one.
     CancelRequested = false;
     failureStatus_.clear();
+    // Nor does a line an earlier operation lost: the port is closed, and the
+    // waits this one may start with must not read the old loss as a new one.
+    if (IsLoaded<frmMain>())
+        for (SerialPort* port : {LoadedForm<frmMain>().MSComm, LoadedForm<frmMain>().MhComm1})
+            if (port && !port->PortOpen()) port->SetPortOpen(false);
     CommandBtnDisable();
     FileMenuInvisible();
     EnableCOMLights();
