@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +11,10 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include "core/Global.h"
 #include "core/UITexts.h"
+#include "link/frmDownload.h"
+#include "platform/Forms.h"
 #include "platform/Dialogs.h"
 
 namespace fenlor::fuzz {
@@ -45,6 +49,17 @@ void StartWidgetApplication() {
     if (!QCoreApplication::instance()) new QApplication(argc, argv);
     LoadUITexts();
     SetMsgBoxResponder([](const MsgBoxCall&) { return Mb::OK; });
+}
+
+void StartWithDockedInstrument(int model, const QString& name) {
+    StartWidgetApplication();
+    SetInputBoxResponder([](const InputBoxCall&) { return std::optional<QString>(); });
+    SetModalResponder([](QDialog&) { return 0; });
+    frmDownload& window = LoadedForm<frmDownload>();
+    FoundInstrumentCount = 1;
+    FoundInstruments[1] = {model, 3, "38400,N,8,1"};
+    window.lst_Instruments->addItem(name);
+    window.lst_Instruments->setCurrentRow(0);
 }
 
 const QByteArray& PaddedImage(const QByteArray& bytes, qsizetype size, char fill) {

@@ -37,6 +37,10 @@ QString AcknowledgedReply(const QByteArray& bytes);
 void StartApplication();
 // The same with widgets, for targets that fill a window.
 void StartWidgetApplication();
+// The widget application with every box, input box and question answered,
+// and the docked instrument of `model` listed and chosen in the download
+// window, as a configuration reaches it.
+void StartWithDockedInstrument(int model, const QString& name);
 
 // The bytes as the start of an image of `size` bytes whose rest holds only
 // `fill`, as an instrument leaves the slots it has not written: a short real

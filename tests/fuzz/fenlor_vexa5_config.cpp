@@ -14,8 +14,6 @@
 #include "core/UITexts.h"
 #include "families/vexa5/Vexa5.h"
 #include "families/vexa5/Vexa5_Config.h"
-#include "link/frmDownload.h"
-#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 
 using namespace fenlor;
@@ -31,16 +29,8 @@ void SetUpOnce() {
     static bool done = false;
     if (done) return;
     done = true;
-    fuzz::StartWidgetApplication();
-    SetMsgBoxResponder([](const MsgBoxCall&) { return int(Mb::OK); });
-    SetInputBoxResponder([](const InputBoxCall&) { return std::optional<QString>(); });
-    SetModalResponder([](QDialog&) { return 0; });
+    fuzz::StartWithDockedInstrument(5, QStringLiteral("Vexa 5"));
     RegisterConfigFamily(QStringLiteral("Vexa 5"), V5_ConfigFamily());
-    frmDownload& window = LoadedForm<frmDownload>();
-    FoundInstrumentCount = 1;
-    FoundInstruments[1] = {5, 3, "38400,N,8,1"};
-    window.lst_Instruments->addItem(QStringLiteral("Vexa 5"));
-    window.lst_Instruments->setCurrentRow(0);
 }
 
 }  // namespace

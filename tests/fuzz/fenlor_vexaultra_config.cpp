@@ -15,8 +15,6 @@
 #include "core/UITexts.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Config.h"
 #include "families/vexaultra_kiroultra/VexaUltra_ConfigForm.h"
-#include "link/frmDownload.h"
-#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 
 using namespace fenlor;
@@ -32,16 +30,8 @@ void SetUpOnce() {
     static bool done = false;
     if (done) return;
     done = true;
-    fuzz::StartWidgetApplication();
-    SetMsgBoxResponder([](const MsgBoxCall&) { return int(Mb::OK); });
-    SetInputBoxResponder([](const InputBoxCall&) { return std::optional<QString>(); });
-    SetModalResponder([](QDialog&) { return 0; });
+    fuzz::StartWithDockedInstrument(4, QStringLiteral("Vexa Ultra"));
     RegisterConfigFamily(QStringLiteral("Vexa Ultra"), VU_ConfigFamily());
-    frmDownload& window = LoadedForm<frmDownload>();
-    FoundInstrumentCount = 1;
-    FoundInstruments[1] = {4, 3, "38400,N,8,1"};
-    window.lst_Instruments->addItem(QStringLiteral("Vexa Ultra"));
-    window.lst_Instruments->setCurrentRow(0);
 }
 
 }  // namespace
