@@ -9,17 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "RomsmithPromise.h"
 #include "OwfsBus.h"
 
 using namespace romsmith;
 
 namespace {
-
-void Require(bool holds, const char* promise) {
-    if (holds) return;
-    std::fprintf(stderr, "Broken promise: %s\n", promise);
-    std::abort();
-}
 
 // Replies from the input, one per request in order: a length byte (FFh: the
 // server has no such path) and that many bytes. The listing comes first.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "RomsmithPromise.h"
 #include "Scratch.h"
 #include "USB.h"
 #include "VexaLink.h"
@@ -19,12 +20,6 @@
 using namespace romsmith;
 
 namespace {
-
-void Require(bool holds, const char* promise) {
-    if (holds) return;
-    std::fprintf(stderr, "Broken promise: %s\n", promise);
-    std::abort();
-}
 
 QString path;
 

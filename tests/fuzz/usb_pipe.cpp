@@ -8,17 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "RomsmithPromise.h"
 #include "USBPipe.h"
 
 using namespace romsmith;
 
 namespace {
-
-void Require(bool holds, const char* promise) {
-    if (holds) return;
-    std::fprintf(stderr, "Broken promise: %s\n", promise);
-    std::abort();
-}
 
 // Reads from the input: a control byte each (bits 0-5 the length, bit 6 a
 // failure, bit 7 a read that gives more than was asked), then its bytes.
