@@ -223,6 +223,10 @@ namespace {
 
 // The Windows-1252 code of the character, or -1 when the code page lacks it.
 int AnsiCode(QChar c) {
+    // ASCII and Latin-1 letters are their own codes; only the rest is looked
+    // up (filters run over every comment of a file, character by character).
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return u;
     const QByteArray byte = ToAnsi(QString(c));
     if (byte[0] == '?' && c != QLatin1Char('?')) return -1;
     return static_cast<unsigned char>(byte[0]);
@@ -293,6 +297,7 @@ QString DecodeSensorNameUpToNul(const QString& text) { return SensorNameFilter(t
 
 QString PadPrintable(const QString& text, int length) {
     QString kept;
+    kept.reserve(text.size());
     for (QChar c : text)
         if (IsPadPrintableChar(AnsiCode(c))) kept += c;
     // Blank is the only white space kept, so trimmed() trims blanks alone.

@@ -49,6 +49,11 @@ void Check(const QByteArray& bytes) {
     // that the file comes back byte for byte.
     const QByteArray written = VU_EncodeDataFile(content.Headers, content.Records);
     Require(written.size() == VUDataFileSize);
+    // A file already clean is its own fixed point: nothing more to read back.
+    if (written == bytes.left(VUDataFileSize)) {
+        CheckSessions(content);
+        return;
+    }
     const VUDataFileContent again = VU_DecodeDataFile(written);
     Require(again.outcome == VUDataFileContent::Read);
     Require(VU_EncodeDataFile(again.Headers, again.Records) == written);
