@@ -304,6 +304,18 @@ QString PadPrintable(const QString& text, int length) {
     return kept.trimmed().leftJustified(length, QChar(' '));
 }
 
+QByteArray PadPrintableAnsi(const QByteArray& text, int length) {
+    QByteArray kept(std::max<qsizetype>(text.size(), length), ' ');
+    char* out = kept.data();
+    qsizetype size = 0;
+    for (char c : text)
+        if (IsPadPrintableChar(static_cast<quint8>(c)) && (size > 0 || c != ' ')) out[size++] = c;
+    // Trailing blanks trimmed are blanks of the padding again.
+    while (size > 0 && out[size - 1] == ' ') --size;
+    kept.resize(std::max<qsizetype>(size, length));
+    return kept;
+}
+
 void TrimOrBlank(QString& text) {
     qsizetype first = 0;
     qsizetype last = text.size();

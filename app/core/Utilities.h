@@ -111,6 +111,10 @@ QString DecodeSensorNameUpToNul(const QString& text);
 // and padded with blanks on the right to `length`; a longer text is not cut.
 QString PadPrintable(const QString& text, int length);
 
+// PadPrintable of Windows-1252 bytes, byte for byte: every character it keeps
+// is ASCII, so the bytes are filtered where they lie.
+QByteArray PadPrintableAnsi(const QByteArray& text, int length);
+
 // Trims blanks on both sides in place; an empty result becomes one blank.
 void TrimOrBlank(QString& text);
 

@@ -2,28 +2,45 @@
 #include "link/Instrument_IO_Codec.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <algorithm>
 #include <array>
 
 namespace fenlor {
 
-// Walks a big-endian instrument image field by field. A family writes one
-// visit function per record, templated on the walker; ImageReader decodes
-// with it and ImageWriter encodes with it, so the two can never disagree on
-// the layout.
+// The order of a number's bytes in an image. An instrument sends its images
+// big-endian; a file may store the same layout little-endian, with every
+// 4-byte field (flags, stamps) byte 3 first as well.
+enum class ByteOrder { BigEndian, LittleEndian };
+
+// Walks an instrument image field by field. A family writes one visit
+// function per record, templated on the walker; ImageReader decodes with it
+// and ImageWriter encodes with it, so the two can never disagree on the
+// layout. The reader reads a view, so a slot of a big block is read where it
+// lies.
 class ImageReader {
 public:
-    explicit ImageReader(const QByteArray& image) : bytes_(image) {}
-    void word(qint32& value) { value = static_cast<qint32>(take(2)); }
+    explicit ImageReader(QByteArrayView image, ByteOrder order = ByteOrder::BigEndian)
+        : data_(reinterpret_cast<const quint8*>(image.data())), size_(image.size()), order_(order) {}
+    void word(qint32& value) { value = static_cast<qint32>(take<2>()); }
     // 16-bit two's complement, but 7FFFh reads as 0.
-    void signedWord(qint32& value) { value = WordToSignedNoMax(static_cast<qint32>(take(2))); }
-    void dword(quint32& value) { value = take(4); }
-    void byte(quint8& value) { value = static_cast<quint8>(take(1)); }
+    void signedWord(qint32& value) { value = WordToSignedNoMax(static_cast<qint32>(take<2>())); }
+    void dword(quint32& value) { value = take<4>(); }
+    void byte(quint8& value) { value = static_cast<quint8>(take<1>()); }
     template <std::size_t N>
     void bytes(std::array<quint8, N>& value) {
-        for (quint8& b : value) byte(b);
+        const qsizetype at = position_;
+        position_ += qsizetype(N);
+        for (std::size_t i = 0; i < N; ++i) {
+            const qsizetype k = at + qsizetype(order_ == ByteOrder::BigEndian ? i : N - 1 - i);
+            value[i] = k < size_ ? data_[k] : 0;
+        }
     }
+    // A text cut short by the end of the image is what is left of it.
     void text(QByteArray& value, int width) {
-        value = bytes_.mid(position_, width);
+        const qsizetype left = size_ - position_;
+        value = left > 0 ? QByteArray(reinterpret_cast<const char*>(data_ + position_), std::min<qsizetype>(width, left))
+                         : QByteArray();
         position_ += width;
     }
     // A field that is not kept; it is written back as NULs.
@@ -31,37 +48,81 @@ public:
 
 private:
     // Bytes past the end read as 0.
-    quint32 take(int width) {
+    template <int Width>
+    quint32 take() {
+        const qsizetype at = position_;
+        position_ += Width;
+        if (at + Width > size_) return takePartial(at, Width);
+        const quint8* p = data_ + at;
+        if constexpr (Width == 1) return p[0];
+        else if constexpr (Width == 2)
+            return order_ == ByteOrder::BigEndian ? quint32(p[0]) << 8 | p[1] : quint32(p[1]) << 8 | p[0];
+        else
+            return order_ == ByteOrder::BigEndian
+                       ? quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3]
+                       : quint32(p[3]) << 24 | quint32(p[2]) << 16 | quint32(p[1]) << 8 | p[0];
+    }
+    quint32 takePartial(qsizetype at, int width) const {
         quint32 value = 0;
-        for (int i = 0; i < width; ++i, ++position_)
-            value = (value << 8) | (position_ < bytes_.size() ? static_cast<quint8>(bytes_[position_]) : 0u);
+        for (int i = 0; i < width; ++i) {
+            const qsizetype k = at + (order_ == ByteOrder::BigEndian ? i : width - 1 - i);
+            value = (value << 8) | (k < size_ ? data_[k] : 0u);
+        }
         return value;
     }
-    const QByteArray& bytes_;
-    int position_ = 0;
+    const quint8* data_;
+    qsizetype size_;
+    ByteOrder order_;
+    qsizetype position_ = 0;
 };
 
+// Builds an image of its own, or appends to one given (a whole file's image,
+// reserved once, takes its records where they go).
 class ImageWriter {
 public:
+    ImageWriter() = default;
+    ImageWriter(QByteArray& image, ByteOrder order) : bytes_(&image), order_(order) {}
+    ImageWriter(const ImageWriter&) = delete;
+    ImageWriter& operator=(const ImageWriter&) = delete;
     void word(qint32 value) { put(static_cast<quint32>(value), 2); }
     void signedWord(qint32 value) { put(static_cast<quint32>(value), 2); }
     void dword(quint32 value) { put(value, 4); }
-    void byte(quint8 value) { bytes_.append(static_cast<char>(value)); }
+    void byte(quint8 value) { bytes_->append(static_cast<char>(value)); }
     template <std::size_t N>
     void bytes(const std::array<quint8, N>& value) {
-        for (quint8 b : value) byte(b);
+        std::array<quint8, N> stored = value;
+        if (order_ == ByteOrder::LittleEndian) std::reverse(stored.begin(), stored.end());
+        bytes_->append(reinterpret_cast<const char*>(stored.data()), qsizetype(N));
     }
     // A short text (a short image left it so) is padded with NULs.
-    void text(const QByteArray& value, int width) { bytes_.append(value.left(width).leftJustified(width, '\0')); }
-    void skip(int width) { bytes_.append(width, '\0'); }
-    const QByteArray& result() const { return bytes_; }
+    void text(const QByteArray& value, int width) {
+        const qsizetype kept = std::min<qsizetype>(value.size(), width);
+        bytes_->append(value.constData(), kept);
+        bytes_->append(width - kept, '\0');
+    }
+    void skip(int width) { bytes_->append(width, '\0'); }
+    const QByteArray& result() const { return *bytes_; }
 
 private:
     void put(quint32 value, int width) {
-        for (int shift = 8 * (width - 1); shift >= 0; shift -= 8) bytes_.append(static_cast<char>(value >> shift));
+        char stored[4];
+        for (int i = 0; i < width; ++i) {
+            const int shift = 8 * (order_ == ByteOrder::BigEndian ? width - 1 - i : i);
+            stored[i] = static_cast<char>(value >> shift);
+        }
+        bytes_->append(stored, width);
     }
-    QByteArray bytes_;
+    QByteArray own_;
+    QByteArray* bytes_ = &own_;
+    ByteOrder order_ = ByteOrder::BigEndian;
 };
+
+// Slot `index` of a block of `size`-byte slots; what is left of it when the
+// block ends early.
+inline QByteArrayView SlotImage(QByteArrayView block, qsizetype index, qsizetype size) {
+    const qsizetype at = std::min(index * size, block.size());
+    return block.sliced(at, std::min(size, block.size() - at));
+}
 
 // Walks a run of words with either walker.
 template <class Io, class Words>

@@ -14,6 +14,7 @@
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
 #include "core/Utilities.h"
+#include "platform/AnsiText.h"
 #include "platform/Registry.h"
 #include "platform/RuntimeError.h"
 #include "support/Responders.h"
@@ -405,6 +406,16 @@ TEST(PadPrintable, KeepsItsSetTrimsAndPads) {
         {"  A  ", 0, "A"},
     };
     for (const Case& c : cases) EXPECT_EQ(PadPrintable(c.text, c.length), c.expected) << c.text.toStdString();
+}
+
+TEST(PadPrintable, AnsiBytesGiveWhatTheTextGives) {
+    QByteArray everyByte;
+    for (int b = 0; b < 256; ++b) everyByte += char(b);
+    const QByteArray cases[] = {"", "   ", "  Site [3] {ok} ~ |x|  ", everyByte, everyByte + "  tail  ", QByteArray(90, 'x'),
+                                QByteArray(80, char(0xDD)), " \x81 a\x9D b \xE9 "};
+    for (const QByteArray& bytes : cases)
+        for (int length : {0, 12, 80})
+            EXPECT_EQ(PadPrintableAnsi(bytes, length), ToAnsi(PadPrintable(FromAnsi(bytes), length))) << bytes.toHex().toStdString();
 }
 
 TEST(TrimOrBlank, TrimsBlanksInPlaceAndNeverLeavesItEmpty) {

@@ -52,8 +52,11 @@ void CheckConfiguration(const QByteArray& bytes) {
 // The bytes as headers and as a ring of records; a short input is repeated.
 void CheckDatalogger(const QByteArray& bytes) {
     if (bytes.isEmpty()) return;
-    RequireStable(bytes, VUHeaderSize, VU_DecodeSessionHeader, VU_EncodeSessionHeader);
-    RequireStable(bytes, VURecordSize, VU_DecodeDataloggerRecord, VU_EncodeDataloggerRecord);
+    RequireStable(
+        bytes, VUHeaderSize, [](const QByteArray& b) { return VU_DecodeSessionHeader(b); }, VU_EncodeSessionHeader);
+    RequireStable(
+        bytes, VURecordSize, [](const QByteArray& b) { return VU_DecodeDataloggerRecord(b); },
+        VU_EncodeDataloggerRecord);
     QByteArray ring = bytes;
     while (ring.size() < VURecordSize * 64) ring += bytes;
     std::vector<VUDataloggerRecord> records;

@@ -40,7 +40,7 @@ bool Reaches(qint32 reading, qint32 level) { return level != 0 && reading >= NoR
 
 }  // namespace
 
-V5SessionHeader V5_DecodeSessionHeader(const QByteArray& bytes) {
+V5SessionHeader V5_DecodeSessionHeader(QByteArrayView bytes) {
     V5SessionHeader h;
     ImageReader io(bytes);
     for (qint32* w : {&h.SessionNumber, &h.SerialNumber, &h.Interval, &h.Word6}) io.word(*w);
@@ -69,7 +69,7 @@ V5SessionHeader V5_DecodeSessionHeader(const QByteArray& bytes) {
     return h;
 }
 
-V5DataloggerRecord V5_DecodeDataloggerRecord(const QByteArray& bytes) {
+V5DataloggerRecord V5_DecodeDataloggerRecord(QByteArrayView bytes) {
     V5DataloggerRecord r;
     ImageReader io(bytes);
     io.word(r.RecordWord);
@@ -87,16 +87,16 @@ V5DataloggerRecord V5_DecodeDataloggerRecord(const QByteArray& bytes) {
 
 V5HeaderSlotArray V5_DecodeHeaderSlots(const QByteArray& headerBlock) {
     V5HeaderSlotArray headers(V5HeaderSlots);
-    for (int s = 0; s < V5HeaderSlots; ++s)
-        headers[s] = V5_DecodeSessionHeader(headerBlock.mid(s * V5HeaderSize, V5HeaderSize));
+    const QByteArrayView block(headerBlock);
+    for (int s = 0; s < V5HeaderSlots; ++s) headers[s] = V5_DecodeSessionHeader(SlotImage(block, s, V5HeaderSize));
     return headers;
 }
 
 V5RecordSlotArray V5_DecodeRecordSlots(const QByteArray& recordBlocks) {
     V5RecordSlotArray records(V5RecordSlots);
     const int received = std::min<qsizetype>(recordBlocks.size() / V5RecordSize, V5RecordSlots);
-    for (int r = 0; r < received; ++r)
-        records[r] = V5_DecodeDataloggerRecord(recordBlocks.mid(r * V5RecordSize, V5RecordSize));
+    const QByteArrayView blocks(recordBlocks);
+    for (int r = 0; r < received; ++r) records[r] = V5_DecodeDataloggerRecord(SlotImage(blocks, r, V5RecordSize));
     return records;
 }
 

@@ -77,8 +77,8 @@ struct V5DataloggerRecord {
 };
 
 // Bytes missing at the end read as 0.
-V5SessionHeader V5_DecodeSessionHeader(const QByteArray& bytes);
-V5DataloggerRecord V5_DecodeDataloggerRecord(const QByteArray& bytes);
+V5SessionHeader V5_DecodeSessionHeader(QByteArrayView bytes);
+V5DataloggerRecord V5_DecodeDataloggerRecord(QByteArrayView bytes);
 
 using V5HeaderSlotArray = std::vector<V5SessionHeader>;   // 0..44
 using V5RecordSlotArray = std::vector<V5DataloggerRecord>; // 0..7,199

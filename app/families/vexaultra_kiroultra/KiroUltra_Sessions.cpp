@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "core/UITexts.h"
 
@@ -9,7 +10,10 @@ namespace fenlor {
 
 namespace {
 
-int Wrap(int position) { return ((position % KURingWords) + KURingWords) % KURingWords; }
+int Wrap(int position) {
+    const int p = position % KURingWords;
+    return p < 0 ? p + KURingWords : p;
+}
 
 qint32 Reading(quint16 word) { return word > 0x7FFF ? qint32(word) - 65535 : qint32(word); }
 
@@ -146,8 +150,13 @@ QString DateTimeText(const std::array<quint8, 7>& parts) {
 
 std::vector<quint16> KU_BuildRing(const QByteArray& kept) {
     std::vector<quint16> ring(KURingWords);
-    int position = 1;
-    for (quint16& word : ring) word = KU_ReadComplementedWord(kept, position);
+    // The words the bytes hold whole are read straight off them, low byte
+    // first, each byte complemented.
+    const int whole = int(std::min<qsizetype>(kept.size() / 2, KURingWords));
+    const auto* bytes = reinterpret_cast<const quint8*>(kept.constData());
+    for (int w = 0; w < whole; ++w) ring[w] = quint16(~(bytes[2 * w] | bytes[2 * w + 1] << 8));
+    int position = 1 + 2 * whole;
+    for (int w = whole; w < KURingWords; ++w) ring[w] = KU_ReadComplementedWord(kept, position);
     return ring;
 }
 
@@ -184,8 +193,17 @@ bool KU_ProcessSessionData(std::vector<KUSession>& sessions, const KUHeaderData&
 }
 
 void KU_SortSessions(std::vector<KUSession>& sessions) {
-    std::stable_sort(sessions.begin(), sessions.end(),
-                     [](const KUSession& a, const KUSession& b) { return a.StopTime > b.StopTime; });
+    // The order is found on indexes and each session then moved once: a
+    // session carries four series, too much to shuffle about while sorting.
+    std::vector<int> order(sessions.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&sessions](int a, int b) { return sessions[a].StopTime > sessions[b].StopTime; });
+    if (std::is_sorted(order.begin(), order.end())) return;
+    std::vector<KUSession> sorted;
+    sorted.reserve(sessions.size());
+    for (int i : order) sorted.push_back(std::move(sessions[std::size_t(i)]));
+    sessions = std::move(sorted);
 }
 
 QString KU_SessionListLine(const KUSession& session, int index, int timeBase) {

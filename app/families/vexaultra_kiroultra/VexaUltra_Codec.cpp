@@ -87,11 +87,26 @@ void VisitRecord(Io& io, Record& r) {
 }
 
 template <class Record, class Visit>
-Record Decode(const QByteArray& bytes, Visit visit) {
+Record Decode(QByteArrayView bytes, Visit visit, ByteOrder order = ByteOrder::BigEndian) {
     Record record;
-    ImageReader reader(bytes);
+    ImageReader reader(bytes, order);
     visit(reader, record);
     return record;
+}
+
+template <class Record, class Visit>
+void Append(QByteArray& image, const Record& record, ByteOrder order, Visit visit) {
+    ImageWriter writer(image, order);
+    visit(writer, record);
+}
+
+// The big-endian image the instrument sends.
+template <class Record>
+QByteArray InstrumentImage(const Record& record, int size, void (*append)(QByteArray&, const Record&, ByteOrder)) {
+    QByteArray image;
+    image.reserve(size);
+    append(image, record, ByteOrder::BigEndian);
+    return image;
 }
 
 template <class Record, class Visit>
@@ -195,20 +210,36 @@ QByteArray VU_EncodeUserList(const VUNameLists& lists) {
     return DockedFrame("DL", NamesPayload(lists.Users), SerialEtx);
 }
 
-VUSessionHeader VU_DecodeSessionHeader(const QByteArray& image) {
-    return Decode<VUSessionHeader>(image, [](auto& io, auto& h) { VisitHeader(io, h); });
+VUSessionHeader VU_DecodeSessionHeader(QByteArrayView image) {
+    return VU_DecodeSessionHeader(image, ByteOrder::BigEndian);
 }
 
 QByteArray VU_EncodeSessionHeader(const VUSessionHeader& header) {
-    return Encode(header, [](auto& io, auto& h) { VisitHeader(io, h); });
+    return InstrumentImage(header, VUHeaderSize, VU_AppendSessionHeader);
 }
 
-VUDataloggerRecord VU_DecodeDataloggerRecord(const QByteArray& image) {
-    return Decode<VUDataloggerRecord>(image, [](auto& io, auto& r) { VisitRecord(io, r); });
+VUDataloggerRecord VU_DecodeDataloggerRecord(QByteArrayView image) {
+    return VU_DecodeDataloggerRecord(image, ByteOrder::BigEndian);
 }
 
 QByteArray VU_EncodeDataloggerRecord(const VUDataloggerRecord& record) {
-    return Encode(record, [](auto& io, auto& r) { VisitRecord(io, r); });
+    return InstrumentImage(record, VURecordSize, VU_AppendDataloggerRecord);
+}
+
+VUSessionHeader VU_DecodeSessionHeader(QByteArrayView image, ByteOrder order) {
+    return Decode<VUSessionHeader>(image, [](auto& io, auto& h) { VisitHeader(io, h); }, order);
+}
+
+void VU_AppendSessionHeader(QByteArray& image, const VUSessionHeader& header, ByteOrder order) {
+    Append(image, header, order, [](auto& io, auto& h) { VisitHeader(io, h); });
+}
+
+VUDataloggerRecord VU_DecodeDataloggerRecord(QByteArrayView image, ByteOrder order) {
+    return Decode<VUDataloggerRecord>(image, [](auto& io, auto& r) { VisitRecord(io, r); }, order);
+}
+
+void VU_AppendDataloggerRecord(QByteArray& image, const VUDataloggerRecord& record, ByteOrder order) {
+    Append(image, record, order, [](auto& io, auto& r) { VisitRecord(io, r); });
 }
 
 int VU_RecordTemperatureF(const VUDataloggerRecord& record) {

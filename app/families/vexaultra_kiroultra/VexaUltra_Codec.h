@@ -1,5 +1,6 @@
 #pragma once
 #include "link/Instrument_IO_Codec.h"
+#include "link/Instrument_IO_Image.h"
 
 #include <QByteArray>
 #include <array>
@@ -190,10 +191,17 @@ QByteArray VU_EncodeUserList(const VUNameLists& lists);      // "DL", 165 bytes,
 
 // ---- Datalogger images -----------------------------------------------------
 
-VUSessionHeader VU_DecodeSessionHeader(const QByteArray& image);
+VUSessionHeader VU_DecodeSessionHeader(QByteArrayView image);
 QByteArray VU_EncodeSessionHeader(const VUSessionHeader& header);
-VUDataloggerRecord VU_DecodeDataloggerRecord(const QByteArray& image);
+VUDataloggerRecord VU_DecodeDataloggerRecord(QByteArrayView image);
 QByteArray VU_EncodeDataloggerRecord(const VUDataloggerRecord& record);
+
+// The same images in either byte order (the ".vxu" file stores them
+// little-endian); the encoders append to `image`.
+VUSessionHeader VU_DecodeSessionHeader(QByteArrayView image, ByteOrder order);
+void VU_AppendSessionHeader(QByteArray& image, const VUSessionHeader& header, ByteOrder order);
+VUDataloggerRecord VU_DecodeDataloggerRecord(QByteArrayView image, ByteOrder order);
+void VU_AppendDataloggerRecord(QByteArray& image, const VUDataloggerRecord& record, ByteOrder order);
 
 // Word 14 of a record.
 int VU_RecordTemperatureF(const VUDataloggerRecord& record);

@@ -1,129 +1,120 @@
 #include "families/vexaultra_kiroultra/VexaUltra_Files.h"
 
 #include "core/Utilities.h"
-#include "platform/AnsiText.h"
 
 #include <algorithm>
 #include <cstring>
-#include <initializer_list>
 #include <type_traits>
 
 namespace fenlor {
 
 namespace {
 
-// The header's fields in order, by width: a text is kept as it is, any
-// other field has its bytes reversed between the instrument's image and the
-// file's.
-struct Field {
-    int width;
-    bool text;
-};
-constexpr Field Word{2, false}, Quad{4, false};
-constexpr Field Text(int width) { return {width, true}; }
-
-const std::vector<Field>& HeaderFields() {
-    static const std::vector<Field> fields = [] {
-        std::vector<Field> f(4, Word);
-        f.insert(f.end(), {Text(VUNameLength), Text(VUNameLength), Quad, Quad, Quad});
-        f.insert(f.end(), 4, Text(6));
-        f.insert(f.end(), {Text(4), Text(4), Text(5), Text(5)});
-        f.insert(f.end(), 11 + 9, Word);
-        f.insert(f.end(), 7, Quad);
-        return f;
-    }();
-    return fields;
-}
-
-const std::vector<Field>& RecordFields() {
-    static const std::vector<Field> fields(VURecordSize / 2, Word);
-    return fields;
-}
-
-// Turns an instrument image into a file image or back: the same operation
-// both ways.
-QByteArray ReverseNumbers(QByteArray image, const std::vector<Field>& fields) {
-    int offset = 0;
-    for (const Field& field : fields) {
-        if (!field.text && offset + field.width <= image.size())
-            std::reverse(image.begin() + offset, image.begin() + offset + field.width);
-        offset += field.width;
-    }
-    return image;
-}
-
 constexpr int LowTemperatureOffset = 92 + 2 * 9;
 
-int FileWord(const QByteArray& image, int offset) {
+int FileWord(QByteArrayView image, int offset) {
     return quint8(image.at(offset)) | quint8(image.at(offset + 1)) << 8;
 }
 
+VUSessionHeader DecodeFullFileHeader(QByteArrayView image) {
+    VUSessionHeader header = VU_DecodeSessionHeader(image, ByteOrder::LittleEndian);
+    header.LowTemperature = FileWord(image, LowTemperatureOffset);
+    header.PeakTemperature = FileWord(image, LowTemperatureOffset + 2);
+    return header;
+}
+
 // A slot the instrument never wrote holds DDh throughout, and most slots of a
-// file are such: theirs is decoded and encoded once, and a slot is matched
-// against it byte for byte.
+// file are such. The records are taken a run of slots at a time: a run wholly
+// empty is matched and copied at once, any other is decoded slot by slot.
 static_assert(std::has_unique_object_representations_v<VUDataloggerRecord>);
+constexpr int SlotsPerRun = 16;
+static_assert(VURecordSlots % SlotsPerRun == 0);
 
-const QByteArray& EmptySlotImage() {
-    static const QByteArray image(VURecordSize, char(0xDD));
+const QByteArray& EmptyRunFileImage() {
+    static const QByteArray image(SlotsPerRun * VURecordSize, char(0xDD));
     return image;
 }
 
-const VUDataloggerRecord& EmptySlotRecord() {
-    static const VUDataloggerRecord record = VU_DecodeFileDataloggerRecord(EmptySlotImage());
-    return record;
+const std::vector<VUDataloggerRecord>& EmptySlotRecords() {
+    static const std::vector<VUDataloggerRecord> records(
+        VURecordSlots, VU_DecodeDataloggerRecord(QByteArrayView(EmptyRunFileImage()).first(VURecordSize),
+                                                 ByteOrder::LittleEndian));
+    return records;
 }
 
-const QByteArray& EmptySlotFileImage() {
-    static const QByteArray image = VU_EncodeFileDataloggerRecord(EmptySlotRecord());
-    return image;
+bool IsEmptyRun(const VUDataloggerRecord* run) {
+    return std::memcmp(run, EmptySlotRecords().data(), SlotsPerRun * sizeof *run) == 0;
 }
 
-VUDataloggerRecord DecodeFileRecordAt(const QByteArray& bytes, qint64 offset) {
-    const char* image = bytes.constData() + offset;
-    if (std::memcmp(image, EmptySlotImage().constData(), VURecordSize) == 0) return EmptySlotRecord();
-    return VU_DecodeFileDataloggerRecord(QByteArray(image, VURecordSize));
+void DecodeFileRecords(const QByteArray& bytes, std::vector<VUDataloggerRecord>& records) {
+    // One copy of the whole empty ring: a copy per slot costs a call per slot.
+    records.resize(VURecordSlots);
+    std::memcpy(records.data(), EmptySlotRecords().data(), VURecordSlots * sizeof(VUDataloggerRecord));
+    for (int run = 0; run < VURecordSlots; run += SlotsPerRun) {
+        const QByteArrayView image = QByteArrayView(bytes).sliced(VUFileRecordsOffset + qint64(run) * VURecordSize,
+                                                                  SlotsPerRun * VURecordSize);
+        if (image == QByteArrayView(EmptyRunFileImage())) continue;
+        for (int slot = 0; slot < SlotsPerRun; ++slot)
+            records[std::size_t(run + slot)] = VU_DecodeDataloggerRecord(
+                image.sliced(slot * VURecordSize, VURecordSize), ByteOrder::LittleEndian);
+    }
 }
 
-QByteArray EncodeFileRecord(const VUDataloggerRecord& record) {
-    if (std::memcmp(&record, &EmptySlotRecord(), sizeof record) == 0) return EmptySlotFileImage();
-    return VU_EncodeFileDataloggerRecord(record);
+void EncodeFileRecords(const std::vector<VUDataloggerRecord>& records, QByteArray& file) {
+    const int given = int(std::min<std::size_t>(records.size(), VURecordSlots));
+    for (int slot = 0; slot < VURecordSlots;) {
+        if (slot % SlotsPerRun == 0 && slot + SlotsPerRun <= given && IsEmptyRun(&records[std::size_t(slot)])) {
+            file += EmptyRunFileImage();
+            slot += SlotsPerRun;
+            continue;
+        }
+        VU_AppendDataloggerRecord(file, slot < given ? records[std::size_t(slot)] : VUDataloggerRecord{},
+                                  ByteOrder::LittleEndian);
+        ++slot;
+    }
 }
 
 }  // namespace
 
 QByteArray VU_EncodeFileSessionHeader(const VUSessionHeader& header) {
-    return ReverseNumbers(VU_EncodeSessionHeader(header), HeaderFields());
+    QByteArray image;
+    image.reserve(VUHeaderSize);
+    VU_AppendSessionHeader(image, header, ByteOrder::LittleEndian);
+    return image;
 }
 
 VUSessionHeader VU_DecodeFileSessionHeader(const QByteArray& image) {
-    const QByteArray full = image.leftJustified(VUHeaderSize, '\0', true);
-    VUSessionHeader header = VU_DecodeSessionHeader(ReverseNumbers(full, HeaderFields()));
-    header.LowTemperature = FileWord(full, LowTemperatureOffset);
-    header.PeakTemperature = FileWord(full, LowTemperatureOffset + 2);
-    return header;
+    if (image.size() >= VUHeaderSize) return DecodeFullFileHeader(image);
+    return DecodeFullFileHeader(image.leftJustified(VUHeaderSize, '\0'));
 }
 
 QByteArray VU_EncodeFileDataloggerRecord(const VUDataloggerRecord& record) {
-    return ReverseNumbers(VU_EncodeDataloggerRecord(record), RecordFields());
+    QByteArray image;
+    image.reserve(VURecordSize);
+    VU_AppendDataloggerRecord(image, record, ByteOrder::LittleEndian);
+    return image;
 }
 
 VUDataloggerRecord VU_DecodeFileDataloggerRecord(const QByteArray& image) {
-    return VU_DecodeDataloggerRecord(ReverseNumbers(image, RecordFields()));
+    return VU_DecodeDataloggerRecord(image, ByteOrder::LittleEndian);
 }
 
 QByteArray VU_FileComment(const QByteArray& comment) {
-    return ToAnsi(PadPrintable(FromAnsi(comment), VUCommentSize)).leftJustified(VUCommentSize, ' ', true);
+    return PadPrintableAnsi(comment, VUCommentSize).left(VUCommentSize);
 }
 
 QByteArray VU_EncodeDataFile(const std::vector<VUSessionHeader>& headers,
                              const std::vector<VUDataloggerRecord>& records) {
-    const auto header = [&](int slot) { return slot < int(headers.size()) ? headers[slot] : VUSessionHeader{}; };
+    static const VUSessionHeader unused;
+    const auto header = [&](int slot) -> const VUSessionHeader& {
+        return slot < int(headers.size()) ? headers[std::size_t(slot)] : unused;
+    };
     QByteArray file;
     file.reserve(VUDataFileSize);
     for (int slot = 0; slot < VUHeaderSlots; ++slot) file += VU_FileComment(header(slot).Comment);
-    for (int slot = 0; slot < VUHeaderSlots; ++slot) file += VU_EncodeFileSessionHeader(header(slot));
-    for (int slot = 0; slot < VURecordSlots; ++slot)
-        file += EncodeFileRecord(slot < int(records.size()) ? records[slot] : VUDataloggerRecord{});
+    for (int slot = 0; slot < VUHeaderSlots; ++slot)
+        VU_AppendSessionHeader(file, header(slot), ByteOrder::LittleEndian);
+    EncodeFileRecords(records, file);
     return file;
 }
 
@@ -139,13 +130,11 @@ VUDataFileContent VU_DecodeDataFile(const QByteArray& bytes) {
     }
     content.Headers.resize(VUHeaderSlots);
     for (int slot = 0; slot < VUHeaderSlots; ++slot) {
-        VUSessionHeader& header = content.Headers[slot];
-        header = VU_DecodeFileSessionHeader(bytes.mid(VUCommentsSize + slot * VUHeaderSize, VUHeaderSize));
+        VUSessionHeader& header = content.Headers[std::size_t(slot)];
+        header = DecodeFullFileHeader(QByteArrayView(bytes).sliced(VUCommentsSize + slot * VUHeaderSize, VUHeaderSize));
         header.Comment = bytes.mid(slot * VUCommentSize, VUCommentSize);
     }
-    content.Records.resize(VURecordSlots);
-    for (int slot = 0; slot < VURecordSlots; ++slot)
-        content.Records[slot] = DecodeFileRecordAt(bytes, VUFileRecordsOffset + qint64(slot) * VURecordSize);
+    DecodeFileRecords(bytes, content.Records);
     return content;
 }
 

@@ -48,16 +48,16 @@ bool Reaches(qint32 reading, qint32 level) { return level != 0 && reading >= NoR
 
 std::vector<VUSessionHeader> VU_DecodeHeaderSlots(const QByteArray& headerBlock) {
     std::vector<VUSessionHeader> headers(VUHeaderSlots);
-    for (int s = 0; s < VUHeaderSlots; ++s)
-        headers[s] = VU_DecodeSessionHeader(headerBlock.mid(s * VUHeaderSize, VUHeaderSize));
+    const QByteArrayView block(headerBlock);
+    for (int s = 0; s < VUHeaderSlots; ++s) headers[s] = VU_DecodeSessionHeader(SlotImage(block, s, VUHeaderSize));
     return headers;
 }
 
 std::vector<VUDataloggerRecord> VU_DecodeRecordSlots(const QByteArray& recordBlocks) {
     std::vector<VUDataloggerRecord> records(VURecordSlots);
     const int received = int(std::min<qsizetype>(recordBlocks.size() / VURecordSize, VURecordSlots));
-    for (int r = 0; r < received; ++r)
-        records[r] = VU_DecodeDataloggerRecord(recordBlocks.mid(r * VURecordSize, VURecordSize));
+    const QByteArrayView blocks(recordBlocks);
+    for (int r = 0; r < received; ++r) records[r] = VU_DecodeDataloggerRecord(SlotImage(blocks, r, VURecordSize));
     return records;
 }
 
