@@ -9,6 +9,7 @@
 #include <QTextEdit>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
@@ -270,10 +271,17 @@ QString SensorNameFilter(const QString& text, bool nulEndsText) {
     return out;
 }
 
-bool IsPadPrintableChar(int code) {
-    return code == 32 || (code >= 40 && code <= 43) || code == 45 || (code >= 48 && code <= 58) ||
-           (code >= 63 && code <= 91) || code == 93 || (code >= 97 && code <= 126);
-}
+// Looked up, not worked out: every character of every comment of a file
+// passes through here.
+constexpr std::array<bool, 128> PadPrintableCodes = [] {
+    std::array<bool, 128> kept{};
+    for (int code = 0; code < 128; ++code)
+        kept[code] = code == 32 || (code >= 40 && code <= 43) || code == 45 || (code >= 48 && code <= 58) ||
+                     (code >= 63 && code <= 91) || code == 93 || (code >= 97 && code <= 126);
+    return kept;
+}();
+
+bool IsPadPrintableChar(int code) { return code >= 0 && code < 128 && PadPrintableCodes[code]; }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace fenlor {
 
@@ -31,6 +32,10 @@ public:
     void bytes(std::array<quint8, N>& value) {
         const qsizetype at = position_;
         position_ += qsizetype(N);
+        if (at + qsizetype(N) <= size_) {
+            copyBytes(value, data_ + at, std::make_index_sequence<N>());
+            return;
+        }
         for (std::size_t i = 0; i < N; ++i) {
             const qsizetype k = at + qsizetype(order_ == ByteOrder::BigEndian ? i : N - 1 - i);
             value[i] = k < size_ ? data_[k] : 0;
@@ -61,6 +66,14 @@ private:
             return order_ == ByteOrder::BigEndian
                        ? quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3]
                        : quint32(p[3]) << 24 | quint32(p[2]) << 16 | quint32(p[1]) << 8 | p[0];
+    }
+    // A field lying whole in the image, byte by byte with no loop.
+    template <std::size_t... I>
+    void copyBytes(std::array<quint8, sizeof...(I)>& value, const quint8* p, std::index_sequence<I...>) const {
+        if (order_ == ByteOrder::BigEndian)
+            ((value[I] = p[I]), ...);
+        else
+            ((value[I] = p[sizeof...(I) - 1 - I]), ...);
     }
     quint32 takePartial(qsizetype at, int width) const {
         quint32 value = 0;

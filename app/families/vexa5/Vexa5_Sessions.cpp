@@ -4,6 +4,7 @@
 #include "platform/Format.h"
 
 #include <algorithm>
+#include <array>
 
 namespace fenlor {
 
@@ -15,9 +16,25 @@ int SessionNumberOf(qint32 word) { return word & V5SessionNumberMask; }
 
 bool IsValidSessionNumber(int n) { return n >= 1 && n <= V5HeaderSlots; }
 
-bool HasHeader(const V5HeaderSlotArray& headers, int n) {
-    return std::any_of(headers.begin(), headers.end(),
-                       [n](const V5SessionHeader& h) { return SessionNumberOf(h.SessionNumber) == n; });
+// Which of the numbers 1-45 the records carry, and which the headers.
+using NumberFlags = std::array<bool, V5HeaderSlots + 1>;
+
+NumberFlags NumbersWithRecords(const V5RecordSlotArray& records) {
+    NumberFlags seen{};
+    for (const V5DataloggerRecord& record : records) {
+        const int n = SessionNumberOf(record.RecordWord);
+        if (IsValidSessionNumber(n)) seen[n] = true;
+    }
+    return seen;
+}
+
+NumberFlags NumbersWithHeaders(const V5HeaderSlotArray& headers) {
+    NumberFlags seen{};
+    for (const V5SessionHeader& header : headers) {
+        const int n = SessionNumberOf(header.SessionNumber);
+        if (IsValidSessionNumber(n)) seen[n] = true;
+    }
+    return seen;
 }
 
 // Slot n - 1 when it carries session n, else the first slot that does.
@@ -107,16 +124,13 @@ void V5_SortSessionNumbers(std::vector<int>& list, int n) {
 }
 
 std::vector<int> V5_BuildSessionList(const V5HeaderSlotArray& headers, const V5RecordSlotArray& records) {
+    // The numbers with both, found in one pass over each.
+    const NumberFlags withRecords = NumbersWithRecords(records);
+    const NumberFlags withHeaders = NumbersWithHeaders(headers);
     std::vector<int> list(V5HeaderSlots, 0);
     int count = 0;
-    for (const V5DataloggerRecord& record : records) {
-        const int n = SessionNumberOf(record.RecordWord);
-        if (IsValidSessionNumber(n) && std::find(list.begin(), list.begin() + count, n) == list.begin() + count)
-            list[count++] = n;
-    }
-    for (int& entry : list)
-        if (entry != 0 && !HasHeader(headers, entry)) entry = 0;
-    count = static_cast<int>(std::count_if(list.begin(), list.end(), [](int n) { return n != 0; }));
+    for (int n = V5HeaderSlots; n >= 1; --n)
+        if (withRecords[n] && withHeaders[n]) list[count++] = n;
     V5_SortSessionNumbers(list, V5HeaderSlots);
 
     // Header order: each header slot in turn brings its session forward.

@@ -86,13 +86,14 @@ bool Below(qint64 value, quint16 level) { return level != 0 && value < level; }
 
 void ComputePeakAndCeiling(KUSession& s, const KUHeaderData& h) {
     s.Peak = -9999;
+    const bool o2 = h.IsO2Model();
     for (qint32& reading : s.Samples) {
         reading = std::max(reading, KUReadingFloor);
         s.Peak = std::max(s.Peak, reading);
         // A reading raised to the floor is still a reading: an O2 session
         // that fell to it is in alarm.
-        const bool hit = h.IsO2Model() ? Above(reading, h.StelAlarm) || Below(reading, h.CeilingAlarm)
-                                       : Above(reading, h.CeilingAlarm);
+        const bool hit =
+            o2 ? Above(reading, h.StelAlarm) || Below(reading, h.CeilingAlarm) : Above(reading, h.CeilingAlarm);
         if (hit) s.CeilingAlarmFlag = true;
     }
 }
@@ -139,11 +140,29 @@ void ComputeRunningAverage(KUSession& s) {
     }
 }
 
-QString Two(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+// At least two digits ("07"). The lines are built by appending to one text:
+// a list of hundreds of sessions is built every time it is shown.
+void AppendTwo(QString& text, int value) {
+    if (value < 0 || value > 99) {
+        text += QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+        return;
+    }
+    text += QLatin1Char(char('0' + value / 10));
+    text += QLatin1Char(char('0' + value % 10));
+}
 
-QString DateTimeText(const std::array<quint8, 7>& parts) {
-    return QString::number(KU_FullYear(parts[6])).rightJustified(4, '0') + " " + MonthNames[parts[4] - 1] + " " +
-           Two(parts[3]) + " " + Two(parts[2]) + ":" + Two(parts[1]) + ":" + Two(parts[0]);
+void AppendDateTime(QString& text, const std::array<quint8, 7>& parts) {
+    text += QString::number(KU_FullYear(parts[6])).rightJustified(4, '0');
+    text += QLatin1Char(' ');
+    text += MonthNames[parts[4] - 1];
+    text += QLatin1Char(' ');
+    AppendTwo(text, parts[3]);
+    text += QLatin1Char(' ');
+    AppendTwo(text, parts[2]);
+    for (int k : {1, 0}) {
+        text += QLatin1Char(':');
+        AppendTwo(text, parts[k]);
+    }
 }
 
 }  // namespace
@@ -207,9 +226,15 @@ void KU_SortSessions(std::vector<KUSession>& sessions) {
 }
 
 QString KU_SessionListLine(const KUSession& session, int index, int timeBase) {
-    const QString mark = session.HasAlarm() ? QStringLiteral(" *") : QStringLiteral(" ");
-    return mark + Two(index + 1) + "  " + " " + DateTimeText(KU_TimeStampToDateParts(session.StartTime, timeBase)) +
-           "   " + DateTimeText(KU_TimeStampToDateParts(session.StopTime, timeBase));
+    QString line;
+    line.reserve(64);
+    line += session.HasAlarm() ? QLatin1String(" *") : QLatin1String(" ");
+    AppendTwo(line, index + 1);
+    line += QLatin1String("   ");
+    AppendDateTime(line, KU_TimeStampToDateParts(session.StartTime, timeBase));
+    line += QLatin1String("   ");
+    AppendDateTime(line, KU_TimeStampToDateParts(session.StopTime, timeBase));
+    return line;
 }
 
 }  // namespace fenlor
