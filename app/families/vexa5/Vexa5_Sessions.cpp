@@ -16,22 +16,14 @@ int SessionNumberOf(qint32 word) { return word & V5SessionNumberMask; }
 
 bool IsValidSessionNumber(int n) { return n >= 1 && n <= V5HeaderSlots; }
 
-// Which of the numbers 1-45 the records carry, and which the headers.
+// Which of the numbers 1-45 the entries carry in their `number` word.
 using NumberFlags = std::array<bool, V5HeaderSlots + 1>;
 
-NumberFlags NumbersWithRecords(const V5RecordSlotArray& records) {
+template <class Slot>
+NumberFlags NumbersCarried(const std::vector<Slot>& entries, qint32 Slot::*number) {
     NumberFlags seen{};
-    for (const V5DataloggerRecord& record : records) {
-        const int n = SessionNumberOf(record.RecordWord);
-        if (IsValidSessionNumber(n)) seen[n] = true;
-    }
-    return seen;
-}
-
-NumberFlags NumbersWithHeaders(const V5HeaderSlotArray& headers) {
-    NumberFlags seen{};
-    for (const V5SessionHeader& header : headers) {
-        const int n = SessionNumberOf(header.SessionNumber);
+    for (const Slot& slot : entries) {
+        const int n = SessionNumberOf(slot.*number);
         if (IsValidSessionNumber(n)) seen[n] = true;
     }
     return seen;
@@ -125,8 +117,8 @@ void V5_SortSessionNumbers(std::vector<int>& list, int n) {
 
 std::vector<int> V5_BuildSessionList(const V5HeaderSlotArray& headers, const V5RecordSlotArray& records) {
     // The numbers with both, found in one pass over each.
-    const NumberFlags withRecords = NumbersWithRecords(records);
-    const NumberFlags withHeaders = NumbersWithHeaders(headers);
+    const NumberFlags withRecords = NumbersCarried(records, &V5DataloggerRecord::RecordWord);
+    const NumberFlags withHeaders = NumbersCarried(headers, &V5SessionHeader::SessionNumber);
     std::vector<int> list(V5HeaderSlots, 0);
     int count = 0;
     for (int n = V5HeaderSlots; n >= 1; --n)
