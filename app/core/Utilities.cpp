@@ -317,7 +317,7 @@ QByteArray PadPrintableAnsi(const QByteArray& text, int length) {
     char* out = kept.data();
     qsizetype size = 0;
     for (char c : text)
-        if (IsPadPrintableChar(static_cast<quint8>(c)) && (size > 0 || c != ' ')) out[size++] = c;
+        if (quint8(c) < 128 && PadPrintableCodes[quint8(c)] && (size > 0 || c != ' ')) out[size++] = c;
     // Trailing blanks trimmed are blanks of the padding again.
     while (size > 0 && out[size - 1] == ' ') --size;
     kept.resize(std::max<qsizetype>(size, length));

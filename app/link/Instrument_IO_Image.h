@@ -90,44 +90,70 @@ private:
 };
 
 // Builds an image of its own, or appends to one given (a whole file's image,
-// reserved once, takes its records where they go).
+// reserved once, takes its records where they go). Fields are gathered and
+// appended a few hundred bytes at a time, not one call a field.
 class ImageWriter {
 public:
     ImageWriter() = default;
     ImageWriter(QByteArray& image, ByteOrder order) : bytes_(&image), order_(order) {}
     ImageWriter(const ImageWriter&) = delete;
     ImageWriter& operator=(const ImageWriter&) = delete;
+    ~ImageWriter() { flush(); }
     void word(qint32 value) { put(static_cast<quint32>(value), 2); }
     void signedWord(qint32 value) { put(static_cast<quint32>(value), 2); }
     void dword(quint32 value) { put(value, 4); }
-    void byte(quint8 value) { bytes_->append(static_cast<char>(value)); }
+    void byte(quint8 value) { put(value, 1); }
     template <std::size_t N>
     void bytes(const std::array<quint8, N>& value) {
-        std::array<quint8, N> stored = value;
-        if (order_ == ByteOrder::LittleEndian) std::reverse(stored.begin(), stored.end());
-        bytes_->append(reinterpret_cast<const char*>(stored.data()), qsizetype(N));
+        static_assert(N <= std::size_t(StageSize));
+        char* out = room(qsizetype(N));
+        for (std::size_t i = 0; i < N; ++i) out[i] = char(value[order_ == ByteOrder::BigEndian ? i : N - 1 - i]);
     }
     // A short text (a short image left it so) is padded with NULs.
     void text(const QByteArray& value, int width) {
+        if (width > StageSize) {
+            flush();
+            bytes_->append(value.left(width).leftJustified(width, '\0'));
+            return;
+        }
         const qsizetype kept = std::min<qsizetype>(value.size(), width);
-        bytes_->append(value.constData(), kept);
-        bytes_->append(width - kept, '\0');
+        char* out = room(width);
+        const char* text = value.constData();
+        for (qsizetype i = 0; i < width; ++i) out[i] = i < kept ? text[i] : '\0';
     }
-    void skip(int width) { bytes_->append(width, '\0'); }
-    const QByteArray& result() const { return *bytes_; }
+    void skip(int width) {
+        flush();
+        bytes_->append(width, '\0');
+    }
+    const QByteArray& result() {
+        flush();
+        return *bytes_;
+    }
 
 private:
+    static constexpr int StageSize = 256;
     void put(quint32 value, int width) {
-        char stored[4];
-        for (int i = 0; i < width; ++i) {
-            const int shift = 8 * (order_ == ByteOrder::BigEndian ? width - 1 - i : i);
-            stored[i] = static_cast<char>(value >> shift);
-        }
-        bytes_->append(stored, width);
+        char* out = room(width);
+        for (int i = 0; i < width; ++i)
+            out[i] = static_cast<char>(value >> 8 * (order_ == ByteOrder::BigEndian ? width - 1 - i : i));
+    }
+    // Where the next `n` bytes go.
+    char* room(qsizetype n) {
+        if (pending_ + n > StageSize) flush();
+        char* out = staged_.data() + pending_;
+        pending_ += n;
+        return out;
+    }
+    void flush() {
+        if (pending_ == 0) return;
+        bytes_->append(staged_.data(), pending_);
+        pending_ = 0;
     }
     QByteArray own_;
     QByteArray* bytes_ = &own_;
     ByteOrder order_ = ByteOrder::BigEndian;
+    std::array<char, StageSize> staged_;
+    qsizetype pending_ = 0;
 };
 
 // Slot `index` of a block of `size`-byte slots; what is left of it when the

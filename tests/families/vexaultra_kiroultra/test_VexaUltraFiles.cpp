@@ -156,6 +156,18 @@ TEST(VexaUltraDataFile, EmptySlotsAndSlotsOneByteFromEmptyReadAndWriteBack) {
     EXPECT_EQ(VU_EncodeDataFile(content.Headers, content.Records), file);
 }
 
+TEST(VexaUltraDataFile, RecordsForPartOfTheRingWriteTheSlotsPastThemAsBlank) {
+    const QByteArray emptySlot(32, char(0xDD));
+    std::vector<VUDataloggerRecord> records(20, VU_DecodeFileDataloggerRecord(emptySlot));
+    records[17].RecordWord = 5;
+    const QByteArray file = VU_EncodeDataFile({}, records);
+    ASSERT_EQ(file.size(), VUDataFileSize);
+    for (int slot = 0; slot < 20; ++slot)
+        EXPECT_EQ(file.mid(RecordsAt + 32 * slot, 32), slot == 17 ? QByteArray("\x05\x00", 2) + emptySlot.mid(2) : emptySlot)
+            << slot;
+    EXPECT_EQ(file.mid(RecordsAt + 32 * 20), QByteArray(32 * 3580, '\0'));
+}
+
 TEST(VexaUltraDataFile, HeadersAndRecordsFromTheInstrumentSurviveTheFile) {
     for (unsigned seed = 1; seed <= 20; ++seed) {
         VUSessionHeader header = VU_DecodeSessionHeader(test::HeaderImage(seed));
