@@ -15,13 +15,13 @@ using namespace fenlor;
 
 namespace {
 
-// 44 sessions of 160 records and one of 160 + 160: the ring full.
+// 44 sessions of 156 records and one of 336: the ring full (7,200).
 V5SessionSet FullRing() {
     V5SessionSet set;
     set.Sessions.resize(1);
     set.Records.resize(1);
     for (int s = 1; s <= V5HeaderSlots; ++s) {
-        const int points = s == 1 ? 320 : 160;
+        const int points = s == 1 ? 336 : 156;
         V5SessionHeader header;
         header.SessionNumber = s;
         header.ListIndex = s;
@@ -73,7 +73,10 @@ void BM_Vexa5OpenFileAndBuildLargestTable(benchmark::State& state) {
     const DataFile file;
     for (auto _ : state) {
         const V5DataFileContent content = V5_DecodeDataFile(ReadBytes(file.path));
-        if (content.outcome != V5DataFileContent::Read) state.SkipWithError("the file did not read back");
+        if (content.outcome != V5DataFileContent::Read) {
+            state.SkipWithError("the file did not read back");
+            break;
+        }
         V5_BuildTableModel(content.set.Sessions[1], content.set.Records);
         benchmark::ClobberMemory();
     }
