@@ -50,6 +50,11 @@ private:
 // Hands a trace line to the trace window when communication details are on
 // (the window is loaded on first use).
 void TraceLine(const QString& data, const QString& brackets);
+// The same for a fixed line, made into text only while the trace is on: the
+// receive path traces every delivery.
+inline void TraceLine(const char* data, const char* brackets) {
+    if (CommDetailsEnabled) TraceLine(QString::fromUtf8(data), QString::fromUtf8(brackets));
+}
 
 // Once a text box holds `limit` characters or more, keeps only its last `keep`.
 void KeepLastCharacters(QTextEdit* box, int limit, int keep);

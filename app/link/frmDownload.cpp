@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextEdit>
@@ -27,13 +28,28 @@ namespace {
 constexpr quint32 Red = 255;
 constexpr quint32 Green = 0xFF00;  // lamps are lit bright green
 
-QLabel* MakeLamp(QWidget* parent, const QString& name) {
-    auto* lamp = new QLabel(parent);
+StatusLamp* MakeLamp(QWidget* parent, const QString& name) {
+    auto* lamp = new StatusLamp(parent);
     lamp->setObjectName(name);
-    lamp->setFixedSize(14, 14);
     return lamp;
 }
 }  // namespace
+
+StatusLamp::StatusLamp(QWidget* parent) : QWidget(parent) { setFixedSize(14, 14); }
+
+void StatusLamp::Light(const QColor& colour) {
+    if (colour == colour_) return;
+    colour_ = colour;
+    update();
+}
+
+void StatusLamp::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QColor(0x33, 0x33, 0x33));
+    painter.setBrush(colour_);
+    painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}
 
 int ScaledMs(int milliseconds) { return qMax(1, int(milliseconds * LinkTimeScale + 0.5)); }
 
@@ -161,12 +177,11 @@ int frmDownload::SelectedModel() const {
 
 // ---- Status, progress and lamps -------------------------------------------
 
-void frmDownload::SetLamp(QLabel* lamp, quint32 colour) {
+void frmDownload::SetLamp(StatusLamp* lamp, quint32 colour) {
     if (lamp == shp_Connection_Status) connectionLamp_ = colour;
     for (int i = 0; i < 2; ++i)
         if (lamp == Shp_COM[i]) comLamps_[i] = colour;
-    lamp->setStyleSheet(QStringLiteral("background:%1; border:1px solid #333; border-radius:7px;")
-                            .arg(BgrToColor(colour).name()));
+    lamp->Light(BgrToColor(colour));
 }
 
 void frmDownload::DisplayStatusLine(bool visible, quint32 colour, const QString& text) {

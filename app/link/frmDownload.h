@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
@@ -20,6 +21,20 @@ namespace fenlor {
 
 class IrDASocket;
 class SerialPort;
+
+// A round status lamp with a dark rim, painted in its colour: relighting it
+// costs one repaint, and the link relights its lamps on every delivery.
+class StatusLamp : public QWidget {
+public:
+    explicit StatusLamp(QWidget* parent);
+    void Light(const QColor& colour);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor colour_;
+};
 
 // ---- Link globals (one set for the process) ---------------------------------
 
@@ -220,9 +235,9 @@ public:
     QPushButton* CB_Cancel = nullptr;
     QFrame* fraProgress = nullptr;
     QLabel* lbl_Inprogress = nullptr;
-    QLabel* shp_Connection_Status = nullptr;
+    StatusLamp* shp_Connection_Status = nullptr;
     QFrame* fra_ComPort_Status = nullptr;
-    std::array<QLabel*, 2> Shp_COM{};
+    std::array<StatusLamp*, 2> Shp_COM{};
     QProgressBar* prb_Total_Download = nullptr;
     QLabel* lbl_Total_Download = nullptr;
     QLabel* lbl_Total_Download_Percent = nullptr;
@@ -260,7 +275,7 @@ private:
     void ToggleCommDetails(bool fromToolsMenu);
     void SetCommandButtons(bool enabled);
     void ShowSearchAndSetupKeys();
-    void SetLamp(QLabel* lamp, quint32 colour);
+    void SetLamp(StatusLamp* lamp, quint32 colour);
     void CountdownStep();
     void ConnectSerialEvents();
     void ConnectSocketEvents();

@@ -26,7 +26,24 @@ const QString EnqHex = QStringLiteral("454E51");
 
 bool DebugTrace() { return DebugMode && CommDetailsEnabled; }
 
-QString HexOfBytes(const QByteArray& bytes) { return QString::fromLatin1(bytes.toHex().toUpper()); }
+constexpr char HexDigits[] = "0123456789ABCDEF";
+
+// Upper-case hex digits, made in one piece: every delivery is kept as hex.
+QString HexOfBytes(const QByteArray& bytes) {
+    QString hex(bytes.size() * 2, Qt::Uninitialized);
+    QChar* out = hex.data();
+    for (const char b : bytes) {
+        *out++ = QLatin1Char(HexDigits[uchar(b) >> 4]);
+        *out++ = QLatin1Char(HexDigits[uchar(b) & 0x0F]);
+    }
+    return hex;
+}
+
+// Two upper-case hex digits, added in place: a frame grows a byte at a time.
+void AppendHexByte(QString& hex, uchar byte) {
+    hex += QLatin1Char(HexDigits[byte >> 4]);
+    hex += QLatin1Char(HexDigits[byte & 0x0F]);
+}
 
 QByteArray BytesOfHex(const QString& hex) { return QByteArray::fromHex(hex.toLatin1()); }
 
@@ -77,9 +94,10 @@ QString EncodeCHRs(const QString& message, bool addFrame) {
 }
 
 QString CalculateChecksum(const QString& hexMessage, qint32& sum) {
+    const QStringView message(hexMessage);
     quint32 total = 0;
-    for (int i = 0; i + 1 < hexMessage.size(); i += 2) {
-        total += quint32(hexMessage.mid(i, 2).toUInt(nullptr, 16));
+    for (qsizetype i = 0; i + 1 < message.size(); i += 2) {
+        total += quint32(message.mid(i, 2).toUInt(nullptr, 16));
         if (total >= 65536) total -= 65535;  // end-around carry
     }
     sum = qint32(total);
@@ -87,15 +105,20 @@ QString CalculateChecksum(const QString& hexMessage, qint32& sum) {
 }
 
 QString UnstuffHex(const QString& hexBody) {
+    const QStringView body(hexBody);
     QString result;
-    for (int i = 0; i + 1 < hexBody.size(); i += 2) {
-        const QString pair = hexBody.mid(i, 2);
-        if (pair != "E8") {
+    result.reserve(body.size());
+    for (qsizetype i = 0; i + 1 < body.size(); i += 2) {
+        const QStringView pair = body.mid(i, 2);
+        if (pair != u"E8") {
             result += pair;
             continue;
         }
-        const QString next = hexBody.mid(i + 2, 2);
-        if (next == "C6" || next == "C7" || next == "C8") result += "E" + next.right(1);
+        const QStringView next = body.mid(i + 2, 2);
+        if (next == u"C6" || next == u"C7" || next == u"C8") {
+            result += u'E';
+            result += next.back();
+        }
         i += 2;  // the escape and the byte after it are consumed together
     }
     return result;
@@ -305,15 +328,17 @@ void frmDownload::ReceiveFrameBytes(const QByteArray& bytes) {
                 continue;
             }
             RxFrameText += QChar(byte);
-            RxFrameHex += QStringLiteral("%1").arg(byte, 2, 16, QChar('0')).toUpper();
+            AppendHexByte(RxFrameHex, byte);
         }
     }
     if (StartByteFound && EndByteFound) FinishFrame();
 }
 
 void frmDownload::FinishFrame() {
-    TraceLine("Final Rcv Message (Before Decode): " + RxFrameText, "{}");
-    TraceLine("Final Rcv Message HEX(Before Decode): " + RxFrameHex, "{}");
+    if (CommDetailsEnabled) {
+        TraceLine("Final Rcv Message (Before Decode): " + RxFrameText, "{}");
+        TraceLine("Final Rcv Message HEX(Before Decode): " + RxFrameHex, "{}");
+    }
     LinkReplyHex = UnstuffHex(RxFrameHex);
     LinkReplyText = RxFrameText;
     StartByteFound = false;
@@ -338,15 +363,16 @@ void frmDownload::FinishFrame() {
             TraceLine("CHECKSUM Test: Passed", "{}");
         }
     }
-    TraceLine("Final Rcv Message (After Decode): " + LinkReplyText, "{}");
-    TraceLine("Final Rcv Message HEX(After Decode): " + LinkReplyHex, "{}");
+    if (CommDetailsEnabled) {
+        TraceLine("Final Rcv Message (After Decode): " + LinkReplyText, "{}");
+        TraceLine("Final Rcv Message HEX(After Decode): " + LinkReplyHex, "{}");
+    }
     LinkReplyReady = true;
 }
 
 void frmDownload::Apax1_DataReceived(const QByteArray& bytes) {
     if (connectionLamp_ != 0xFF00) Connection_Established();
     LinkConnected = true;
-    LinkReplyHex = HexOfBytes(bytes);
     if (DebugTrace()) {
         TraceLine("Data Received is ARRAY Type", "<>");
         TraceLine("Untouched Rcv Message: " + CharsOfBytes(bytes), "<>");
@@ -354,6 +380,7 @@ void frmDownload::Apax1_DataReceived(const QByteArray& bytes) {
     }
     TraceLine("*** Processing Received Message *** ", "<>");
     if (IsFramedModel(SelectedModel())) {
+        LinkReplyHex = HexOfBytes(bytes);
         ReceiveFrameBytes(bytes);
     } else {
         TakeUnframedReply(bytes);
@@ -368,8 +395,10 @@ void frmDownload::TakeUnframedReply(const QByteArray& bytes) {
     const QString chunk = CharsOfBytes(bytes);
     LinkReplyText = InfraredTransferMode ? RawReplyToHex(chunk) : chunk;
     LinkReplyReady = true;
-    TraceLine("Processed Rcv Message: " + LinkReplyText, "<>");
-    TraceLine("Processed Rcv Message Length: " + QString::number(LinkReplyText.size()), "<>");
+    if (CommDetailsEnabled) {
+        TraceLine("Processed Rcv Message: " + LinkReplyText, "<>");
+        TraceLine("Processed Rcv Message Length: " + QString::number(LinkReplyText.size()), "<>");
+    }
 }
 
 void frmDownload::IrDASocket_DataAvailable(int byteCount) {

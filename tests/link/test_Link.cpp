@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -236,6 +237,19 @@ TEST_F(LinkWindowTest, ComLampsOnlyWhileTheirFrameShows) {
     EXPECT_EQ(window->ComLampColour(1), 255u);
     window->ClearCOMLights();
     EXPECT_EQ(window->ComLampColour(1), 0xFF00u);
+}
+
+// What the user sees of a lamp: a round light in its colour with a dark rim,
+// and the window's background outside it.
+TEST_F(LinkWindowTest, LampsShowTheirColourRound) {
+    window->Connection_Established();
+    const QImage lit = window->shp_Connection_Status->grab().toImage();
+    const QPoint centre(lit.width() / 2, lit.height() / 2);
+    EXPECT_EQ(lit.pixelColor(centre), QColor(0, 255, 0));
+    EXPECT_NE(lit.pixelColor(0, 0), QColor(0, 255, 0));
+    EXPECT_NE(lit.pixelColor(centre.x(), 0), QColor(0, 255, 0));  // the rim
+    window->Connection_Clear();
+    EXPECT_EQ(window->shp_Connection_Status->grab().toImage().pixelColor(centre), QColor(255, 0, 0));
 }
 
 TEST(FormatProgramTimeTest, HoursMinutesSeconds) {

@@ -1,6 +1,6 @@
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_FileItems.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 
 #include "core/DataFileItems.h"
 #include "platform/AnsiText.h"
@@ -11,6 +11,54 @@ namespace {
 
 // The date part of a date item that holds only a time.
 const QDate NoDate(1899, 12, 30);
+
+// "^[+-]?[0-9]+$": a sign, digits, and at most a line feed after them.
+bool IsWholeNumber(QByteArrayView item) {
+    if (item.endsWith('\n')) item.chop(1);
+    if (item.startsWith('+') || item.startsWith('-')) item = item.sliced(1);
+    return !item.isEmpty() && std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The value of `count` digits from `from`, or -1 when one of them is no digit.
+int DigitsAt(QByteArrayView text, qsizetype from, qsizetype count) {
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') return -1;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+// "yyyy-MM-dd" at `from`, a valid date of a year after 0; an invalid date otherwise.
+QDate WrittenDate(QByteArrayView text, qsizetype from) {
+    if (text[from + 4] != '-' || text[from + 7] != '-') return {};
+    const int year = DigitsAt(text, from, 4), month = DigitsAt(text, from + 5, 2), day = DigitsAt(text, from + 8, 2);
+    return QDate::isValid(year, month, day) ? QDate(year, month, day) : QDate();
+}
+
+// "HH:mm:ss" at `from`, a valid time of day; an invalid time otherwise.
+QTime WrittenTime(QByteArrayView text, qsizetype from) {
+    if (text[from + 2] != ':' || text[from + 5] != ':') return {};
+    const int hour = DigitsAt(text, from, 2), minute = DigitsAt(text, from + 3, 2), second = DigitsAt(text, from + 6, 2);
+    return QTime::isValid(hour, minute, second) ? QTime(hour, minute, second) : QTime();
+}
+
+// A date item's text in one of the three forms the writer writes, read
+// directly (a file holds thousands); nullopt for any other text.
+std::optional<QDateTime> WrittenStamp(QByteArrayView text) {
+    if (text.size() == 19 && text[10] == ' ') {
+        const QDate date = WrittenDate(text, 0);
+        const QTime time = WrittenTime(text, 11);
+        if (date.isValid() && time.isValid()) return QDateTime(date, time, Qt::UTC);
+    } else if (text.size() == 10) {
+        const QDate date = WrittenDate(text, 0);
+        if (date.isValid()) return QDateTime(date, QTime(0, 0), Qt::UTC);
+    } else if (text.size() == 8) {
+        const QTime time = WrittenTime(text, 0);
+        if (time.isValid()) return time == QTime(0, 0) ? QDateTime() : QDateTime(NoDate, time, Qt::UTC);
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -74,8 +122,7 @@ std::optional<qint64> DRKPItemReader::OptionalNumber(qint64 minimum, qint64 maxi
     if (overflow) *overflow = false;
     const std::optional<QByteArray> item = Item();
     if (!item) return std::nullopt;
-    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
-    if (!digits.match(QString::fromLatin1(*item)).hasMatch()) return std::nullopt;
+    if (!IsWholeNumber(*item)) return std::nullopt;
     bool ok = false;
     const qint64 value = item->toLongLong(&ok);
     if (!ok || value < minimum || value > maximum) {
@@ -99,8 +146,10 @@ qint64 DRKPItemReader::Number(qint64 minimum, qint64 maximum, qint64 fallback) {
 QDateTime DRKPItemReader::Date() {
     const std::optional<QByteArray> item = Item();
     if (!item) return {};
-    const QString text = QString::fromLatin1(item->mid(1));
     if (item->startsWith('#')) {
+        if (const std::optional<QDateTime> stamp = WrittenStamp(QByteArrayView(*item).sliced(1))) return *stamp;
+        // Any other spelling is left to the general date reading.
+        const QString text = QString::fromLatin1(item->mid(1));
         const QDateTime both = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (both.isValid()) return QDateTime(both.date(), both.time(), Qt::UTC);
         const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));

@@ -30,8 +30,17 @@ constexpr std::uint32_t RedText = 255;
 
 frmVexaLiteDtable& TableWindow() { return LoadedForm<frmVexaLiteDtable>(); }
 
+// Run time as "hh:mm:ss", the hours as wide as they need. Every point has
+// one, so the usual case is spelt out directly; a negative time (a damaged
+// interval) keeps the general picture's signs.
 QString Clock(qint64 seconds) {
-    return Format(seconds / 3600, "00") + ":" + Format((seconds / 60) % 60, "00") + ":" + Format(seconds % 60, "00");
+    if (seconds < 0)
+        return Format(seconds / 3600, "00") + ":" + Format((seconds / 60) % 60, "00") + ":" +
+               Format(seconds % 60, "00");
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 // Run time, time of day (12-hour, with AM/PM) and date of every point,

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QFile>
+#include <ctime>
 
 #include "core/Settings.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro.h"
@@ -252,6 +253,30 @@ TEST(FamilyDataFiles, KiroSessionFieldsAndUnitStatement) {
         KP_KVL_KVR_DecodeDataFile(KiroVisionEXModel, Edited(kvl, "\"3.00\"", "\"abc\""), data);
     EXPECT_EQ(firmware.itemPlace, "Session 1");
     EXPECT_TRUE(data.Sessions[1].NewGeneration);
+}
+
+// A stamp is the instrument's clock as written: the hour the local clock
+// skips in spring reads like any other, and so do the three written forms.
+TEST(FamilyDataFiles, StampsReadAsWrittenWhateverTheLocalClockSkips) {
+    const QByteArray oldZone = qgetenv("TZ");
+    qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+    tzset();
+    const QByteArray kxp = Fixture("dorrun_sableon_kiro/kiropro.kxp");
+    const QByteArray edited = Edited(Edited(kxp, "#2012-06-01 09:00:00#", "#2012-03-25 02:30:00#"),
+                                     "#2012-05-01#,#2012-05-01 08:30:00#", "#2012-03-25#,#02:30:00#");
+    KPDataFile data;
+    const DRKPFileReadResult result = KP_KVL_KVR_DecodeDataFile(KiroProModel, edited, data);
+    if (oldZone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", oldZone);
+    tzset();
+    ASSERT_EQ(result.outcome, DRKPFileReadResult::Read);
+    EXPECT_TRUE(result.itemPlace.isEmpty());
+    EXPECT_EQ(data.Sessions[1].StartTime, QDateTime(QDate(2012, 3, 25), QTime(2, 30), Qt::UTC));
+    EXPECT_EQ(data.Sessions[1].LastZeroCalDate, QDateTime(QDate(2012, 3, 25), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(data.Sessions[1].LastSpanCalDate, QDateTime(QDate(1899, 12, 30), QTime(2, 30), Qt::UTC));
+    EXPECT_EQ(KP_KVL_KVR_EncodeDataFile(KiroProModel, data), edited);
 }
 
 TEST(FamilyDataFiles, EventListFileKeepsItsModel) {
