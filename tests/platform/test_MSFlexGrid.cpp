@@ -161,9 +161,10 @@ TEST(MSFlexGrid, RewritingTheSameTextsWithRedrawOffFitsNothingAgain) {
     MSFlexGrid grid;
     grid.SetCols(3);
     grid.SetRows(2);
-    Put(grid, 1, 1, "12/31/2053");
-    Put(grid, 1, 2, "12/31/2053");
-    for (int col : {0, 1}) grid.setColumnWidth(col, 10);  // as the user drags them
+    for (int col : {1, 2}) {
+        Put(grid, 1, col, "12/31/2053");
+        grid.setColumnWidth(col - 1, 10);  // as the user drags it
+    }
     grid.SetRedraw(false);
     Put(grid, 1, 1, "12/31/2053");
     grid.SetRedraw(false);
