@@ -402,6 +402,13 @@ QString DockedCalDateText(const PackedTimestamp& stamp) {
     return QLatin1String(head) + MonthNames[month - 1] + QLatin1String(tail);
 }
 
+QString DockedCalHistoryEntry(const QString& dateTimeText) {
+    qsizetype end = -1;
+    for (int word = 0; word < 3 && (end = dateTimeText.indexOf(u' ', end + 1)) >= 0;) ++word;
+    const QStringView date = end < 0 ? QStringView(dateTimeText) : QStringView(dateTimeText).left(end);
+    return date.contains(QLatin1String("N/A")) ? QStringLiteral("N/A") : date.toString();
+}
+
 QString FormatCalibrationDate(const PackedTimestamp& stamp) {
     using namespace StampField;
     const UnpackedTimestamp parts = UnpackTimestamp(stamp);
