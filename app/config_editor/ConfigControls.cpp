@@ -52,13 +52,8 @@ ConfigToxControls ConfigToxControlsOf(frmVexaConfig& f, int slot) {
 
 void FillLevelSpinner(NumericSpinner* spinner, const LevelScale& scale, double value, double max, double min) {
     spinner->setEnabled(false);
-    spinner->SetUnitText(scale.unit);
-    spinner->SetDecimals(scale.decimals);
-    spinner->SetIncrement(scale.step);
     spinner->setToolTip(QStringLiteral("Hold Down Spin button to Scroll Faster"));
-    spinner->SetMax(max);
-    spinner->SetMin(min);
-    spinner->SetValue(value);
+    spinner->Set({scale.unit, scale.decimals, scale.step, min, max, value});
     spinner->setEnabled(true);
 }
 

@@ -53,8 +53,10 @@ struct LevelScale {
     double step;
 };
 
-// One spinner in the order the instrument's dialog always took: closed to
-// the user, its unit, decimals and step, its limits, its value, open again.
+// One spinner filled: closed to the user, its tool tip, its unit, decimals,
+// step, limits and value shown at once (the value kept exactly as the
+// instrument holds it: the spinner neither rounds nor clamps a value the
+// program sets), open again.
 void FillLevelSpinner(NumericSpinner* spinner, const LevelScale& scale, double value, double max, double min);
 
 // The Save dialog of the calibration history export ("Save As", text

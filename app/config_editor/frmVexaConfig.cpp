@@ -72,8 +72,10 @@ public:
     NameList(QComboBox* list, QLineEdit* current, QPushButton* newButton)
         : list_(list), current_(current), new_(newButton) {}
 
-    void ClearItems() override { list_->clear(); }
-    void AddItem(const QString& text) override { list_->addItem(text); }
+    void SetItems(const QStringList& texts) override {
+        list_->clear();
+        list_->addItems(texts);
+    }
     int ItemCount() const override { return list_->count(); }
     QString Item(int index) const override { return list_->itemText(index); }
     void SelectItem(int index) override {

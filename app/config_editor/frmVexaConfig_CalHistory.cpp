@@ -56,6 +56,10 @@ void frmVexaConfig::DisplayCalHistory(MSFlexGrid& grid, const QStringList& zeroE
     const bool spanColumn = grid.Cols() > 1;
     const qsizetype entries = std::max(zeroEntries.size(), spanColumn ? spanEntries.size() : 0);
     if (grid.Rows() <= entries) grid.SetRows(int(entries) + 1);
+    // Written in one go: the columns are fitted to the entries and the
+    // current cell moves to the last one once, not for every entry.
+    const bool redraw = grid.Redraw();
+    grid.SetRedraw(false);
     const auto write = [&grid](int col, const QStringList& texts) {
         for (qsizetype i = 0; i < texts.size(); ++i) {
             grid.SetRow(int(i) + 1);
@@ -65,6 +69,7 @@ void frmVexaConfig::DisplayCalHistory(MSFlexGrid& grid, const QStringList& zeroE
     };
     write(0, zeroEntries);
     if (spanColumn) write(1, spanEntries);
+    grid.SetRedraw(redraw);
 }
 
 // A double click shows the clicked entry's calibration: column 0 the zero,

@@ -36,9 +36,8 @@ constexpr int ListedSensorPairs = 4;
 const QString SensorChangeTitle = QStringLiteral("IMPORTANT NOTE");
 
 // The gas name and serial boxes start green with the slot's own name and
-// "N/A"; the dates and every calibration entry "N/A".
-void ResetSlotTexts(QLineEdit* name, const char* defaultName, QLineEdit* serial, QLineEdit* expiry, QLineEdit* due,
-                    MSFlexGrid* grid) {
+// "N/A"; the dates "N/A".
+void ResetSlotTexts(QLineEdit* name, const char* defaultName, QLineEdit* serial, QLineEdit* expiry, QLineEdit* due) {
     if (name) {
         name->setText(QString::fromLatin1(defaultName));
         serial->setText("N/A");
@@ -46,14 +45,6 @@ void ResetSlotTexts(QLineEdit* name, const char* defaultName, QLineEdit* serial,
         expiry->setText("N/A");
         due->setText("N/A");
     }
-    grid->SetCols(2);
-    grid->SetRows(9);
-    for (int row = 1; row <= 8; ++row)
-        for (int col = 0; col <= 1; ++col) {
-            grid->SetRow(row);
-            grid->SetCol(col);
-            grid->SetText("N/A");
-        }
 }
 
 }  // namespace
@@ -124,7 +115,12 @@ void frmVexaConfig::ShowSlot(int slot, bool visible) {
     for (QWidget* control : s.controls) ShowControl(control, visible);
     for (QWidget* box : {s.name, s.serial, s.expiry, s.due})
         if (box) ShowControl(box, visible);
-    ResetSlotTexts(s.name, s.defaultName, s.serial, s.expiry, s.due, s.grid);
+    ResetSlotTexts(s.name, s.defaultName, s.serial, s.expiry, s.due);
+    // Every calibration entry "N/A".
+    s.grid->SetCols(2);
+    s.grid->SetRows(9);
+    const QStringList notAvailable(8, QStringLiteral("N/A"));
+    DisplayCalHistory(*s.grid, notAvailable, notAvailable);
 }
 
 void frmVexaConfig::EnableO2SensorDisplay() { ShowSlot(ConfigSlot::O2, true); }

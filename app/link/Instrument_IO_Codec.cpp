@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace fenlor {
@@ -392,11 +393,20 @@ QString DockedCalDateText(const PackedTimestamp& stamp) {
     }
     const int hour = t[StampField::Hours];
     const int hour12 = hour % 12 == 0 ? 12 : hour % 12;
-    const auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
-    return QStringLiteral("%1 %2 %3 %4:%5:%6 %7")
-        .arg(two(day), MonthNames[month - 1], QString::number(year > 89 ? year + 1900 : year + 2000),
-             QString::number(hour12), two(t[StampField::Minutes]), two(t[StampField::Seconds]),
-             hour >= 12 ? QStringLiteral("PM") : QStringLiteral("AM"));
+    // Printed at once: a configuration shows dozens of these.
+    char head[8];
+    char tail[40];
+    std::snprintf(head, sizeof head, "%02d ", day);
+    std::snprintf(tail, sizeof tail, " %d %d:%02d:%02d %s", year > 89 ? year + 1900 : year + 2000, hour12,
+                  int(t[StampField::Minutes]), int(t[StampField::Seconds]), hour >= 12 ? "PM" : "AM");
+    return QLatin1String(head) + MonthNames[month - 1] + QLatin1String(tail);
+}
+
+QString DockedCalHistoryEntry(const QString& dateTimeText) {
+    qsizetype end = -1;
+    for (int word = 0; word < 3 && (end = dateTimeText.indexOf(u' ', end + 1)) >= 0;) ++word;
+    const QStringView date = end < 0 ? QStringView(dateTimeText) : QStringView(dateTimeText).left(end);
+    return date.contains(QLatin1String("N/A")) ? QStringLiteral("N/A") : date.toString();
 }
 
 QString FormatCalibrationDate(const PackedTimestamp& stamp) {

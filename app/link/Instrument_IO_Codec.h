@@ -219,6 +219,10 @@ QString FormatCalibrationDate(const PackedTimestamp& stamp);
 // 3:07:09 PM", midnight as 12 AM; a day outside 1-31, a month outside 1-12
 // or a year value below 90 gives "00 N/A 2000 ...".
 QString DockedCalDateText(const PackedTimestamp& stamp);
+// A calibration history entry as the dialog's grids show it: the date of a
+// stamp text alone, its first three words ("05 Jan 2008"), or "N/A" when
+// they hold "N/A".
+QString DockedCalHistoryEntry(const QString& dateTimeText);
 
 // ---- Packed month/year words (sensor dates) ---------------------------------
 //

@@ -125,12 +125,14 @@ QString StorableName(const QString& text, int maxLength) {
 void FillNameList(NameListControls& controls, int modelCode, int count, int maxLength,
                   std::span<const QString> names, bool& listFull) {
     listFull = true;
-    controls.ClearItems();
+    QStringList entries;
+    entries.reserve(std::max(count, 0));
     for (int i = 0; i < count; ++i) {
-        const QString entry = i < static_cast<int>(names.size()) ? DisplayName(names[i], maxLength) : QString();
-        controls.AddItem(entry);
-        if (entry.isEmpty()) listFull = false;
+        entries << (i < static_cast<int>(names.size()) ? DisplayName(names[i], maxLength) : QString());
+        if (entries.back().isEmpty()) listFull = false;
     }
+    // Filled in one go: a list with every entry at once, not one by one.
+    controls.SetItems(entries);
     controls.SetNewButtonEnabled(!listFull);
     controls.SelectItem(controls.ItemCount() > 0 ? 0 : -1);
     QCoreApplication::processEvents();

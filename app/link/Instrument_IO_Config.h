@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <optional>
 #include <span>
@@ -95,8 +96,8 @@ class NameListControls {
 public:
     virtual ~NameListControls() = default;
 
-    virtual void ClearItems() = 0;
-    virtual void AddItem(const QString& text) = 0;
+    // The list holds these items and no others.
+    virtual void SetItems(const QStringList& texts) = 0;
     virtual int ItemCount() const = 0;
     virtual QString Item(int index) const = 0;
     // Selects an item (-1: none) and redraws the list.

@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -61,10 +62,6 @@ QString RoundedDigits(double value, int decimals) {
 }  // namespace
 
 QString Format(double value, const QString& pattern) {
-    // Compiled once: table builders format tens of thousands of values.
-    static const QRegularExpression notDigitPlace("[^0#]");
-    static const QRegularExpression leadingZeros("^0+");
-    static const QRegularExpression nonZeroDigit("[1-9]");
     // Find the numeric part of the picture: the run from the first to the last
     // "0", "#" or "." (literals before and after are copied unchanged).
     int first = -1, last = -1;
@@ -83,8 +80,11 @@ QString Format(double value, const QString& pattern) {
     int dot = picture.indexOf('.');
     QString intPicture = dot < 0 ? picture : picture.left(dot);
     QString fracPicture = dot < 0 ? QString() : picture.mid(dot + 1);
-    intPicture.remove(notDigitPlace);
-    fracPicture.remove(notDigitPlace);
+    // Table builders and dialog fills format tens of thousands of values:
+    // plain scans, no pattern matching.
+    const auto notDigitPlace = [](QChar c) { return c != u'0' && c != u'#'; };
+    intPicture.removeIf(notDigitPlace);
+    fracPicture.removeIf(notDigitPlace);
 
     const int decimals = fracPicture.size();
     QString rounded = RoundedDigits(value, decimals);
@@ -92,7 +92,9 @@ QString Format(double value, const QString& pattern) {
     QString fracDigits = decimals > 0 ? rounded.mid(rounded.indexOf('.') + 1) : QString();
 
     // Integer part: leading zeros are significant only where the picture has "0".
-    intDigits.remove(leadingZeros);
+    qsizetype zeros = 0;
+    while (zeros < intDigits.size() && intDigits[zeros] == u'0') ++zeros;
+    intDigits.remove(0, zeros);
     int minDigits = intPicture.size() - intPicture.indexOf('0');
     if (intPicture.indexOf('0') < 0) minDigits = 0;
     if (intDigits.size() < minDigits) intDigits = intDigits.rightJustified(minDigits, '0');
@@ -103,7 +105,7 @@ QString Format(double value, const QString& pattern) {
 
     QString number = intDigits;
     if (dot >= 0 && (!fracDigits.isEmpty() || decimals == 0)) number += '.' + fracDigits;
-    const bool zero = !number.contains(nonZeroDigit);
+    const bool zero = std::none_of(number.begin(), number.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
     const bool negative = value < 0 && !zero;
     return prefix + (negative ? "-" : "") + number + suffix;
 }

@@ -1,10 +1,12 @@
 #include "platform/MSFlexGrid.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QSet>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <utility>
 
 #include "platform/Format.h"
 #include "platform/RuntimeError.h"
@@ -58,6 +60,34 @@ QChar WidestDigit(const QFontMetrics& metrics) {
     for (char digit = '1'; digit <= '9'; ++digit)
         if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest)) widest = QLatin1Char(digit);
     return widest;
+}
+
+// Headings are bold, and a cell may turn bold when it alarms.
+QFont BoldFontOf(const QWidget& widget) {
+    QFont bold = widget.font();
+    bold.setBold(true);
+    return bold;
+}
+
+// Every history and every page of a table writes the same texts and forms in
+// the same fonts again and again: each is measured once. Fed ever new texts
+// (times, readings), the grids measure afresh now and then rather than keep
+// every one.
+int Advance(const QFont& font, const QString& text) {
+    static QHash<std::pair<QFont, QString>, int> measured;
+    constexpr qsizetype MostKept = 4096;
+    std::pair<QFont, QString> key{font, text};
+    if (const auto kept = measured.constFind(key); kept != measured.constEnd()) return *kept;
+    if (measured.size() >= MostKept) measured.clear();
+    const int advance = QFontMetrics(font).horizontalAdvance(text);
+    measured.insert(std::move(key), advance);
+    return advance;
+}
+
+QChar WidestDigitOf(const QFont& font) {
+    static QHash<QFont, QChar> widest;
+    if (const auto kept = widest.constFind(font); kept != widest.constEnd()) return *kept;
+    return *widest.insert(font, WidestDigit(QFontMetrics(font)));
 }
 
 [[noreturn]] void InvalidIndex(const char* what) {
@@ -116,6 +146,7 @@ void MSFlexGrid::SetCols(int cols) {
     const int old = Cols();
     setColumnCount(cols - fixedCols_);
     colTwips_.resize(std::size_t(cols), -1);
+    unfitted_.resize(std::size_t(cols), false);
     colAlignment_.resize(std::size_t(cols), General);
     fixedAlignment_.resize(std::size_t(cols), General);
     for (int c = std::max(old, fixedCols_); c < cols; ++c) {
@@ -187,6 +218,11 @@ QString MSFlexGrid::TextMatrix(int row, int col) const {
 }
 
 void MSFlexGrid::SetText(const QString& text) {
+    if (!redraw_) {
+        // A page written again: a cell that keeps its text needs nothing.
+        if (const QTableWidgetItem* kept = CellItem(row_, col_); kept && kept->text() == text) return;
+        unfitted_[std::size_t(col_)] = true;
+    }
     QTableWidgetItem* item = WritableCell(row_, col_);
     item->setText(text);
     ApplyAlignment(item, row_, col_);  // a General column aligns by the text
@@ -200,15 +236,12 @@ int MSFlexGrid::ShownPixels(int col) const {
 }
 
 int MSFlexGrid::PixelsToShow(int row, int col, const QString& text) const {
-    const bool heading = row == 0 || col < fixedCols_;
-    const QHeaderView* header = row == 0 ? horizontalHeader() : verticalHeader();
-    // Headings are bold, and a cell may turn bold when it alarms.
-    QFont font = heading ? header->font() : this->font();
-    font.setBold(true);
-    const int margins = heading ? 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header)
-                                : 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) +
-                                      (showGrid() ? 1 : 0);
-    return QFontMetrics(font).horizontalAdvance(text) + margins;
+    if (row == 0 || col < fixedCols_) {
+        const QHeaderView* header = row == 0 ? horizontalHeader() : verticalHeader();
+        return Advance(BoldFontOf(*header), text) + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    }
+    return Advance(BoldFontOf(*this), text) +
+           2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0);
 }
 
 void MSFlexGrid::WidenCol(int col, int pixels) {
@@ -223,9 +256,7 @@ void MSFlexGrid::WidenCol(int col, int pixels) {
 void MSFlexGrid::FitColToText(int col) {
     if (ShownPixels(col) <= 0) return;
     // Body cells of one form (digits aside) need the same room: each form is measured once.
-    QFont bold = font();
-    bold.setBold(true);
-    const QChar widestDigit = WidestDigit(QFontMetrics(bold));
+    const QChar widestDigit = WidestDigitOf(BoldFontOf(*this));
     QSet<QString> forms;
     int need = 0;
     for (int row = 0; row < Rows(); ++row) {
@@ -285,6 +316,7 @@ void MSFlexGrid::SetColWidth(int col, int twips) {
     else
         setColumnWidth(col - fixedCols_, pixels);
     if (redraw_) FitColToText(col);
+    else unfitted_[std::size_t(col)] = true;
 }
 
 int MSFlexGrid::ColAlignment(int col) const {
@@ -344,8 +376,11 @@ bool MSFlexGrid::RowIsVisible(int row) const {
 void MSFlexGrid::SetRedraw(bool on) {
     const bool resumed = on && !redraw_;
     redraw_ = on;
-    if (resumed)
-        for (int col = 0; col < Cols(); ++col) FitColToText(col);
+    if (resumed) {
+        for (int col = 0; col < Cols(); ++col)
+            if (unfitted_[std::size_t(col)]) FitColToText(col);
+        std::fill(unfitted_.begin(), unfitted_.end(), false);
+    }
     setUpdatesEnabled(on);
     if (on && syncPending_) SyncCurrentCell();
 }

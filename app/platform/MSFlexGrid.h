@@ -18,8 +18,9 @@ namespace fenlor {
 //
 // A width given to a column is its least: a shown column widens to show each
 // text written into it whole, its heading included, as bold as an alarm cell
-// may be. Texts written while redraw is off are fitted when it comes back on.
-// A column given less than a pixel stays hidden.
+// may be. Texts written while redraw is off are fitted when it comes back on
+// (the columns written or given a width meanwhile; writing a cell the text it
+// holds is no change). A column given less than a pixel stays hidden.
 class MSFlexGrid : public QTableWidget {
     Q_OBJECT
 public:
@@ -122,6 +123,7 @@ private:
     int allowUserResizing_ = ResizeNone;
     int focusRect_ = FocusLight;
     std::vector<int> colTwips_;  // the width each column was given, so it reads back as set
+    std::vector<bool> unfitted_;  // columns changed while redraw was off, fitted when it comes back on
     std::vector<int> colAlignment_;
     std::vector<int> fixedAlignment_;
     std::unique_ptr<QTableWidgetItem> corner_;  // the cell where the heading row meets the fixed column

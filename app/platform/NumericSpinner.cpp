@@ -60,6 +60,7 @@ qsizetype DecimalsOf(const QString& number) {
 }  // namespace
 
 NumericSpinner::NumericSpinner(QWidget* parent) : QDoubleSpinBox(parent) {
+    shownText_ = TextOfValue();
     QDoubleSpinBox::setDecimals(9);
     QDoubleSpinBox::setRange(-BaseLimit, BaseLimit);
     setKeyboardTracking(false);
@@ -99,14 +100,25 @@ void NumericSpinner::SetZeroText(const QString& text) {
     ShowValue();
 }
 
+void NumericSpinner::Set(const Setting& setting) {
+    unitText_ = setting.unitText;
+    decimals_ = std::clamp(setting.decimals, 0, 6);
+    increment_ = setting.increment;
+    max_ = setting.max;
+    min_ = setting.min;
+    value_ = setting.value;
+    ShowValue();
+}
+
 QString NumericSpinner::Text() const { return lineEdit()->text(); }
 
-QString NumericSpinner::DisplayText() const {
+QString NumericSpinner::TextOfValue() const {
     if (value_ == 0 && !zeroText_.isEmpty()) return zeroText_;
     return Format(value_, DecimalsPattern(decimals_)) + unitText_;
 }
 
 void NumericSpinner::ShowValue() {
+    shownText_ = TextOfValue();
     QDoubleSpinBox::setValue(std::clamp(value_, -BaseLimit, BaseLimit));
     if (lineEdit()->text() != DisplayText()) lineEdit()->setText(DisplayText());
     update();

@@ -37,6 +37,15 @@ public:
     // The text shown.
     QString Text() const;
 
+    // Everything a dialog fill sets at once: shown once, as the separate
+    // setters would leave it.
+    struct Setting {
+        QString unitText;
+        int decimals = 0;
+        double increment = 1, min = 0, max = 100, value = 0;
+    };
+    void Set(const Setting& setting);
+
     // What leaving the control does. False when the typed text was refused or
     // the Validate handler cancelled.
     bool CommitEdit();
@@ -66,7 +75,10 @@ private:
     using QDoubleSpinBox::setValue;
     using QDoubleSpinBox::value;
 
-    QString DisplayText() const;
+    // The text for the value held, made by ShowValue (the base class asks for
+    // it on every change, and a fill changes a spinner many times).
+    const QString& DisplayText() const { return shownText_; }
+    QString TextOfValue() const;
     void ShowValue();
     // The number a text stands for; none when it is not a complete number
     // with at most the decimals shown.
@@ -83,6 +95,7 @@ private:
     double increment_ = 1;
     QString unitText_;
     QString zeroText_;
+    QString shownText_;
 };
 
 }  // namespace fenlor

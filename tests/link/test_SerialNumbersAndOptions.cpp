@@ -297,11 +297,10 @@ public:
     int currentMaxLength = 28;
     std::optional<bool> newButtonEnabled;
 
-    void ClearItems() override {
-        items.clear();
+    void SetItems(const QStringList& texts) override {
+        items = texts;
         selected = -1;
     }
-    void AddItem(const QString& text) override { items << text; }
     int ItemCount() const override { return int(items.size()); }
     QString Item(int index) const override { return items.value(index); }
     void SelectItem(int index) override {

@@ -154,6 +154,28 @@ TEST(MSFlexGrid, ColumnsWidenToShowTheirTextsWhole) {
               QFontMetrics(heading).horizontalAdvance("A Heading Wider Than Its Cells") + headingMargins);
 }
 
+// A page written again with redraw off fits only the columns it changed: a
+// column whose cells keep their texts keeps the width the user dragged, even
+// inside a grid whose redraw was already off.
+TEST(MSFlexGrid, RewritingTheSameTextsWithRedrawOffFitsNothingAgain) {
+    MSFlexGrid grid;
+    grid.SetCols(3);
+    grid.SetRows(2);
+    for (int col : {1, 2}) {
+        Put(grid, 1, col, "12/31/2053");
+        grid.setColumnWidth(col - 1, 10);  // as the user drags it
+    }
+    grid.SetRedraw(false);
+    Put(grid, 1, 1, "12/31/2053");
+    grid.SetRedraw(false);
+    Put(grid, 1, 2, "01/01/2054");
+    grid.SetRedraw(true);
+    EXPECT_EQ(grid.columnWidth(0), 10);
+    EXPECT_GT(grid.columnWidth(1), 10);
+    EXPECT_EQ(At(grid, 1, 1), "12/31/2053");
+    EXPECT_EQ(At(grid, 1, 2), "01/01/2054");
+}
+
 TEST(MSFlexGrid, HeadingAndBodyAlignments) {
     MSFlexGrid grid;
     grid.SetCols(3);

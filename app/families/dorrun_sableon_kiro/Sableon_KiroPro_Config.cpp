@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include "config_editor/ConfigControls.h"
 #include "config_editor/frmVexaConfig.h"
 #include "core/Global.h"
 #include "core/Settings.h"
@@ -77,7 +78,7 @@ struct PlaceFill {
     double Shown(qint32 level) const { return level / double(display.Scale); }
     double Limit(qint32 level) const { return ConfigLimitAsShown(Shown(level), display.NumberFormat); }
     void Fill(NumericSpinner* spinner, qint32 value, double max, double min) const {
-        FillConfigSpinner(spinner, display.UnitText, display.Decimals, display.Resolution, Shown(value), max, min);
+        FillLevelSpinner(spinner, {display.UnitText, display.Decimals, display.Resolution}, Shown(value), max, min);
     }
 };
 

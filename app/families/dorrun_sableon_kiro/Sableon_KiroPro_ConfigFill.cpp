@@ -10,23 +10,9 @@
 #include "link/Instrument_IO_Config.h"
 #include "platform/Format.h"
 #include "platform/MSFlexGrid.h"
-#include "platform/NumericSpinner.h"
 #include "platform/WidgetColours.h"
 
 namespace fenlor {
-
-void FillConfigSpinner(NumericSpinner* spinner, const QString& unit, int decimals, double step, double value,
-                       double max, double min) {
-    spinner->setEnabled(false);
-    spinner->SetUnitText(unit);
-    spinner->SetDecimals(decimals);
-    spinner->SetIncrement(step);
-    spinner->setToolTip(QStringLiteral("Hold Down Spin button to Scroll Faster"));
-    spinner->SetMax(max);
-    spinner->SetMin(min);
-    spinner->SetValue(value);
-    spinner->setEnabled(true);
-}
 
 double ConfigLimitAsShown(double value, const QString& format) { return Val(Format(value, format)); }
 

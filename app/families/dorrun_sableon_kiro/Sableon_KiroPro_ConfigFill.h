@@ -13,14 +13,7 @@ namespace fenlor {
 
 class frmVexaConfig;
 class MSFlexGrid;
-class NumericSpinner;
 
-// A spinner in the order the dialog always took: closed to the user, its
-// unit, decimals and step, the tool tip, its upper and lower limits, its
-// value (kept exactly as the instrument holds it: the spinner neither rounds
-// nor clamps a value the program sets), open again.
-void FillConfigSpinner(NumericSpinner* spinner, const QString& unit, int decimals, double step, double value,
-                       double max, double min);
 // A limit as the number format shows it, read back as a number.
 double ConfigLimitAsShown(double value, const QString& format);
 // A calibration grid of one or two columns and one row of dates under bold headings.

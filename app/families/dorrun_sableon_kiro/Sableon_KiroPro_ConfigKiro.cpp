@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+#include "config_editor/ConfigControls.h"
 #include "config_editor/frmVexaConfig.h"
 #include "core/Global.h"
 #include "core/Settings.h"
@@ -60,7 +61,7 @@ struct SensorFill {
     double Limit(qint32 level) const { return ConfigLimitAsShown(Shown(level) * divisor, KPSensor.Display.NumberFormat) / divisor; }
     void Fill(NumericSpinner* spinner, qint32 value, double max, double min) const {
         const SensorDisplayFormat& d = KPSensor.Display;
-        FillConfigSpinner(spinner, d.UnitText, d.Decimals, d.Resolution, Shown(value), max / divisor, min / divisor);
+        FillLevelSpinner(spinner, {d.UnitText, d.Decimals, d.Resolution}, Shown(value), max / divisor, min / divisor);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "core/UITexts.h"
 #include "core/Utilities.h"
 #include "families/vexa5/Vexa5_Config.h"
+#include "link/Instrument_IO_Codec.h"
 #include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -60,8 +61,7 @@ QString Line(const QList<Column>& columns, QChar separator, const std::function<
 
 QString V5_CalHistoryEntryText(const V5SensorData& sensor, int kind, int entry) {
     if (entry < 1 || entry > HistoryEntries) return QStringLiteral("N/A");
-    const QString text = DateTimeText(sensor, kind, entry).section(u' ', 0, 2);
-    return text.contains(QLatin1String("N/A")) ? QStringLiteral("N/A") : text;
+    return DockedCalHistoryEntry(DateTimeText(sensor, kind, entry));
 }
 
 void V5_ShowZeroCalDate(const V5SensorData& sensor, int entry) {

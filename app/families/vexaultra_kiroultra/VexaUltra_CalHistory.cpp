@@ -8,6 +8,7 @@
 #include "core/Utilities.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Config.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Link.h"
+#include "link/Instrument_IO_Codec.h"
 #include "platform/Dialogs.h"
 
 #include <QList>
@@ -67,8 +68,7 @@ QString VU_SpanCalDateText(const VUSensorData& sensor, int entry) {
 }
 
 QString VU_CalHistoryEntryText(const VUSensorData& sensor, int kind, int entry) {
-    const QString text = DateTimeText(sensor, kind, entry).section(u' ', 0, 2);
-    return text.contains(QLatin1String("N/A")) ? QStringLiteral("N/A") : text;
+    return DockedCalHistoryEntry(DateTimeText(sensor, kind, entry));
 }
 
 void VU_ShowZeroCalDate(const VUSensorData& sensor, int entry) {
