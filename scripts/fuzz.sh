@@ -32,11 +32,12 @@ else
 fi
 install_missing
 
-# Line tables are all a finding's stack needs; they and -O1 keep the build
-# short on a machine without a compiler cache. Only the fuzz programs and
-# what they link are built.
+# Line tables are all a finding's stack needs and keep the build short.
+# -O2: the instrumented decoders walk whole 100 kB images per input, and
+# their byte loops at -O1 halve the executions a run gets. Only the fuzz
+# programs and what they link are built.
 cmake -S "$ROOT" -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" -DFENLOR_FUZZ=ON -DFENLOR_BUILD_TESTS=OFF
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" -DFENLOR_FUZZ=ON -DFENLOR_BUILD_TESTS=OFF
 cmake --build "$FUZZ_DIR" --target fuzz_targets --parallel "${FENLOR_BUILD_JOBS:-$(nproc)}"
 if [ "$BUILD_ONLY" -eq 1 ]; then exit 0; fi
 

@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace fenlor {
@@ -118,8 +119,8 @@ public:
         }
         const qsizetype kept = std::min<qsizetype>(value.size(), width);
         char* out = room(width);
-        const char* text = value.constData();
-        for (qsizetype i = 0; i < width; ++i) out[i] = i < kept ? text[i] : '\0';
+        std::memcpy(out, value.constData(), std::size_t(kept));
+        std::memset(out + kept, 0, std::size_t(width - kept));
     }
     void skip(int width) {
         flush();
@@ -134,8 +135,9 @@ private:
     static constexpr int StageSize = 256;
     void put(quint32 value, int width) {
         char* out = room(width);
-        for (int i = 0; i < width; ++i)
-            out[i] = static_cast<char>(value >> 8 * (order_ == ByteOrder::BigEndian ? width - 1 - i : i));
+        if (order_ == ByteOrder::BigEndian) out += width - 1;
+        const int step = order_ == ByteOrder::BigEndian ? -1 : 1;
+        for (int i = 0; i < width; ++i, out += step, value >>= 8) *out = static_cast<char>(value);
     }
     // Where the next `n` bytes go.
     char* room(qsizetype n) {

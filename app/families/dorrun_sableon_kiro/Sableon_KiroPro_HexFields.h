@@ -63,16 +63,28 @@ private:
         if (position_ + 2 * bytes > text_.size())
             throw RuntimeError(ErrorNumber::TypeMismatch, "Type mismatch: the reply ends inside a field");
     }
+    static int HexDigit(QChar c) {
+        const char16_t u = c.unicode();
+        if (u >= '0' && u <= '9') return u - '0';
+        if (u >= 'A' && u <= 'F') return u - 'A' + 10;
+        if (u >= 'a' && u <= 'f') return u - 'a' + 10;
+        return -1;
+    }
+    // The byte of two hex digits; anything else is read as the number
+    // reader reads it (blanks around a digit, a sign), or refused.
+    quint32 ByteAt(int at) const {
+        const int high = HexDigit(text_[at]), low = HexDigit(text_[at + 1]);
+        if (high >= 0 && low >= 0) return quint32(high << 4 | low);
+        bool ok = false;
+        const quint32 byte = text_.mid(at, 2).toUInt(&ok, 16);
+        if (!ok) throw RuntimeError(ErrorNumber::TypeMismatch, "Type mismatch: a field holds no hex digits");
+        return byte;
+    }
     // n bytes, the first received the least significant.
     quint32 Take(int bytes) {
         Check(bytes);
         quint32 value = 0;
-        for (int i = 0; i < bytes; ++i) {
-            bool ok = false;
-            const quint32 byte = text_.mid(position_ + 2 * i, 2).toUInt(&ok, 16);
-            if (!ok) throw RuntimeError(ErrorNumber::TypeMismatch, "Type mismatch: a field holds no hex digits");
-            value |= byte << (8 * i);
-        }
+        for (int i = 0; i < bytes; ++i) value |= ByteAt(position_ + 2 * i) << (8 * i);
         position_ += 2 * bytes;
         return value;
     }
@@ -121,8 +133,12 @@ public:
 
 private:
     void Put(quint32 value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            text_ += QStringLiteral("%1").arg((value >> (8 * i)) & 0xFF, 2, 16, QChar('0')).toUpper();
+        static constexpr char digits[] = "0123456789ABCDEF";
+        for (int i = 0; i < bytes; ++i) {
+            const quint32 byte = (value >> (8 * i)) & 0xFF;
+            text_ += QLatin1Char(digits[byte >> 4]);
+            text_ += QLatin1Char(digits[byte & 0xF]);
+        }
     }
     QString text_;
     std::span<const quint16> received_;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Codec.h"
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro_HexFields.h"
 #include "platform/Format.h"
 #include "platform/RuntimeError.h"
 #include "sim/lib/DorrunSableonInstrument.h"
@@ -107,6 +108,32 @@ TEST(DorrunSableonCodec, ShortOrNonHexRepliesRaiseATypeMismatch) {
     DRSBDataloggerRecord record;
     EXPECT_EQ(test::ErrorOf([&] { DR_SB_DecodeDataloggerRecord(record, Hex(QByteArray(24, '\0')), 1); }),
               ErrorNumber::TypeMismatch);
+}
+
+// Each byte's two digits in any case, and the odd forms the number reader
+// has always taken (a blank or a sign before one digit), read as before.
+TEST(DorrunSableonCodec, HexFieldsReadDigitsOfEitherCaseAndWriteUpperCase) {
+    const struct {
+        const char* text;
+        qint32 value;
+    } cases[] = {{"0A00", 10}, {"a0ff", 0xFFA0}, {"fF7f", 0x7FFF}, {" A 1", 0x010A}, {"+F00", 15}};
+    for (const auto& c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        qint32 word = -1;
+        HexFieldReader reader(text, 0);
+        reader.Word(word);
+        EXPECT_EQ(word, c.value) << c.text;
+    }
+    for (const char* bad : {"G100", "0x00", "  00"}) {
+        const QString text = QString::fromLatin1(bad);
+        qint32 word = 0;
+        HexFieldReader reader(text, 0);
+        EXPECT_EQ(test::ErrorOf([&] { reader.Word(word); }), ErrorNumber::TypeMismatch) << bad;
+    }
+    HexFieldWriter writer;
+    writer.Long(qint32(0xA1B2C3D4));
+    writer.Byte(0x0F);
+    EXPECT_EQ(writer.Text(), QStringLiteral("D4C3B2A10F"));
 }
 
 TEST(DorrunSableonCodec, TimeStampsReadAsTextWithYearsTo2053) {
