@@ -18,6 +18,9 @@ TTarnSysConfig::TTarnSysConfig(QObject* parent) : TOneWireUnit(parent), Controll
 TTarnSysConfig::~TTarnSysConfig() { StopThread(); }
 
 void TTarnSysConfig::DetectSystem() {
+    // The monitoring thread numbers the docks: it stops before the count
+    // starts again, or a sort it is finishing would carry on the old count.
+    StopThread();
     SortCounter = 1;
     if (!OneWire || !OneWire->FindNetwork()) return;
     if (FindMemoryDevices() > 0) {
