@@ -68,6 +68,7 @@ protected:
         LinkTimeScale = 0.05;
         SetKiroTimeDuringConfigurationUpload = true;
         KUConfigSource.clear();
+        ForgetSessions();
         window = &LoadedForm<frmDownload>();
         ku.registerAsComPort(Port);
         FoundInstrumentCount = 1;
@@ -80,9 +81,17 @@ protected:
         UnloadForm<frmDownload>();
         SetKiroTimeDuringConfigurationUpload = true;
         KUConfigSource.clear();
+        ForgetSessions();
         LinkTimeScale = 1.0;
     }
 
+    // No sessions of an earlier download: a download that finds none keeps
+    // what was there.
+    static void ForgetSessions() {
+        KUSessions.clear();
+        SessionCount = 0;
+        KUHeader = {};
+    }
     void Hold(const KUHeaderData& h) { ku.setHeaderImage(InstrumentImage(h)); }
     void Configure() { window->RunOperation(frmDownload::Operation::Configure); }
     QStringList Boxes() const {
@@ -222,8 +231,6 @@ TEST_F(KiroUltraConfigureTest, CancelWritesNothingAndLeavesTheSessionsAndTheirHe
     EXPECT_EQ(KUConfiguration.StelAlarm, 1000);
     EXPECT_EQ(Status(), " Kiro/Ozvi Ultra Configuration Unchanged");
     EXPECT_FALSE(PortOpen());
-    KUSessions.clear();
-    KUHeader = {};
 }
 
 TEST_F(KiroUltraConfigureTest, AnUnansweredImageFailsRedWithThePortClosed) {
