@@ -100,10 +100,10 @@ public:
     ImageWriter(const ImageWriter&) = delete;
     ImageWriter& operator=(const ImageWriter&) = delete;
     ~ImageWriter() { flush(); }
-    void word(qint32 value) { put(static_cast<quint32>(value), 2); }
-    void signedWord(qint32 value) { put(static_cast<quint32>(value), 2); }
-    void dword(quint32 value) { put(value, 4); }
-    void byte(quint8 value) { put(value, 1); }
+    void word(qint32 value) { put<2>(static_cast<quint32>(value)); }
+    void signedWord(qint32 value) { put<2>(static_cast<quint32>(value)); }
+    void dword(quint32 value) { put<4>(value); }
+    void byte(quint8 value) { put<1>(value); }
     template <std::size_t N>
     void bytes(const std::array<quint8, N>& value) {
         static_assert(N <= std::size_t(StageSize));
@@ -133,11 +133,19 @@ public:
 
 private:
     static constexpr int StageSize = 256;
-    void put(quint32 value, int width) {
-        char* out = room(width);
-        if (order_ == ByteOrder::BigEndian) out += width - 1;
-        const int step = order_ == ByteOrder::BigEndian ? -1 : 1;
-        for (int i = 0; i < width; ++i, out += step, value >>= 8) *out = static_cast<char>(value);
+    // A number's bytes in the image's order, with no loop.
+    template <int Width>
+    void put(quint32 value) {
+        char* out = room(Width);
+        putBytes(out, value, std::make_index_sequence<Width>());
+    }
+    template <std::size_t... I>
+    void putBytes(char* out, quint32 value, std::index_sequence<I...>) const {
+        constexpr std::size_t last = sizeof...(I) - 1;
+        if (order_ == ByteOrder::BigEndian)
+            ((out[last - I] = static_cast<char>(value >> 8 * I)), ...);
+        else
+            ((out[I] = static_cast<char>(value >> 8 * I)), ...);
     }
     // Where the next `n` bytes go.
     char* room(qsizetype n) {
