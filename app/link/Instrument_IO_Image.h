@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace fenlor {
 
@@ -171,6 +172,20 @@ private:
 inline QByteArrayView SlotImage(QByteArrayView block, qsizetype index, qsizetype size) {
     const qsizetype at = std::min(index * size, block.size());
     return block.sliced(at, std::min(size, block.size() - at));
+}
+
+// Which session numbers, 1 to `Slots`, the entries of a docked instrument's
+// header or record slots carry in their `number` word (under `mask`): found
+// in one pass, so a list of sessions needs no search per slot.
+template <int Slots, class Entry>
+std::array<bool, Slots + 1> SessionNumbersCarried(const std::vector<Entry>& entries, qint32 Entry::*number,
+                                                  qint32 mask) {
+    std::array<bool, Slots + 1> seen{};
+    for (const Entry& entry : entries) {
+        const int n = entry.*number & mask;
+        if (n >= 1 && n <= Slots) seen[std::size_t(n)] = true;
+    }
+    return seen;
 }
 
 // Walks a run of words with either walker.

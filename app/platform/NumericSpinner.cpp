@@ -60,6 +60,8 @@ qsizetype DecimalsOf(const QString& number) {
 }  // namespace
 
 NumericSpinner::NumericSpinner(QWidget* parent) : QDoubleSpinBox(parent) {
+    // The base class asks for the text while it is being set up, before the
+    // first ShowValue.
     shownText_ = TextOfValue();
     QDoubleSpinBox::setDecimals(9);
     QDoubleSpinBox::setRange(-BaseLimit, BaseLimit);

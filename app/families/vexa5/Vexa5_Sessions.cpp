@@ -4,7 +4,6 @@
 #include "platform/Format.h"
 
 #include <algorithm>
-#include <array>
 
 namespace fenlor {
 
@@ -13,21 +12,6 @@ namespace {
 constexpr qint32 NoReadingBelow = -998;
 
 int SessionNumberOf(qint32 word) { return word & V5SessionNumberMask; }
-
-bool IsValidSessionNumber(int n) { return n >= 1 && n <= V5HeaderSlots; }
-
-// Which of the numbers 1-45 the entries carry in their `number` word.
-using NumberFlags = std::array<bool, V5HeaderSlots + 1>;
-
-template <class Slot>
-NumberFlags NumbersCarried(const std::vector<Slot>& entries, qint32 Slot::*number) {
-    NumberFlags seen{};
-    for (const Slot& slot : entries) {
-        const int n = SessionNumberOf(slot.*number);
-        if (IsValidSessionNumber(n)) seen[n] = true;
-    }
-    return seen;
-}
 
 // Slot n - 1 when it carries session n, else the first slot that does.
 const V5SessionHeader& HeaderOfSession(const V5HeaderSlotArray& headers, int n) {
@@ -117,8 +101,10 @@ void V5_SortSessionNumbers(std::vector<int>& list, int n) {
 
 std::vector<int> V5_BuildSessionList(const V5HeaderSlotArray& headers, const V5RecordSlotArray& records) {
     // The numbers with both, found in one pass over each.
-    const NumberFlags withRecords = NumbersCarried(records, &V5DataloggerRecord::RecordWord);
-    const NumberFlags withHeaders = NumbersCarried(headers, &V5SessionHeader::SessionNumber);
+    const auto withRecords =
+        SessionNumbersCarried<V5HeaderSlots>(records, &V5DataloggerRecord::RecordWord, V5SessionNumberMask);
+    const auto withHeaders =
+        SessionNumbersCarried<V5HeaderSlots>(headers, &V5SessionHeader::SessionNumber, V5SessionNumberMask);
     std::vector<int> list(V5HeaderSlots, 0);
     int count = 0;
     for (int n = V5HeaderSlots; n >= 1; --n)

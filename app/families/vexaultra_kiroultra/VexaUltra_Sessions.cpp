@@ -1,5 +1,6 @@
 #include "families/vexaultra_kiroultra/VexaUltra_Sessions.h"
 
+#include "link/Instrument_IO_Image.h"
 #include "platform/Format.h"
 
 #include <algorithm>
@@ -15,16 +16,6 @@ constexpr int SessionPivotYear = 90;
 int SessionNumberOf(qint32 word) { return word & VUSessionNumberMask; }
 
 bool IsValidSessionNumber(int n) { return n >= 1 && n <= VUHeaderSlots; }
-
-// The numbers 1-45 that records carry.
-std::array<bool, VUHeaderSlots + 1> NumbersWithRecords(const std::vector<VUDataloggerRecord>& records) {
-    std::array<bool, VUHeaderSlots + 1> seen{};
-    for (const VUDataloggerRecord& record : records) {
-        const int n = SessionNumberOf(record.RecordWord);
-        if (IsValidSessionNumber(n)) seen[n] = true;
-    }
-    return seen;
-}
 
 bool IsUnusedStamp(const PackedTimestamp& stamp) {
     return std::all_of(stamp.begin(), stamp.end(), [](quint8 b) { return b == 0xDD; });
@@ -68,7 +59,8 @@ bool VU_BlockEndsUnused(const QByteArray& recordBlock) {
 
 std::vector<int> VU_BuildSessionList(const std::vector<VUSessionHeader>& headers,
                                      const std::vector<VUDataloggerRecord>& records) {
-    const auto withRecords = NumbersWithRecords(records);
+    const auto withRecords =
+        SessionNumbersCarried<VUHeaderSlots>(records, &VUDataloggerRecord::RecordWord, VUSessionNumberMask);
     std::array<bool, VUHeaderSlots + 1> listed{};
     std::vector<int> list;
     for (int slot = 0; slot < int(headers.size()); ++slot) {
