@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -195,7 +196,7 @@ private:
     // Shown in this window: not hidden, and not part of another window (a
     // list's popup, a dialog the window owns).
     bool Shown(const QWidget* control) const {
-        return control->isVisibleTo(&window_) && control->window() == &window_;
+        return control->isVisibleTo(&window_) && control->window() == window_.window();
     }
 
     static QString Name(const QWidget& control) {
