@@ -324,7 +324,8 @@ void frmVexaConfig::BuildFeaturesTab(QWidget* page) {
         fra_Alarm_Options, "chk_Ok_Mode_Alarm_Latch_Enabled", "Enable 'OK' Mode Alarm Latch", 150, 570, 4400);
     chk_Ok_Mode_Alarm_Latch_Enabled->setToolTip("Enable/Disable 'OK' Mode Alarm Latch");
 
-    fra_Op_Mode = PlaceFrame(page, "fra_Op_Mode", "Operating Modes", LeftColumn, 1980, ColumnWidth, 1260);
+    // Tall enough that the last option ends above the frame's bottom line.
+    fra_Op_Mode = PlaceFrame(page, "fra_Op_Mode", "Operating Modes", LeftColumn, 1980, ColumnWidth, 1290);
     opt_Oper_Mode_Tech = PlaceCaptioned<QRadioButton>(fra_Op_Mode, "opt_Oper_Mode_Tech", "Technician", 150, 300, 4400);
     opt_Oper_Mode_Basic = PlaceCaptioned<QRadioButton>(fra_Op_Mode, "opt_Oper_Mode_Basic", "Basic", 150, 540, 4400);
     opt_Oper_Mode_OK = PlaceCaptioned<QRadioButton>(fra_Op_Mode, "opt_Oper_Mode_OK", "OK - Text Only", 150, 780, 4400);

@@ -62,12 +62,14 @@ QGroupBox* AddFrame(QWidget* parent, const char* name, int top) {
 }
 
 // One label-over-box pair at (column, row) of its frame; the box is locked.
-// A label takes the width of its column, so a long gas name shows whole.
+// A label takes the width of its column, so a long gas name shows whole; the
+// second column's ends at the frame's border, which would cut it.
 void AddPair(QGroupBox* frame, int column, int row, const char* labelName, const QString& caption,
              QLabel*& label, const char* boxName, QLineEdit*& box) {
     const PairRows rows = RowsOf(*frame);
     const int left = TwipsToPixels(ColumnLeft[column]);
-    const int labelWidth = TwipsToPixels(ColumnLeft[1] - ColumnLeft[0] - ColumnGap);
+    const int right = column == 0 ? TwipsToPixels(ColumnLeft[1] - ColumnGap) : frame->contentsRect().right() + 1;
+    const int labelWidth = right - left;
     const int top = rows.firstTop + row * rows.pitch;
     label = new QLabel(caption, frame);
     label->setObjectName(labelName);

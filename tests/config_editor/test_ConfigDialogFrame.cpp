@@ -259,7 +259,9 @@ TEST_F(ConfigDialogTest, TheSerialNumberPagesAreReachedByNoKey) {
                 {"Right", Qt::Key_Right, Qt::NoModifier}};
     for (const char* family : {"Vexa 5", "Vexa Ultra", "Dorrun", "KiroPro"}) {
         UseFamily(family);
+        int shown = 0;
         Run([&](frmVexaConfig& form) {
+            ++shown;
             QTabWidget* tabs = form.sst_Config_Tabs;
             EXPECT_EQ(tabs->count(), 7) << family;
             EXPECT_FALSE(form.txt_Real_Serial_Number->isVisible());
@@ -285,7 +287,9 @@ TEST_F(ConfigDialogTest, TheSerialNumberPagesAreReachedByNoKey) {
 TEST_F(ConfigDialogTest, TheTabBarShowsEveryTabWholeFromTheFirst) {
     for (const char* family : {"Vexa Ultra", "Vexa 5", "Dorrun", "KiroVision EX"}) {
         UseFamily(family);
+        int shown = 0;
         Run([&](frmVexaConfig& form) {
+            ++shown;
             QTabWidget* tabs = form.sst_Config_Tabs;
             QTabBar* bar = tabs->tabBar();
             for (int chosen = 0; chosen < tabs->count(); ++chosen) {
@@ -308,6 +312,7 @@ TEST_F(ConfigDialogTest, TheTabBarShowsEveryTabWholeFromTheFirst) {
                 }
             }
         });
+        EXPECT_EQ(shown, 1) << "the dialog was not shown for the " << family;
     }
 }
 
@@ -611,7 +616,9 @@ TEST_F(ConfigDialogTest, EveryTextFitsItsBoxInEnglishAndFrench) {
                 form.lbl_TOX1_Twa_Alarm->setText("H2S+ " + UIText(362));
                 form.chk_TOX1_Dec_Pt_Enabled->setText("Enabled for H2S+");
             });
+            int shown = 0;
             Run([&](frmVexaConfig& form) {
+                ++shown;
                 const auto expectFit = [&](const QList<int>& tabs, const QString& shown) {
                     const QStringList misfits = TextsThatDoNotFitOnTabs(form, tabs);
                     EXPECT_TRUE(misfits.isEmpty()) << language << " " << family << " " << shown.toStdString()
@@ -634,6 +641,7 @@ TEST_F(ConfigDialogTest, EveryTextFitsItsBoxInEnglishAndFrench) {
                 }
                 form.CB[2]->click();
             });
+            EXPECT_EQ(shown, 1) << "the dialog was not shown for the " << family << " in " << language;
             RestoreFamilyRegistries();
         }
     }

@@ -36,11 +36,13 @@ protected:
         return PrintForLayout(dir_.filePath("Test.rpt"), dir_.filePath("Test.db"), dir_.filePath("Test.pdf"));
     }
 
-    static QString Text(double x, double y, double width, const QString& text, const QString& extra = {}) {
-        return QStringLiteral(R"({ "kind": "text", "x": %1, "y": %2, "width": %3, "height": 12, "text": "%4" %5 })")
+    static QString Text(double x, double y, double width, const QString& text, const QString& extra = {},
+                        double height = 12) {
+        return QStringLiteral(R"({ "kind": "text", "x": %1, "y": %2, "width": %3, "height": %4, "text": "%5" %6 })")
             .arg(x)
             .arg(y)
             .arg(width)
+            .arg(height)
             .arg(text, extra);
     }
 
@@ -84,12 +86,71 @@ TEST_F(PdfLayoutTest, NamesEveryKindOfFault) {
         {"wrapped words past the bottom of their box", Text(0, 0, 40, "{A}", R"(, "wrap": true)"),
          "one two three four five six", "prints"},
         {"a field past the paper's edge", Text(560, 0, 100, "{A}"), "LB 8.1", "paper's edge"},
+        // A 9 point text is 10.5 points from its ascent to its descent: a
+        // box 9 high cuts the tails of its "g", "j" and "y".
+        {"a box that cuts its text's descenders", Text(0, 0, 100, "{A}", {}, 9), "Sgt. Jay", "runs out"},
+        {"a box that cuts its text's descenders by a point", Text(0, 0, 100, "{A}", {}, 9.5), "Sgt. Jay", "runs out"},
     };
     for (const FaultCase& c : cases) {
         const QStringList faults = Print(c.items, c.a).Faults();
         EXPECT_FALSE(faults.isEmpty()) << c.what;
         EXPECT_TRUE(faults.join('\n').contains(c.named)) << c.what << ":\n" << faults.join('\n').toStdString();
     }
+}
+
+TEST_F(PdfLayoutTest, ABoxAsHighAsItsTextsAscentAndDescentHoldsIt) {
+    const PrintedReport report = Print(Text(0, 0, 100, "{A}", {}, 10.6) + "," + Text(0, 20, 100, "{B}", {}, 10.6),
+                                       "Sgt. Jay", "gjpqy");
+    EXPECT_TRUE(report.Faults().isEmpty()) << report.Faults().join('\n').toStdString();
+}
+
+// A value the window shows must print: a field whose value is lost (its
+// name no longer one the report's data hold) prints nothing, and a check
+// that looks only at what printed passes it.
+TEST_F(PdfLayoutTest, AValueTheWindowShowsMustPrint) {
+    const PrintedReport report = Print(Text(0, 0, 60, "Serial:") + "," + Text(60, 0, 100, "{Serial}") + "," +
+                                           Text(0, 20, 60, "User:") + "," + Text(60, 20, 100, "{A}"),
+                                       "Sgt. Jay");
+    EXPECT_TRUE(report.Faults().isEmpty()) << report.Faults().join('\n').toStdString();
+    EXPECT_TRUE(report.Faults({"A", "{A}", "User:"}).isEmpty()) << report.Faults({"A"}).join('\n').toStdString();
+
+    const struct {
+        QString shown;
+        const char* named;
+    } lost[] = {
+        {"Serial", "\"{Serial}\" at (96.0, 36.0) 100.0 wide prints nothing"},
+        {"{Serial}", "prints nothing"},
+        {"B", "no field prints \"B\""},
+    };
+    for (const auto& c : lost) {
+        const QStringList faults = report.Faults({"A", c.shown});
+        EXPECT_EQ(faults.size(), 1) << c.shown.toStdString() << ":\n" << faults.join('\n').toStdString();
+        EXPECT_TRUE(faults.join('\n').contains(c.named)) << c.shown.toStdString() << ":\n"
+                                                        << faults.join('\n').toStdString();
+    }
+}
+
+// A detail field empty on some rows is told once, with how often.
+TEST_F(PdfLayoutTest, AValueLostOnEveryPageIsToldOnce) {
+    const QString design = R"({ "table": "Labels", "page": { "size": "Letter" }, "fontSize": 9,
+        "pageHeader": { "height": 20, "items": [ { "kind": "text", "x": 0, "y": 0, "width": 100, "height": 12,
+                                                    "text": "{Serial}" } ] },
+        "detail": { "table": "Labels", "height": 300, "items": [ { "kind": "text", "x": 0, "y": 0, "width": 100,
+                                                                  "height": 12, "text": "{A}" } ] } })";
+    QFile file(dir_.filePath("Pages.rpt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(design.toUtf8());
+    file.close();
+    {
+        ReportDatabase db(dir_.filePath("Pages.db"), {{"Labels", {{"A", FieldType::Text, 80}}}});
+        for (const char* user : {"Sgt. Jay", "Cpl. Gray", "Pvt. Quay"}) db.AddRow("Labels", {{"A", user}});
+    }
+    const PrintedReport report =
+        PrintForLayout(dir_.filePath("Pages.rpt"), dir_.filePath("Pages.db"), dir_.filePath("Pages.pdf"));
+    ASSERT_EQ(report.Pages.size(), 2u);
+    EXPECT_EQ(report.Faults({"A", "Serial"}),
+              QStringList({"page 1, field \"{Serial}\" at (36.0, 36.0) 100.0 wide prints nothing where the window "
+                           "shows a value (2 times)"}));
 }
 
 TEST_F(PdfLayoutTest, AFrameThatMissesPartOfItsGridIsNotAroundIt) {

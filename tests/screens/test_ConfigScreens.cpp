@@ -36,13 +36,16 @@ TEST_F(ConfigScreens, EveryTabOfAHalvex3) {
         form.opt_LEL_Enabled->setChecked(true);
         form.LoadHCCalGasList();
     });
-    Run([](frmVexaConfig& form) {
+    int shown = 0;
+    Run([&shown](frmVexaConfig& form) {
+        ++shown;
         for (int tab = 0; tab <= 6; ++tab) {
             form.sst_Config_Tabs->setCurrentIndex(tab);
             CheckScreen(form, QString("frmVexaConfig_tab%1").arg(tab));
         }
         form.CB[2]->click();
     });
+    EXPECT_EQ(shown, 1) << "the dialog was not shown";
 }
 
 // Each family's tabs and captions, in English and in French, at the widest
@@ -56,7 +59,9 @@ TEST_F(ConfigScreens, EveryTabOfEachFamilyInEnglishAndFrench) {
                 form.txt_Current_User->setText(Longest::Widest(15));
                 form.DisplayRealSerialNum(Longest::SerialNumber);
             });
+            int shown = 0;
             Run([&](frmVexaConfig& form) {
+                ++shown;
                 for (int tab = 0; tab < form.sst_Config_Tabs->count(); ++tab) {
                     if (!form.sst_Config_Tabs->isTabVisible(tab)) continue;
                     form.sst_Config_Tabs->setCurrentIndex(tab);
@@ -64,6 +69,7 @@ TEST_F(ConfigScreens, EveryTabOfEachFamilyInEnglishAndFrench) {
                 }
                 form.CB[2]->click();
             });
+            EXPECT_EQ(shown, 1) << "the dialog was not shown for the " << family.toStdString() << " in " << language;
             RestoreFamilyRegistries();
         }
     }
@@ -81,8 +87,10 @@ TEST(ConfigScreensKiroUltra, BothModels) {
         record.ZeroCalTime = record.SpanCalTime = latest;
         frmKIROConfig form(KU_ConfigBinding(record));
         form.show();
+        ASSERT_TRUE(form.isVisible());
         QTabWidget* tabs = form.findChild<QTabWidget*>();
         ASSERT_NE(tabs, nullptr);
+        ASSERT_GT(tabs->count(), 0);
         for (int tab = 0; tab < tabs->count(); ++tab) {
             tabs->setCurrentIndex(tab);
             CheckScreen(form, QString("frmKIROConfig_%1_tab%2").arg(record.IsO2Model() ? "O2" : "CO").arg(tab));

@@ -22,9 +22,14 @@ namespace {
 // How far a word may stand past its field's edge, in points: what the PDF's
 // glyph boxes and our font metrics disagree by.
 constexpr double Slack = 0.75;
-// pdftotext gives a word the height of its font's ascent and descent, which
-// may stand a little above or below the field's box.
+// pdftotext gives a word the height of its font's ascent and descent: a
+// word owns the field it stands in even where its box stands a little above
+// or below the field's.
 constexpr double VerticalSlack = 2.0;
+// The renderer cuts a text at its field's box, so a word's ascent and
+// descent must lie inside it; what pdftotext's rounding of the font's
+// metrics may add is allowed.
+constexpr double HeightSlack = 0.1;
 
 QString Unescaped(QString text) {
     return text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
@@ -224,9 +229,10 @@ PrintedReport PrintForLayout(const QString& designPath, const QString& databaseP
                 const QString kind = item.Type == ReportItem::Kind::Box ? QStringLiteral("box") : QStringLiteral("line");
                 report.Frames.push_back({page, placed.Rect, QString(), kind, false, placed.Rect});
             }
-            if (item.Type != ReportItem::Kind::Text || placed.Text.simplified().isEmpty()) continue;
+            if (item.Type != ReportItem::Kind::Text) continue;
             const QRectF drawn = DrawnBox(document, placed);
-            report.Fields.push_back({page, placed.Rect, placed.Text.simplified(), item.Text, item.Wrap, drawn});
+            (placed.Text.simplified().isEmpty() ? report.Blanks : report.Fields)
+                .push_back({page, placed.Rect, placed.Text.simplified(), item.Text, item.Wrap, drawn});
         }
     PdfReading text = ReadPdf(pdfPath);
     report.Words = std::move(text.Words);
@@ -283,7 +289,7 @@ QStringList PrintedReport::Faults() const {
         if (const QString printed = Joined(words); !same(printed))
             faults.Add("text " + field.Template,
                        QStringLiteral("%1 prints %2, not %3").arg(Where(field), Quoted(printed), Quoted(field.Text)));
-        const QRectF room = field.Rect.adjusted(-Slack, -VerticalSlack, Slack, VerticalSlack);
+        const QRectF room = field.Rect.adjusted(-Slack, -HeightSlack, Slack, HeightSlack);
         for (const PdfWord& word : words)
             if (!room.contains(word.Box))
                 faults.Add("out " + field.Template, QStringLiteral("%1: %2 runs out of it (%3 to %4)")
@@ -303,6 +309,31 @@ QStringList PrintedReport::Faults() const {
                                                          .arg(frame.Rect.y(), 0, 'f', 1)
                                                          .arg(Quoted(word.Text)));
     return faults.Lines();
+}
+
+namespace {
+
+// Whether a field prints the value `name` names: its design's text, or a
+// value its text fills in.
+bool Prints(const PlacedField& field, const QString& name) {
+    return field.Template == name || field.Template.contains(QLatin1Char('{') + name + QLatin1Char('}'));
+}
+
+}  // namespace
+
+QStringList PrintedReport::Faults(const QStringList& shown) const {
+    QStringList faults = Faults();
+    for (const QString& name : shown) {
+        const auto named = [&name](const PlacedField& field) { return Prints(field, name); };
+        if (const auto blank = std::find_if(Blanks.begin(), Blanks.end(), named); blank != Blanks.end()) {
+            const auto count = std::count_if(Blanks.begin(), Blanks.end(), named);
+            faults << QStringLiteral("%1 prints nothing where the window shows a value").arg(Where(*blank)) +
+                          (count > 1 ? QStringLiteral(" (%1 times)").arg(count) : QString());
+        } else if (std::none_of(Fields.begin(), Fields.end(), named)) {
+            faults << QStringLiteral("no field prints %1, which the window shows").arg(Quoted(name));
+        }
+    }
+    return faults;
 }
 
 QStringList LineThrough(const PdfReading& text, const std::function<bool(const QString&)>& matches, int page) {

@@ -50,16 +50,23 @@ struct PlacedField {
 struct PrintedReport {
     QString PdfPath;
     std::vector<PlacedField> Fields;  // texts with something to print
+    std::vector<PlacedField> Blanks;  // texts that print nothing
     std::vector<PlacedField> Frames;  // boxes and lines
     std::vector<PdfWord> Words;
     std::vector<QSizeF> Pages;
 
     // What lies wrong on paper, one line per fault ("" never): a field that
     // prints other words than its text (cut, or joined with a neighbour), a
-    // word that runs out of its field or lies in no field, a word past the
-    // paper's edge, two words drawn over each other, and a frame line drawn
-    // through a word.
+    // word that runs out of its field (past its sides, or above or below it
+    // so that its box cuts the letters' tops or descenders) or lies in no
+    // field, a word past the paper's edge, two words drawn over each other,
+    // and a frame line drawn through a word.
     QStringList Faults() const;
+    // The same, and each value the window shows must print: `shown` names
+    // fields by the design's text ("{Serial}") or by the value they print
+    // ("Serial", "Sessions.Serial"). A field among them that prints nothing
+    // is a fault, and so is a name no field of the report prints.
+    QStringList Faults(const QStringList& shown) const;
 
     // The words of the printed line through the first word that reads
     // `word` on the page, left to right.

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,8 +11,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -20,6 +23,7 @@
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTableView>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QToolButton>
 #include <vector>
@@ -148,40 +152,52 @@ QFont ItemFont(const QVariant& own, const QFont& base) {
 
 // ---- The check -------------------------------------------------------------------------------
 
+// A text as it reads on screen: a rich label's markup left out.
+QString PlainText(const QLabel& label) {
+    return IsRichText(label) ? QTextDocumentFragment::fromHtml(label.text()).toPlainText() : Drawn(label.text());
+}
+
+// The longest word of a text, which a wrapping control cannot break.
+QString LongestWord(const QFont& font, const QString& text) {
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QFontMetrics metrics(font);
+    QString longest;
+    for (const QString& word : text.split(blanks, Qt::SkipEmptyParts))
+        if (metrics.horizontalAdvance(word) > metrics.horizontalAdvance(longest)) longest = word;
+    return longest;
+}
+
+// The pixels an item view's delegate keeps blank on each side of a cell's
+// or item's text.
+int ItemTextMargin(const QWidget& view) {
+    return view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+}
+
+// The pixels an item's icon takes beside its text.
+int IconRoom(const QAbstractItemView& view, const QModelIndex& item) {
+    if (!item.data(Qt::DecorationRole).isValid()) return 0;
+    const int size = view.iconSize().isValid() ? view.iconSize().width()
+                                               : view.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &view);
+    return size + ItemTextMargin(view);
+}
+
 class TextCheck {
 public:
     TextCheck(const QWidget& window, TypedText typed) : window_(window), typed_(typed) {}
 
     QStringList Run() {
-        for (const QLabel* label : window_.findChildren<QLabel*>())
-            if (Shown(label)) CheckLabel(*label);
-        for (const QAbstractButton* button : window_.findChildren<QAbstractButton*>())
-            if (Shown(button) && !qobject_cast<const QToolButton*>(button)) Fit(*button, button->text(), ButtonTextRoom(*button));
-        for (const QGroupBox* frame : window_.findChildren<QGroupBox*>())
-            if (Shown(frame)) CheckFrame(*frame);
-        for (const QLineEdit* box : window_.findChildren<QLineEdit*>())
-            if (Shown(box) && (typed_ == TypedText::ShownWhole || ShowsAValue(*box)))
-                Fit(*box, box->text(), TextRoom(*box), 1);
-        for (const QComboBox* list : window_.findChildren<QComboBox*>())
-            if (Shown(list) && !list->isEditable())
-                for (int i = 0; i < list->count(); ++i) Fit(*list, list->itemText(i), TextRoom(*list));
-        for (const QPlainTextEdit* box : window_.findChildren<QPlainTextEdit*>())
-            if (Shown(box) && box->verticalScrollBar()->maximum() > 0)
-                Fault(*box, box->toPlainText(), QStringLiteral("needs a scroll bar"));
-        for (const QTabBar* bar : window_.findChildren<QTabBar*>())
-            if (Shown(bar)) CheckTabs(*bar);
-        for (const QTableView* grid : window_.findChildren<QTableView*>())
-            if (Shown(grid)) CheckGrid(*grid);
-        for (const SessionChart* chart : window_.findChildren<SessionChart*>())
-            if (Shown(chart)) CheckChart(*chart);
-        CheckSiblings(window_);
-        for (const QWidget* parent : window_.findChildren<QWidget*>())
-            if (Shown(parent)) CheckSiblings(*parent);
+        for (const QWidget* control : window_.findChildren<QWidget*>())
+            if (Shown(control)) CheckControl(*control);
+        CheckOverlaps();
         return faults_;
     }
 
 private:
-    bool Shown(const QWidget* control) const { return control->isVisibleTo(&window_); }
+    // Shown in this window: not hidden, and not part of another window (a
+    // list's popup, a dialog the window owns).
+    bool Shown(const QWidget* control) const {
+        return control->isVisibleTo(&window_) && control->window() == window_.window();
+    }
 
     static QString Name(const QWidget& control) {
         if (!control.objectName().isEmpty()) return control.objectName();
@@ -200,12 +216,69 @@ private:
         if (need > room) Fault(control, text, QStringLiteral("needs %1 px, has %2").arg(need).arg(room));
     }
 
+    void CheckControl(const QWidget& control) {
+        CheckBounds(control);
+        if (const auto* label = qobject_cast<const QLabel*>(&control)) CheckLabel(*label);
+        if (const auto* button = qobject_cast<const QAbstractButton*>(&control);
+            button && !qobject_cast<const QToolButton*>(button))
+            Fit(*button, button->text(), ButtonTextRoom(*button));
+        if (const auto* frame = qobject_cast<const QGroupBox*>(&control)) CheckFrame(*frame);
+        if (const auto* box = qobject_cast<const QLineEdit*>(&control);
+            box && (typed_ == TypedText::ShownWhole || ShowsAValue(*box)))
+            Fit(*box, box->text(), TextRoom(*box), 1);
+        if (const auto* list = qobject_cast<const QComboBox*>(&control)) CheckDropDown(*list);
+        if (const auto* box = qobject_cast<const QPlainTextEdit*>(&control); box && box->verticalScrollBar()->maximum() > 0)
+            Fault(*box, box->toPlainText(), QStringLiteral("needs a scroll bar"));
+        if (const auto* bar = qobject_cast<const QTabBar*>(&control)) CheckTabs(*bar);
+        if (const auto* grid = qobject_cast<const QTableView*>(&control)) CheckGrid(*grid);
+        if (const auto* list = qobject_cast<const QListView*>(&control)) CheckList(*list);
+        if (const auto* chart = qobject_cast<const SessionChart*>(&control)) CheckChart(*chart);
+    }
+
+    // ---- A control within its panels and window ---------------------------------------------
+
+    // A control's own pixels in the window's.
+    QRect InWindow(const QWidget& control, const QRect& own) const {
+        return own.translated(control.mapTo(&window_, QPoint(0, 0)));
+    }
+
+    // The viewport of a scrolling area: what lies in it scrolls into view.
+    static bool Scrolls(const QWidget& panel) {
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(panel.parentWidget());
+        return area && area->viewport() == &panel;
+    }
+
+    // Each control lies whole inside every panel that holds it and inside
+    // the window; a panel draws nothing of a child past its edge.
+    void CheckBounds(const QWidget& control) {
+        const QRect at = InWindow(control, control.rect());
+        if (at.isEmpty()) return;
+        for (const QWidget* panel = control.parentWidget(); panel; panel = panel->parentWidget()) {
+            if (Scrolls(*panel)) return;
+            const QRect room = InWindow(*panel, panel->rect());
+            if (!room.contains(at)) {
+                Fault(control, Placed::TextOf(control),
+                      QStringLiteral("%1 runs past the edge of %2 %3").arg(Rect(at), Name(*panel), Rect(room)));
+                return;
+            }
+            if (panel == &window_) return;
+        }
+    }
+
+    // ---- What each kind of control shows -----------------------------------------------------
+
     void CheckLabel(const QLabel& label) {
         if (label.text().isEmpty()) return;
         if (label.wordWrap() || IsRichText(label)) {
             const int need = label.heightForWidth(label.contentsRect().width());
             if (need > label.contentsRect().height())
                 Fault(label, label.text(), QStringLiteral("needs %1 px of height, has %2").arg(need).arg(label.contentsRect().height()));
+            // Lines break between words only: a word wider than the label is cut.
+            const QString word = LongestWord(label.font(), PlainText(label));
+            const int room = LabelRoom(label).width();
+            if (const int wordNeed = Advance(label.font(), word); wordNeed > room)
+                Fault(label, label.text(),
+                      QStringLiteral("has the word \"%1\", which needs %2 px, has %3").arg(word).arg(wordNeed).arg(room));
             return;
         }
         const QRect room = LabelRoom(label);
@@ -217,10 +290,37 @@ private:
 
     void CheckFrame(const QGroupBox& frame) {
         const QRect title = GroupBoxTitle(frame);
-        if (title.isNull()) return;
-        const int right = frame.width() - 1;
-        if (title.right() > right)
+        if (!title.isNull() && title.right() > frame.width() - 1)
             Fault(frame, frame.title(), QStringLiteral("title %1 runs past the frame's width %2").arg(Rect(title)).arg(frame.width()));
+        // Inside a frame, texts keep off its title and its border lines,
+        // however deep in its panels they lie.
+        const QRect inside = InWindow(frame, GroupBoxInside(frame)), titleAt = InWindow(frame, title);
+        for (const QWidget* control : frame.findChildren<QWidget*>()) {
+            if (!Shown(control)) continue;
+            const Placed area = Placed::Of(*control);
+            if (area.box.isEmpty()) continue;
+            const QRect box = InWindow(*control, area.box);
+            if (!inside.contains(box))
+                Fault(*control, area.text,
+                      QStringLiteral("%1 runs over the border lines of %2 %3").arg(Rect(box), Name(frame), Rect(inside)));
+            if (box.intersects(titleAt))
+                Fault(*control, area.text,
+                      QStringLiteral("%1 runs over the title \"%2\" %3").arg(Rect(box), frame.title(), Rect(titleAt)));
+        }
+    }
+
+    // The text shown in the box and every line of the list it drops down.
+    void CheckDropDown(const QComboBox& list) {
+        const bool typed = list.isEditable();
+        // The list drops down at least as wide as the box, inside its frame.
+        const QAbstractItemView* view = list.view();
+        const int frame = view ? view->frameWidth() : 0;
+        const int listRoom = list.width() - 2 * frame - 2 * ItemTextMargin(list);
+        for (int i = 0; i < list.count(); ++i) {
+            const QString text = list.itemText(i);
+            if (!typed || typed_ == TypedText::ShownWhole) Fit(list, text, TextRoom(list));
+            Fit(list, text, listRoom);
+        }
     }
 
     void CheckTabs(const QTabBar& bar) {
@@ -234,42 +334,62 @@ private:
         }
     }
 
+    // A cell's or heading's text, each of its lines whole in the width and
+    // all of them in the height: a cell that wraps or elides is cut.
+    void FitCell(const QWidget& grid, const QString& where, const QString& text, const QFont& font, QSize room) {
+        if (text.isEmpty()) return;
+        const int need = Advance(font, text);
+        if (need > room.width())
+            Fault(grid, text, QStringLiteral("(%1) needs %2 px, has %3").arg(where).arg(need).arg(room.width()));
+        const int height = TextHeight(font, LineCount(text));
+        if (height > room.height())
+            Fault(grid, text, QStringLiteral("(%1) needs %2 px of height, has %3").arg(where).arg(height).arg(room.height()));
+    }
+
     void CheckGrid(const QTableView& grid) {
         const QAbstractItemModel* model = grid.model();
         if (!model) return;
-        const QStyle* style = grid.style();
-        const int headingMargin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid.horizontalHeader());
-        const int cellMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
-        const auto cellFault = [&](const QString& where, const QString& text, int need, int room) {
-            Fault(grid, text, QStringLiteral("(%1) needs %2 px, has %3").arg(where).arg(need).arg(room));
-        };
+        const int headingMargin = grid.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid.horizontalHeader());
+        const int line = grid.showGrid() ? 1 : 0;
         const QHeaderView* top = grid.horizontalHeader();
         for (int col = 0; col < model->columnCount(); ++col) {
             const int width = grid.columnWidth(col);
             if (grid.isColumnHidden(col) || width <= 0) continue;
-            if (top->isVisible()) {
-                const QString heading = model->headerData(col, Qt::Horizontal).toString();
-                const int need = Advance(ItemFont(model->headerData(col, Qt::Horizontal, Qt::FontRole), top->font()), heading);
-                if (!heading.isEmpty() && need > width - 2 * headingMargin)
-                    cellFault(QStringLiteral("heading of column %1").arg(col), heading, need, width - 2 * headingMargin);
-            }
-            const int room = width - (grid.showGrid() ? 1 : 0) - 2 * cellMargin;
+            if (top->isVisible())
+                FitCell(grid, QStringLiteral("heading of column %1").arg(col), model->headerData(col, Qt::Horizontal).toString(),
+                        ItemFont(model->headerData(col, Qt::Horizontal, Qt::FontRole), top->font()),
+                        QSize(width - 2 * headingMargin, top->height()));
             for (int row = 0; row < model->rowCount(); ++row) {
                 if (grid.isRowHidden(row)) continue;
                 const QModelIndex cell = model->index(row, col);
-                const QString text = cell.data().toString();
-                if (text.isEmpty()) continue;
-                const int need = Advance(ItemFont(cell.data(Qt::FontRole), grid.font()), text);
-                if (need > room) cellFault(QStringLiteral("row %1, column %2").arg(row + 1).arg(col), text, need, room);
+                const QSize room(width - line - 2 * ItemTextMargin(grid) - IconRoom(grid, cell), grid.rowHeight(row) - line);
+                FitCell(grid, QStringLiteral("row %1, column %2").arg(row + 1).arg(col), cell.data().toString(),
+                        ItemFont(cell.data(Qt::FontRole), grid.font()), room);
             }
         }
         const QHeaderView* side = grid.verticalHeader();
         if (!side->isVisible()) return;
-        const int room = side->width() - 2 * headingMargin;
         for (int row = 0; row < model->rowCount(); ++row) {
-            const QString text = model->headerData(row, Qt::Vertical).toString();
-            const int need = Advance(ItemFont(model->headerData(row, Qt::Vertical, Qt::FontRole), side->font()), text);
-            if (!text.isEmpty() && need > room) cellFault(QStringLiteral("row %1 heading").arg(row + 1), text, need, room);
+            if (grid.isRowHidden(row)) continue;
+            FitCell(grid, QStringLiteral("row %1 heading").arg(row + 1), model->headerData(row, Qt::Vertical).toString(),
+                    ItemFont(model->headerData(row, Qt::Vertical, Qt::FontRole), side->font()),
+                    QSize(side->width() - 2 * headingMargin, grid.rowHeight(row)));
+        }
+    }
+
+    // Each item of a list whole in the width of the list's viewport.
+    void CheckList(const QListView& list) {
+        const QAbstractItemModel* model = list.model();
+        if (!model) return;
+        const int room = list.viewport()->width() - 2 * ItemTextMargin(list);
+        for (int row = 0; row < model->rowCount(list.rootIndex()); ++row) {
+            if (list.isRowHidden(row)) continue;
+            const QModelIndex item = model->index(row, list.modelColumn(), list.rootIndex());
+            const QString text = item.data().toString();
+            if (text.isEmpty()) continue;
+            const int need = Advance(ItemFont(item.data(Qt::FontRole), list.font()), text) + IconRoom(list, item);
+            if (need > room)
+                Fault(list, text, QStringLiteral("(item %1) needs %2 px, has %3").arg(row + 1).arg(need).arg(room));
         }
     }
 
@@ -291,57 +411,68 @@ private:
     struct Placed {
         const QWidget* control;
         QString text;
-        QRect box;  // in the parent's pixels
+        QRect box;  // in the control's own pixels; empty for a control that draws no text
+
+        // The part of a control its text is drawn in.
+        static Placed Of(const QWidget& control) {
+            if (const auto* label = qobject_cast<const QLabel*>(&control)) {
+                if (label->text().isEmpty()) return {&control, {}, {}};
+                const QRect box = label->wordWrap() || IsRichText(*label) ? label->contentsRect() : LabelTextRect(*label);
+                return {&control, label->text(), box};
+            }
+            if (const auto* frame = qobject_cast<const QGroupBox*>(&control))
+                return {&control, frame->title(), GroupBoxTitle(*frame)};
+            if (const auto* button = qobject_cast<const QAbstractButton*>(&control))
+                return {&control, button->text(), ButtonTextRect(*button)};
+            if (const auto* box = qobject_cast<const QLineEdit*>(&control)) return {&control, box->text(), TextRect(*box)};
+            if (const auto* list = qobject_cast<const QComboBox*>(&control))
+                return {&control, list->currentText(), control.rect().adjusted(2, 2, -2, -2)};
+            if (const auto* bar = qobject_cast<const QTabBar*>(&control)) {
+                QRect tabs;
+                for (int i = 0; i < bar->count(); ++i)
+                    if (bar->isTabVisible(i)) tabs |= bar->tabRect(i);
+                return {&control, bar->count() > 0 ? bar->tabText(bar->currentIndex()) : QString(), tabs};
+            }
+            if (qobject_cast<const QAbstractItemView*>(&control) || qobject_cast<const QTextEdit*>(&control) ||
+                qobject_cast<const QPlainTextEdit*>(&control) || qobject_cast<const SessionChart*>(&control))
+                return {&control, {}, control.rect()};
+            return {&control, {}, {}};
+        }
+
+        // What a fault names a control by.
+        static QString TextOf(const QWidget& control) { return Of(control).text; }
     };
 
-    // The part of a control its text is drawn in, in its parent's pixels;
-    // empty for a control that draws no text.
-    static Placed TextArea(const QWidget& control) {
-        const QPoint at = control.pos();
-        if (const auto* label = qobject_cast<const QLabel*>(&control)) {
-            if (label->text().isEmpty()) return {&control, {}, {}};
-            const QRect box = label->wordWrap() || IsRichText(*label) ? label->contentsRect() : LabelTextRect(*label);
-            return {&control, label->text(), box.translated(at)};
+    // The part of a text the window shows: its panels draw nothing past
+    // their edges, in the window's pixels.
+    QRect ShownPart(const Placed& area) const {
+        QRect box = InWindow(*area.control, area.box);
+        for (const QWidget* panel = area.control->parentWidget(); panel && !box.isEmpty(); panel = panel->parentWidget()) {
+            box &= InWindow(*panel, panel->rect());
+            if (panel == &window_) break;
         }
-        if (const auto* frame = qobject_cast<const QGroupBox*>(&control))
-            return {&control, frame->title(), GroupBoxTitle(*frame).translated(at)};
-        if (const auto* button = qobject_cast<const QAbstractButton*>(&control))
-            return {&control, button->text(), ButtonTextRect(*button).translated(at)};
-        if (const auto* box = qobject_cast<const QLineEdit*>(&control))
-            return {&control, box->text(), TextRect(*box).translated(at)};
-        if (const auto* list = qobject_cast<const QComboBox*>(&control))
-            return {&control, list->currentText(), control.geometry().adjusted(2, 2, -2, -2)};
-        if (qobject_cast<const QAbstractItemView*>(&control) || qobject_cast<const QTextEdit*>(&control) ||
-            qobject_cast<const QPlainTextEdit*>(&control) || qobject_cast<const SessionChart*>(&control))
-            return {&control, {}, control.geometry()};
-        return {&control, {}, {}};
+        return box;
     }
 
-    void CheckSiblings(const QWidget& parent) {
-        std::vector<Placed> placed;
-        for (const QWidget* child : parent.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (!Shown(child) || child->isWindow()) continue;
-            Placed area = TextArea(*child);
-            if (!area.box.isEmpty()) placed.push_back(area);
+    // No two texts of the window over each other, whichever panels hold
+    // them; a control and the controls it holds are one text.
+    void CheckOverlaps() {
+        std::vector<std::pair<Placed, QRect>> shown;
+        for (const QWidget* control : window_.findChildren<QWidget*>()) {
+            if (!Shown(control)) continue;
+            const Placed area = Placed::Of(*control);
+            if (area.box.isEmpty()) continue;
+            if (const QRect part = ShownPart(area); !part.isEmpty()) shown.emplace_back(area, part);
         }
-        for (std::size_t i = 0; i < placed.size(); ++i)
-            for (std::size_t j = i + 1; j < placed.size(); ++j)
-                if (placed[i].box.intersects(placed[j].box))
-                    Fault(*placed[i].control, placed[i].text,
-                          QStringLiteral("%1 overlaps %2 \"%3\" %4")
-                              .arg(Rect(placed[i].box), Name(*placed[j].control), placed[j].text, Rect(placed[j].box)));
-        const auto* frame = qobject_cast<const QGroupBox*>(&parent);
-        if (!frame) return;
-        // Inside a frame, texts keep off its title and its border lines.
-        const QRect inside = GroupBoxInside(*frame), title = GroupBoxTitle(*frame);
-        for (const Placed& area : placed) {
-            if (!inside.contains(area.box))
-                Fault(*area.control, area.text,
-                      QStringLiteral("%1 runs over the border lines of %2 %3").arg(Rect(area.box), Name(*frame), Rect(inside)));
-            if (area.box.intersects(title))
-                Fault(*area.control, area.text,
-                      QStringLiteral("%1 runs over the title \"%2\" %3").arg(Rect(area.box), frame->title(), Rect(title)));
-        }
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                const auto& [a, atA] = shown[i];
+                const auto& [b, atB] = shown[j];
+                if (!atA.intersects(atB) || a.control->isAncestorOf(b.control) || b.control->isAncestorOf(a.control))
+                    continue;
+                Fault(*a.control, a.text,
+                      QStringLiteral("%1 overlaps %2 \"%3\" %4").arg(Rect(atA), Name(*b.control), b.text, Rect(atB)));
+            }
     }
 
     const QWidget& window_;
