@@ -142,6 +142,7 @@ protected:
     void TearDown() override {
         DataDir = dataDir_;
         for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
+        UnloadForm<frmVexaLiteGraphs>();
         UnloadForm<frmVexaSummary>();
         GraphDataReady = false;
         SessionCount = 0;
