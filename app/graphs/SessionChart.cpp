@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "graphs/WmfWriter.h"
 #include "platform/AnsiText.h"
@@ -28,6 +29,8 @@ constexpr double LegendSample = 24;
 // Markers are drawn on a line only where its points lie this far apart.
 constexpr double MarkerSpacing = 8;
 constexpr double MarkerSize = 5;
+// A limit label's back reaches this far around its text.
+constexpr double LabelBack = 1;
 // Device coordinates are kept this far around the plot, so values far off
 // the axis never overflow the rasteriser.
 constexpr double FarOff = 1e5;
@@ -51,24 +54,70 @@ int LabelStep(double spacing, double need, int ticks) {
     return ticks + 1;  // the first label alone
 }
 
-// The lines of a title as they fit `width`: each given line wraps at its
-// spaces; a word wider than the width is elided.
-QStringList WrappedLines(const QString& title, const QFontMetricsF& metrics, double width) {
-    QStringList lines;
-    for (const QString& given : TitleLines(title)) {
-        QString line;
-        for (const QString& word : given.split(QLatin1Char(' '))) {
-            const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-            if (line.isEmpty() || metrics.horizontalAdvance(longer) <= width) {
-                line = longer;
-                continue;
-            }
-            lines << metrics.elidedText(line, Qt::ElideRight, width);
-            line = word;
-        }
-        lines << metrics.elidedText(line, Qt::ElideRight, width);
+// The words of a title line: its parts between blanks, a title phrase that
+// stands whole in the line counting as one word.
+QStringList TitleWords(const QString& line, const QStringList& phrases) {
+    std::vector<bool> inPhrase(std::size_t(line.size()), false);
+    for (const QString& phrase : phrases) {
+        if (phrase.isEmpty()) continue;
+        for (qsizetype at = line.indexOf(phrase); at >= 0; at = line.indexOf(phrase, at + phrase.size()))
+            std::fill_n(inPhrase.begin() + at, phrase.size(), true);
     }
-    return lines;
+    QStringList words;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= line.size(); ++i) {
+        if (i < line.size() && (line[i] != QLatin1Char(' ') || inPhrase[std::size_t(i)])) continue;
+        words << line.mid(start, i - start);
+        start = i + 1;
+    }
+    return words;
+}
+
+// Fills lines of a width word by word. A word that fits no line breaks at
+// its own blanks (a phrase wider than the chart); one without blanks is
+// elided.
+class LineFiller {
+public:
+    LineFiller(const QFontMetricsF& metrics, double width) : metrics_(metrics), width_(width) {}
+
+    void add(const QString& word) {
+        if (open_ && fits(line_ + QLatin1Char(' ') + word)) {
+            line_ += QLatin1Char(' ') + word;
+            return;
+        }
+        endLine();
+        if (!fits(word) && word.contains(QLatin1Char(' '))) {
+            for (const QString& part : word.split(QLatin1Char(' '))) add(part);
+            return;
+        }
+        line_ = word;
+        open_ = true;
+    }
+    void endLine() {
+        if (open_) lines_ << metrics_.elidedText(line_, Qt::ElideRight, width_);
+        open_ = false;
+    }
+    const QStringList& lines() const { return lines_; }
+
+private:
+    bool fits(const QString& text) const { return metrics_.horizontalAdvance(text) <= width_; }
+
+    const QFontMetricsF& metrics_;
+    double width_;
+    QStringList lines_;
+    QString line_;
+    bool open_ = false;
+};
+
+// The lines of a title as they fit `width`: each given line wraps at its
+// spaces, never inside one of `phrases` that fits the width.
+QStringList WrappedLines(const QString& title, const QStringList& phrases, const QFontMetricsF& metrics, double width) {
+    LineFiller filler(metrics, width);
+    for (const QString& given : TitleLines(title)) {
+        for (const QString& word : TitleWords(given, phrases)) filler.add(word);
+        filler.endLine();
+    }
+    return filler.lines();
 }
 
 double WidestText(const QFontMetricsF& metrics, const QStringList& texts) {
@@ -192,16 +241,26 @@ QPen SetPen(const ChartSet& set, int index, bool monochrome) {
     return pen;
 }
 
+bool IsPlotted(const ChartPoint& p) { return !p.excluded && std::isfinite(p.value) && std::isfinite(p.x); }
+
+// Where a point lands, kept near the plot however far off its axis it lies.
+QPointF PlotPoint(const ChartLayout& layout, const ChartPoint& p) {
+    const QRectF plot = layout.plot();
+    return {std::clamp(layout.deviceX(p.x), plot.left() - FarOff, plot.right() + FarOff),
+            std::clamp(layout.deviceY(p.value), plot.top() - FarOff, plot.bottom() + FarOff)};
+}
+
+// Markers are drawn on a set's line only where its points stand apart.
+bool MarkersDrawn(const ChartLayout& layout, const ChartSet& set) {
+    return set.marker != 0 && set.points.size() >= 2 &&
+           layout.plot().width() / double(set.points.size() - 1) >= MarkerSpacing;
+}
+
 // One set's line: a polyline per run of plotted points, a dot for a point
 // that stands alone between excluded ones.
 void DrawSet(QPainter& painter, const ChartLayout& layout, const ChartSet& set, int index, bool monochrome) {
     painter.setPen(SetPen(set, index, monochrome));
     painter.setBrush(Qt::NoBrush);
-    const QRectF plot = layout.plot();
-    const auto device = [&](const ChartPoint& p) {
-        return QPointF(std::clamp(layout.deviceX(p.x), plot.left() - FarOff, plot.right() + FarOff),
-                       std::clamp(layout.deviceY(p.value), plot.top() - FarOff, plot.bottom() + FarOff));
-    };
     QPolygonF run;
     ColumnThinner thinner(run);
     const auto flush = [&] {
@@ -211,23 +270,21 @@ void DrawSet(QPainter& painter, const ChartLayout& layout, const ChartSet& set, 
         run.clear();
     };
     for (const ChartPoint& p : set.points) {
-        if (p.excluded || !std::isfinite(p.value) || !std::isfinite(p.x)) {
+        if (!IsPlotted(p)) {
             flush();
             continue;
         }
-        thinner.add(device(p));
+        thinner.add(PlotPoint(layout, p));
     }
     flush();
 
-    if (set.marker == 0 || set.points.size() < 2) return;
-    const double spacing = plot.width() / double(set.points.size() - 1);
-    if (spacing < MarkerSpacing) return;
+    if (!MarkersDrawn(layout, set)) return;
     QPen marker = painter.pen();
     marker.setWidth(1);
     marker.setStyle(Qt::SolidLine);
     painter.setPen(marker);
     for (const ChartPoint& p : set.points)
-        if (!p.excluded && std::isfinite(p.value) && std::isfinite(p.x)) DrawMarker(painter, device(p), set.marker);
+        if (IsPlotted(p)) DrawMarker(painter, PlotPoint(layout, p), set.marker);
 }
 
 void DrawGrid(QPainter& painter, const ChartLayout& layout, const ChartScene& scene, bool monochrome) {
@@ -246,16 +303,22 @@ void DrawGrid(QPainter& painter, const ChartLayout& layout, const ChartScene& sc
         }
 }
 
+// The pixel row nearest to a limit line's value, which it is drawn on, or
+// none when that lies off the plot.
+std::optional<double> LimitRow(const ChartLayout& layout, const ChartLimitLine& line) {
+    if (!line.shown || !std::isfinite(line.value)) return std::nullopt;
+    const double y = std::round(layout.deviceY(line.value));
+    if (y < layout.plot().top() || y > layout.plot().bottom()) return std::nullopt;
+    return y;
+}
+
 void DrawLimitLines(QPainter& painter, const ChartLayout& layout, const ChartScene& scene, bool monochrome) {
     const QRectF plot = layout.plot();
     for (int i = 0; i < int(scene.limits.size()); ++i) {
-        const ChartLimitLine& line = scene.limits[std::size_t(i)];
-        if (!line.shown || !std::isfinite(line.value)) continue;
-        // On the pixel row nearest to its value.
-        const double y = std::round(layout.deviceY(line.value));
-        if (y < plot.top() || y > plot.bottom()) continue;
+        const std::optional<double> y = LimitRow(layout, scene.limits[std::size_t(i)]);
+        if (!y) continue;
         painter.setPen(QPen(LimitColour(i, monochrome), 1, Qt::DashLine));
-        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        painter.drawLine(QPointF(plot.left(), *y), QPointF(plot.right(), *y));
     }
 }
 
@@ -321,9 +384,12 @@ void DrawText(QPainter& painter, const ChartText& text) {
     painter.restore();
 }
 
-void DrawTexts(QPainter& painter, const ChartLayout& layout, bool monochrome, const QColor& ink) {
+// A limit label stands on the chart's back, over any line that crosses it.
+void DrawTexts(QPainter& painter, const ChartLayout& layout, bool monochrome, const QColor& ink, const QColor& back) {
     for (const ChartText& text : layout.texts()) {
         if (text.kind == ChartText::Message) continue;
+        if (text.kind == ChartText::LimitLabel)
+            painter.fillRect(text.box.adjusted(-LabelBack, -LabelBack, LabelBack, LabelBack), back);
         painter.setPen(text.kind == ChartText::LimitLabel ? LimitColour(text.index, monochrome) : ink);
         DrawText(painter, text);
     }
@@ -341,6 +407,62 @@ void UseChartFont(QPainter& painter) {
     QFont font = painter.font();
     font.setStyleStrategy(QFont::NoSubpixelAntialias);
     painter.setFont(font);
+}
+
+// Whether the segment from `a` to `b` meets `box` (clipped as Liang and
+// Barsky clip a line).
+bool SegmentMeets(const QPointF& a, const QPointF& b, const QRectF& box) {
+    if (std::max(a.x(), b.x()) < box.left() || std::min(a.x(), b.x()) > box.right() ||
+        std::max(a.y(), b.y()) < box.top() || std::min(a.y(), b.y()) > box.bottom())
+        return false;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double towards[4] = {-dx, dx, -dy, dy};
+    const double room[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y()};
+    double enter = 0, leave = 1;
+    for (int k = 0; k < 4; ++k) {
+        if (towards[k] == 0) continue;  // parallel to this edge, and inside it by the test above
+        const double t = room[k] / towards[k];
+        if (towards[k] < 0)
+            enter = std::max(enter, t);
+        else
+            leave = std::min(leave, t);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
+// How many stretches of the chart's lines cross each of `boxes`, or the
+// back drawn around one: the sets' lines with their width and markers, and
+// every limit line but `ownLine`.
+std::vector<int> LinesCrossing(const ChartLayout& layout, const ChartScene& scene, const std::vector<QRectF>& boxes,
+                               int ownLine) {
+    std::vector<int> crossed(boxes.size(), 0);
+    std::vector<QRectF> reached(boxes.size());
+    // Boxes grown by the half width of the lines about to be counted.
+    const auto reach = [&](double by) {
+        for (std::size_t k = 0; k < boxes.size(); ++k) reached[k] = boxes[k].adjusted(-by, -by, by, by);
+    };
+    const auto count = [&](const QPointF& a, const QPointF& b) {
+        for (std::size_t k = 0; k < reached.size(); ++k) crossed[k] += SegmentMeets(a, b, reached[k]);
+    };
+    for (const ChartSet& set : scene.sets) {
+        reach(LabelBack + std::max(set.width, 1) / 2.0 + (MarkersDrawn(layout, set) ? MarkerSize / 2 : 0));
+        std::optional<QPointF> last;
+        for (const ChartPoint& p : set.points) {
+            if (!IsPlotted(p)) {
+                last.reset();
+                continue;
+            }
+            const QPointF at = PlotPoint(layout, p);
+            count(last.value_or(at), at);
+            last = at;
+        }
+    }
+    reach(LabelBack + 0.5);
+    for (int i = 0; i < int(scene.limits.size()); ++i)
+        if (const std::optional<double> y = LimitRow(layout, scene.limits[std::size_t(i)]); y && i != ownLine)
+            count({layout.plot().left(), *y}, {layout.plot().right(), *y});
+    return crossed;
 }
 
 // Places a chart's texts once its plot is laid out.
@@ -426,24 +548,46 @@ struct TextPlacer {
         return texts;
     }
 
-    // A limit label stands inside the plot above its line, or below it where
-    // the label of the other line already stands; where both would, under
-    // the other label.
+    // Where a label `width` wide may stand by a line on row `at`: above or
+    // below it, at the plot's left end, its right end, or between them.
+    std::vector<QRectF> labelPlaces(double at, double width) const {
+        std::vector<QRectF> places;
+        const double left = plot().left() + Gap, right = plot().right() - Gap - width;
+        for (double share : {0.0, 1.0, 0.5, 0.25, 0.75})
+            for (double top : {at - Gap - line(), at + Gap})
+                places.emplace_back(left + (right - left) * share, top, width, line());
+        return places;
+    }
+
+    // A limit label stands inside the plot by its line, clear of the other
+    // label, where the fewest lines cross it: the first such place of
+    // labelPlaces(). Where no place is clear, it stands above its line, or
+    // below it where the other label already stands; where both would,
+    // under the other label.
     std::vector<ChartText> limitLabels(const ChartScene& scene) const {
         std::vector<ChartText> texts;
-        QRectF above;
+        std::optional<QRectF> other;
         for (int i = 0; i < int(scene.limits.size()); ++i) {
             const ChartLimitLine& limit = scene.limits[std::size_t(i)];
-            if (!limit.shown || !std::isfinite(limit.value)) continue;
+            if (!LimitRow(layout, limit)) continue;
             const double at = layout.deviceY(limit.value);
-            if (at < plot().top() || at > plot().bottom()) continue;
             const QString text =
                 metrics.elidedText(limit.label, Qt::ElideRight, std::max(plot().width() - 2 * Gap, 0.0));
+            std::vector<QRectF> places = labelPlaces(at, width(text));
+            std::erase_if(places, [&](const QRectF& place) {
+                return place.top() < plot().top() || place.bottom() > plot().bottom() ||
+                       (other && place.intersects(other->adjusted(-LabelBack, -LabelBack, LabelBack, LabelBack)));
+            });
             QRectF box(plot().left() + Gap, at - Gap - line(), width(text), line());
-            if (box.top() < plot().top() || box.intersects(above)) box.moveTop(at + Gap);
-            if (box.intersects(above)) box.moveTop(above.bottom() + 1);
+            if (!places.empty()) {
+                const std::vector<int> crossed = LinesCrossing(layout, scene, places, i);
+                box = places[std::size_t(std::min_element(crossed.begin(), crossed.end()) - crossed.begin())];
+            } else {
+                if (box.top() < plot().top() || (other && box.intersects(*other))) box.moveTop(at + Gap);
+                if (other && box.intersects(*other)) box.moveTop(other->bottom() + 1);
+            }
             texts.push_back({ChartText::LimitLabel, text, box, i});
-            above = box;
+            other = box;
         }
         return texts;
     }
@@ -484,7 +628,7 @@ ChartLayout::ChartLayout(const ChartScene& scene, const QRectF& area, const QFon
     QFont bold = font;
     bold.setBold(true);
     const QFontMetricsF titleMetrics(bold, measured);
-    const QStringList titleLines = WrappedLines(scene.title, titleMetrics, area.width() - 2 * Gap);
+    const QStringList titleLines = WrappedLines(scene.title, scene.titlePhrases, titleMetrics, area.width() - 2 * Gap);
     const double line = metrics.height();
     // The X labels stand below the lowest Y label, which is centred on the axis.
     const double xLabelTop = std::max(TickLength, line / 2 + 1);
@@ -529,7 +673,8 @@ void PaintChart(QPainter& painter, const QRectF& area, const ChartScene& scene, 
     painter.save();
     UseChartFont(painter);
     const QColor ink = Qt::black;
-    painter.fillRect(area, Shown(ChartPaletteColour(scene.background), monochrome));
+    const QColor back = Shown(ChartPaletteColour(scene.background), monochrome);
+    painter.fillRect(area, back);
     const ChartLayout layout(scene, area, painter.font(), painter.device());
 
     if (scene.grid != ChartGrid::None) DrawGrid(painter, layout, scene, monochrome);
@@ -542,7 +687,7 @@ void PaintChart(QPainter& painter, const QRectF& area, const ChartScene& scene, 
 
     DrawAxes(painter, layout, scene, ink);
     DrawLegendSamples(painter, layout, scene, monochrome);
-    DrawTexts(painter, layout, monochrome, ink);
+    DrawTexts(painter, layout, monochrome, ink, back);
     if (scene.sets.empty()) DrawCentred(painter, layout.plot(), scene.message, ink);
     painter.restore();
 }

@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <vector>
@@ -56,6 +57,9 @@ struct ChartScene {
     static constexpr int LabelCount = 6;
 
     QString title;        // a line feed starts its second line
+    // Parts of the title (a date with its time) that a line never breaks
+    // inside, unless one alone is wider than the chart.
+    QStringList titlePhrases;
     QString leftTitle;    // Y axis
     QString bottomTitle;  // X axis
     QString rightTitle;   // beside the legend; none when empty
@@ -88,9 +92,12 @@ struct ChartText {
 // data and device coordinates, and the place of every text. An axis whose
 // range is empty, reversed or not finite is drawn over min..min+1 (0..1 when
 // min is not finite either). The texts are fitted to the rectangle: title
-// lines wrap at their spaces (a word wider than the rectangle is elided),
-// axis titles are elided to their side of the plot, and an axis labels only
-// as many of its ticks as stand apart.
+// lines wrap at their spaces but not inside a title phrase (a word wider
+// than the rectangle is elided), axis titles are elided to their side of
+// the plot, an axis labels only as many of its ticks as stand apart, and a
+// limit label stands beside its line where the fewest lines of the chart
+// cross it (none where there is such a place); it is drawn on the chart's
+// back colour, so that it reads clearly over whatever it covers.
 class ChartLayout {
 public:
     // `font`: the chart's text font on `device`, the device it is drawn on;

@@ -299,8 +299,13 @@ void frmVexaLiteGraphs::DrawGasSeries(int slot) {
     scene.background = 15;
     scene.title = (name + "\n" + Session.SerialText + " - " + Session.TitleStartText + " to " + Session.TitleEndText)
                       .left(80);
-    if (o.GraphCommentsDisplay == 2 && !Session.GraphComment.trimmed().isEmpty())
+    // A narrow tile breaks the title between the serial, the start and the
+    // end, never inside a date.
+    scene.titlePhrases = {Session.SerialText + " -", Session.TitleStartText, "to " + Session.TitleEndText};
+    if (o.GraphCommentsDisplay == 2 && !Session.GraphComment.trimmed().isEmpty()) {
         scene.title = Session.GraphComment.trimmed();
+        scene.titlePhrases.clear();
+    }
     scene.leftTitle = LeftTitle(CurrentInstrumentType, slot, name, LELIsCH4, hcByVolume);
     if (o.GraphCommentsDisplay == 1) scene.rightTitle = Session.GraphComment;
     scene.bottomTitle = UITexts[567];

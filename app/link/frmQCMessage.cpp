@@ -15,7 +15,6 @@
 
 namespace fenlor {
 
-
 frmQCMessage::frmQCMessage(QWidget* parent) : QDialog(parent) {
     setObjectName("frmQCMessage");
     setWindowTitle(QcMessageTitle);
@@ -68,6 +67,7 @@ void frmQCMessage::Answer(int value) {
 
 frmQCDownloadDisplay::frmQCDownloadDisplay(QWidget* parent) : QDialog(parent) {
     setObjectName("frmQCDownloadDisplay");
+    setWindowTitle(QStringLiteral("QC Data"));
     rtb_Display = new QTextEdit(this);
     rtb_Display->setObjectName("rtb_Display");
     rtb_Display->setReadOnly(true);

@@ -17,8 +17,10 @@
 #include <cmath>
 #include <limits>
 
+#include "ChartPixels.h"
 #include "graphs/SessionChart.h"
 #include "support/LongestChart.h"
+#include "support/PdfLayout.h"
 #include "support/QtPrinters.h"
 
 using namespace fenlor;
@@ -27,6 +29,7 @@ namespace {
 
 constexpr int Red = 12;
 constexpr int Blue = 9;
+constexpr int Magenta = 13;
 
 ChartSet FlatSet(int points, float value, int colour) {
     ChartSet set;
@@ -34,6 +37,13 @@ ChartSet FlatSet(int points, float value, int colour) {
     set.width = 2;
     set.legend = "Peak";
     for (int i = 0; i < points; ++i) set.points.push_back({value, float(i), false});
+    return set;
+}
+
+// A line that swings from `low` to `high` and back at every point.
+ChartSet ZigzagSet(int points, float low, float high, int colour) {
+    ChartSet set = FlatSet(points, low, colour);
+    for (int i = 1; i < points; i += 2) set.points[std::size_t(i)].value = high;
     return set;
 }
 
@@ -58,6 +68,17 @@ protected:
     QImage drawn() {
         chart.draw();
         return chart.toImage();
+    }
+
+    // Prints the chart as drawn on a page of a PDF file.
+    bool PrintPage(const QString& pdf) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        QPainter painter;
+        if (!painter.begin(&printer)) return false;
+        chart.printPage(painter, printer, false);
+        return painter.end();
     }
 
     static bool Near(const QColor& a, const QColor& b) {
@@ -108,6 +129,51 @@ TEST_F(ChartTest, LimitLinesLieOnTheRowsOfTheirValues) {
         EXPECT_EQ(Count(image, Band(from, to, map.deviceY(value) - 4, 0), c), 0) << value;
         EXPECT_EQ(Count(image, Band(from, to, map.deviceY(value) + 4, 0), c), 0) << value;
     }
+}
+
+// A curve through the place a limit label takes on an empty chart moves the
+// label to a place no curve crosses, and hides nothing of the curve. Curves
+// through every place: the label stands on the chart's back over them. In
+// both, its box shows the label alone, beside its line.
+TEST_F(ChartTest, LimitLabelsReadClearlyOverTheCurves) {
+    ChartScene& s = chart.scene();
+    s.limits[1] = {true, 5, "Low Alarm (5)"};
+    drawn();
+    const QRectF usual = chart.texts().back().box;
+    ASSERT_EQ(chart.texts().back().kind, ChartText::LimitLabel);
+    const float throughUsual = float(chart.layout().dataY(usual.center().y()));
+
+    struct Case {
+        const char* name;
+        std::vector<ChartSet> sets;
+    };
+    const Case cases[] = {
+        {"a curve through its usual place", {FlatSet(40, throughUsual, Magenta)}},
+        {"curves everywhere", {ZigzagSet(400, 3, 7, Magenta), ZigzagSet(401, 4, 6, 8)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.sets = c.sets;
+        s.limits[0] = {true, 6.5, "Ceiling Alarm (6.5)"};
+        const QImage image = drawn();
+        const ChartLayout map = chart.layout();
+        EXPECT_TRUE(test::LabelsDrawnOver(chart).isEmpty()) << test::LabelsDrawnOver(chart).join('\n').toStdString();
+        for (const ChartText& text : chart.texts()) {
+            if (text.kind != ChartText::LimitLabel) continue;
+            EXPECT_GT(test::InkPixels(image, text.box.toAlignedRect(), test::LimitLabelInk(text.index)), 10) << text.text.toStdString();
+            const double row = map.deviceY(s.limits[std::size_t(text.index)].value);
+            EXPECT_LT(std::fabs(text.box.center().y() - row), text.box.height()) << text.text.toStdString();
+        }
+    }
+    // The flat curve shows along the whole plot: no label stands on it.
+    s.sets = cases[0].sets;
+    const QImage image = drawn();
+    const ChartLayout map = chart.layout();
+    const QRect plot = map.plot().toAlignedRect();
+    int columns = 0;
+    for (int x = plot.left() + 1; x < plot.right(); ++x)
+        columns += Count(image, QRect(x, int(map.deviceY(throughUsual)) - 2, 1, 5), ChartPaletteColour(Magenta)) > 0;
+    EXPECT_GE(columns, plot.width() - 4);
 }
 
 TEST_F(ChartTest, EachTimeLabelIsCentredUnderItsTick) {
@@ -269,10 +335,20 @@ TEST_F(ChartTest, TheRubberBandShowsOnTheWindowButNotInThePicture) {
 quint16 Word(const QByteArray& bytes, qsizetype at) { return qFromLittleEndian<quint16>(bytes.constData() + at); }
 quint32 Dword(const QByteArray& bytes, qsizetype at) { return qFromLittleEndian<quint32>(bytes.constData() + at); }
 
-// A placeable metafile read back: its size, and the texts of its text records.
+// A record of a metafile: its function, its parameter words, and the text
+// of a text record.
+struct MetaRecord {
+    quint16 function = 0;
+    std::vector<qint16> words;
+    QString text;
+};
+
+// A placeable metafile read back: its size, its records, and the texts of
+// its text records.
 struct Metafile {
     QSize size;
     int unitsPerInch = 0;
+    std::vector<MetaRecord> records;
     QStringList texts;
     bool wellFormed = false;
 };
@@ -295,10 +371,14 @@ Metafile ReadMetafile(const QByteArray& bytes) {
         const quint32 words = Dword(bytes, at);
         function = Word(bytes, at + 4);
         if (words < 3 || at + qsizetype(words) * 2 > bytes.size()) return wmf;
+        MetaRecord record{function, {}, {}};
+        for (qsizetype w = 3; w < qsizetype(words); ++w) record.words.push_back(qint16(Word(bytes, at + w * 2)));
         if (function == 0x0A32) {
             const int length = qint16(Word(bytes, at + 10));
-            wmf.texts << QString::fromLatin1(bytes.mid(at + 14, length));
+            record.text = QString::fromLatin1(bytes.mid(at + 14, length));
+            wmf.texts << record.text;
         }
+        wmf.records.push_back(record);
         at += qsizetype(words) * 2;
         if (function == 0) break;
     }
@@ -334,18 +414,83 @@ TEST_F(ChartTest, BitmapAndMetafileHoldTheChartAtItsSize) {
     EXPECT_TRUE(read.texts.contains("10:05:00"));
 }
 
+// The metafile lays a limit label's back over the curves drawn before it,
+// around the place its text is written, in the chart's back colour.
+TEST_F(ChartTest, TheMetafileLaysALabelsBackOverTheCurves) {
+    constexpr quint16 CreateBrush = 0x02FC, Polyline = 0x0325, Rectangle = 0x041B, TextOut = 0x0A32;
+    chart.scene().sets = {ZigzagSet(400, 3, 7, Magenta)};
+    chart.scene().limits[1] = {true, 5, "Low Alarm (5)"};
+    chart.draw();
+    QTemporaryDir dir;
+    ASSERT_TRUE(chart.saveMetafile(dir.filePath("graph.wmf")));
+    QFile file(dir.filePath("graph.wmf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const Metafile read = ReadMetafile(file.readAll());
+    ASSERT_TRUE(read.wellFormed);
+
+    std::size_t label = read.records.size(), lastLine = 0;
+    for (std::size_t i = 0; i < read.records.size(); ++i) {
+        const MetaRecord& r = read.records[i];
+        if (r.function == Polyline) lastLine = i;
+        if (r.function == TextOut && r.text == "Low Alarm (5)") {
+            label = i;
+            break;
+        }
+    }
+    ASSERT_LT(label, read.records.size());
+    ASSERT_LT(lastLine, label);
+    const QPoint written(read.records[label].words[1], read.records[label].words[0]);  // x, then the baseline
+    bool backLaid = false;
+    std::vector<qint16> brush;
+    for (std::size_t i = lastLine; i < label; ++i) {
+        const MetaRecord& r = read.records[i];
+        if (r.function == CreateBrush) brush = r.words;
+        if (r.function != Rectangle) continue;
+        const QRect box(QPoint(r.words[3], r.words[2]), QPoint(r.words[1], r.words[0]));
+        // A solid brush (style 0) of white, the chart's back.
+        const bool white = brush.size() >= 3 && brush[0] == 0 && quint16(brush[1]) == 0xFFFF && (brush[2] & 0xFF) == 0xFF;
+        backLaid = backLaid || (white && box.contains(written + QPoint(2, -2)));
+    }
+    EXPECT_TRUE(backLaid);
+}
+
+// Paper shows the label clear of the curves too: the page, read back word
+// by word and as a picture, has nothing of a curve in the label's words.
+TEST_F(ChartTest, APrintedLabelReadsClearlyOverTheCurves) {
+    chart.scene().sets = {ZigzagSet(400, 3, 7, Magenta)};
+    chart.scene().limits[1] = {true, 5, "Low Alarm (5)"};
+    chart.draw();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("graph.pdf");
+    ASSERT_TRUE(PrintPage(pdf));
+
+    // At 72 dots an inch a pixel of the picture is a point of the page.
+    QProcess raster;
+    raster.start("pdftoppm", {"-r", "72", "-png", "-singlefile", pdf, dir.filePath("page")});
+    ASSERT_TRUE(raster.waitForFinished(30000));
+    const QImage page(dir.filePath("page.png"));
+    ASSERT_FALSE(page.isNull());
+    const test::PdfReading read = test::ReadPdf(pdf);
+    QStringList found;
+    for (const test::PdfWord& word : read.Words) {
+        if (word.Text != "Low" && word.Text != "Alarm" && word.Text != "(5)") continue;
+        found << word.Text;
+        // Inside the word's box, clear of the edges a font's box may add.
+        const QRect box = word.Box.adjusted(1, 1, -1, -1).toAlignedRect();
+        EXPECT_TRUE(test::ForeignPixels(page.convertToFormat(QImage::Format_RGB32), box, test::LimitLabelInk(1),
+                                        Qt::white)
+                        .isEmpty())
+            << word.Text.toStdString();
+    }
+    EXPECT_EQ(found, (QStringList{"Low", "Alarm", "(5)"}));
+}
+
 TEST_F(ChartTest, APrintedPageCarriesTheChart) {
     chart.scene().sets = {FlatSet(5, 5, Red)};
     chart.draw();
     QTemporaryDir dir;
     const QString pdf = dir.filePath("graph.pdf");
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    QPainter painter;
-    ASSERT_TRUE(painter.begin(&printer));
-    chart.printPage(painter, printer, false);
-    ASSERT_TRUE(painter.end());
+    ASSERT_TRUE(PrintPage(pdf));
 
     QProcess text;
     text.start("pdftotext", {pdf, "-"});
@@ -430,4 +575,40 @@ TEST(ChartTexts, FitTheTileTheyStandIn) {
         EXPECT_GE(Count(texts, ChartText::YLabel), 2) << size.width();
         EXPECT_LT(Count(texts, ChartText::YLabel), 32) << size.width();
     }
+}
+
+// A title too wide for its chart breaks between the serial, the start and
+// the end, never inside a date, at every width that holds the widest of
+// them; narrower still, a date breaks at its blanks but loses no word.
+TEST(ChartTexts, ATitleBreaksBetweenItsDatesAtEveryWidth) {
+    QImage device(1, 1, QImage::Format_RGB32);
+    const QFont font = QGuiApplication::font();
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetricsF titleMetrics(bold, &device);
+    const QStringList parts{"Serial #: " + test::Longest::Serial + " -", test::Longest::DateTime,
+                            "to " + test::Longest::EndDateTime};
+    ChartScene scene;
+    scene.title = "CO/H2S\n" + parts.join(' ');
+    scene.titlePhrases = parts;
+    double widest = 0;
+    for (const QString& part : parts) widest = std::max(widest, titleMetrics.horizontalAdvance(part));
+    const int whole = int(titleMetrics.horizontalAdvance(parts.join(' ')));
+
+    int wrapped = 0;
+    for (int width = int(widest) + 12; width < whole + 20; width += 3) {
+        const ChartLayout layout(scene, QRectF(0, 0, width, 400), font, &device);
+        QStringList lines = test::TitleLinesOf(layout.texts());
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.takeFirst(), "CO/H2S");
+        EXPECT_TRUE(test::BrokenOnlyBetween(lines, parts)) << width << ": " << lines.join(" | ").toStdString();
+        wrapped += lines.size() > 1;
+    }
+    EXPECT_GT(wrapped, 10);
+
+    const ChartLayout narrow(scene, QRectF(0, 0, widest * 0.6, 400), font, &device);
+    QStringList lines = test::TitleLinesOf(narrow.texts());
+    ASSERT_GT(lines.size(), 4);
+    lines.removeFirst();
+    EXPECT_EQ(lines.join(' '), parts.join(' '));
 }

@@ -120,8 +120,10 @@ protected:
     // Dumps and keeps what the window showed when the operator saw it.
     void Dump(const std::function<void()>& dump) {
         ModalResponderScope responder([this](QDialog& dialog) {
-            if (auto* display = dynamic_cast<frmQCDownloadDisplay*>(&dialog))
+            if (auto* display = dynamic_cast<frmQCDownloadDisplay*>(&dialog)) {
                 shownText = display->rtb_Display->toPlainText();
+                captions << display->windowTitle();
+            }
             ++windowsShown;
             return 0;
         });
@@ -135,6 +137,7 @@ protected:
     MsgBoxRecorder boxes;
     QString qcDir;
     QString shownText;
+    QStringList captions;
     int windowsShown = 0;
 };
 
@@ -208,6 +211,7 @@ TEST_F(QcDumpTest, TheListingIsSavedAndShownInAnEmptyWindow) {
     KiroRecords();
     Dump([] { KP_KVL_KVR_WriteQCDiagnostics(KiroProModel); });
     EXPECT_EQ(windowsShown, 2);
+    EXPECT_EQ(captions, (QStringList{"QC Data", "QC Data"}));
     EXPECT_TRUE(boxes.calls().isEmpty());
     EXPECT_EQ(AfterHead(Written()), AfterHead(Fixture("qc/KiroPro_LDiag.txt")));
     EXPECT_EQ(shownText.count("Serial # = "), 1);

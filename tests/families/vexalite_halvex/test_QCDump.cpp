@@ -181,6 +181,7 @@ protected:
         ModalResponderScope responder([this](QDialog& dialog) {
             if (auto* display = dynamic_cast<frmQCDownloadDisplay*>(&dialog)) {
                 shownText = display->rtb_Display->toPlainText();
+                caption = display->windowTitle();
                 const QTextDocument* document = display->rtb_Display->document();
                 colours.clear();
                 for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
@@ -198,6 +199,7 @@ protected:
     MsgBoxRecorder boxes;
     QString qcDir;
     QString shownText;
+    QString caption;
     QMap<QString, QColor> colours;
     int windowsShown = 0;
 };
@@ -210,6 +212,7 @@ TEST_F(QcDumpTest, VexaLiteListing) {
     Dump("Vexa Lite");
     EXPECT_EQ(Written(), Fixture("qc/VexaLite_LDiag.txt"));
     EXPECT_EQ(windowsShown, 1);
+    EXPECT_EQ(caption, "QC Data");
     EXPECT_TRUE(boxes.calls().isEmpty());
     EXPECT_EQ(colours.value("Instrument = Vexa Lite"), QColor(255, 0, 0));
     EXPECT_EQ(colours.value("O2 Part Number = 2590"), QColor(0, 0, 128));

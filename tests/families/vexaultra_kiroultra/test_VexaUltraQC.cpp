@@ -168,6 +168,7 @@ protected:
     void Run(int button) {
         test::ModalResponderScope modal([&](QDialog& dialog) {
             shown << dialog.objectName();
+            captions << dialog.windowTitle();
             if (auto* question = dynamic_cast<frmQCMessage*>(&dialog)) {
                 if (button >= 0) question->CB[std::size_t(button)]->click();
             }
@@ -182,6 +183,7 @@ protected:
     frmDownload* window = nullptr;
     VexaUltraInstrument vu;
     QStringList shown;
+    QStringList captions;
 };
 
 TEST_F(VexaUltraQCDownloadTest, AVexaPlusBelow300GivesItsListingAndDiagFileThenTheProgramEnds) {
@@ -192,6 +194,7 @@ TEST_F(VexaUltraQCDownloadTest, AVexaPlusBelow300GivesItsListingAndDiagFileThenT
 
     EXPECT_EQ(Requests(), (QList<QByteArray>{"UQ", "EX"}));
     EXPECT_EQ(shown, (QStringList{"frmQCMessage", "frmQCDownloadDisplay"}));
+    EXPECT_EQ(captions, (QStringList{"Vexa Plus QC Download", "QC Data"}));
     EXPECT_TRUE(ProgramEnded);
     const QList<QByteArray> diag = app.read("QC-absent/Diag.xls").split('\n');
     ASSERT_GE(diag.size(), 33);
