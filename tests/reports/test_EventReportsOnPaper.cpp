@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <array>
 
 #include "core/Global.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro.h"
@@ -40,9 +41,11 @@ QStringList ColumnOf(const frmEventTable& list, int col) {
 
 class EventReportsOnPaper : public ::testing::Test {
 protected:
-    EventReportsOnPaper() { LoadEnglishTables(); }
+    EventReportsOnPaper() : model_(CurrentInstrumentType), gases_{GasNameTOX1, GasNameTOX2} { LoadEnglishTables(); }
     ~EventReportsOnPaper() override {
         UnloadForm<frmEventTable>();
+        CurrentInstrumentType = model_;
+        GasNameTOX1 = gases_[0], GasNameTOX2 = gases_[1];
         ForgetLongestSessions();
         KPUnit = {};
         InstrumentSerialNumber = 0;
@@ -67,8 +70,12 @@ protected:
         EXPECT_TRUE(runs.isEmpty()) << runs.join('\n').toStdString();
     }
 
-    ReportFolderScope folders_{{"DREventsOnly.rpt", "KPEventsOnly.rpt", "KPSum.rpt", "SBSum.rpt"}};
+    ReportFolderScope folders_{{"DREventsOnly.rpt", "KPEventsOnly.rpt"}};
     MsgBoxRecorder boxes_;
+
+private:
+    int model_;
+    std::array<QString, 2> gases_;
 };
 
 // Events of the longest duration (marked "*") and short ones, at the largest

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <array>
 #include <functional>
 
 #include "core/Global.h"
@@ -129,12 +130,17 @@ void StoreKiro(const KPSessionHeader& h) {
 
 class SummaryOnPaper : public ::testing::TestWithParam<PaperCase> {
 protected:
-    SummaryOnPaper() {
+    SummaryOnPaper()
+        : model_(CurrentInstrumentType),
+          names_{GasNameO2, GasNameLEL, GasNameHC, GasNameTOX1, GasNameTOX2, GasNameTOX3, GasNameCO2} {
         LoadEnglishTables();
         UnloadForm<frmVexaSummary>();
     }
     ~SummaryOnPaper() override {
         UnloadForm<frmVexaSummary>();
+        CurrentInstrumentType = model_;
+        GasNameO2 = names_[0], GasNameLEL = names_[1], GasNameHC = names_[2], GasNameTOX1 = names_[3];
+        GasNameTOX2 = names_[4], GasNameTOX3 = names_[5], GasNameCO2 = names_[6];
         ForgetLongestSessions();
         V5Sessions.assign(1, {});
         V5DataloggerRecords.assign(1, {});
@@ -149,6 +155,10 @@ protected:
     ReportFolderScope folders_{{"VexaLiteSum.rpt", "HVX3Sum.rpt", "SBSum.rpt", "KPSum.rpt", "Vexa5Sum.rpt",
                                 "VexaSum.rpt", "KiroSum.rpt"}};
     MsgBoxRecorder boxes_;
+
+private:
+    int model_;
+    std::array<QString, 7> names_;
 };
 
 TEST_P(SummaryOnPaper, EveryFieldPrintsWhatItsBoxShows) {
