@@ -211,7 +211,7 @@ TEST_F(PrintedEventLayout, EventReports) {
         ExpectSound(report, design);
     }
     ExpectWhole(Print("KPEventsOnly.rpt", KP_KVL_KVR_EventsDatabase(KiroProModel)), "KPEventsOnly.rpt",
-                {Longest::EventDuration});
+                {Longest::EventDuration + "*"});  // longer than the instrument can measure
 }
 
 // ---- Configuration reports -----------------------------------------------------------------

@@ -109,6 +109,10 @@ std::array<QString, 8> DR_EventReadingTexts(const DREventRecord& e, const DREven
             DR_EventReadingText(e.TOX2Peak, d.TOX2, "R"),  DR_EventReadingText(e.TOX2Average, d.TOX2, "R")};
 }
 
+QString KP_EventDurationText(qint32 seconds) {
+    return FormatDurationTranslated(seconds) + (seconds == LongEventSeconds ? "*" : "");
+}
+
 QString KP_FormatEventDateTimeAsString(const QDateTime& stamp) {
     if (stamp == KP_KVL_KVR_UnknownDate()) return QStringLiteral("N/A - Battery Removed");
     return KP_KVL_KVR_DateText(stamp);
@@ -160,8 +164,7 @@ void KP_KVL_KVR_LoadEvents(frmEventTable& list, int count) {
         list.SetCell(i, 2, KP_FormatEventDateTimeAsString(event.EndTime), false);
         const bool atLeast18Hours = event.Duration == LongEventSeconds;
         longEvent = longEvent || atLeast18Hours;
-        list.SetCell(i, 3, FormatDurationTranslated(event.Duration) + (atLeast18Hours ? "*" : ""), false,
-                     atLeast18Hours ? Maroon : Black);
+        list.SetCell(i, 3, KP_EventDurationText(event.Duration), false, atLeast18Hours ? Maroon : Black);
         list.SetCell(i, 4, KiroValue(event.Peak, display, divisor), true, Red);
         list.SetCell(i, 5, KiroValue(event.Average, display, divisor), true, Red);
     }

@@ -115,14 +115,26 @@ const std::vector<ReportTable>& DorrunTables() {
     return tables;
 }
 
-// The TOX gas codes of the session shown; CO and H2S without one.
-std::pair<qint32, qint32> DorrunGasCodes() {
+const DRSBSessionHeader* ShownDorrunSession() {
     if (CurrentSessionIndex < 1 || CurrentSessionIndex > SessionCount ||
         CurrentSessionIndex >= int(DRSBSessions.size()))
-        return {1, 2};
-    const DRSBSessionHeader& h = DRSBSessions[CurrentSessionIndex];
-    return {DR_SB_GetTOX1GasCode(DorrunModel, h.FirmwareText, h.SensorFlags),
-            DR_SB_GetTOX2GasCode(DorrunModel, h.FirmwareText, h.SensorFlags)};
+        return nullptr;
+    return &DRSBSessions[CurrentSessionIndex];
+}
+
+// The TOX gas codes of the session shown; CO and H2S without one.
+std::pair<qint32, qint32> DorrunGasCodes() {
+    const DRSBSessionHeader* h = ShownDorrunSession();
+    if (!h) return {1, 2};
+    return {DR_SB_GetTOX1GasCode(DorrunModel, h->FirmwareText, h->SensorFlags),
+            DR_SB_GetTOX2GasCode(DorrunModel, h->FirmwareText, h->SensorFlags)};
+}
+
+// The firmware as the summary shows it for the session shown; "N/A" without one.
+QString DorrunFirmware() {
+    const DRSBSessionHeader* h = ShownDorrunSession();
+    const QString firmware = h ? h->FirmwareText.trimmed() : QString();
+    return firmware.isEmpty() ? QStringLiteral("N/A") : firmware;
 }
 
 // ---- Kiro -------------------------------------------------------------------------------------
@@ -222,7 +234,7 @@ std::vector<FilledReportTable> DR_EventsDatabase() {
                            {"TOX1SensorName", tox1},
                            {"TOX2SensorName", tox2},
                            {"Last_FullCal", HiddenDate},
-                           {"FirmwareVersion", "N/A"}};
+                           {"FirmwareVersion", DorrunFirmware()}};
 
     const char* fields[] = {"O2_Peak", "O2_Avg", "LEL_Peak", "LEL_Avg", "TOX1_Peak", "TOX1_Avg", "TOX2_Peak", "TOX2_Avg"};
     std::vector<ReportRow> events;
@@ -268,7 +280,7 @@ std::vector<FilledReportTable> KP_KVL_KVR_EventsDatabase(int model) {
                           {"Stop_Time", KP_FormatEventDateTimeAsString(e.EndTime)},
                           {"Peak", KP_KVL_KVR_ReadingText(e.Peak, s.Display, s.Divisor).trimmed()},
                           {"Avg", KP_KVL_KVR_ReadingText(e.Average, s.Display, s.Divisor).trimmed()},
-                          {"Duration", FormatDurationTranslated(e.Duration)},
+                          {"Duration", KP_EventDurationText(e.Duration)},
                           {"Comments", " "},
                           {"SesNum", e.SessionMark}});
     }

@@ -105,26 +105,25 @@ void ShowSensorRow(frmVexaSummary& f, int model, const KPSessionHeader& h, const
     f.txt_TOX1_Serial_Num->setText(" ");
     f.txt_TOX1_Name->setText(" " + GasNameTOX1);
 
-    const int divisor = KP_KVL_KVR_MethaneDivisor(model, h.OptionBytes);
+    const KPSensorTexts texts = KP_KVL_KVR_SensorTexts(model, h);
     const bool alarm = IsKiroVision(model) ? HasAny(letters, "F{oHK") : HasAny(letters, "N}");
-    ShowReading(f.txt_TOX1_Peak, KP_KVL_KVR_ReadingText(h.PeakReading, h.Display, divisor), alarm);
-    ShowReading(f.txt_TOX1_Min, KP_KVL_KVR_ReadingText(h.MinReading, h.Display, divisor), alarm);
-    ShowReading(f.txt_TOX1_Ave, KP_KVL_KVR_ReadingText(h.AverageReading, h.Display, divisor),
-                alarm);
+    ShowReading(f.txt_TOX1_Peak, texts.Peak, alarm);
+    ShowReading(f.txt_TOX1_Min, texts.Min, alarm);
+    ShowReading(f.txt_TOX1_Ave, texts.Average, alarm);
 
     for (QLineEdit* box : {f.txt_TOX1_Peak_Stel, f.txt_TOX1_Twa}) {
         box->setText(" ");
         box->setToolTip(QString());
         SetBack(box, LightGrey);
     }
-    if (HasStelAndTwa(h.SensorType)) {
+    if (texts.Stel) {
         SetBack(f.txt_TOX1_Peak_Stel, White);
-        f.txt_TOX1_Peak_Stel->setToolTip(QStringLiteral("Peak STEL"));
-        ShowReading(f.txt_TOX1_Peak_Stel, KP_KVL_KVR_ReadingText(h.PeakStel, h.Display, divisor),
-                    letters.contains('C'));
+        f.txt_TOX1_Peak_Stel->setToolTip(texts.StelName);
+        ShowReading(f.txt_TOX1_Peak_Stel, *texts.Stel, letters.contains('C'));
+    }
+    if (texts.Twa) {
         SetBack(f.txt_TOX1_Twa, White);
-        ShowReading(f.txt_TOX1_Twa, KP_KVL_KVR_ReadingText(h.TwaReading, h.Display, 1),
-                    letters.contains('d'));
+        ShowReading(f.txt_TOX1_Twa, *texts.Twa, letters.contains('d'));
     }
     ShowCalDate(f.txt_TOX1_Last_Zero_Cal, h.LastZeroCalDate);
     ShowCalDate(f.txt_TOX1_Last_Span_Cal, h.LastSpanCalDate);
@@ -160,6 +159,27 @@ void KP_KVL_KVR_SetSessionDisplay(int model, KPSessionHeader& header) {
 QString KP_KVL_KVR_ReadingText(qint32 value, const SensorDisplayFormat& display, int divisor) {
     if (value < -998 || display.Scale == 0 || divisor == 0) return QStringLiteral("N/A");
     return " " + Format(value / double(divisor) / display.Scale, display.NumberFormat) + display.UnitText;
+}
+
+KPStelReading KP_KVL_KVR_StelReading(int model, const KPSessionHeader& header) {
+    const bool keepsPeak = IsKiroVision(model) || DR_SB_FirmwareThousandths(header.FirmwareText) >= 6920;
+    return keepsPeak ? KPStelReading{header.PeakStel, QStringLiteral("Peak STEL")}
+                     : KPStelReading{header.StelReading, QStringLiteral("STEL")};
+}
+
+KPSensorTexts KP_KVL_KVR_SensorTexts(int model, const KPSessionHeader& header) {
+    const int divisor = KP_KVL_KVR_MethaneDivisor(model, header.OptionBytes);
+    const SensorDisplayFormat& display = header.Display;
+    KPSensorTexts texts{KP_KVL_KVR_ReadingText(header.PeakReading, display, divisor),
+                        KP_KVL_KVR_ReadingText(header.MinReading, display, divisor),
+                        KP_KVL_KVR_ReadingText(header.AverageReading, display, divisor),
+                        std::nullopt, std::nullopt, QString()};
+    if (!HasStelAndTwa(header.SensorType)) return texts;
+    const KPStelReading stel = KP_KVL_KVR_StelReading(model, header);
+    texts.Stel = KP_KVL_KVR_ReadingText(stel.Value, display, 1);
+    texts.StelName = stel.Name;
+    texts.Twa = KP_KVL_KVR_ReadingText(header.TwaReading, display, 1);
+    return texts;
 }
 
 // ---- Session list and summary ---------------------------------------------------------

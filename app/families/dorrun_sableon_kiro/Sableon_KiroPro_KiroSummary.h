@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <array>
+#include <optional>
 
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Kiro.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Summary.h"
@@ -39,6 +40,27 @@ bool KP_KVL_KVR_HasStelAndTwa(qint32 sensorType);
 // "N/A" below -998 or without a scale. -998 and above are numbers.
 QString KP_KVL_KVR_ReadingText(qint32 value, const SensorDisplayFormat& display, int divisor);
 
+// The STEL a session shows and prints, and the name its box's tool tip
+// gives it: the peak STEL ("Peak STEL"), but the session's STEL ("STEL")
+// for a KiroPro or KiroLtd below firmware 6.92 or whose firmware text is no
+// number, which keeps no peak STEL.
+struct KPStelReading {
+    qint32 Value = 0;
+    QString Name;
+};
+KPStelReading KP_KVL_KVR_StelReading(int model, const KPSessionHeader& header);
+
+// The sensor row of a session as the summary window shows it and its
+// printed summary prints it, by the display stored in the header: peak, low
+// and average (methane divided by 20); STEL and TWA only for a sensor that
+// logs them (empty otherwise), never divided.
+struct KPSensorTexts {
+    QString Peak, Min, Average;
+    std::optional<QString> Stel, Twa;
+    QString StelName;
+};
+KPSensorTexts KP_KVL_KVR_SensorTexts(int model, const KPSessionHeader& header);
+
 // The alarm summary of a session's letters: one section for the sensor
 // (by its type; "CH4" for a methane LEL), then the battery section.
 struct KPAlarmSummary {
@@ -65,6 +87,10 @@ void KP_KVL_KVR_EventGridSetup(frmEventTable& form);
 void KP_KVL_KVR_LoadEvents(frmEventTable& form, int count);
 // "N/A" for no date, "N/A - Battery Removed" for the counter's 2099 marker.
 QString KP_FormatEventDateTimeAsString(const QDateTime& stamp);
+// An event's duration as the event list shows it and the reports print it:
+// "*" marks the longest the instrument counts (an event of 18 hours or more,
+// whose exact length is unknown).
+QString KP_EventDurationText(qint32 seconds);
 
 // The event list window loaded afresh for the data in memory, and shown
 // modally under a caption (empty: the one its loading set).

@@ -230,10 +230,7 @@ QString KP_KVL_KVR_ModelText(int model) {
 
 std::vector<FilledReportTable> DR_SB_SummaryDatabase(int model, const DRSBSessionHeader& session, int sessionNumber) {
     DRSBSessionHeader h = session;
-    h.TOX1GasCode = DR_SB_GetTOX1GasCode(model, h.FirmwareText, h.SensorFlags);
-    h.TOX2GasCode = DR_SB_GetTOX2GasCode(model, h.FirmwareText, h.SensorFlags);
-    h.TOX1Display = DR_SB_KP_GetSensorDisplayFormat(model, false, h.TOX1GasCode, false);
-    h.TOX2Display = DR_SB_KP_GetSensorDisplayFormat(model, false, h.TOX2GasCode, false);
+    DR_SB_StoreToxDisplays(model, h);
     const QString modelText = DR_SB_ModelText(model);
     const ByteGroup<4>& flags = h.SensorFlags;
 
@@ -245,31 +242,30 @@ std::vector<FilledReportTable> DR_SB_SummaryDatabase(int model, const DRSBSessio
                       h.PointsReceived, h.Interval, h.SerialNumber, h.PeakTemperature, h.LowTemperature, h.Wrapped},
                      sessionNumber, FormatSerialNumber(h.SerialNumber) + " ");
 
-    // The Sableon logs STEL values from firmware 3.41 on; the Dorrun always.
-    const bool stel = model == DorrunModel || DR_SB_FirmwareThousandths(h.FirmwareText) >= 3410;
-    const auto tox = [&](const char* prefix, bool installed, qint32 code, const SensorDisplayFormat& d, qint32 peak,
-                         qint32 min, qint32 average, qint32 twa, qint32 peakStel, const PackedTimestamp& zero,
-                         const PackedTimestamp& span) {
-        const auto text = [&d](qint32 v) { return DR_SB_ToxText(v, d); };
+    // The TOX readings as the window shows them; what it greys prints blank.
+    const auto tox = [&](const char* prefix, int slot, bool installed, qint32 code, const SensorDisplayFormat& d,
+                         const PackedTimestamp& zero, const PackedTimestamp& span) {
+        const DRSBToxTexts texts = DR_SB_ToxTexts(model, h, slot);
         const QString name = DR_SB_GetTOXGasName(code);
         return DorrunSlot{prefix, installed, name, name + " (" + d.UnitText + ")",
-                          {{"Peak", text(peak)}, {"Min", text(min)}, {"Average", text(average)}, {"TWA", text(twa)},
-                           {"Last_Zero", DR_SB_DateText(zero, false)}, {"Last_Span", DR_SB_DateText(span, false)},
-                           {"STEL", stel ? text(peakStel) : Absent}}};
+                          {{"Peak", texts.Peak}, {"Min", texts.Min}, {"Average", texts.Average},
+                           {"TWA", texts.Twa.value_or(Absent)}, {"Last_Zero", DR_SB_DateText(zero, false)},
+                           {"Last_Span", DR_SB_DateText(span, false)}, {"STEL", texts.Stel.value_or(Absent)}}};
     };
+    // The window has no O2 span box: an O2 sensor's span date prints blank.
     const DorrunSlot sensorSlots[] = {
         {"O2", DR_SB_IsO2Installed(flags), QStringLiteral("O2"), QStringLiteral("O2(%)"),
          {{"Peak", Trimmed(DR_SB_O2Text(h.O2Peak))}, {"Min", Trimmed(DR_SB_O2Text(h.O2Low))},
-          {"Last_Zero", DR_SB_DateText(h.O2LastZeroCal, false)}, {"Last_Span", DR_SB_DateText(h.O2LastSpanCal, false)}}},
+          {"Last_Zero", DR_SB_DateText(h.O2LastZeroCal, false)}, {"Last_Span", Absent}}},
         {"LEL", DR_SB_IsLELInstalled(flags), UIText(360), UIText(360) + "(%)",
          {{"Peak", Trimmed(DR_SB_LELText(h.LELPeak))}, {"Min", Trimmed(DR_SB_LELText(h.LELMin))},
           {"Average", Trimmed(DR_SB_LELText(h.LELAverage))},
           {"Last_Zero", DR_SB_DateText(h.LELLastZeroCal, false)},
           {"Last_Span", DR_SB_DateText(h.LELLastSpanCal, false)}}},
-        tox("TOX1", DR_SB_IsTOX1Installed(flags), h.TOX1GasCode, h.TOX1Display, h.TOX1Peak, h.TOX1Min, h.TOX1Average,
-            h.TOX1TWA, h.TOX1PeakSTEL, h.TOX1LastZeroCal, h.TOX1LastSpanCal),
-        tox("TOX2", DR_SB_IsTOX2Installed(flags), h.TOX2GasCode, h.TOX2Display, h.TOX2Peak, h.TOX2Min, h.TOX2Average,
-            h.TOX2TWA, h.TOX2PeakSTEL, h.TOX2LastZeroCal, h.TOX2LastSpanCal),
+        tox("TOX1", 1, DR_SB_IsTOX1Installed(flags), h.TOX1GasCode, h.TOX1Display, h.TOX1LastZeroCal,
+            h.TOX1LastSpanCal),
+        tox("TOX2", 2, DR_SB_IsTOX2Installed(flags), h.TOX2GasCode, h.TOX2Display, h.TOX2LastZeroCal,
+            h.TOX2LastSpanCal),
     };
     for (const DorrunSlot& slot : sensorSlots) PutSlot(labels, data, slot);
     Put(labels, "lbl_PUMP_Alarm_Summary", UIText(1182));
@@ -343,7 +339,7 @@ std::vector<ReportRow> KiroEventRows(const SensorDisplayFormat& display, int div
                         {"Stop_Time", KP_FormatEventDateTimeAsString(e.EndTime)},
                         {"Peak", Trimmed(KP_KVL_KVR_ReadingText(e.Peak, display, divisor))},
                         {"Avg", Trimmed(KP_KVL_KVR_ReadingText(e.Average, display, divisor))},
-                        {"Duration", FormatDurationTranslated(e.Duration)},
+                        {"Duration", KP_EventDurationText(e.Duration)},
                         {"Comments", " "},
                         {"SesNum", e.SessionMark}});
     }
@@ -377,19 +373,16 @@ std::vector<FilledReportTable> KP_KVL_KVR_SummaryDatabase(int model, const KPSes
                      {h.FirmwareText, KP_KVL_KVR_DateText(h.StartTime), KP_KVL_KVR_DateText(h.StopTime), h.PointCount,
                       h.Interval, h.SerialNumber, h.PeakTemperature, h.LowTemperature, h.Wrapped},
                      sessionNumber, FormatSerialNumber(h.SerialNumber));
-    const auto reading = [&h](qint32 value, int by) { return Trimmed(KP_KVL_KVR_ReadingText(value, h.Display, by)); };
-    // TWA and STEL are never divided for methane; O2 and LEL sensors log neither.
-    const auto twaOrStel = [&](qint32 value) {
-        return value < -998 ? QStringLiteral("N/A") : stelAndTwa ? reading(value, 1) : Absent;
-    };
-    const bool peakStel = DR_SB_FirmwareThousandths(h.FirmwareText) >= 6920;
+    // The window's texts; an O2 or LEL sensor logs no STEL and no TWA.
+    const KPSensorTexts shown = KP_KVL_KVR_SensorTexts(model, h);
+    const auto notLogged = [](qint32 value) { return value < -998 ? QStringLiteral("N/A") : Absent; };
     Put(data, "TOX1_Name", gas);
     Put(data, "TOX1_Serial_Num", QStringLiteral("N/A"));
-    Put(data, "TOX1_Peak", reading(h.PeakReading, divisor));
-    Put(data, "TOX1_Min", reading(h.MinReading, divisor));
-    Put(data, "TOX1_Average", reading(h.AverageReading, divisor));
-    Put(data, "TOX1_TWA", twaOrStel(h.TwaReading));
-    Put(data, "TOX1_STEL", h.PeakStel < -998 ? QStringLiteral("N/A") : twaOrStel(peakStel ? h.PeakStel : h.StelReading));
+    Put(data, "TOX1_Peak", Trimmed(shown.Peak));
+    Put(data, "TOX1_Min", Trimmed(shown.Min));
+    Put(data, "TOX1_Average", Trimmed(shown.Average));
+    Put(data, "TOX1_TWA", shown.Twa ? Trimmed(*shown.Twa) : notLogged(h.TwaReading));
+    Put(data, "TOX1_STEL", shown.Stel ? Trimmed(*shown.Stel) : notLogged(KP_KVL_KVR_StelReading(model, h).Value));
     Put(data, "TOX1_Last_Zero", KP_KVL_KVR_DateText(h.LastZeroCalDate));
     Put(data, "TOX1_Last_Span", KP_KVL_KVR_DateText(h.LastSpanCalDate));
     const KPAlarmSummary alarms = KP_KVL_KVR_ShowSessionAlarmSummary(

@@ -62,15 +62,10 @@ void ShowBoxes(std::initializer_list<QLineEdit*> boxes) {
     }
 }
 
-// The Sableon shows STEL values from firmware 3.41 on; the Dorrun always.
-bool ShowsStel(int model, const QString& firmwareText) {
-    return model == DorrunModel || DR_SB_FirmwareThousandths(firmwareText) >= 3410;
-}
-
 struct ToxRow {
     QLineEdit *name, *serial, *peak, *min, *stel, *twa, *ave, *zero, *span;
     const QString& gasName;
-    const SensorDisplayFormat& display;
+    DRSBToxTexts texts;
     qint32 peakValue, minValue, stelValue, twaValue, aveValue;
     PackedTimestamp zeroStamp, spanStamp;
     const char* peakLetters;
@@ -78,29 +73,27 @@ struct ToxRow {
     char aveLetter, stelLetter, twaLetter;
 };
 
-void ShowToxRow(const ToxRow& r, bool showStel, bool showTwa, const QString& letters) {
+void ShowToxRow(const ToxRow& r, const QString& letters) {
     ShowBoxes({r.name, r.serial, r.peak, r.min, r.stel, r.twa, r.ave, r.zero, r.span});
     r.name->setText(" " + r.gasName);
     r.serial->setText(" ");
     SetBack(r.serial, LightGrey);
     for (QLineEdit* box : {r.peak, r.min, r.twa, r.ave}) box->clear();
-    ShowReading(r.peak, r.peakValue, DR_SB_ToxText(r.peakValue, r.display), true, HasAny(letters, r.peakLetters));
-    ShowReading(r.min, r.minValue, DR_SB_ToxText(r.minValue, r.display), true, HasAny(letters, r.minLetters));
-    ShowReading(r.ave, r.aveValue, DR_SB_ToxText(r.aveValue, r.display), true, letters.contains(QLatin1Char(r.aveLetter)));
-    if (showStel) {
+    ShowReading(r.peak, r.peakValue, r.texts.Peak, true, HasAny(letters, r.peakLetters));
+    ShowReading(r.min, r.minValue, r.texts.Min, true, HasAny(letters, r.minLetters));
+    ShowReading(r.ave, r.aveValue, r.texts.Average, true, letters.contains(QLatin1Char(r.aveLetter)));
+    if (r.texts.Stel) {
         SetBack(r.stel, White);
         r.stel->setToolTip(QStringLiteral("Peak STEL"));
-        ShowReading(r.stel, r.stelValue, DR_SB_ToxText(r.stelValue, r.display), true,
-                    letters.contains(QLatin1Char(r.stelLetter)));
+        ShowReading(r.stel, r.stelValue, *r.texts.Stel, true, letters.contains(QLatin1Char(r.stelLetter)));
     } else {
         r.stel->setText(" ");
         r.stel->setToolTip(QString());
         SetBack(r.stel, LightGrey);
     }
-    if (showTwa) {
+    if (r.texts.Twa) {
         SetBack(r.twa, White);
-        ShowReading(r.twa, r.twaValue, DR_SB_ToxText(r.twaValue, r.display), true,
-                    letters.contains(QLatin1Char(r.twaLetter)));
+        ShowReading(r.twa, r.twaValue, *r.texts.Twa, true, letters.contains(QLatin1Char(r.twaLetter)));
     } else {
         r.twa->setText(" ");
         SetBack(r.twa, LightGrey);
@@ -197,15 +190,13 @@ void ShowSensorRows(frmVexaSummary& f, int model, DRSBSessionHeader& h, const QS
     f.RemoveHCControls();
     f.RemoveTOX3Controls();
     DR_SB_SetToxDisplays(model, h);
-    const bool stel = ShowsStel(model, h.FirmwareText);
-    const bool twa = DR_SB_IsTWAAlarmsEnabled(flags);
     if (DR_SB_IsTOX1Installed(flags)) {
         TOX1Installed = true;
         ShowToxRow({f.txt_TOX1_Name, f.txt_TOX1_Serial_Num, f.txt_TOX1_Peak, f.txt_TOX1_Min, f.txt_TOX1_Peak_Stel,
                     f.txt_TOX1_Twa, f.txt_TOX1_Ave, f.txt_TOX1_Last_Zero_Cal, f.txt_TOX1_Last_Span_Cal, GasNameTOX1,
-                    h.TOX1Display, h.TOX1Peak, h.TOX1Min, h.TOX1PeakSTEL, h.TOX1TWA, h.TOX1Average, h.TOX1LastZeroCal,
-                    h.TOX1LastSpanCal, "N}pOPQR", "N}", 'N', 'C', 'd'},
-                   stel, twa, letters);
+                    DR_SB_ToxTexts(model, h, 1), h.TOX1Peak, h.TOX1Min, h.TOX1PeakSTEL, h.TOX1TWA, h.TOX1Average,
+                    h.TOX1LastZeroCal, h.TOX1LastSpanCal, "N}pOPQR", "N}", 'N', 'C', 'd'},
+                   letters);
     } else {
         f.RemoveTOX1Controls();
     }
@@ -213,9 +204,9 @@ void ShowSensorRows(frmVexaSummary& f, int model, DRSBSessionHeader& h, const QS
         TOX2Installed = true;
         ShowToxRow({f.txt_TOX2_Name, f.txt_TOX2_Serial_Num, f.txt_TOX2_Peak, f.txt_TOX2_Min, f.txt_TOX2_Peak_Stel,
                     f.txt_TOX2_Twa, f.txt_TOX2_Ave, f.txt_TOX2_Last_Zero_Cal, f.txt_TOX2_Last_Span_Cal, GasNameTOX2,
-                    h.TOX2Display, h.TOX2Peak, h.TOX2Min, h.TOX2PeakSTEL, h.TOX2TWA, h.TOX2Average, h.TOX2LastZeroCal,
-                    h.TOX2LastSpanCal, "S[qTUW", "S[", 'S', 'c', 'e'},
-                   stel, twa, letters);
+                    DR_SB_ToxTexts(model, h, 2), h.TOX2Peak, h.TOX2Min, h.TOX2PeakSTEL, h.TOX2TWA, h.TOX2Average,
+                    h.TOX2LastZeroCal, h.TOX2LastSpanCal, "S[qTUW", "S[", 'S', 'c', 'e'},
+                   letters);
     } else {
         f.RemoveTOX2Controls();
     }
@@ -248,13 +239,33 @@ QString DR_SB_DateText(const PackedTimestamp& stamp, bool withTime) {
     return date ? FormatGeneralDate(*date) : QStringLiteral("N/A");
 }
 
-void DR_SB_SetToxDisplays(int model, DRSBSessionHeader& header) {
+void DR_SB_StoreToxDisplays(int model, DRSBSessionHeader& header) {
     header.TOX1GasCode = DR_SB_GetTOX1GasCode(model, header.FirmwareText, header.SensorFlags);
     header.TOX2GasCode = DR_SB_GetTOX2GasCode(model, header.FirmwareText, header.SensorFlags);
     header.TOX1Display = DR_SB_KP_GetSensorDisplayFormat(model, false, header.TOX1GasCode, false);
     header.TOX2Display = DR_SB_KP_GetSensorDisplayFormat(model, false, header.TOX2GasCode, false);
+}
+
+void DR_SB_SetToxDisplays(int model, DRSBSessionHeader& header) {
+    DR_SB_StoreToxDisplays(model, header);
     if (DR_SB_IsTOX1Installed(header.SensorFlags)) GasNameTOX1 = DR_SB_GetTOXGasName(header.TOX1GasCode);
     if (DR_SB_IsTOX2Installed(header.SensorFlags)) GasNameTOX2 = DR_SB_GetTOXGasName(header.TOX2GasCode);
+}
+
+bool DR_SB_LogsStel(int model, const QString& firmwareText) {
+    return model == DorrunModel || DR_SB_FirmwareThousandths(firmwareText) >= 3410;
+}
+
+DRSBToxTexts DR_SB_ToxTexts(int model, const DRSBSessionHeader& header, int slot) {
+    const bool first = slot == 1;
+    const SensorDisplayFormat& display = first ? header.TOX1Display : header.TOX2Display;
+    const auto text = [&display](qint32 value) { return DR_SB_ToxText(value, display); };
+    DRSBToxTexts texts{text(first ? header.TOX1Peak : header.TOX2Peak), text(first ? header.TOX1Min : header.TOX2Min),
+                       text(first ? header.TOX1Average : header.TOX2Average), std::nullopt, std::nullopt};
+    if (DR_SB_LogsStel(model, header.FirmwareText))
+        texts.Stel = text(first ? header.TOX1PeakSTEL : header.TOX2PeakSTEL);
+    if (DR_SB_IsTWAAlarmsEnabled(header.SensorFlags)) texts.Twa = text(first ? header.TOX1TWA : header.TOX2TWA);
+    return texts;
 }
 
 // ---- Session list and summary ----------------------------------------------------------
@@ -529,7 +540,7 @@ void DR_SB_ReadAlarmSettings(frmVexaAlarms& form, int model) {
     if (topFrame) FitBelow(form, form.fra_O2LELAlarms);
 
     DR_SB_SetToxDisplays(model, s);
-    const bool stel = ShowsStel(model, s.FirmwareText);
+    const bool stel = DR_SB_LogsStel(model, s.FirmwareText);
     FillToxFrame(form,
                  {form.fra_TOX1Alarms, form.lbl_TOX1Ceiling, form.lbl_TOX1Warning, form.lbl_TOX1Stel, form.lbl_TOX1Twa,
                   form.txt_TOX1_Ceiling, form.txt_TOX1_Warning, form.txt_TOX1_Stel, form.txt_TOX1_Twa},

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro.h"
@@ -40,9 +41,24 @@ QString DR_SB_ToxText(qint32 value, const SensorDisplayFormat& display);
 // A session or calibration date: the general date, "N/A" for no date.
 QString DR_SB_DateText(const PackedTimestamp& stamp, bool withTime);
 
-// Stores the TOX gas codes, the gas names and each TOX slot's display of a
-// session (as the summary and the alarm settings do before they show it).
+// Stores the TOX gas codes and each TOX slot's display in a session; the
+// second also sets the gas names (as the summary and the alarm settings do
+// before they show it).
+void DR_SB_StoreToxDisplays(int model, DRSBSessionHeader& header);
 void DR_SB_SetToxDisplays(int model, DRSBSessionHeader& header);
+
+// The Sableon logs STEL values from firmware 3.41 on, the Dorrun always;
+// TWA values are logged while the TWA alarms are on.
+bool DR_SB_LogsStel(int model, const QString& firmwareText);
+
+// A TOX slot's readings (1 or 2) as the summary window shows them and its
+// printed summary prints them, by the displays stored in the header: STEL
+// and TWA only where the session logs them (empty otherwise).
+struct DRSBToxTexts {
+    QString Peak, Min, Average;
+    std::optional<QString> Stel, Twa;
+};
+DRSBToxTexts DR_SB_ToxTexts(int model, const DRSBSessionHeader& header, int slot);
 
 // ---- Alarm summary ----
 

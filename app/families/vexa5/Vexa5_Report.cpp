@@ -66,19 +66,11 @@ public:
     QString ppm(V5Gas gas, qint32 raw) const {
         return V5_HasReading(gas, raw) ? " " + V5_ReadingText(h_, gas, raw) + " ppm" : QStringLiteral("N/A");
     }
-    // A whole-percent reading of 100 or more prints as "100+ %"; methane
-    // readings print as they are.
-    QString combustible(qint32 raw, bool average) const {
-        if (!V5_HasReading(V5Gas::LEL, raw)) return QStringLiteral("N/A");
-        if (V5_ReadsMethane(h_)) return percent(V5Gas::LEL, raw);
-        if (V5_IsLELFullScale(raw)) return QStringLiteral("100+ %");
-        return (average ? Format(raw / 10.0, "#0.0") : V5_RoundedLELPercent(raw)) + " %";
-    }
-
 private:
     const V5SessionHeader& h_;
 };
 
+// The window greys the O2 and LEL averages: they print blank.
 Column O2Column(const V5SessionHeader& h, const SessionTexts& t) {
     const QString name = V5_GasName(h, V5Gas::O2);
     // A low that is not below the peak was never logged.
@@ -88,19 +80,19 @@ Column O2Column(const V5SessionHeader& h, const SessionTexts& t) {
              {"Serial_Num", V5_SerialText(h.O2Serial)},
              {"Peak", t.percent(V5Gas::O2, h.O2Peak)},
              {"Min", lowLogged ? t.percent(V5Gas::O2, h.O2Low) : QStringLiteral("N/A")},
-             {"Average", t.percent(V5Gas::O2, h.O2Average)},
+             {"Average", Absent},
              {"Last_Zero", V5_SessionCalDateText(h.O2ZeroCal)}}};
 }
 
 QString SerialOrBlank(const QString& serial) { return serial.isEmpty() ? Blank : serial; }
 
-Column LELColumn(const V5SessionHeader& h, const SessionTexts& t) {
+Column LELColumn(const V5SessionHeader& h) {
     const QString name = V5_ReadsMethane(h) ? QStringLiteral("CH4") : UIText(360);
     return {"LEL", V5_IsLELInstalled(h.SensorFlags), name,
             {{"Name", name},
              {"Serial_Num", SerialOrBlank(V5_SerialText(h.LELSerial))},
-             {"Peak", t.combustible(h.LELPeak, false)},
-             {"Average", t.combustible(h.LELAverage, true)},
+             {"Peak", V5_LELPeakText(h).trimmed()},
+             {"Average", Absent},
              {"Last_Zero", V5_SessionCalDateText(h.LELZeroCal)},
              {"Last_Span", V5_SessionCalDateText(h.LELSpanCal)}}};
 }
@@ -132,7 +124,7 @@ std::array<Column, 5> SensorColumns(const V5SessionHeader& h) {
     // The dual sensor's second gas carries the serial of the slot holding it.
     const QByteArray& tox3Serial = dualSlot == 1 ? h.TOX1Serial : h.TOX2Serial;
     std::array<Column, 5> columns = {
-        O2Column(h, t), LELColumn(h, t),
+        O2Column(h, t), LELColumn(h),
         ToxColumn("TOX1", V5_IsTOX1Installed(h.SensorFlags), h, t,
                   {V5Gas::TOX1, V5_BlankTrailingX(V5_SerialText(h.TOX1Serial)), h.TOX1Peak, h.TOX1PeakSTEL, h.TOX1TWA,
                    h.TOX1Average, h.TOX1ZeroCal, h.TOX1SpanCal}),

@@ -110,20 +110,13 @@ void ShowO2Row(frmVexaSummary& f, const V5SessionHeader& h, const QString& lette
     RedWhen(f.txt_O2_Low, alarm);
 }
 
-QString LELPeakText(const V5SessionHeader& h) {
-    if (!V5_HasReading(V5Gas::LEL, h.LELPeak)) return QStringLiteral("N/A");
-    if (V5_ReadsMethane(h)) return " " + V5_ReadingText(h, V5Gas::LEL, h.LELPeak) + " %";
-    if (V5_IsLELFullScale(h.LELPeak)) return QStringLiteral("100+%*");
-    return " " + V5_RoundedLELPercent(h.LELPeak) + " %";
-}
-
 void ShowLELRow(frmVexaSummary& f, const V5SessionHeader& h, const QString& letters) {
     ShowBoxes({f.txt_LEL_Name, f.txt_LEL_Serial_Num, f.txt_LEL_Peak, f.txt_LEL_Ave, f.txt_LEL_Last_Zero_Cal,
                f.txt_LEL_Last_Span_Cal});
     for (QLineEdit* box : {f.txt_LEL_PPM_Min, f.txt_LEL_PPM_Max, f.txt_LEL_PPM_Ave}) box->setVisible(true);
     f.txt_LEL_Name->setText(" " + (V5_ReadsMethane(h) ? QStringLiteral("CH4") : UIText(360)));
     f.txt_LEL_Serial_Num->setText(" " + V5_SerialText(h.LELSerial));
-    f.txt_LEL_Peak->setText(LELPeakText(h));
+    f.txt_LEL_Peak->setText(V5_LELPeakText(h));
     SetFore(f.txt_LEL_Ave, LightGrey);
     ShowCalDate(f.txt_LEL_Last_Zero_Cal, h.LELZeroCal);
     ShowCalDate(f.txt_LEL_Last_Span_Cal, h.LELSpanCal);
@@ -242,6 +235,13 @@ QString V5_BlankTrailingX(const QString& text) {
 QString V5_SessionCalDateText(const PackedTimestamp& stamp) {
     const auto moment = TimestampToDate(stamp, false, YearPivot, V5RefDate);
     return moment ? FormatGeneralDate(*moment) : QStringLiteral("N/A");
+}
+
+QString V5_LELPeakText(const V5SessionHeader& h) {
+    if (!V5_HasReading(V5Gas::LEL, h.LELPeak)) return QStringLiteral("N/A");
+    if (V5_ReadsMethane(h)) return " " + V5_ReadingText(h, V5Gas::LEL, h.LELPeak) + " %";
+    if (V5_IsLELFullScale(h.LELPeak)) return QStringLiteral("100+%*");
+    return " " + V5_RoundedLELPercent(h.LELPeak) + " %";
 }
 
 QString V5_TemperatureText(qint32 fahrenheit) {

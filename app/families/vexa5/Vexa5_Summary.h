@@ -31,6 +31,9 @@ QString V5_BlankTrailingX(const QString& text);
 QString V5_SessionCalDateText(const PackedTimestamp& stamp);
 // Degrees F with their Celsius, "N/A" below -998.
 QString V5_TemperatureText(qint32 fahrenheit);
+// The combustible peak: methane in % by volume, else whole %LEL, "100+%*"
+// from 100 %LEL on (the sensor's full scale).
+QString V5_LELPeakText(const V5SessionHeader& h);
 
 // The gas names the session views read, from the session's stored names
 // (TOX3 only for a session with a dual sensor).

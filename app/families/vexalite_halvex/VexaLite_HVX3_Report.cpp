@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <QTextEdit>
 
 #include "core/Global.h"
@@ -134,16 +135,19 @@ QString SerialOrNA(const QString& stored) {
     return DecodeSensorNameUpToNul(stored).isEmpty() ? QStringLiteral("N/A") : stored;
 }
 
+// `min` empty: a minimum the window does not show.
 ChannelValues Tox(const QString& prefix, bool present, const QString& gas, const QString& serialShown,
-                  const QString& ownSerial, qint32 peak, qint32 min, qint32 stel, qint32 twa, qint32 average,
-                  const PackedTimestamp& zero, const PackedTimestamp& span) {
+                  const QString& ownSerial, std::optional<qint32> min, qint32 peak, qint32 stel, qint32 twa,
+                  qint32 average, const PackedTimestamp& zero, const PackedTimestamp& span) {
     const auto text = [&](qint32 value) {
         return Reading(value, [&](qint32 v) { return HVX3_VL_ToxText(v, gas, ownSerial); });
     };
-    return {prefix, present, gas, serialShown,
-            {{"Peak", text(peak)}, {"Min", text(min)}, {"Peak_STEL", text(stel)}, {"TWA", text(twa)},
-             {"Average", text(average)}, {"Last_Zero", HVX3_VL_StampText(zero, false)},
-             {"Last_Span", HVX3_VL_StampText(span, false)}}};
+    ChannelValues values{prefix, present, gas, serialShown,
+                         {{"Peak", text(peak)}, {"Peak_STEL", text(stel)}, {"TWA", text(twa)},
+                          {"Average", text(average)}, {"Last_Zero", HVX3_VL_StampText(zero, false)},
+                          {"Last_Span", HVX3_VL_StampText(span, false)}}};
+    if (min) values.Values.emplace_back("Min", text(*min));
+    return values;
 }
 
 void PutChannels(ReportRow& row, int model, const HVX3VLSessionHeader& h) {
@@ -158,13 +162,14 @@ void PutChannels(ReportRow& row, int model, const HVX3VLSessionHeader& h) {
     const auto hc = [](qint32 v) { return " " + FormatPpmOrPercent(v, 10); };
     const QStringList toxSuffixes{"Peak", "Min", "Peak_STEL", "TWA", "Average", "Last_Zero", "Last_Span"};
 
+    // What the summary window greys or hides prints blank: the O2 and LEL
+    // averages, the HC minimum, STEL, TWA and average, the TOX3 minimum.
     PutChannel(row, {"O2", layout.O2, HVX3_VL_GasName(h.O2GasName), h.O2SerialNumber.text(),
-                     {{"Peak", o2(h.O2Peak)}, {"Min", o2(h.O2Low)}, {"Average", o2(h.O2Average)},
+                     {{"Peak", o2(h.O2Peak)}, {"Min", o2(h.O2Low)},
                       {"Last_Zero", HVX3_VL_StampText(h.O2ZeroCalStamp, false)}}},
                {"Peak", "Min", "Average", "Last_Zero"});
     PutChannel(row, {"LEL", layout.LEL, methane ? QStringLiteral("CH4") : UIText(360), lelSerial,
-                     {{"Peak", lel(h.LELPeak)}, {"Average", lel(h.LELAverage)},
-                      {"Last_Zero", HVX3_VL_StampText(h.LELZeroCalStamp, false)},
+                     {{"Peak", lel(h.LELPeak)}, {"Last_Zero", HVX3_VL_StampText(h.LELZeroCalStamp, false)},
                       {"Last_Span", HVX3_VL_StampText(h.LELSpanCalStamp, false)}}},
                {"Peak", "Average", "Last_Zero", "Last_Span"});
 
@@ -172,9 +177,7 @@ void PutChannels(ReportRow& row, int model, const HVX3VLSessionHeader& h) {
     const bool hcPresent = halvex && layout.HC;
     const bool calGas = hcPresent && h.HCCalGasIndex > 0 && h.HCCalGasIndex < CombustibleGasCount;
     PutChannel(row, {"HC", hcPresent, QStringLiteral("HC"), layout.LEL ? lelSerial : SerialOrNA(h.HCSerialNumber),
-                     {{"Peak", hc(h.HCPeak)}, {"Min", hc(h.HCMin)}, {"Peak_STEL", hc(h.HCPeakSTEL)},
-                      {"TWA", hc(h.HCTWA)}, {"Average", hc(h.HCAverage)},
-                      {"Last_Zero", HVX3_VL_StampText(h.HCZeroCalStamp, false)},
+                     {{"Peak", hc(h.HCPeak)}, {"Last_Zero", HVX3_VL_StampText(h.HCZeroCalStamp, false)},
                       {"Last_Span", HVX3_VL_StampText(h.HCSpanCalStamp, false)}}},
                {"Peak", "Min", "Peak_STEL", "TWA", "Average", "Last_Zero", "Last_Span"});
     Put(row, "HC_Cal_Gas", calGas ? CombustibleGases[h.HCCalGasIndex].Name.trimmed() : QStringLiteral(" "));
@@ -187,15 +190,17 @@ void PutChannels(ReportRow& row, int model, const HVX3VLSessionHeader& h) {
     // The Vexa Lite's two TOX channels are one dual sensor with one serial.
     const QString tox2Serial = halvex ? BlankTrailingX(h.TOX2SerialNumber) : tox1Serial;
     const QString tox3Serial = HVX3_IsSessionTOX3OnTOX1Sensor() ? tox1Serial : tox2Serial;
-    PutChannel(row, Tox("TOX1", layout.TOX1, HVX3_VL_GasName(h.TOX1GasName), tox1Serial, h.TOX1SerialNumber, h.TOX1Peak,
-                        h.TOX1Min, h.TOX1STEL, h.TOX1TWA, h.TOX1Average, h.TOX1ZeroCalStamp, h.TOX1SpanCalStamp),
+    PutChannel(row, Tox("TOX1", layout.TOX1, HVX3_VL_GasName(h.TOX1GasName), tox1Serial, h.TOX1SerialNumber,
+                        h.TOX1Min, h.TOX1Peak, h.TOX1STEL, h.TOX1TWA, h.TOX1Average, h.TOX1ZeroCalStamp,
+                        h.TOX1SpanCalStamp),
                toxSuffixes);
-    PutChannel(row, Tox("TOX2", layout.TOX2, HVX3_VL_GasName(h.TOX2GasName), tox2Serial, h.TOX2SerialNumber, h.TOX2Peak,
-                        h.TOX2Min, h.TOX2STEL, h.TOX2TWA, h.TOX2Average, h.TOX2ZeroCalStamp, h.TOX2SpanCalStamp),
+    PutChannel(row, Tox("TOX2", layout.TOX2, HVX3_VL_GasName(h.TOX2GasName), tox2Serial, h.TOX2SerialNumber,
+                        h.TOX2Min, h.TOX2Peak, h.TOX2STEL, h.TOX2TWA, h.TOX2Average, h.TOX2ZeroCalStamp,
+                        h.TOX2SpanCalStamp),
                toxSuffixes);
-    PutChannel(row, Tox("TOX3", halvex && layout.TOX3, HVX3_VL_GasName(h.TOX3GasName), tox3Serial, h.TOX3SerialNumber,
-                        h.TOX3Peak, h.TOX3Min, h.TOX3STEL, h.TOX3TWA, h.TOX3Average, h.TOX3ZeroCalStamp,
-                        h.TOX3SpanCalStamp),
+    PutChannel(row, Tox("TOX3", halvex && layout.TOX3, HVX3_VL_GasName(h.TOX3GasName), tox3Serial,
+                        h.TOX3SerialNumber, std::nullopt, h.TOX3Peak, h.TOX3STEL, h.TOX3TWA, h.TOX3Average,
+                        h.TOX3ZeroCalStamp, h.TOX3SpanCalStamp),
                toxSuffixes);
 }
 

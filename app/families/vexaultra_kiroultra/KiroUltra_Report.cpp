@@ -26,46 +26,24 @@ const QString DatabaseBase = QStringLiteral("KiroSum");
 const QString Table = QStringLiteral("SumTable");
 const QString Design = QStringLiteral("KiroSum.rpt");
 const QString CrLf = QStringLiteral("\r\n");
-const QString NotAvailable = QStringLiteral(" N/A");
 
 // "Session 2 of  5", as the report's title and heading write it.
 QString SessionNumberText(int index) {
     return UIText(943) + " " + QString::number(index + 1) + UIText(574) + " " + QString::number(SessionCount);
 }
 
-QString CalibrationText(const KUClock& clock) {
-    const KUTimeText text = KU_FormatHeaderTime(clock, KUHeader.TimeBase);
-    return text.Date + "   " + text.Time;
-}
-
-// A value in tenths with its unit, " N/A" when it was not computed.
-QString Tenths(double value, const QString& format, const QString& unit) {
-    return value == KUNotComputed ? NotAvailable : Format(value / 10, format) + unit;
-}
-
-// STEL or TWA in tenths with the decimal-point option, its mark, or " N/A".
-QString ExposureText(qint32 value, bool flagged) {
-    if (value == KUNotComputed) return NotAvailable;
-    const QString format = KUHeader.OptionFlags & 1 ? QStringLiteral("0.0") : QStringLiteral("0");
-    return Format(value / 10.0, format) + " ppm" + (flagged ? "*" : "");
-}
-
-// The sensor fields 32 to 38; what the O2 model does not print stays two blanks.
+// The sensor fields 32 to 38 as the summary window shows them; what the O2
+// model does not print stays two blanks.
 void PutSensorValues(ReportRow& row, const KUSession& s) {
-    const bool oxygen = KUHeader.IsO2Model();
-    const QString format = s.DecimalFlag ? QStringLiteral(" #0.0") : QStringLiteral("  #0");
-    const QString unit = oxygen ? QStringLiteral(" %") : QStringLiteral(" ppm");
-    const QString flaggedFormat = oxygen ? QStringLiteral(" #0.0") : format;
-    const QString blank = QStringLiteral("  ");
-    row.insert(row.end(),
-               {{"Sensor_Name", oxygen ? QStringLiteral("O2") : " " + KU_SessionGasName()},
-                {"Sensor_Peak", s.CeilingAlarmFlag ? Format(s.Peak / 10.0, flaggedFormat) + unit + "*"
-                                                   : Tenths(s.Peak, format, unit)},
-                {"Sensor_STEL", oxygen ? blank : ExposureText(s.PeakStel, s.StelAlarmFlag)},
-                {"Sensor_TWA", oxygen ? blank : ExposureText(s.Twa, s.TwaAlarmFlag)},
-                {"Sensor_Average", oxygen ? blank : Tenths(s.Average, format, unit)},
-                {"Sensor_Last_Zero", CalibrationText(KUHeader.ZeroCalTime)},
-                {"Sensor_Last_Span", oxygen ? blank : CalibrationText(KUHeader.SpanCalTime)}});
+    const KUSensorTexts texts = KU_SensorTexts(s);
+    const auto orBlank = [](const QString& text) { return text.isEmpty() ? QStringLiteral("  ") : text; };
+    row.insert(row.end(), {{"Sensor_Name", texts.Name},
+                           {"Sensor_Peak", texts.Peak},
+                           {"Sensor_STEL", orBlank(texts.Stel)},
+                           {"Sensor_TWA", orBlank(texts.Twa)},
+                           {"Sensor_Average", orBlank(texts.Average)},
+                           {"Sensor_Last_Zero", texts.LastZero},
+                           {"Sensor_Last_Span", orBlank(texts.LastSpan)}});
 }
 
 void ShowPrintError(const RuntimeError& error) {

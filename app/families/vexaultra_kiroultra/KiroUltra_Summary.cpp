@@ -44,9 +44,11 @@ QString Tenths(double value, const QString& format, const QString& unit, const Q
     return Format(value / 10, format) + unit + mark;
 }
 
+QString CalDateText(const KUClock& clock) { return " " + KU_FormatHeaderTime(clock, KUHeader.TimeBase).Date; }
+
 void ShowCalDate(QLineEdit* box, const KUClock& clock) {
     const KUTimeText text = KU_FormatHeaderTime(clock, KUHeader.TimeBase);
-    box->setText(" " + text.Date);
+    box->setText(CalDateText(clock));
     box->setToolTip(text.Date + " " + text.Time);
 }
 
@@ -68,25 +70,23 @@ void ShowIdentity(frmVexaSummary& f, const KUSession& s) {
 
 void ShowO2Row(frmVexaSummary& f, const KUSession& s) {
     f.RemoveTOX1Controls();
-    SetText(f.txt_O2_Name, QStringLiteral(" O2"), Blue);
+    const KUSensorTexts texts = KU_SensorTexts(s);
+    SetText(f.txt_O2_Name, texts.Name, Blue);
     GasNameO2 = QStringLiteral("O2");
-    SetText(f.txt_O2_Peak, Format(s.Peak / 10.0, " #0.0") + " %" + Mark(s.CeilingAlarmFlag),
-            s.CeilingAlarmFlag ? Red : Black);
+    SetText(f.txt_O2_Peak, texts.Peak, s.CeilingAlarmFlag ? Red : Black);
     ShowCalDate(f.txt_O2_Last_Zero_Cal, KUHeader.ZeroCalTime);
 }
 
 void ShowToxicRow(frmVexaSummary& f, const KUSession& s) {
     f.RemoveO2Controls();
     GasNameTOX1 = KU_SessionGasName();
-    SetText(f.txt_TOX1_Name, " " + GasNameTOX1, Red);
-    const QString format = KUHeader.OptionFlags & 1 ? QStringLiteral(" #0.0") : QStringLiteral(" #0");
-    SetText(f.txt_TOX1_Peak, Format(s.Peak / 10.0, format) + " ppm" + Mark(s.CeilingAlarmFlag),
-            s.CeilingAlarmFlag ? Red : Black);
+    const KUSensorTexts texts = KU_SensorTexts(s);
+    SetText(f.txt_TOX1_Name, texts.Name, Red);
+    SetText(f.txt_TOX1_Peak, texts.Peak, s.CeilingAlarmFlag ? Red : Black);
     f.txt_TOX1_Peak_Stel->setToolTip(QStringLiteral("Peak STEL"));
-    SetText(f.txt_TOX1_Peak_Stel, Tenths(s.PeakStel, format, " ppm", Mark(s.StelAlarmFlag)),
-            s.StelAlarmFlag ? Red : Black);
-    SetText(f.txt_TOX1_Twa, Tenths(s.Twa, format, " ppm", Mark(s.TwaAlarmFlag)), s.TwaAlarmFlag ? Red : Black);
-    SetText(f.txt_TOX1_Ave, Tenths(s.Average, s.DecimalFlag ? QStringLiteral(" #0.0") : QStringLiteral("  #0"), " ppm"));
+    SetText(f.txt_TOX1_Peak_Stel, texts.Stel, s.StelAlarmFlag ? Red : Black);
+    SetText(f.txt_TOX1_Twa, texts.Twa, s.TwaAlarmFlag ? Red : Black);
+    SetText(f.txt_TOX1_Ave, texts.Average);
     ShowCalDate(f.txt_TOX1_Last_Zero_Cal, KUHeader.ZeroCalTime);
     ShowCalDate(f.txt_TOX1_Last_Span_Cal, KUHeader.SpanCalTime);
 }
@@ -107,6 +107,20 @@ QString KU_SessionTimeText(double stamp) {
     const auto p = KU_TimeStampToDateParts(stamp, KUHeader.TimeBase);
     return " " + QString::number(KU_FullYear(p[6])) + " " + MonthNames[p[4] - 1] + " " + Two(p[3]) + " " + Two(p[2]) +
            ":" + Two(p[1]) + ":" + Two(p[0]);
+}
+
+KUSensorTexts KU_SensorTexts(const KUSession& s) {
+    if (KUHeader.IsO2Model())
+        return {QStringLiteral(" O2"), Tenths(s.Peak, QStringLiteral(" #0.0"), " %", Mark(s.CeilingAlarmFlag)), {}, {},
+                {}, CalDateText(KUHeader.ZeroCalTime), {}};
+    const QString format = KUHeader.OptionFlags & 1 ? QStringLiteral(" #0.0") : QStringLiteral(" #0");
+    return {" " + KU_SessionGasName(),
+            Tenths(s.Peak, format, " ppm", Mark(s.CeilingAlarmFlag)),
+            Tenths(s.PeakStel, format, " ppm", Mark(s.StelAlarmFlag)),
+            Tenths(s.Twa, format, " ppm", Mark(s.TwaAlarmFlag)),
+            Tenths(s.Average, s.DecimalFlag ? QStringLiteral(" #0.0") : QStringLiteral("  #0"), " ppm"),
+            CalDateText(KUHeader.ZeroCalTime),
+            CalDateText(KUHeader.SpanCalTime)};
 }
 
 QString KU_SessionGasName() {

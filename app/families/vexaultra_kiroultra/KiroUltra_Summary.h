@@ -15,6 +15,16 @@ QString KU_SessionTimeText(double stamp);
 // The sensor's gas in KUHeader's gas list ("" past its end).
 QString KU_SessionGasName();
 
+// The one sensor row of a session as the summary window shows it and its
+// printed summary prints it, in tenths with KUHeader's decimal-point option
+// (the average with the session's own decimal flag), alarmed values marked
+// " *", " N/A" for a value not computed, calibration dates without their
+// times. The O2 model logs no STEL, TWA or average and has no span: empty.
+struct KUSensorTexts {
+    QString Name, Peak, Stel, Twa, Average, LastZero, LastSpan;
+};
+KUSensorTexts KU_SensorTexts(const KUSession& session);
+
 // Fills the session list from KUSessions, newest first, "*" in front of a
 // session that alarmed.
 void KU_LoadSessionList();

@@ -8,6 +8,7 @@
 #include "families/vexaultra_kiroultra/VexaUltra.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Link.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Sessions.h"
+#include "families/vexaultra_kiroultra/VexaUltra_Summary.h"
 #include "link/Instrument_IO_Codec.h"
 #include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
@@ -29,7 +30,6 @@ const QString Design = QStringLiteral("VexaSum.rpt");
 const QString Table = QStringLiteral("SumTable2");
 const QString Absent = QStringLiteral("  ");
 const QString CrLf = QStringLiteral("\r\n");
-constexpr qint32 NoReadingBelow = -998;
 
 void Put(ReportRow& row, const QString& field, const QVariant& value) { row.emplace_back(field, value); }
 
@@ -43,19 +43,9 @@ QString SerialOrNA(const QByteArray& serial) {
 
 QString DateOnly(const PackedTimestamp& stamp) { return VU_DateText(stamp, false, VURefDate); }
 
-// A reading through its format, "N/A" without one, with "*" when the raw
-// reading passes its level (a level of 0 is none; `below` for a low level).
-QString Reading(qint32 raw, double divisor, const QString& format, qint32 level = 0, bool below = false) {
-    if (raw < NoReadingBelow) return QStringLiteral("N/A");
-    const bool alarm = level != 0 && (below ? raw < level : raw > level);
-    return Format(raw / divisor, format) + (alarm ? "*" : "");
-}
-
-QString LELPeak(qint32 raw, qint32 level, bool methane) {
-    if (methane) return Reading(raw, 200, QStringLiteral(" 0.0 %"), level);
-    if (raw < NoReadingBelow) return QStringLiteral("N/A");
-    if (raw / 10.0 > 100) return QStringLiteral("100+ %*");
-    return Reading(raw, 10, QStringLiteral(" 0 %"), level);
+QString Reading(qint32 raw, double divisor, const QString& format, qint32 level = 0,
+                VUAlarmSide side = VUAlarmSide::Above) {
+    return VU_ReadingCell(raw, divisor, format, level, side).Text;
 }
 
 QString WithoutTrailingX(const QString& text) { return text.endsWith('X') ? text.chopped(1) + ' ' : text; }
@@ -115,8 +105,8 @@ void PutSessionValues(ReportRow& row, const VUSessionHeader& h, const VUSessionP
         {"Session_Interval", FormatMinutes(h.DatalogInterval)},
         {"Data_Points", Format(points.Count, " ###0")},
         {"Serial_Num", " " + QString::number(h.SerialNumber)},
-        {"User_ID", " " + Stored(h.User.left(14))},
-        {"Location", " " + Stored(h.Location.left(14))},
+        {"User_ID", " " + VU_StoredText(h.User, VUNameLength)},
+        {"Location", " " + VU_StoredText(h.Location, VUNameLength)},
         {"Peak_Temp", FormatTemperatureCF(WordToSignedLimit(h.PeakTemperature))},
         {"Low_Temp", FormatTemperatureCF(WordToSignedLimit(h.LowTemperature))},
     };
@@ -130,17 +120,19 @@ struct ToxGroup {
     qint32 peak, stel, twa, average;
     qint32 level, stelLevel, twaLevel;
     PackedTimestamp zero, span;
+    bool decimalFlag;
+    bool tox1;
 };
 
+// The values in the summary window's formats and marks.
 void PutTox(ReportRow& row, const ToxGroup& t) {
-    const bool whole = t.name.contains("CO") || t.name.contains("H2S");
-    const QString format = whole ? QStringLiteral(" 0 ppm") : QStringLiteral(" 0.0 ppm");
+    const QString format = VU_ToxFormat(DecodeSensorNameUpToNul(Stored(t.name)), t.decimalFlag);
     PutGroup(row, t.prefix, t.fitted,
              {{"Name", WithoutTrailingX(DecodeSensorNameUpToNul(Stored(t.name)))},
               {"Serial_Num", SerialOrNA(t.serial)},
               {"Peak", Reading(t.peak, 10, format, t.level)},
               {"Peak_STEL", Reading(t.stel, 10, format, t.stelLevel)},
-              {"TWA", Reading(t.twa, 10, format, t.twaLevel)},
+              {"TWA", VU_TwaCell(t.twa, format, t.twaLevel, t.tox1).Text},
               {"Last_Zero", DateOnly(t.zero)},
               {"Last_Span", DateOnly(t.span)},
               {"Average", Reading(t.average, 10, format)}});
@@ -153,19 +145,21 @@ void PutSensors(ReportRow& row, const VUSessionHeader& h, const VUSessionPoints&
              {{"Name", DecodeSensorNameUpToNul(Stored(h.O2Name))},
               {"Serial_Num", SerialOrNA(h.O2Serial)},
               {"Peak", Reading(h.O2Peak, 10, o2, h.O2HighAlarm)},
-              {"Min", Reading(h.O2Low, 10, o2, h.O2LowAlarm, true)},
+              {"Min", Reading(h.O2Low, 10, o2, h.O2LowAlarm, VUAlarmSide::Below)},
               {"Last_Zero", DateOnly(h.O2ZeroCal)}});
     const bool methane = VU_IsCH4Enabled(f);
     PutGroup(row, "LEL", VU_IsLELInstalled(f),
              {{"Name", methane ? QStringLiteral("CH4") : QStringLiteral("LEL")},
               {"Serial_Num", SerialOrNA(h.LELSerial)},
-              {"Peak", LELPeak(h.LELPeak, h.LELAlarm, methane)},
+              {"Peak", VU_LELPeakCell(h.LELPeak, h.LELAlarm, methane).Text},
               {"Last_Zero", DateOnly(h.LELZeroCal)},
               {"Last_Span", DateOnly(h.LELSpanCal)}});
     PutTox(row, {"TOX1", VU_IsTOX1Installed(f), h.TOX1Name, h.TOX1Serial, h.TOX1Peak, h.TOX1STEL, h.TOX1TWA,
-                 points.TOX1Average, h.TOX1Alarm, h.TOX1STELAlarm, h.TOX1TWAAlarm, h.TOX1ZeroCal, h.TOX1SpanCal});
+                 points.TOX1Average, h.TOX1Alarm, h.TOX1STELAlarm, h.TOX1TWAAlarm, h.TOX1ZeroCal, h.TOX1SpanCal,
+                 VU_IsTOX1DecimalPoint(f), true});
     PutTox(row, {"TOX2", VU_IsTOX2Installed(f), h.TOX2Name, h.TOX2Serial, h.TOX2Peak, h.TOX2STEL, h.TOX2TWA,
-                 points.TOX2Average, h.TOX2Alarm, h.TOX2STELAlarm, h.TOX2TWAAlarm, h.TOX2ZeroCal, h.TOX2SpanCal});
+                 points.TOX2Average, h.TOX2Alarm, h.TOX2STELAlarm, h.TOX2TWAAlarm, h.TOX2ZeroCal, h.TOX2SpanCal,
+                 VU_IsTOX2DecimalPoint(f), false});
 }
 
 void ShowPrintError(const RuntimeError& error) {

@@ -39,8 +39,6 @@ bool InAlarm(qint32 reading, qint32 level, VUAlarmSide side) {
     return side == VUAlarmSide::Below && reading < level;
 }
 
-// A stored text as the bytes came, cut to its width.
-QString StoredText(const QByteArray& stored, int width) { return FromAnsi(stored.left(width)); }
 
 void SetFore(QLineEdit* box, quint32 bgr) { SetForeColour(box, QPalette::Text, bgr); }
 
@@ -78,8 +76,8 @@ void ShowIdentity(frmVexaSummary& f, const VUSessionHeader& h) {
     f.fra_Selected_Session->setTitle(" " + UITexts[943] + " " + position);
     f.lbl_Serial_Num_Value->setText(" " + QString::number(h.SerialNumber));
     SessionCaption = UITexts[944] + " " + QString::number(h.SerialNumber) + " " + UITexts[943] + " " + position;
-    f.txt_User_ID->setText(" " + StoredText(h.User, VUNameLength));
-    f.txt_Location->setText(" " + StoredText(h.Location, VUNameLength));
+    f.txt_User_ID->setText(" " + VU_StoredText(h.User, VUNameLength));
+    f.txt_Location->setText(" " + VU_StoredText(h.Location, VUNameLength));
 }
 
 void ShowTimes(frmVexaSummary& f, const VUSessionHeader& h, const VUSessionPoints& points) {
@@ -95,8 +93,8 @@ void ShowTimes(frmVexaSummary& f, const VUSessionHeader& h, const VUSessionPoint
 void ShowO2Row(frmVexaSummary& f, const VUSessionHeader& h) {
     ShowBoxes({f.txt_O2_Name, f.txt_O2_Serial_Num, f.txt_O2_Peak, f.txt_O2_Low, f.txt_O2_Ave, f.txt_O2_Last_Zero_Cal});
     for (int index : {3, 5, 9}) f.pnl_Sensor[index]->setVisible(true);
-    f.txt_O2_Name->setText(" " + StoredText(h.O2Name, 4));
-    f.txt_O2_Serial_Num->setText(" " + StoredText(h.O2Serial, 6));
+    f.txt_O2_Name->setText(" " + VU_StoredText(h.O2Name, 4));
+    f.txt_O2_Serial_Num->setText(" " + VU_StoredText(h.O2Serial, 6));
     const QString format = QStringLiteral(" 0.0 %");
     ShowCell(f.txt_O2_Peak, VU_ReadingCell(h.O2Peak, 10, format, h.O2HighAlarm, VUAlarmSide::Above));
     ShowCell(f.txt_O2_Low, VU_ReadingCell(h.O2Low, 10, format, h.O2LowAlarm, VUAlarmSide::Below));
@@ -108,10 +106,8 @@ void ShowLELRow(frmVexaSummary& f, const VUSessionHeader& h, bool methane) {
     ShowBoxes({f.txt_LEL_Name, f.txt_LEL_Serial_Num, f.txt_LEL_Peak, f.txt_LEL_Ave, f.txt_LEL_Last_Zero_Cal,
                f.txt_LEL_Last_Span_Cal, f.txt_LEL_PPM_Min, f.txt_LEL_PPM_Max, f.txt_LEL_PPM_Ave});
     f.txt_LEL_Name->setText(methane ? QStringLiteral(" CH4") : " " + UITexts[360]);
-    f.txt_LEL_Serial_Num->setText(" " + StoredText(h.LELSerial, 6));
-    const VUSummaryCell peak = methane ? VU_ReadingCell(h.LELPeak, 200, " 0.0 %", h.LELAlarm, VUAlarmSide::Above)
-                                       : VU_ReadingCell(h.LELPeak, 10, " 0 %", h.LELAlarm, VUAlarmSide::Above);
-    ShowCell(f.txt_LEL_Peak, peak);
+    f.txt_LEL_Serial_Num->setText(" " + VU_StoredText(h.LELSerial, 6));
+    ShowCell(f.txt_LEL_Peak, VU_LELPeakCell(h.LELPeak, h.LELAlarm, methane));
     for (QLineEdit* ppm : {f.txt_LEL_PPM_Min, f.txt_LEL_PPM_Max, f.txt_LEL_PPM_Ave}) ShowGreyAverage(ppm, " ");
     ShowGreyAverage(f.txt_LEL_Ave, " ");
     ShowCalDate(f.txt_LEL_Last_Zero_Cal, h.LELZeroCal);
@@ -133,8 +129,8 @@ void ShowToxRow(const ToxRow& r) {
     ShowBoxes({r.name, r.serial, r.peak, r.min, r.stel, r.twa, r.ave, r.zero, r.span});
     SetForeColour(r.min, QPalette::Base, LightGrey);
     const QString gasName = DecodeSensorNameUpToNul(FromAnsi(r.storedName));
-    r.name->setText(" " + StoredText(r.storedName, 5));
-    r.serial->setText(" " + StoredText(r.storedSerial, 6));
+    r.name->setText(" " + VU_StoredText(r.storedName, 5));
+    r.serial->setText(" " + VU_StoredText(r.storedSerial, 6));
     const QString format = VU_ToxFormat(gasName, r.decimalFlag);
     ShowCell(r.peak, VU_ReadingCell(r.peakValue, 10, format, r.level, VUAlarmSide::Above));
     ShowCell(r.stel, VU_ReadingCell(r.stelValue, 10, format, r.stelLevel, VUAlarmSide::Above));
@@ -175,6 +171,18 @@ VUSummaryCell VU_ReadingCell(qint32 reading, double divisor, const QString& form
     if (!HasReading(reading)) return {QStringLiteral("N/A"), false};
     const bool alarm = InAlarm(reading, level, side);
     return {Format(reading / divisor, format) + (alarm ? "*" : ""), alarm};
+}
+
+QString VU_StoredText(const QByteArray& stored, int width) {
+    const QByteArray shown = stored.left(width);
+    const qsizetype nul = shown.indexOf('\0');
+    return FromAnsi(nul < 0 ? shown : shown.left(nul));
+}
+
+VUSummaryCell VU_LELPeakCell(qint32 reading, qint32 level, bool methane) {
+    if (methane) return VU_ReadingCell(reading, 200, " 0.0 %", level, VUAlarmSide::Above);
+    if (HasReading(reading) && reading / 10.0 > 100) return {QStringLiteral("100+ %*"), true};
+    return VU_ReadingCell(reading, 10, " 0 %", level, VUAlarmSide::Above);
 }
 
 QString VU_ToxFormat(const QString& gasName, bool decimalFlag) {

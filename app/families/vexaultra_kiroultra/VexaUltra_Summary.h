@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 namespace fenlor {
@@ -22,6 +23,14 @@ enum class VUAlarmSide { None, Above, Below };
 // `format` (which carries its unit, " 0.0 %"), with "*" when in alarm.
 VUSummaryCell VU_ReadingCell(qint32 reading, double divisor, const QString& format, qint32 level = 0,
                              VUAlarmSide side = VUAlarmSide::None);
+
+// A stored text (user, location, sensor name or serial) as the summary
+// shows it: as the bytes came, cut to its width, ending at a NUL.
+QString VU_StoredText(const QByteArray& stored, int width);
+
+// The combustible peak: methane in % by volume; else whole %LEL, and
+// "100+ %*" above 100 %LEL whatever the level.
+VUSummaryCell VU_LELPeakCell(qint32 reading, qint32 level, bool methane);
 
 // A TOX row's format: whole ppm for a gas named with "CO" or "H2S" or
 // without the sensor's decimal flag, else tenths.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -256,6 +257,50 @@ TEST_F(ReportsTest, SableonStelFromFirmware341ComparedExactly) {
     }
 }
 
+// The TWA prints where the window shows it, while the session's TWA alarms
+// were on; the window greys it otherwise and the paper leaves it blank, the
+// word read there (0) being no reading.
+TEST_F(ReportsTest, TwaPrintsOnlyWhereTheWindowShowsIt) {
+    struct Case {
+        const char* what;
+        int model;
+        const char* firmware;
+        quint8 options;
+        const char* tox1Twa;
+    };
+    const Case cases[] = {
+        {"Dorrun with TWA alarms", DorrunModel, "3.90", 0x80, "2 ppm"},
+        {"Dorrun without", DorrunModel, "2.10", 0x00, "  "},
+        {"Sableon 3.40 without", SableonModel, "3.40", 0x00, "  "},
+        {"Sableon 3.90 with", SableonModel, "3.90", 0x80, "2 ppm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DRSBSessions[1] = DorrunSession(c.firmware);
+        DRSBSessions[1].SensorFlags[2] = c.options;
+        if (!c.options) DRSBSessions[1].TOX1TWA = DRSBSessions[1].TOX2TWA = 0;
+        SessionCount = 1;
+        DR_SB_LoadSessionList(c.model);
+        const frmVexaSummary& window = LoadedForm<frmVexaSummary>();
+        EXPECT_EQ(window.txt_TOX1_Twa->text().trimmed(), QString(c.tox1Twa).trimmed());
+        const auto tables = DR_SB_SummaryDatabase(c.model, DRSBSessions[1], 1);
+        EXPECT_EQ(Text(tables, "Data_Table", "TOX1_TWA"), c.tox1Twa);
+        EXPECT_EQ(Text(tables, "Data_Table", "TOX2_TWA").trimmed().isEmpty(), !c.options);
+    }
+}
+
+// The window has no O2 span box (a grey panel stands there): no date prints
+// under it, though the session header holds one.
+TEST_F(ReportsTest, TheO2SpanPrintsBlankAsTheWindowHasNone) {
+    SessionCount = 1;
+    for (const int model : {DorrunModel, SableonModel}) {
+        const auto tables = DR_SB_SummaryDatabase(model, DorrunSession("2.10"), 1);
+        EXPECT_EQ(Text(tables, "Data_Table", "O2_Last_Span"), "  ");
+        EXPECT_EQ(Text(tables, "Data_Table", "O2_Last_Zero"), "12/1/2009");
+        EXPECT_EQ(Text(tables, "Data_Table", "LEL_Last_Span"), "12/1/2009");
+    }
+}
+
 TEST_F(ReportsTest, UninstalledSensorsAreBlankAndTheirCaptionsSuppressed) {
     DRSBSessionHeader h = DorrunSession();
     h.SensorFlags[3] = 0;
@@ -385,6 +430,44 @@ TEST_F(ReportsTest, KiroValuesByModelSensorAndFirmware) {
                   "KiroPro/Ltd");
     EXPECT_EQ(Text(KP_KVL_KVR_SummaryDatabase(KiroVisionIRModel, lel, 1), "Labels", "lbl_Instru_Name"),
               "KiroVision IR");
+}
+
+// The window's STEL box and the paper's STEL column show one reading: the
+// peak STEL, but the session's STEL for a KiroPro or KiroLtd below firmware
+// 6.92, whose versions the KiroVision's own (1.x, 2.x) never reach.
+TEST_F(ReportsTest, KiroStelBoxAndPaperShowOneReading) {
+    struct Case {
+        const char* what;
+        int model;
+        qint32 sensorType;
+        const char* firmware;
+        qint32 peakStel, stel;
+        const char* shown;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {"KiroVision IR carbon dioxide, tenfold", KiroVisionIRModel, 15, "1.40", 300, 90, " 3000 ppm", "Peak STEL"},
+        {"the next IR session", KiroVisionIRModel, 15, "1.40", 1005, 800, " 10050 ppm", "Peak STEL"},
+        {"KiroVision EX", KiroVisionEXModel, 1, "2.05", 90, 70, " 9 ppm", "Peak STEL"},
+        {"KiroPro from 6.92", KiroProModel, 1, "6.92", 90, 70, " 9 ppm", "Peak STEL"},
+        {"KiroPro before 6.92", KiroProModel, 1, "6.91", 90, 70, " 7 ppm", "STEL"},
+        {"KiroLtd before 6.92", KiroLtdModel, 1, "5.00", 90, 70, " 7 ppm", "STEL"},
+        {"firmware text no number", KiroLtdModel, 1, "?.??", 90, 70, " 7 ppm", "STEL"},
+        {"no STEL logged", KiroProModel, 1, "6.91", 90, -999, "N/A", "STEL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KPSessions[1] = KiroSession(c.sensorType, c.firmware);
+        KPSessions[1].PeakStel = c.peakStel;
+        KPSessions[1].StelReading = c.stel;
+        SessionCount = 1;
+        KP_KVL_KVR_LoadSessionList(c.model);
+        const frmVexaSummary& window = LoadedForm<frmVexaSummary>();
+        EXPECT_EQ(window.txt_TOX1_Peak_Stel->text(), c.shown);
+        EXPECT_EQ(window.txt_TOX1_Peak_Stel->toolTip(), c.tip);
+        EXPECT_EQ(Text(KP_KVL_KVR_SummaryDatabase(c.model, KPSessions[1], 1), "Data_Table", "TOX1_STEL"),
+                  QString(c.shown).trimmed());
+    }
 }
 
 TEST_F(ReportsTest, KiroEventRowsDivideMethaneAndShowAPlaceholderWithoutEvents) {

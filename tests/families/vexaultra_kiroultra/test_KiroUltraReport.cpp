@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -134,11 +135,15 @@ TEST_F(KiroUltraReport, ASensorSessionPrintsWholePeaksAndOneDecimalExposures) {
         {"User_Description", "Acme Gas Safety"}, {"File_Name", "Downloaded - Not Saved"},
         {"Session_Num", "Session 2 of  2"},    {"Start_Time", "2024 Jan 01 13:00:00"},
         {"Stop_Time", "2024 Jan 01 14:00:00"}, {"Serial_Num", " 1234"},
-        {"Sensor_Name", " CO"},                {"Sensor_Peak", "  13 ppm"},
-        {"Sensor_STEL", "12.5 ppm*"},          {"Sensor_TWA", "1.6 ppm"},
+        {"Sensor_Name", " CO"},                {"Sensor_Peak", " 12.5 ppm "},
+        {"Sensor_STEL", " 12.5 ppm *"},        {"Sensor_TWA", " 1.6 ppm "},
         {"Sensor_Average", "  13 ppm"},
     };
     for (const auto& [field, value] : expected) EXPECT_EQ(row[field].toString(), value) << field;
+    // The calibration dates as the window shows them: the date without its time.
+    const frmVexaSummary& window = LoadedForm<frmVexaSummary>();
+    EXPECT_EQ(row["Sensor_Last_Zero"].toString(), window.txt_TOX1_Last_Zero_Cal->text());
+    EXPECT_EQ(row["Sensor_Last_Span"].toString(), window.txt_TOX1_Last_Span_Cal->text());
     // Dates and times in their fixed English forms, whatever the locale.
     EXPECT_TRUE(QRegularExpression(R"(^[A-Z][a-z]+day, [A-Z][a-z]+ \d\d, \d{4}$)")
                     .match(row["Current_Date"].toString())
@@ -148,7 +153,7 @@ TEST_F(KiroUltraReport, ASensorSessionPrintsWholePeaksAndOneDecimalExposures) {
 
     const QString text = test::PdfText(previews.pdfs[0]).simplified();
     for (const char* shown : {"Kiro Ultra Session Summary", "Session 2 of 2", "Filename: Downloaded - Not Saved",
-                              "12.5 ppm*", "1.6 ppm", "Acme Gas Safety"})
+                              "12.5 ppm *", "1.6 ppm", "Acme Gas Safety"})
         EXPECT_TRUE(text.contains(shown)) << shown << "\n" << text.toStdString();
 }
 
@@ -157,7 +162,7 @@ TEST_F(KiroUltraReport, WithoutAQuarterHourTheExposuresAreNotAvailable) {
     const ReportRow row = KU_SummaryRow(KUSessions[0], 0, QDateTime::currentDateTime());
     for (const char* field : {"Sensor_STEL", "Sensor_TWA", "Sensor_Average"})
         EXPECT_EQ(Value(row, field), " N/A") << field;
-    EXPECT_EQ(Value(row, "Sensor_Peak"), "  3 ppm");
+    EXPECT_EQ(Value(row, "Sensor_Peak"), " 3.0 ppm ");
 }
 
 TEST_F(KiroUltraReport, TheOxygenModelLeavesItsUnusedColumnsBlank) {
@@ -169,15 +174,15 @@ TEST_F(KiroUltraReport, TheOxygenModelLeavesItsUnusedColumnsBlank) {
     const QVariantMap row = PrintedRow();
     EXPECT_EQ(row["lbl_Instru_Name"].toString(), "Ozvi Ultra");
     EXPECT_EQ(row["File_Name"].toString(), "ozvi7.fnl");
-    EXPECT_EQ(row["Sensor_Name"].toString(), "O2");
-    EXPECT_EQ(row["Sensor_Peak"].toString(), " 20.9 %*");
+    EXPECT_EQ(row["Sensor_Name"].toString(), " O2");
+    EXPECT_EQ(row["Sensor_Peak"].toString(), " 20.9 % *");
     for (const char* label : {"lbl_Sensor_STEL", "lbl_Sensor_TWA", "lbl_Sensor_Average", "lbl_Last_Span"})
         EXPECT_EQ(row[label].toString(), " ") << label;
     for (const char* value : {"Sensor_STEL", "Sensor_TWA", "Sensor_Average", "Sensor_Last_Span"})
         EXPECT_EQ(row[value].toString(), "  ") << value;
     const QString text = test::PdfText(previews.pdfs[0]).simplified();
     EXPECT_TRUE(text.contains("Ozvi Ultra Session Summary")) << text.toStdString();
-    EXPECT_TRUE(text.contains("20.9 %*"));
+    EXPECT_TRUE(text.contains("20.9 % *"));
     EXPECT_FALSE(text.contains("STEL"));
 }
 

@@ -54,6 +54,8 @@ VUSessionHeader Session(int n, VUFlagArray flags) {
 }
 
 constexpr VUFlagArray AllFour{0, 0, 0, 0x0F};
+// The same with TOX2's decimal flag: its readings in tenths.
+constexpr VUFlagArray TOX2Tenths{0, 0, 0, 0x8F};
 
 TEST(VexaUltraSummaryRow, ReadingsMarksAndNotAvailable) {
     test::LoadEnglishTables();  // the session and alarm labels are texts of the tables
@@ -79,16 +81,20 @@ TEST(VexaUltraSummaryRow, ReadingsMarksAndNotAvailable) {
          " 1.5 %*"},
         {"CH4 name", {0, 0, 0x20, 0x0F}, [](auto&) {}, "LEL_Name", "CH4"},
         {"H2S in whole ppm", AllFour, [](auto& h) { h.TOX1Peak = 123; }, "TOX1_Peak", " 12 ppm"},
-        {"SO2 in tenths", AllFour, [](auto& h) { h.TOX2Peak = 12; }, "TOX2_Peak", " 1.2 ppm"},
+        {"SO2 in tenths", TOX2Tenths, [](auto& h) { h.TOX2Peak = 12; }, "TOX2_Peak", " 1.2 ppm"},
+        {"SO2 without the decimal flag in whole ppm, as the window shows it", AllFour,
+         [](auto& h) { h.TOX2Peak = 12; }, "TOX2_Peak", " 1 ppm"},
         {"TOX peak without a reading", AllFour, [](auto& h) { h.TOX1Peak = -999; }, "TOX1_Peak", "N/A"},
         {"TOX STEL without a reading", AllFour, [](auto& h) { h.TOX2STEL = -999; }, "TOX2_Peak_STEL", "N/A"},
-        {"TOX TWA over its level", AllFour, [](auto& h) { h.TOX2TWA = 60, h.TOX2TWAAlarm = 50; }, "TOX2_TWA",
+        {"TOX TWA over its level", TOX2Tenths, [](auto& h) { h.TOX2TWA = 60, h.TOX2TWAAlarm = 50; }, "TOX2_TWA",
          " 6.0 ppm*"},
+        {"a TOX1 TWA over its level in tenths, as the window shows it", AllFour,
+         [](auto& h) { h.TOX1TWA = 52, h.TOX1TWAAlarm = 50; }, "TOX1_TWA", " 5.2 ppm*"},
         {"a serial of blanks and NULs", AllFour, [](auto&) {}, "LEL_Serial_Num", "N/A"},
         {"a stored serial", AllFour, [](auto&) {}, "TOX1_Serial_Num", "T10001"},
         {"no TOX2 fitted", {0, 0, 0, 0x07}, [](auto& h) { h.TOX2Peak = 50; }, "TOX2_Peak", "  "},
         {"no O2 fitted", {0, 0, 0, 0x0E}, [](auto&) {}, "O2_Name", "  "},
-        {"user cut to 14", AllFour, [](auto&) {}, "User_ID", " ANN SMITH     "},
+        {"user whole, as the window shows it", AllFour, [](auto&) {}, "User_ID", " ANN SMITH      "},
         {"low temperature as a file keeps it", AllFour, [](auto& h) { h.LowTemperature = 65531; }, "Low_Temp",
          nullptr},
     };
