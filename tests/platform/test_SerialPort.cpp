@@ -7,6 +7,17 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <optional>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
 #include "platform/SerialPort.h"
 #include "sim/lib/InfraredInstrument.h"
 #include "support/Responders.h"
@@ -233,4 +244,191 @@ TEST_F(SerialPortTest, AHangUpOnAQuietLineIsSeenAtOnce) {
     EXPECT_FALSE(port.LineLost());
     QTest::qWait(SerialPort::LineWatchMs * 2);
     EXPECT_TRUE(port.PortOpen());  // a live line is left alone
+}
+
+// ---- What is written leaves before the output is emptied, the settings
+// change or the port closes ----
+
+namespace {
+
+constexpr int kLatePort = 43;
+
+// A pseudo-terminal whose far side the test reads itself, late and on a
+// thread of its own, while the port's call that waits for its output is
+// still running: what the port wrote waits in the line until then. The
+// line holds some 18 KB; more than that stays in the port's own buffer.
+class LateReader {
+public:
+    LateReader() {
+        char name[256] = {};
+        if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) return;
+        termios raw{};
+        tcgetattr(slave_, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(slave_, TCSANOW, &raw);
+        fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+        oldComPorts_ = qgetenv("FENLOR_COMPORTS");
+        qputenv("FENLOR_COMPORTS", QByteArray::number(kLatePort) + "=" + name);
+    }
+    ~LateReader() {
+        if (thread_.joinable()) thread_.join();
+        qputenv("FENLOR_COMPORTS", oldComPorts_);
+        HangUp();
+        if (slave_ >= 0) ::close(slave_);
+    }
+    LateReader(const LateReader&) = delete;
+    LateReader& operator=(const LateReader&) = delete;
+
+    // Starts reading `afterMs` from now, until `bytes` have come or five
+    // seconds have passed.
+    void ReadLate(int afterMs, qsizetype bytes) {
+        thread_ = std::thread([this, afterMs, bytes] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
+            QElapsedTimer clock;
+            clock.start();
+            char chunk[4096];
+            while (read_.size() < bytes && clock.elapsed() < 5000) {
+                pollfd line{master_, POLLIN, 0};
+                ::poll(&line, 1, 20);
+                const ssize_t n = ::read(master_, chunk, sizeof chunk);
+                if (n > 0) read_.append(chunk, n);
+            }
+        });
+    }
+    // What the reader got, once it is done.
+    QByteArray Read() {
+        if (thread_.joinable()) thread_.join();
+        return read_;
+    }
+    // Closes the far side from a thread `afterMs` from now, as a cable pulled.
+    void HangUpLate(int afterMs) {
+        thread_ = std::thread([this, afterMs] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
+            HangUp();
+        });
+    }
+
+private:
+    void HangUp() {
+        if (master_ >= 0) ::close(std::exchange(master_, -1));
+    }
+
+    int master_ = -1;
+    int slave_ = -1;  // held, so the far side keeps what it has not read after the port closes
+    QByteArray oldComPorts_;
+    std::thread thread_;
+    QByteArray read_;
+};
+
+using Step = SerialPort::LineStep;
+
+// A port open on a late reader's line, with every step it takes recorded.
+struct DrainBench {
+    explicit DrainBench(const char* settings = "38400,N,8,1") {
+        QObject::connect(&port, &SerialPort::LineActivity,
+                         [this](Step step, qint64 amount) { steps.append({step, amount}); });
+        port.SetCommPort(kLatePort);
+        port.SetSettings(settings);
+        port.SetPortOpen(true);
+        steps.clear();
+    }
+    // The step recorded just before the last `step`.
+    std::optional<QPair<Step, qint64>> StepBeforeLast(Step step) const {
+        for (qsizetype i = steps.size() - 1; i > 0; --i)
+            if (steps[i].first == step) return steps[i - 1];
+        return std::nullopt;
+    }
+    bool Discarded() const {
+        return std::any_of(steps.begin(), steps.end(), [](const auto& s) { return s.first == Step::OutputDiscarded; });
+    }
+
+    LateReader line;
+    SerialPort port;
+    QList<QPair<Step, qint64>> steps;
+};
+
+// More than the line holds, so that part of it is still in the port when
+// the step comes; and the request that must follow it whole.
+const QByteArray kLongWrite(40000, 'w');
+const QByteArray kRequest("UD\0\0\0\0\3", 7);
+
+}  // namespace
+
+// The port empties its output before the next request (as the docked
+// exchange does before every write), changes its settings or closes while
+// the far side has not read yet: each first waits until everything written
+// has left the port, so nothing is lost or discarded, and only then acts.
+TEST(SerialPortDrainTest, WhatWasWrittenLeavesWholeBeforeTheOutputIsEmptiedTheSettingsChangeOrThePortCloses) {
+    struct Case {
+        const char* name;
+        Step acting;  // the step that must come right after the drain
+        std::function<void(SerialPort&)> act;
+    };
+    const QList<Case> cases = {
+        {"output emptied before the next request", Step::Written,
+         [](SerialPort& p) {
+             p.ClearOutBuffer();
+             p.Output(kRequest);
+         }},
+        {"settings changed", Step::SettingsApplied, [](SerialPort& p) { p.SetSettings("9600,N,8,1"); }},
+        {"port closed", Step::Closed, [](SerialPort& p) { p.SetPortOpen(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrainBench bench;
+        const QByteArray expected = c.acting == Step::Written ? kLongWrite + kRequest : kLongWrite;
+        bench.line.ReadLate(100, expected.size());
+        bench.port.Output(kLongWrite);
+        c.act(bench.port);
+        EXPECT_EQ(bench.port.OutBufferCount(), 0);
+        EXPECT_EQ(bench.line.Read(), expected);
+        const auto before = bench.StepBeforeLast(c.acting);
+        ASSERT_TRUE(before.has_value());
+        EXPECT_EQ(before->first, Step::Drained);
+        EXPECT_EQ(before->second, 0);
+        EXPECT_FALSE(bench.Discarded());
+    }
+}
+
+// A line that takes nothing and never hangs up holds the port no longer
+// than what waits would take on the wire, plus the margin; emptying the
+// output then throws away what could not go.
+TEST(SerialPortDrainTest, ALineThatTakesNothingHoldsThePortOnlyForTheBytesWireTime) {
+    DrainBench bench("921600,N,8,1");  // some 22 KB wait in the port: a quarter of a second
+    bench.port.Output(kLongWrite);
+    const int waiting = bench.port.OutBufferCount();
+    ASSERT_GT(waiting, 0);
+    QElapsedTimer clock;
+    clock.start();
+    bench.port.ClearOutBuffer();
+    const qint64 wireMs = qint64(waiting) * 10 * 1000 / 921600;
+    EXPECT_GE(clock.elapsed(), wireMs);
+    EXPECT_LT(clock.elapsed(), wireMs + SerialPort::DrainMarginMs + 1000);
+    EXPECT_EQ(bench.port.OutBufferCount(), 0);
+    EXPECT_TRUE(bench.Discarded());
+    EXPECT_TRUE(bench.port.PortOpen());
+}
+
+// A line that hangs up while the port waits for its output ends the wait at
+// once, however long the bytes would take (here an hour at 300 baud): the
+// port closes and tells the loss once.
+TEST(SerialPortDrainTest, AHangUpEndsTheWaitAtOnce) {
+    const QList<QPair<const char*, std::function<void(SerialPort&)>>> cases = {
+        {"emptying the output", [](SerialPort& p) { p.ClearOutBuffer(); }},
+        {"new settings", [](SerialPort& p) { p.SetSettings("38400,N,8,1"); }},
+        {"closing", [](SerialPort& p) { p.SetPortOpen(false); }},
+    };
+    for (const auto& [name, act] : cases) {
+        SCOPED_TRACE(name);
+        DrainBench bench("300,N,8,1");
+        QSignalSpy lineState(&bench.port, &SerialPort::LineState);
+        bench.port.Output(kLongWrite);
+        bench.line.HangUpLate(100);
+        QElapsedTimer clock;
+        clock.start();
+        act(bench.port);
+        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_FALSE(bench.port.PortOpen());
+        EXPECT_EQ(lineState.size(), 1);
+    }
 }
