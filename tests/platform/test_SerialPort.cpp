@@ -8,18 +8,12 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <chrono>
-#include <fcntl.h>
 #include <functional>
 #include <optional>
-#include <poll.h>
-#include <pty.h>
-#include <termios.h>
-#include <thread>
-#include <unistd.h>
 
 #include "platform/SerialPort.h"
 #include "sim/lib/InfraredInstrument.h"
+#include "sim/lib/LateReader.h"
 #include "support/Responders.h"
 
 using namespace fenlor;
@@ -253,73 +247,6 @@ namespace {
 
 constexpr int kLatePort = 43;
 
-// A pseudo-terminal whose far side the test reads itself, late and on a
-// thread of its own, while the port's call that waits for its output is
-// still running: what the port wrote waits in the line until then. The
-// line holds some 18 KB; more than that stays in the port's own buffer.
-class LateReader {
-public:
-    LateReader() {
-        char name[256] = {};
-        if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) return;
-        termios raw{};
-        tcgetattr(slave_, &raw);
-        cfmakeraw(&raw);
-        tcsetattr(slave_, TCSANOW, &raw);
-        fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-        oldComPorts_ = qgetenv("FENLOR_COMPORTS");
-        qputenv("FENLOR_COMPORTS", QByteArray::number(kLatePort) + "=" + name);
-    }
-    ~LateReader() {
-        if (thread_.joinable()) thread_.join();
-        qputenv("FENLOR_COMPORTS", oldComPorts_);
-        HangUp();
-        if (slave_ >= 0) ::close(slave_);
-    }
-    LateReader(const LateReader&) = delete;
-    LateReader& operator=(const LateReader&) = delete;
-
-    // Starts reading `afterMs` from now, until `bytes` have come or five
-    // seconds have passed.
-    void ReadLate(int afterMs, qsizetype bytes) {
-        thread_ = std::thread([this, afterMs, bytes] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
-            QElapsedTimer clock;
-            clock.start();
-            char chunk[4096];
-            while (read_.size() < bytes && clock.elapsed() < 5000) {
-                pollfd line{master_, POLLIN, 0};
-                ::poll(&line, 1, 20);
-                const ssize_t n = ::read(master_, chunk, sizeof chunk);
-                if (n > 0) read_.append(chunk, n);
-            }
-        });
-    }
-    // What the reader got, once it is done.
-    QByteArray Read() {
-        if (thread_.joinable()) thread_.join();
-        return read_;
-    }
-    // Closes the far side from a thread `afterMs` from now, as a cable pulled.
-    void HangUpLate(int afterMs) {
-        thread_ = std::thread([this, afterMs] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
-            HangUp();
-        });
-    }
-
-private:
-    void HangUp() {
-        if (master_ >= 0) ::close(std::exchange(master_, -1));
-    }
-
-    int master_ = -1;
-    int slave_ = -1;  // held, so the far side keeps what it has not read after the port closes
-    QByteArray oldComPorts_;
-    std::thread thread_;
-    QByteArray read_;
-};
-
 using Step = SerialPort::LineStep;
 
 // A port open on a late reader's line, with every step it takes recorded.
@@ -342,7 +269,7 @@ struct DrainBench {
         return std::any_of(steps.begin(), steps.end(), [](const auto& s) { return s.first == Step::OutputDiscarded; });
     }
 
-    LateReader line;
+    sim::LateReader line{kLatePort, "FENLOR_COMPORTS"};
     SerialPort port;
     QList<QPair<Step, qint64>> steps;
 };
@@ -377,11 +304,11 @@ TEST(SerialPortDrainTest, WhatWasWrittenLeavesWholeBeforeTheOutputIsEmptiedTheSe
         SCOPED_TRACE(c.name);
         DrainBench bench;
         const QByteArray expected = c.acting == Step::Written ? kLongWrite + kRequest : kLongWrite;
-        bench.line.ReadLate(100, expected.size());
+        bench.line.readLate(100, expected.size());
         bench.port.Output(kLongWrite);
         c.act(bench.port);
         EXPECT_EQ(bench.port.OutBufferCount(), 0);
-        EXPECT_EQ(bench.line.Read(), expected);
+        EXPECT_EQ(bench.line.read(), expected);
         const auto before = bench.StepBeforeLast(c.acting);
         ASSERT_TRUE(before.has_value());
         EXPECT_EQ(before->first, Step::Drained);
@@ -423,7 +350,7 @@ TEST(SerialPortDrainTest, AHangUpEndsTheWaitAtOnce) {
         DrainBench bench("300,N,8,1");
         QSignalSpy lineState(&bench.port, &SerialPort::LineState);
         bench.port.Output(kLongWrite);
-        bench.line.HangUpLate(100);
+        bench.line.hangUpLate(100);
         QElapsedTimer clock;
         clock.start();
         act(bench.port);
