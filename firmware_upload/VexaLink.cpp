@@ -56,7 +56,7 @@ TVexaLink::~TVexaLink() {
     socket_->OnError = {};
     socket_->OnSessionClosed = {};
     comPort_->disconnect(this);
-    if (comPort_->isOpen()) comPort_->close();
+    CloseSerialPort();
     ReleaseDock();
 }
 
@@ -160,7 +160,7 @@ void TVexaLink::OpenSerialLink(int port, int baud, bool infrared) {
         MsgBox("No infrared port found!", QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
-    if (comPort_->isOpen()) comPort_->close();
+    CloseSerialPort();
     comDevice_ = ComPortDevice(port);
     comPort_->setPortName(comDevice_);
     const bool opened = !comPort_->portName().isEmpty() && comPort_->open(QIODevice::ReadWrite);
@@ -192,9 +192,16 @@ void TVexaLink::CloseLink() {
         socket_->Close();
         return;
     }
-    comPort_->close();
+    CloseSerialPort();
     lineWatch_.stop();
     SetConnectedState(comPort_->isOpen());
+}
+
+void TVexaLink::CloseSerialPort() {
+    if (!comPort_->isOpen()) return;
+    // What was sent last (a page, a command) reaches the instrument whole.
+    DrainSerialOutput(*comPort_);
+    comPort_->close();
 }
 
 void TVexaLink::LoseSerialLine() {

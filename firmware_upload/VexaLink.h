@@ -88,6 +88,8 @@ private:
     void HookSocket();
     void OpenSocketLink(int timeOut);
     void OpenSerialLink(int port, int baud, bool infrared);
+    // Closes the serial port once what was written to it has left.
+    void CloseSerialPort();
     // The serial port's line went away: the port closed, the link down.
     void LoseSerialLine();
     void SendOverSocket(const QByteArray& wire);

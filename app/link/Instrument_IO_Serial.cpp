@@ -297,10 +297,6 @@ bool DockedPollAnswered(char poll) {
     return PortCanDeliver() && CommPort->InBufferCount() >= 1 && CommPort->Input() == QByteArray(1, SerialAck);
 }
 
-void DrainDockedOutput(SerialPort& port) {
-    WaitUntil([&port] { return !port.PortOpen() || port.OutBufferCount() == 0; }, 1000);
-}
-
 void ThrowIfLineLost(const SerialPort& port) {
     if (port.LineLost()) throw RuntimeError(SerialPort::ErrorDeviceUnavailable, UITexts[998]);
 }

@@ -42,8 +42,10 @@ quint16 ComputedBlockSum(const QByteArray& block);
 constexpr quint8 SerialReceived = 1;
 constexpr quint8 SerialTimedOut = 255;
 
-// Empties the port's input and output, then writes `output`. Port errors are
-// ignored (a closed port simply sends nothing). The second argument is not used.
+// Empties the port's input and output, then writes `output`. Emptying the
+// output lets what went before (the ACK of the last block) leave first: it
+// is never thrown away. Port errors are ignored (a closed port simply sends
+// nothing). The second argument is not used.
 void SendSerialBytes(const QByteArray& output, int unused = 0);
 
 // Waits until `count` bytes are in and reads them into `input`; bytes that
@@ -156,10 +158,6 @@ void ReportDockedFailure(const QString& text, const QString& title, const QStrin
 // came; whatever came is read and dropped. A port that has gone sends
 // nothing: false at once.
 bool DockedPollAnswered(char poll);
-
-// Waits (at most a second) until the bytes still queued have left: a port
-// closed or switched to another speed would lose them.
-void DrainDockedOutput(SerialPort& port);
 
 // A probe of the port scan whose line went away raises the lost-contact
 // error, so the scan reports that port and goes on with the next.

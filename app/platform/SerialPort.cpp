@@ -1,8 +1,13 @@
 #include "platform/SerialPort.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QSerialPort>
+#include <cerrno>
 #include <optional>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <utility>
 
 #include "platform/ComPorts.h"
@@ -47,6 +52,40 @@ std::optional<LineSettings> ParseSettings(const QString& text) {
     else if (stop == "2") line.stopBits = QSerialPort::TwoStop;
     else return std::nullopt;
     return line;
+}
+
+// A character's time on the wire: start bit, data bits, parity bit and stop
+// bits (one and a half counted as two).
+int BitsPerCharacter(const LineSettings& line) {
+    const int parity = line.parity == QSerialPort::NoParity ? 0 : 1;
+    const int stop = line.stopBits == QSerialPort::OneStop ? 1 : 2;
+    return 1 + int(line.dataBits) + parity + stop;
+}
+
+// How long a drain sleeps at a time while the system's queue empties.
+constexpr int DrainPollMs = 2;
+
+// Bytes the system holds for the line and has not sent yet; -1 when the
+// device refuses the question because the line has gone.
+qint64 SystemOutputQueue(qintptr descriptor) {
+    int queued = 0;
+    if (::ioctl(int(descriptor), TIOCOUTQ, &queued) == 0) return queued;
+    return errno == EIO || errno == ENXIO || errno == ENODEV ? -1 : 0;
+}
+
+// What a sleep on the line ended with.
+enum class LineWait { Writable, TimedOut, HungUp };
+
+// Sleeps until the line can take more output (when `writable` is asked
+// for), hangs up, or `milliseconds` have passed.
+LineWait AwaitLine(qintptr descriptor, bool writable, int milliseconds) {
+    pollfd line{int(descriptor), short(writable ? POLLOUT : 0), 0};
+    int ready = 0;
+    do ready = ::poll(&line, 1, milliseconds);
+    while (ready < 0 && errno == EINTR);
+    if (ready <= 0) return LineWait::TimedOut;
+    if (line.revents & (POLLHUP | POLLERR | POLLNVAL)) return LineWait::HungUp;
+    return LineWait::Writable;
 }
 
 [[noreturn]] void Raise(int number) {
@@ -116,6 +155,8 @@ void SerialPort::SetCommPort(int number) {
 
 void SerialPort::SetSettings(const QString& settings) {
     if (!ParseSettings(settings)) Raise(ErrorSettingsUnsupported);
+    // What was written goes out at the speed it was written at.
+    Drain();
     const QString previous = std::exchange(settings_, settings);
     if (!PortOpen()) return;
     try {
@@ -134,12 +175,53 @@ void SerialPort::ApplySettings() {
                          port_->setDataBits(line.dataBits) && port_->setStopBits(line.stopBits) &&
                          port_->setFlowControl(QSerialPort::NoFlowControl);
     if (!applied) Raise(ErrorSettingsUnsupported);
+    emit LineActivity(LineStep::SettingsApplied, line.baudRate);
+}
+
+int SerialPort::WireTimeMs(qint64 bytes) const {
+    const LineSettings line = *ParseSettings(settings_);
+    return int((bytes * BitsPerCharacter(line) * 1000 + line.baudRate - 1) / line.baudRate);
+}
+
+bool SerialPort::Drain() {
+    if (!PortOpen()) return true;
+    const qintptr line = port_->handle();
+    const qint64 queued = port_->bytesToWrite() + qMax<qint64>(0, SystemOutputQueue(line));
+    const QDeadlineTimer deadline(WireTimeMs(queued) + DrainMarginMs, Qt::PreciseTimer);
+    bool lost = HasHungUp(line);
+    qint64 left = queued;
+    while (!lost) {
+        const qint64 system = SystemOutputQueue(line);
+        lost = system < 0;
+        left = port_->bytesToWrite() + qMax<qint64>(0, system);
+        if (lost || left == 0 || deadline.hasExpired()) break;
+        // Our own buffer goes to the system only when it can take it: a
+        // write it refuses would read as a lost line.
+        const bool ours = port_->bytesToWrite() > 0;
+        const qint64 remaining = deadline.remainingTime();
+        const LineWait wait = AwaitLine(line, ours, int(ours ? remaining : qMin<qint64>(remaining, DrainPollMs)));
+        lost = wait == LineWait::HungUp;
+        if (ours && wait == LineWait::Writable) port_->flush();
+        // A write that found the line gone has closed the port and said so.
+        if (!PortOpen()) return false;
+    }
+    if (lost) {
+        LoseLine();
+        return false;
+    }
+    // With the system's queue empty, the last characters still in the UART.
+    if (left == 0) ::tcdrain(int(line));
+    emit LineActivity(LineStep::Drained, left);
+    return left == 0;
 }
 
 bool SerialPort::PortOpen() const { return port_->isOpen(); }
 
 void SerialPort::SetPortOpen(bool open) {
     if (!open) {
+        // What was written leaves before the port lets go of the line;
+        // closing also puts back the settings the device had before.
+        Drain();
         Close();
         lineLost_ = false;
         return;
@@ -160,8 +242,9 @@ void SerialPort::SetPortOpen(bool open) {
         Close();
         throw;
     }
-    // A freshly opened port starts empty, whatever the line carried before.
-    port_->clear(QSerialPort::AllDirections);
+    // A freshly opened port starts with no input, whatever the line carried
+    // before. Its output side holds nothing of ours: a close drains it.
+    port_->clear(QSerialPort::Input);
     inBuffer_.clear();
     pending_.clear();
     discarding_ = false;
@@ -172,7 +255,10 @@ void SerialPort::SetPortOpen(bool open) {
 void SerialPort::Close() {
     silence_.stop();
     lineWatch_.stop();
-    if (port_->isOpen()) port_->close();
+    if (port_->isOpen()) {
+        port_->close();
+        emit LineActivity(LineStep::Closed, 0);
+    }
     port_->clearError();
     inBuffer_.clear();
     pending_.clear();
@@ -181,6 +267,7 @@ void SerialPort::Close() {
 
 void SerialPort::Output(const QByteArray& bytes) {
     if (!PortOpen()) Raise(ErrorPortNotOpen);
+    emit LineActivity(LineStep::Written, bytes.size());
     port_->write(bytes);
     // Hand the bytes to the system now rather than at the next event turn,
     // so a command is on the line before the caller starts its wait.
@@ -206,10 +293,20 @@ void SerialPort::ClearInBuffer() {
     silence_.stop();
 }
 
-int SerialPort::OutBufferCount() const { return PortOpen() ? int(port_->bytesToWrite()) : 0; }
+int SerialPort::OutBufferCount() const {
+    if (!PortOpen()) return 0;
+    return int(port_->bytesToWrite() + qMax<qint64>(0, SystemOutputQueue(port_->handle())));
+}
 
 void SerialPort::ClearOutBuffer() {
-    if (PortOpen()) port_->clear(QSerialPort::Output);
+    // Once what was written has drained there is nothing to empty; a flush
+    // of the system's queue would then reach, on a pseudo-terminal, into
+    // what its far side has not read yet. Only what a stalled line could
+    // not send in its time is thrown away.
+    if (Drain() || !PortOpen()) return;
+    const qint64 discarded = OutBufferCount();
+    port_->clear(QSerialPort::Output);
+    emit LineActivity(LineStep::OutputDiscarded, discarded);
 }
 
 void SerialPort::SetDeliverySilenceMs(int milliseconds) {

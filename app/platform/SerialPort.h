@@ -48,8 +48,12 @@ public:
     QByteArray Input();
     int InputLen = 0;
     int InBufferCount() const;
-    void ClearInBuffer();   // InBufferCount := 0
-    void ClearOutBuffer();  // OutBufferCount := 0
+    void ClearInBuffer();  // InBufferCount := 0
+    // OutBufferCount := 0. What was written is let go first (see below), so
+    // an acknowledgement or request still on its way is never thrown away;
+    // only what a stalled line could not send in its time is discarded.
+    void ClearOutBuffer();
+    // Bytes written and not yet sent: ours and the system's.
     int OutBufferCount() const;
     int InBufferSize = 1024;
     int OutBufferSize = 512;
@@ -79,11 +83,25 @@ public:
     // line that goes without a word while nothing is read or written.
     static constexpr int LineWatchMs = 250;
 
+    // Bytes handed to the port leave it whole and at the speed they were
+    // written at: emptying the transmit side, new settings and closing first
+    // wait until what was written has left the port (without delivering
+    // events), for at most the bytes' time on the wire at the current
+    // settings plus this margin. A line that goes ends the wait at once.
+    static constexpr int DrainMarginMs = 100;
+
+    // What the port does to its line, in order, for whoever watches it at
+    // work. `amount` is the bytes written, the bytes a drain could not get
+    // out (0: all of them left), the bytes discarded, or the new speed.
+    enum class LineStep { Written, Drained, OutputDiscarded, SettingsApplied, Closed };
+    Q_ENUM(LineStep)
+
 signals:
     void OnComm(int event);
     void DataReceived(const QByteArray& bytes);  // when deliveries are used, Input stays empty
     void LineState(int event, bool state);       // 9: the device went away (false)
     void LineError(const QString& text);
+    void LineActivity(fenlor::SerialPort::LineStep step, qint64 amount);
 
 private:
     void OnReadyRead();
@@ -95,6 +113,8 @@ private:
     void OnSilence();
     void FlushDelivery();
     void ApplySettings();
+    bool Drain();
+    int WireTimeMs(qint64 bytes) const;
     void Close();
 
     QSerialPort* port_ = nullptr;

@@ -18,4 +18,13 @@ bool MeansLineLost(QSerialPort::SerialPortError error);
 // its far end has hung up.
 bool SerialLineGone(const QSerialPort& port, const QString& device);
 
+// Bytes handed to the port leave it whole and at the speed they were
+// written at: before the port closes (closing also puts back the device's
+// old settings), this waits, delivering no events, until what was written
+// has left Qt's buffer, the system's queue and the UART. The wait lasts at
+// most the bytes' time on the wire at the port's speed (8N1) plus this
+// margin, and ends at once when the line hangs up. True when all of it left.
+inline constexpr int SerialDrainMarginMs = 100;
+bool DrainSerialOutput(QSerialPort& port);
+
 }  // namespace romsmith

@@ -170,6 +170,26 @@ TEST_F(SerialBlockTest, BlockThatCameWithItsAckIsKept) {
     EXPECT_EQ(dock.naksHeard(), 0);
 }
 
+// A busy instrument reads late, and its line is still full of a long burst
+// it has not taken in: the block's ACK and the next request wait in the
+// line together. Emptying the output before the request lets the ACK go
+// rather than throwing it away, so both arrive, the ACK first.
+TEST_F(SerialBlockTest, AnAckStillInTheLineReachesTheInstrumentBeforeTheNextRequest) {
+    dock.setReadDelayMs(30);
+    Ask();
+    const QByteArray whole = sim::DockedInstrument::Block("ID", data);
+    ASSERT_TRUE(PumpUntil([&] { return port.InBufferCount() >= whole.size(); }));
+    const QByteArray burst(5000, '\0');
+    port.Output(burst);
+    EXPECT_EQ(ReceiveBlock(), 1);
+    SendSerialBytes(sim::DockedInstrument::Request("ID"));
+    ASSERT_TRUE(PumpUntil([&] { return dock.requests().size() == 2; }));
+    EXPECT_EQ(dock.rawReceived(), sim::DockedInstrument::Request("ID") + burst + QByteArray(1, SerialAck) +
+                                      sim::DockedInstrument::Request("ID"));
+    EXPECT_EQ(dock.acksHeard(), 1);
+    EXPECT_TRUE(dock.turnsBroken().isEmpty()) << dock.turnsBroken().join("\n").toStdString();
+}
+
 TEST_F(SerialBlockTest, SilentInstrumentIsAskedSixTimesThenGivenUp) {
     dock.injectFault(Fault::WithholdBlock, 7);
     Ask();

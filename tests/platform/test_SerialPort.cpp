@@ -7,8 +7,13 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
+
 #include "platform/SerialPort.h"
 #include "sim/lib/InfraredInstrument.h"
+#include "sim/lib/LateReader.h"
 #include "support/Responders.h"
 
 using namespace fenlor;
@@ -233,4 +238,124 @@ TEST_F(SerialPortTest, AHangUpOnAQuietLineIsSeenAtOnce) {
     EXPECT_FALSE(port.LineLost());
     QTest::qWait(SerialPort::LineWatchMs * 2);
     EXPECT_TRUE(port.PortOpen());  // a live line is left alone
+}
+
+// ---- What is written leaves before the output is emptied, the settings
+// change or the port closes ----
+
+namespace {
+
+constexpr int kLatePort = 43;
+
+using Step = SerialPort::LineStep;
+
+// A port open on a late reader's line, with every step it takes recorded.
+struct DrainBench {
+    explicit DrainBench(const char* settings = "38400,N,8,1") {
+        QObject::connect(&port, &SerialPort::LineActivity,
+                         [this](Step step, qint64 amount) { steps.append({step, amount}); });
+        port.SetCommPort(kLatePort);
+        port.SetSettings(settings);
+        port.SetPortOpen(true);
+        steps.clear();
+    }
+    // The step recorded just before the last `step`.
+    std::optional<QPair<Step, qint64>> StepBeforeLast(Step step) const {
+        for (qsizetype i = steps.size() - 1; i > 0; --i)
+            if (steps[i].first == step) return steps[i - 1];
+        return std::nullopt;
+    }
+    bool Discarded() const {
+        return std::any_of(steps.begin(), steps.end(), [](const auto& s) { return s.first == Step::OutputDiscarded; });
+    }
+
+    sim::LateReader line{kLatePort, "FENLOR_COMPORTS"};
+    SerialPort port;
+    QList<QPair<Step, qint64>> steps;
+};
+
+// More than the line holds, so that part of it is still in the port when
+// the step comes; and the request that must follow it whole.
+const QByteArray kLongWrite(40000, 'w');
+const QByteArray kRequest("UD\0\0\0\0\3", 7);
+
+}  // namespace
+
+// The port empties its output before the next request (as the docked
+// exchange does before every write), changes its settings or closes while
+// the far side has not read yet: each first waits until everything written
+// has left the port, so nothing is lost or discarded, and only then acts.
+TEST(SerialPortDrainTest, WhatWasWrittenLeavesWholeBeforeTheOutputIsEmptiedTheSettingsChangeOrThePortCloses) {
+    struct Case {
+        const char* name;
+        Step acting;  // the step that must come right after the drain
+        std::function<void(SerialPort&)> act;
+    };
+    const QList<Case> cases = {
+        {"output emptied before the next request", Step::Written,
+         [](SerialPort& p) {
+             p.ClearOutBuffer();
+             p.Output(kRequest);
+         }},
+        {"settings changed", Step::SettingsApplied, [](SerialPort& p) { p.SetSettings("9600,N,8,1"); }},
+        {"port closed", Step::Closed, [](SerialPort& p) { p.SetPortOpen(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrainBench bench;
+        const QByteArray expected = c.acting == Step::Written ? kLongWrite + kRequest : kLongWrite;
+        bench.line.readLate(100, expected.size());
+        bench.port.Output(kLongWrite);
+        c.act(bench.port);
+        EXPECT_EQ(bench.port.OutBufferCount(), 0);
+        EXPECT_EQ(bench.line.read(), expected);
+        const auto before = bench.StepBeforeLast(c.acting);
+        ASSERT_TRUE(before.has_value());
+        EXPECT_EQ(before->first, Step::Drained);
+        EXPECT_EQ(before->second, 0);
+        EXPECT_FALSE(bench.Discarded());
+    }
+}
+
+// A line that takes nothing and never hangs up holds the port no longer
+// than what waits would take on the wire, plus the margin; emptying the
+// output then throws away what could not go.
+TEST(SerialPortDrainTest, ALineThatTakesNothingHoldsThePortOnlyForTheBytesWireTime) {
+    DrainBench bench("921600,N,8,1");  // some 22 KB wait in the port: a quarter of a second
+    bench.port.Output(kLongWrite);
+    const int waiting = bench.port.OutBufferCount();
+    ASSERT_GT(waiting, 0);
+    QElapsedTimer clock;
+    clock.start();
+    bench.port.ClearOutBuffer();
+    const qint64 wireMs = qint64(waiting) * 10 * 1000 / 921600;
+    EXPECT_GE(clock.elapsed(), wireMs);
+    EXPECT_LT(clock.elapsed(), wireMs + SerialPort::DrainMarginMs + 1000);
+    EXPECT_EQ(bench.port.OutBufferCount(), 0);
+    EXPECT_TRUE(bench.Discarded());
+    EXPECT_TRUE(bench.port.PortOpen());
+}
+
+// A line that hangs up while the port waits for its output ends the wait at
+// once, however long the bytes would take (here an hour at 300 baud): the
+// port closes and tells the loss once.
+TEST(SerialPortDrainTest, AHangUpEndsTheWaitAtOnce) {
+    const QList<QPair<const char*, std::function<void(SerialPort&)>>> cases = {
+        {"emptying the output", [](SerialPort& p) { p.ClearOutBuffer(); }},
+        {"new settings", [](SerialPort& p) { p.SetSettings("38400,N,8,1"); }},
+        {"closing", [](SerialPort& p) { p.SetPortOpen(false); }},
+    };
+    for (const auto& [name, act] : cases) {
+        SCOPED_TRACE(name);
+        DrainBench bench("300,N,8,1");
+        QSignalSpy lineState(&bench.port, &SerialPort::LineState);
+        bench.port.Output(kLongWrite);
+        bench.line.hangUpLate(100);
+        QElapsedTimer clock;
+        clock.start();
+        act(bench.port);
+        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_FALSE(bench.port.PortOpen());
+        EXPECT_EQ(lineState.size(), 1);
+    }
 }

@@ -30,14 +30,8 @@ constexpr int WakeUpRepeatMs = 5000;
 
 QString PortText(int port) { return QStringLiteral("COM%1:").arg(port); }
 
-// Bytes still queued would go out at the next speed: they leave first.
-void SetSpeed(SerialPort& port, const QString& settings) {
-    DrainDockedOutput(port);
-    port.SetSettings(settings);
-}
-
 void SendWakeUpBurst(SerialPort& port) {
-    SetSpeed(port, QStringLiteral("300,n,8,1"));
+    port.SetSettings(QStringLiteral("300,n,8,1"));
     port.Output(QByteArray(9, '\0'));
 }
 
@@ -106,7 +100,7 @@ int V5_Connect(frmDownload& window) {
     qint64 lastTraced = -1;
     bool connected = false;
     try {
-        if (DockedWait(500)) SetSpeed(port, QStringLiteral("38400,n,8,1"));
+        if (DockedWait(500)) port.SetSettings(QStringLiteral("38400,n,8,1"));
         while (DockedOperationStopped() == DockedStop::None && clock.elapsed() < ScaledMs(WakeUpLimitMs)) {
             const qint64 seconds = clock.elapsed() / 1000;
             window.DisplayStatusLine(true, Black, UITexts[963] + " - " + QString::number(seconds) + " sec(s)...");
@@ -123,7 +117,7 @@ int V5_Connect(frmDownload& window) {
                 if (!DockedWait(500)) break;
                 SendWakeUpBurst(port);
                 if (!DockedWait(500)) break;
-                SetSpeed(port, QStringLiteral("38400,n,8,1"));
+                port.SetSettings(QStringLiteral("38400,n,8,1"));
                 lastWakeUp = clock.elapsed();
             }
         }
@@ -183,7 +177,7 @@ int V5_DetectOnPort(int portNumber) {
             SendWakeUpBurst(port);
             if (!DockedWait(500)) continue;
             window.ClearCOMLights();
-            SetSpeed(port, QStringLiteral("38400,n,8,1"));
+            port.SetSettings(QStringLiteral("38400,n,8,1"));
         }
     }
     ClosePort(port);

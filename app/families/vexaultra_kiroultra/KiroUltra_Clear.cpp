@@ -42,9 +42,6 @@ void KU_ClearDatalogger(frmDownload& window) {
         return;
     }
     KU_SendCommand(ClearCommand);
-    // Nothing answers the command, so nothing else holds the port open while
-    // it crosses the line: let it go out before the port closes.
-    if (CommPort) DrainDockedOutput(*CommPort);
     DockedWait(CommandLineMs);
     if (CommPort) CommPort->ClearInBuffer();
     KU_EndOperation(window);

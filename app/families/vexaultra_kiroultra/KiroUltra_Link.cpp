@@ -131,7 +131,6 @@ int KU_Connect(frmDownload& window) {
         window.ClearCOMLights();
         if (awake && DockedOperationStopped() == DockedStop::None) {
             TraceLine(KUFamilyName + UITexts[675], "<>");
-            DrainDockedOutput(port);
             port.SetPortOpen(false);
             OpenAt(port, number, CommandSettings);
             return 1;

@@ -19,16 +19,12 @@
 #include "core/Global.h"
 #include "core/Settings.h"
 #include "core/UITexts.h"
-#include "families/vexa5/Vexa5ConfigImages.h"
-#include "families/vexaultra_kiroultra/VexaUltraConfigImages.h"
+#include "families/docked/DockedSims.h"
 #include "link/PortScan.h"
 #include "link/frmDownload.h"
 #include "link/frmQCMessage.h"
 #include "platform/Forms.h"
 #include "platform/SerialPort.h"
-#include "sim/lib/KiroUltraInstrument.h"
-#include "sim/lib/Vexa5Instrument.h"
-#include "sim/lib/VexaUltraInstrument.h"
 #include "support/CaseNames.h"
 #include "support/Responders.h"
 
@@ -49,32 +45,8 @@ const QString LostVexa = QStringLiteral(" Communication Lost, Please check conne
 const QString LostKiro = QStringLiteral("COMMUNICATION ERROR: Lost Contact with Instrument...Kiro/Ozvi Ultra...");
 
 // One simulated docked instrument of the model under test on the port.
-struct Dock {
-    std::unique_ptr<sim::Vexa5Instrument> v5;
-    std::unique_ptr<sim::VexaUltraInstrument> vu;
-    std::unique_ptr<sim::KiroUltraInstrument> ku;
-    sim::DockedInstrument* base = nullptr;
-
-    explicit Dock(int model) {
-        if (model == Vexa5) {
-            v5 = std::make_unique<sim::Vexa5Instrument>();
-            v5->unitBlock() = test::V5UnitImage(test::V5O2);
-            v5->sensorBlocks() = {test::V5SensorImage("O2")};
-            v5->otpBytes() = QByteArray("\x01\x02", 2);
-            v5->nameLists() = QByteArray(sim::Vexa5Instrument::ListsSize, ' ');
-            base = &v5->base();
-        } else if (model == VexaUltra || model == VexaPlus) {
-            vu = std::make_unique<sim::VexaUltraInstrument>();
-            vu->unitBlock() = test::VUUnitImage(test::VUO2);
-            vu->sensorBlocks() = {test::VUSensorImage("O2")};
-            vu->nameLists() = QByteArray(sim::VexaUltraInstrument::ListsSize, ' ');
-            base = &vu->base();
-        } else {
-            ku = std::make_unique<sim::KiroUltraInstrument>();
-            base = &ku->base();
-        }
-        base->registerAsComPort(Port);
-    }
+struct Dock : test::Dock {
+    explicit Dock(int model) : test::Dock(model, Port) {}
 };
 
 // Calls `act` once, on the event-loop turn after `signal` first gives the
@@ -224,12 +196,7 @@ const QList<WaitCase>& Cases() {
 class DockedWaitsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        AppDir = app.path() + "/";
-        test::LoadEnglishTables();
-        LinkTimeScale = 0.05;
-        V5_BlockSizes = {264, 254};
-        VUFirmwareBelow300 = false;
-        VU_BlockSizes = {70, 254};
+        test::PrepareDockedLink(app.path() + "/");
         Vexa5Detect = VexaUltraDetect = KiroUltraDetect = true;
         WindowsName = "Linux";
         InfraredInstalled = false;

@@ -99,6 +99,8 @@ bool DockedInstrument::takeFault(bool ofRequests, Fault& fault) {
 
 int DockedInstrument::lineBaud() const { return pty_->lineBaud(); }
 
+void DockedInstrument::setReadDelayMs(int milliseconds) { pty_->setReadDelayMs(milliseconds); }
+
 void DockedInstrument::receive(const QByteArray& bytes) {
     rawReceived_ += bytes;
     if (byteHandler_) {
@@ -182,6 +184,9 @@ bool DockedInstrument::takeRequest() {
     emit requestHeard(letters);
     const bool silentNow = letters == silentAt_;
     if (silentNow && !silentAnswerFirst_) silent_ = true;
+    if (awaitingAnswer_)
+        turnsBroken_ << QStringLiteral("request %1 while block %2 waits for the program's ACK or NAK")
+                            .arg(QString::fromLatin1(letters), QString::fromLatin1(replyLetters_));
     // A new request ends whatever transfer the program gave up on, with
     // the bytes of it not yet on the line.
     awaitingAnswer_ = false;

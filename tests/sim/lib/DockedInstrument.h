@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 
@@ -126,6 +127,10 @@ public:
     }
     // The pause before a poll's answer goes out (an instrument slow to wake).
     void setPollDelayMs(int milliseconds) { pollDelayMs_ = milliseconds; }
+    // A busy instrument: it reads what the program sent only this long after
+    // it came, so the program's bytes (an ACK and the next request) wait in
+    // the line together meanwhile.
+    void setReadDelayMs(int milliseconds);
     // Blocks go out with four random bytes in place of their letters and
     // length, which the program is not to examine.
     void setRandomBlockHeads(bool random) { randomHeads_ = random; }
@@ -151,6 +156,10 @@ public:
     int acksHeard() const { return acks_; }
     int naksHeard() const { return naks_; }
     int blocksSent() const { return blocksSent_; }
+    // Where the program broke the turns of the protocol, in the
+    // instrument's words: a request heard while a block still waits for the
+    // program's ACK or NAK (an ACK that never arrived).
+    const QStringList& turnsBroken() const { return turnsBroken_; }
     // Every byte heard and every byte sent, as on the wire.
     const QByteArray& rawReceived() const { return rawReceived_; }
     const QByteArray& rawSent() const { return rawSent_; }
@@ -229,6 +238,7 @@ private:
     int acks_ = 0;
     int naks_ = 0;
     int blocksSent_ = 0;
+    QStringList turnsBroken_;
     QByteArray rawReceived_;
     QByteArray rawSent_;
 };

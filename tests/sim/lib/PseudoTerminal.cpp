@@ -92,6 +92,20 @@ void PseudoTerminal::registerAsComPort(int number) {
 }
 
 void PseudoTerminal::onReadable() {
+    if (readDelayMs_ <= 0) {
+        readWaiting();
+        return;
+    }
+    // The notifier rests until the late read, so the bytes keep waiting.
+    readNotifier_->setEnabled(false);
+    QTimer::singleShot(readDelayMs_, this, [this] {
+        if (!readNotifier_) return;
+        readNotifier_->setEnabled(true);
+        readWaiting();
+    });
+}
+
+void PseudoTerminal::readWaiting() {
     char buffer[4096];
     QByteArray bytes;
     for (;;) {

@@ -27,6 +27,10 @@ public:
     // entries; the entry is removed again when the terminal goes away.
     void registerAsComPort(int number);
 
+    // Reads what the program wrote only this long after it came (0: at
+    // once), as a busy reader would: meanwhile its bytes wait in the line.
+    void setReadDelayMs(int milliseconds) { readDelayMs_ = milliseconds; }
+
     // Queues bytes for the program; they go out as fast as it reads them.
     void write(const QByteArray& bytes);
     // Hangs up once everything written has gone out, and a few milliseconds
@@ -40,6 +44,7 @@ private:
     void open();
     void close();
     void onReadable();
+    void readWaiting();
     void onWritable();
 
     int masterFd_ = -1;
@@ -50,6 +55,7 @@ private:
     QByteArray out_;
     bool hangUpWhenWritten_ = false;
     int registeredPort_ = 0;
+    int readDelayMs_ = 0;
 };
 
 }  // namespace fenlor::sim
