@@ -1,9 +1,6 @@
 #include "RomsmithTest.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QDeadlineTimer>
-#include <QTimer>
 
 namespace romsmith::test {
 
@@ -27,17 +24,6 @@ FileDialogScope::FileDialogScope(std::function<QString()> answer) {
         filters << filter;
         return answer();
     });
-}
-
-void Pump(int milliseconds) {
-    const QDeadlineTimer deadline(milliseconds);
-    QTimer wake;  // whatever else comes, the wait wakes up at its end
-    wake.setSingleShot(true);
-    wake.setTimerType(Qt::PreciseTimer);
-    while (!deadline.hasExpired()) {
-        wake.start(int(qMax<qint64>(1, deadline.remainingTime())));
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
 }
 
 QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {

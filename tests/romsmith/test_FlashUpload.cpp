@@ -162,7 +162,7 @@ TEST_P(MisbehavingInstrument, PagesCountOnlyWhenConfirmedAndNothingIsReportedTwi
     c.set(bench.instrument);
     // The user takes a moment over the file choice.
     bench.chooseFile = [&bench] {
-        Pump(100);
+        DelayMs(100);
         return bench.image;
     };
     ASSERT_TRUE(bench.RunToEnd());
@@ -324,7 +324,7 @@ TEST(UploadWindow, CancelAtTheEraseWarningSendsNothing) {
     UploadBench bench;
     BoxRecorder boxes([](const MsgBoxCall&) { return QMessageBox::Cancel; });
     bench.form->Start->click();
-    Pump(300);
+    DelayMs(300);
     EXPECT_EQ(boxes.texts(), QStringList{TextEraseWarning});
     EXPECT_TRUE(bench.instrument.commandLetters().isEmpty());
     EXPECT_EQ(bench.form->StatusLabel->text(), "Waiting");
