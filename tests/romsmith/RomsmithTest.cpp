@@ -7,9 +7,12 @@ namespace romsmith::test {
 BoxRecorder::BoxRecorder(Answer answer) {
     SetMsgBoxResponder([this, answer = std::move(answer)](const MsgBoxCall& call) {
         calls_ << call;
-        if (answer) return answer(call);
-        return call.buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Yes;
+        return answer ? answer(call) : FirstButton(call);
     });
+}
+
+QMessageBox::StandardButton BoxRecorder::FirstButton(const MsgBoxCall& call) {
+    return call.buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Yes;
 }
 
 QStringList BoxRecorder::texts() const {

@@ -24,6 +24,7 @@ class BoxRecorder {
 public:
     using Answer = std::function<QMessageBox::StandardButton(const MsgBoxCall&)>;
     explicit BoxRecorder(Answer answer = {});
+    static QMessageBox::StandardButton FirstButton(const MsgBoxCall& call);
     ~BoxRecorder() { SetMsgBoxResponder({}); }
     BoxRecorder(const BoxRecorder&) = delete;
     BoxRecorder& operator=(const BoxRecorder&) = delete;
