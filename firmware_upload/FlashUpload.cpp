@@ -226,8 +226,14 @@ void TForm1::StopClick() {
 }
 
 void TForm1::Sableon1IsOnline(bool status) {
-    if (status) Timer2.start();
-    else Timer3.start();
+    if (status) {
+        Timer2.start();
+        return;
+    }
+    // An image chosen now could not be sent: the file dialog goes with the
+    // link, before the off-line path says the connection closed.
+    CloseOpenFileDialog();
+    Timer3.start();
 }
 
 void TForm1::ShowBusyCursor() { SetCursorOnControls(QCursor(Qt::BusyCursor)); }
@@ -243,6 +249,8 @@ void TForm1::SetCursorOnControls(const QCursor& cursor) {
 
 void TForm1::Timer2Timer() {
     Timer2.stop();
+    // A link gone before this turn leaves by the off-line path alone.
+    if (!Sableon1->OnLine()) return;
     StatusLabel->setText("Connected");
     ShowBusyCursor();
     Start->setEnabled(false);
@@ -257,9 +265,10 @@ void TForm1::Timer2Timer() {
         Sableon1->Connect(false);
         return;
     }
-    LoadFlashFile();
-    // A link lost while the user chose has already taken the off-line path.
-    if (!FileLoaded || !Sableon1->OnLine()) {
+    LoadFlashFile(true);
+    // Cancelled, or the link went while the user chose (closing it again
+    // does nothing; its off-line path says it closed).
+    if (!FileLoaded) {
         UploadCompleted = false;
         Sableon1->Connect(false);
         return;
@@ -342,21 +351,26 @@ void TForm1::DebugWindow1Click() {
 
 void TForm1::Exit1Click() { QApplication::quit(); }
 
-void TForm1::LoadFlashFile() {
-    while (!FileLoaded && ChooseImage()) {
+void TForm1::LoadFlashFile(bool forLink) {
+    imageForLink_ = forLink;
+    while (!FileLoaded && ImageStillWanted() && ChooseImage()) {
     }
+    if (!ImageStillWanted()) FileLoaded = false;
     if (!FileLoaded) return;
     Label2->setText("Upgrading to: " + QString::fromLatin1(ImageVersionText));
     Label6->setText("(" + QString::fromLatin1(ImageDateText) + ")");
 }
 
+// An image chosen for the connected instrument is wanted only while its
+// link holds: nothing is asked of a file that can no longer be sent, and
+// the dialog does not open again.
+bool TForm1::ImageStillWanted() const { return !imageForLink_ || Sableon1->OnLine(); }
+
 // One turn of the file dialog; false when the user cancelled it, or when
-// the link went down while it was open (nothing is asked of a file that
-// can no longer be sent).
+// the link went down before the choice came.
 bool TForm1::ChooseImage() {
-    const bool online = Sableon1->OnLine();
     const QString path = ShowOpenFileDialog(this, OpenDialogFilter);
-    if (path.isEmpty() || (online && !Sableon1->OnLine())) return false;
+    if (path.isEmpty() || !ImageStillWanted()) return false;
     activateWindow();
     raise();
     const qint64 count = ReadFlashFile(path, LoadBuffer);
@@ -370,6 +384,7 @@ bool TForm1::ChooseImage() {
     if (MsgBox("Upgrade To Version " + QString::fromLatin1(ImageVersionText), QMessageBox::Yes | QMessageBox::No,
                QMessageBox::Question) != QMessageBox::Yes)
         return true;
+    if (!ImageStillWanted()) return false;
     if (IsOlderThanInstalled(InstalledVersionText, ImageVersionText) &&
         MsgBox("The flash version you are loading is older then the existing one!\rProceed anyway?",
                QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes)

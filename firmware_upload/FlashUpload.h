@@ -97,7 +97,9 @@ public:
     void DebugWindow1Click();
     void Exit1Click();
     void Button1Click() { LoadFlashFile(); }
-    void LoadFlashFile();
+    // The image for the instrument on line (`forLink`) is chosen only while
+    // its link holds; the hidden button chooses one with no link.
+    void LoadFlashFile(bool forLink = false);
 
     // The dock controls, never shown, and the 1-Wire dock system behind them.
     QComboBox* ComboBox1 = nullptr;
@@ -124,11 +126,13 @@ private:
     void SendCurrentPage();
     void AddTraceLine(const QString& line);
     bool ChooseImage();
+    bool ImageStillWanted() const;
     void BuildDockControls();
     void EndDockSetup(const QString& error, const QString& status);
     void SelectDock(int position);
     void ShowFrontMessage(const QString& text);
     bool captionBuilt_ = false;
+    bool imageForLink_ = false;
 };
 
 }  // namespace romsmith

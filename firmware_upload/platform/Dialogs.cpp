@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QPointer>
 
 namespace romsmith {
 
@@ -15,6 +16,17 @@ MsgBoxResponder& BoxResponder() {
 FileDialogResponder& FileResponder() {
     static FileDialogResponder responder;
     return responder;
+}
+
+// The file dialog showing, and whether the program has closed it.
+struct OpenFileDialog {
+    QPointer<QFileDialog> dialog;
+    bool closed = false;
+};
+
+OpenFileDialog& Showing() {
+    static OpenFileDialog showing;
+    return showing;
 }
 
 QString& MessageTitle() {
@@ -43,9 +55,23 @@ QString QtFileFilter(const QString& filter) {
 }
 
 QString ShowOpenFileDialog(QWidget* parent, const QString& filter) {
+    Showing().closed = false;
     if (FileResponder()) return FileResponder()(filter);
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), QtFileFilter(filter));
+    QFileDialog dialog(parent, QString(), QString(), QtFileFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    Showing().dialog = &dialog;
+    const bool chosen = dialog.exec() == QDialog::Accepted && !Showing().closed;
+    Showing().dialog = nullptr;
+    return chosen ? dialog.selectedFiles().value(0) : QString();
 }
+
+void CloseOpenFileDialog() {
+    Showing().closed = true;
+    if (Showing().dialog) Showing().dialog->reject();
+}
+
+bool OpenFileDialogClosed() { return Showing().closed; }
 
 void SetFileDialogResponder(FileDialogResponder responder) { FileResponder() = std::move(responder); }
 

@@ -28,8 +28,16 @@ void SetMsgBoxResponder(MsgBoxResponder responder);
 // The file-open dialog: the chosen path, or an empty text when cancelled.
 // `filter` is in the "Binary File|*.bin" form (names and patterns in pairs).
 QString ShowOpenFileDialog(QWidget* parent, const QString& filter);
+// Ends the file dialog that is showing as if cancelled, when what it was
+// opened for has gone (the instrument's link); nothing when none shows.
+void CloseOpenFileDialog();
+// With a responder installed (tests), the responder answers instead and no
+// dialog appears.
 using FileDialogResponder = std::function<QString(const QString& filter)>;
 void SetFileDialogResponder(FileDialogResponder responder);
+// Whether the program has closed the dialog now showing: a responder that
+// lets events run, holding the dialog open, asks it.
+bool OpenFileDialogClosed();
 
 // "Binary File|*.bin" -> "Binary File (*.bin)".
 QString QtFileFilter(const QString& filter);

@@ -12,8 +12,8 @@
 #include "link/frmDownload.h"
 #include "platform/Forms.h"
 #include "platform/SerialPort.h"
+#include "platform/Waits.h"
 #include "sim/lib/DockedInstrument.h"
-#include "support/EventWait.h"
 #include "support/Responders.h"
 
 using namespace fenlor;
@@ -29,7 +29,7 @@ constexpr int AmplePolls = 250;
 QByteArray Hex(const char* digits) { return QByteArray::fromHex(digits); }
 
 // Lets events run until the condition holds, for at most five seconds.
-bool PumpUntil(const std::function<bool()>& condition) { return test::WaitUntil(condition, 5000); }
+bool PumpUntil(const std::function<bool()>& condition) { return WaitUntil(condition, 5000, LookAgainMs); }
 
 class SerialBlockTest : public ::testing::Test {
 protected:

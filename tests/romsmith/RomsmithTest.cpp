@@ -1,18 +1,18 @@
 #include "RomsmithTest.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QDeadlineTimer>
-#include <QTimer>
 
 namespace romsmith::test {
 
 BoxRecorder::BoxRecorder(Answer answer) {
     SetMsgBoxResponder([this, answer = std::move(answer)](const MsgBoxCall& call) {
         calls_ << call;
-        if (answer) return answer(call);
-        return call.buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Yes;
+        return answer ? answer(call) : FirstButton(call);
     });
+}
+
+QMessageBox::StandardButton BoxRecorder::FirstButton(const MsgBoxCall& call) {
+    return call.buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Yes;
 }
 
 QStringList BoxRecorder::texts() const {
@@ -27,17 +27,6 @@ FileDialogScope::FileDialogScope(std::function<QString()> answer) {
         filters << filter;
         return answer();
     });
-}
-
-void Pump(int milliseconds) {
-    const QDeadlineTimer deadline(milliseconds);
-    QTimer wake;  // whatever else comes, the wait wakes up at its end
-    wake.setSingleShot(true);
-    wake.setTimerType(Qt::PreciseTimer);
-    while (!deadline.hasExpired()) {
-        wake.start(int(qMax<qint64>(1, deadline.remainingTime())));
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
 }
 
 QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {

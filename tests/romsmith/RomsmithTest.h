@@ -9,7 +9,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Timing.h"
-#include "support/EventWait.h"
+#include "platform/Waits.h"
 
 // Readable failures: gtest prints Qt texts as text.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -24,6 +24,7 @@ class BoxRecorder {
 public:
     using Answer = std::function<QMessageBox::StandardButton(const MsgBoxCall&)>;
     explicit BoxRecorder(Answer answer = {});
+    static QMessageBox::StandardButton FirstButton(const MsgBoxCall& call);
     ~BoxRecorder() { SetMsgBoxResponder({}); }
     BoxRecorder(const BoxRecorder&) = delete;
     BoxRecorder& operator=(const BoxRecorder&) = delete;
@@ -58,12 +59,11 @@ private:
 };
 
 // Lets events run until the condition holds or the time is up (a generous
-// bound: tests never depend on it being reached quickly).
+// bound: tests never depend on it being reached quickly). The fakes' threads
+// change some conditions with no event of this thread.
 inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 30000) {
-    return fenlor::test::WaitUntil(condition, timeoutMs);
+    return PumpWhile([&condition] { return !condition(); }, timeoutMs, LookAgainMs);
 }
-// Lets events run for a while.
-void Pump(int milliseconds);
 
 // Writes bytes to a file in the folder and returns its path.
 QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes);

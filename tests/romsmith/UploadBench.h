@@ -9,6 +9,7 @@
 #include "FlashUpload.h"
 #include "RomsmithTest.h"
 #include "VexaLink.h"
+#include "VexaLink_KiroVisionLEL.h"
 #include "sim/kirovision/Carriers.h"
 #include "sim/kirovision/KiroVisionInstrument.h"
 #include "sim/kirovision/SampleImage.h"
@@ -67,12 +68,20 @@ public:
                WaitUntil([this] { return form->Start->isEnabled(); }, 5000);
     }
     QStringList Trace() const { return form->Form2->Text().split('\n'); }
+    // Lets events run until the window has seen its link go.
+    bool WaitForLinkDown() {
+        return WaitUntil([this] { return !form->Sableon1->OnLine(); }, 5000);
+    }
 
     QTemporaryDir dir;
     sim::KiroVisionInstrument instrument;
     sim::Carrier* line = nullptr;
     QString image;
-    BoxRecorder boxes;
+    // The boxes and the file dialog answer as a willing user does unless a
+    // test sets its own answers.
+    BoxRecorder boxes{
+        [this](const MsgBoxCall& call) { return answerBox ? answerBox(call) : BoxRecorder::FirstButton(call); }};
+    BoxRecorder::Answer answerBox;
     FileDialogScope files{[this] { return chooseFile ? chooseFile() : image; }};
     std::function<QString()> chooseFile;
     std::unique_ptr<TForm1> form;

@@ -162,7 +162,7 @@ TEST_P(MisbehavingInstrument, PagesCountOnlyWhenConfirmedAndNothingIsReportedTwi
     c.set(bench.instrument);
     // The user takes a moment over the file choice.
     bench.chooseFile = [&bench] {
-        Pump(100);
+        DelayMs(100);
         return bench.image;
     };
     ASSERT_TRUE(bench.RunToEnd());
@@ -240,13 +240,30 @@ struct HangUpCase {
     // Makes the instrument hang up (through `hangUp`) while Romsmith waits there.
     std::function<void(UploadBench&, std::function<void()> hangUp)> arrange;
     QStringList shown;  // the boxes up to the closing one
+    int dialogs;        // the times the file dialog opened
 };
 
+const QString TextNotKiroVision = "This is not KiroVisionEX flash file!";
+const QString TextUpgrade = "Upgrade To Version 1.31";
+
+// Hangs up while the box with `text` is showing and answers it once the
+// window has seen the link go.
+void HangUpInBox(UploadBench& bench, const QString& text, std::function<void()> hangUp) {
+    bench.answerBox = [&bench, text, hangUp](const MsgBoxCall& call) {
+        if (call.text == text) {
+            hangUp();
+            EXPECT_TRUE(bench.WaitForLinkDown());
+        }
+        return BoxRecorder::FirstButton(call);
+    };
+}
+
 // The instrument's side of the line closes while Romsmith waits: for a page
-// reply, between the enquiries of the connect, while the file dialog is
-// open. "Connection to KiroVisionEX Closed!" comes within a second, never
-// "Completed", nothing more is asked or written; and once the instrument is
-// back, a retry writes the whole image.
+// reply, between the enquiries of the connect, while the file dialog or a
+// box about the chosen file is open. "Connection to KiroVisionEX Closed!"
+// comes within a second, after every dialog of the file choice has gone;
+// never "Completed", nothing more is asked or written; and once the
+// instrument is back, a retry writes the whole image.
 TEST(UploadWindow, AHangUpIsSeenAtOnceWhereverRomsmithWaits) {
     const QList<HangUpCase> cases = {
         {"page reply",
@@ -259,7 +276,8 @@ TEST(UploadWindow, AHangUpIsSeenAtOnceWhereverRomsmithWaits) {
                                       QTimer::singleShot(50, hangUp);
                               });
          },
-         {TextEraseWarning, TextPlaceInstrument, "Upgrade To Version 1.31", TextClosed}},
+         {TextEraseWarning, TextPlaceInstrument, TextUpgrade, TextClosed},
+         1},
         {"connecting, between enquiries",
          1.0,
          [](UploadBench& bench, std::function<void()> hangUp) {
@@ -269,17 +287,50 @@ TEST(UploadWindow, AHangUpIsSeenAtOnceWhereverRomsmithWaits) {
                                   if (letters == "ENQ") QTimer::singleShot(50, hangUp);
                               });
          },
-         {TextEraseWarning, TextPlaceInstrument, TextClosed}},
+         {TextEraseWarning, TextPlaceInstrument, TextClosed},
+         0},
+        // The dialog is held open until the window closes it, and then
+        // reports what a closed dialog does: nothing chosen.
         {"file dialog open",
          0.1,
          [](UploadBench& bench, std::function<void()> hangUp) {
              bench.chooseFile = [&bench, hangUp] {
                  hangUp();
-                 WaitUntil([&] { return bench.boxes.saw(TextClosed); }, 5000);
+                 EXPECT_TRUE(WaitUntil(OpenFileDialogClosed, 5000)) << "the dialog stayed open";
+                 EXPECT_FALSE(bench.boxes.saw(TextClosed)) << "the message came over the open dialog";
+                 return QString();
+             };
+         },
+         {TextEraseWarning, TextPlaceInstrument, TextClosed},
+         1},
+        // The user's choice crossed the window closing the dialog.
+        {"file picked as the link went",
+         0.1,
+         [](UploadBench& bench, std::function<void()> hangUp) {
+             bench.chooseFile = [&bench, hangUp] {
+                 hangUp();
+                 EXPECT_TRUE(bench.WaitForLinkDown());
                  return bench.image;
              };
          },
-         {TextEraseWarning, TextPlaceInstrument, TextClosed}},
+         {TextEraseWarning, TextPlaceInstrument, TextClosed},
+         1},
+        // A refused file would bring the dialog back; with the link gone it
+        // does not open again (a second opening would cancel).
+        {"a refused file's message open",
+         0.1,
+         [](UploadBench& bench, std::function<void()> hangUp) {
+             const QString other = WriteFile(bench.dir, "other.bin", sim::MakeSampleImage("1.31", 12));
+             bench.chooseFile = [&bench, other] { return bench.files.opened == 1 ? other : QString(); };
+             HangUpInBox(bench, TextNotKiroVision, hangUp);
+         },
+         {TextEraseWarning, TextPlaceInstrument, TextNotKiroVision, TextClosed},
+         1},
+        {"the upgrade question open",
+         0.1,
+         [](UploadBench& bench, std::function<void()> hangUp) { HangUpInBox(bench, TextUpgrade, hangUp); },
+         {TextEraseWarning, TextPlaceInstrument, TextUpgrade, TextClosed},
+         1},
     };
     for (const HangUpCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -297,10 +348,13 @@ TEST(UploadWindow, AHangUpIsSeenAtOnceWhereverRomsmithWaits) {
         ASSERT_TRUE(WaitUntil([&] { return closed.elapsed() >= 0; }, 5000));
         EXPECT_LT(closed.elapsed(), 1000);
         EXPECT_EQ(bench.boxes.texts(), c.shown);
+        EXPECT_EQ(bench.files.opened, c.dialogs);
         EXPECT_FALSE(bench.boxes.saw(TextCompleted));
         EXPECT_EQ(bench.instrument.count("PFM"), 0);
         EXPECT_FALSE(bench.instrument.programmed());
         EXPECT_EQ(bench.form->StatusLabel->text(), "Waiting");
+        EXPECT_TRUE(bench.form->Start->isEnabled());
+        EXPECT_FALSE(bench.form->Stop->isEnabled());
         EXPECT_EQ(bench.form->Gauge1->value(), 0);
         EXPECT_FALSE(bench.form->Timer1.isActive());
 
@@ -313,6 +367,7 @@ TEST(UploadWindow, AHangUpIsSeenAtOnceWhereverRomsmithWaits) {
         back.attach(&line);
         bench.line = &line;
         bench.chooseFile = {};
+        bench.answerBox = {};
         bench.boxes.clear();
         ASSERT_TRUE(bench.RunToEnd());
         EXPECT_EQ(bench.boxes.texts().last(), TextCompleted);
@@ -320,11 +375,25 @@ TEST(UploadWindow, AHangUpIsSeenAtOnceWhereverRomsmithWaits) {
     }
 }
 
+// The on-line turn comes 100 ms after the instrument answered; a link gone
+// in between leaves by the off-line path alone: the turn changes nothing,
+// asks nothing and opens no dialog.
+TEST(UploadWindow, AnOnLineTurnAfterTheLinkWentDoesNothing) {
+    UploadBench bench;
+    bench.form->Timer2Timer();
+    EXPECT_EQ(bench.files.opened, 0);
+    EXPECT_TRUE(bench.boxes.texts().isEmpty());
+    EXPECT_EQ(bench.form->StatusLabel->text(), "Waiting");
+    EXPECT_TRUE(bench.form->Start->isEnabled());
+    EXPECT_FALSE(bench.form->Stop->isEnabled());
+    EXPECT_TRUE(bench.instrument.commandLetters().isEmpty());
+}
+
 TEST(UploadWindow, CancelAtTheEraseWarningSendsNothing) {
     UploadBench bench;
     BoxRecorder boxes([](const MsgBoxCall&) { return QMessageBox::Cancel; });
     bench.form->Start->click();
-    Pump(300);
+    DelayMs(300);
     EXPECT_EQ(boxes.texts(), QStringList{TextEraseWarning});
     EXPECT_TRUE(bench.instrument.commandLetters().isEmpty());
     EXPECT_EQ(bench.form->StatusLabel->text(), "Waiting");

@@ -85,7 +85,7 @@ TEST(FlashLoader, ConnectExchangeAndStrayReplies) {
     EXPECT_TRUE(l.lel.OnLine());
     // A late "ACK" after the version answer starts nothing.
     l.Reply("ACK");
-    Pump(100);
+    DelayMs(100);
     EXPECT_EQ(l.online, QList<bool>{true});
     EXPECT_EQ(l.fake.stack->sent.size(), 2);
 }

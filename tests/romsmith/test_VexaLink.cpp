@@ -244,7 +244,7 @@ TEST(Link, ReplyTimerFollowsTheTimeOut) {
     s.link.SendMsg("ENQ", -20);
     EXPECT_TRUE(WaitUntil([&] { return s.timeOuts == 1; }, 5000));
     s.link.SendMsg("ENQ", 0);
-    Pump(100);
+    DelayMs(100);
     EXPECT_EQ(s.timeOuts, 1);
 }
 
@@ -258,7 +258,7 @@ TEST(Link, UnframedRepliesAreAssembled) {
     s.fake.last->Deliver("K1.");
     s.fake.last->Deliver("25");
     ASSERT_TRUE(WaitUntil([&] { return !s.replies.isEmpty(); }, 5000));
-    Pump(3 * TVexaLink::ReplyQuietMs);
+    DelayMs(3 * TVexaLink::ReplyQuietMs);
     EXPECT_EQ(s.replies, QList<QByteArray>{"ACK1.25"});
 
     // A reply the protocol knows to be whole goes at once.
@@ -272,7 +272,7 @@ TEST(Link, UnframedRepliesAreAssembled) {
 TEST(Link, NothingIsSentOnALinkThatIsDown) {
     SocketLink s;
     s.link.SetConnected(false);
-    Pump(20);
+    DelayMs(20);
     BoxRecorder boxes;
     const qsizetype sentBefore = s.fake.stack->sent.size();
     s.link.SendMsg("ENQ", 5);
@@ -290,7 +290,7 @@ TEST(Link, UpAndDownAreReportedOnce) {
     ASSERT_TRUE(WaitUntil([&] { return events.size() == 1; }, 5000));
     s.link.SetConnected(false);
     ASSERT_TRUE(WaitUntil([&] { return events.size() == 2; }, 5000));
-    Pump(5 * TVexaLink::PollIntervalMs);
+    DelayMs(5 * TVexaLink::PollIntervalMs);
     EXPECT_EQ(events, (QList<bool>{true, false}));
 }
 

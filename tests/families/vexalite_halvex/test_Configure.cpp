@@ -18,8 +18,8 @@
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Config.h"
 #include "platform/SingleInstance.h"
+#include "platform/Waits.h"
 #include "sim/lib/VexaLiteInstrument.h"
-#include "support/EventWait.h"
 
 using namespace fenlor;
 using namespace fenlor::test;
@@ -492,7 +492,7 @@ TEST_F(ConfigureTest, QcStationDumpsItsInstrumentAndEnds) {
         return 0;
     });
     ASSERT_TRUE(Main("GRANITEWOLFHOUND"));
-    EXPECT_TRUE(WaitUntil([] { return ProgramEnded; }, 60000));
+    EXPECT_TRUE(WaitUntil([] { return ProgramEnded; }, 60000, LookAgainMs));
     EXPECT_EQ(modalWindows, QStringList{"frmQCDownloadDisplay"});
     EXPECT_TRUE(instrument->blockWrites().isEmpty());
     EXPECT_EQ(Heard().last(), "STB");
