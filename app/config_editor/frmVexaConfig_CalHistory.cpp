@@ -33,10 +33,10 @@ void ShowKiroCalibrationDate(const QDateTime* time, const QString& title) {
         ShowFormattedDateMessage(*time, QStringLiteral("mm/dd/yyyy  hh:mm:ss"), title);
 }
 
-// The least widths of a history grid's columns: one column of zero
-// calibrations, or a pair of zero and span calibrations.
+// The least widths of a history grid's columns, the widest any family asks
+// for: one column of zero calibrations, or a pair of zero and span ones.
 constexpr int SingleColumnTwips = 1500;
-constexpr int PairColumnTwips = 1350;
+constexpr int PairColumnTwips = 1400;
 
 // A history grid as wide as its columns beside the vertical scroll bar its
 // entries need, so that no column runs under the bar and none needs a

@@ -23,8 +23,9 @@ namespace fenlor {
 //   band: { "height": 40, "visibleIf": condition, "items": [ item, ... ],
 //           "sections": [ band, ... ] }
 //   A band's sections follow its own height one below another, each only
-//   while its condition holds, so a section left out leaves no gap; they
-//   break onto a new page as the band itself would.
+//   while its condition holds, so a section left out leaves no gap (one of
+//   no height lays its items over what follows); they break onto a new page
+//   as the band itself would. The page footer keeps to its own items.
 //   item: { "kind": "text" | "image" | "line" | "box", "x", "y", "width", "height",
 //           "text": "Page {#page} of {#pages}, {Table.Field} or {Field}",
 //           "field": "Table.Field" (an image's picture),
