@@ -156,9 +156,11 @@ public:
     // in the word order of the language.
     void DisplayCalHistoryCaption(QGroupBox& frame, const QString& sensorName, const QString& sensorSerial);
     void DisplayCalHistoryCaption2(QGroupBox& frame, const QString& sensorName);
-    // A sensor's calibrations, one entry a row from row 1: zero calibrations
-    // in column 0, span calibrations in column 1 (a grid of one column shows
-    // the zero calibrations only). An entry holding "N/A" shows "N/A".
+    // A sensor's calibrations, one entry a row from row 1 under the bold
+    // headings "Last Zero Cal." and "Last Span Cal.": zero calibrations in
+    // column 0, span calibrations in column 1 (no span entries: the one
+    // column of zero calibrations). An entry holding "N/A" shows "N/A". The
+    // grid shows every column whole beside its vertical scroll bar.
     void DisplayCalHistory(MSFlexGrid& grid, const QStringList& zeroEntries, const QStringList& spanEntries);
     // The reminder interval box: the days, or "Never" in green for 0.
     void ShowCalReminderInterval(qint32 days);

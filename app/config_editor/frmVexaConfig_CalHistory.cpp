@@ -4,7 +4,9 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 
 #include "core/UITexts.h"
 #include "core/Utilities.h"
@@ -31,6 +33,22 @@ void ShowKiroCalibrationDate(const QDateTime* time, const QString& title) {
         ShowFormattedDateMessage(*time, QStringLiteral("mm/dd/yyyy  hh:mm:ss"), title);
 }
 
+// The least widths of a history grid's columns, the widest any family asks
+// for: one column of zero calibrations, or a pair of zero and span ones.
+constexpr int SingleColumnTwips = 1500;
+constexpr int PairColumnTwips = 1400;
+
+// A history grid as wide as its columns beside the vertical scroll bar its
+// entries need, so that no column runs under the bar and none needs a
+// horizontal one.
+void FitCalHistoryGrid(MSFlexGrid& grid) {
+    grid.SetScrollBars(MSFlexGrid::ScrollVertical);
+    int width = 2 * grid.frameWidth() + grid.horizontalHeader()->length();
+    const int rowsRoom = grid.height() - 2 * grid.frameWidth() - grid.horizontalHeader()->height();
+    if (grid.verticalHeader()->length() > rowsRoom) width += grid.verticalScrollBar()->sizeHint().width();
+    grid.resize(width, grid.height());
+}
+
 // A closed list shows its choice in the button text colour, its items in the
 // text colour.
 void SetListColour(QComboBox* list, quint32 bgr) {
@@ -53,23 +71,30 @@ void frmVexaConfig::DisplayCalHistoryCaption2(QGroupBox& frame, const QString& s
 
 void frmVexaConfig::DisplayCalHistory(MSFlexGrid& grid, const QStringList& zeroEntries,
                                       const QStringList& spanEntries) {
-    const bool spanColumn = grid.Cols() > 1;
-    const qsizetype entries = std::max(zeroEntries.size(), spanColumn ? spanEntries.size() : 0);
-    if (grid.Rows() <= entries) grid.SetRows(int(entries) + 1);
+    const int columns = spanEntries.isEmpty() ? 1 : 2;
+    const qsizetype entries = std::max(zeroEntries.size(), spanEntries.size());
     // Written in one go: the columns are fitted to the entries and the
     // current cell moves to the last one once, not for every entry.
     const bool redraw = grid.Redraw();
     grid.SetRedraw(false);
-    const auto write = [&grid](int col, const QStringList& texts) {
+    grid.SetCols(columns);
+    grid.SetRows(int(entries) + 1);
+    const auto write = [&grid](int col, const QString& heading, const QStringList& texts) {
+        grid.SetColWidth(col, grid.Cols() == 1 ? SingleColumnTwips : PairColumnTwips);
+        grid.SetRow(0);
+        grid.SetCol(col);
+        grid.SetText(heading);
+        grid.SetCellFontBold(true);
         for (qsizetype i = 0; i < texts.size(); ++i) {
             grid.SetRow(int(i) + 1);
             grid.SetCol(col);
             grid.SetText(texts[i].contains(QLatin1String("N/A")) ? QStringLiteral("N/A") : texts[i]);
         }
     };
-    write(0, zeroEntries);
-    if (spanColumn) write(1, spanEntries);
+    write(0, UIText(518), zeroEntries);
+    if (columns > 1) write(1, UIText(519), spanEntries);
     grid.SetRedraw(redraw);
+    FitCalHistoryGrid(grid);
 }
 
 // A double click shows the clicked entry's calibration: column 0 the zero,

@@ -542,6 +542,11 @@ void frmVexaConfig::BuildSensorInfoTab(QWidget* page) {
 }
 
 void frmVexaConfig::BuildCalibrationHistoryTab(QWidget* page) {
+    // Three frames a row, each with room for a grid of a zero and a span
+    // column beside its vertical scroll bar.
+    constexpr int HistoryWidth = 3180;
+    constexpr int Middle = LeftColumn + HistoryWidth + 60;
+    constexpr int Right = Middle + HistoryWidth + 60;
     const struct {
         QGroupBox*& frame;
         const char* frameName;
@@ -552,15 +557,15 @@ void frmVexaConfig::BuildCalibrationHistoryTab(QWidget* page) {
         int top;
     } histories[] = {
         {fra_O2CalHistory, "fra_O2CalHistory", "O2 Sensor", grd_O2CalDates, "grd_O2CalDates", LeftColumn, 60},
-        {fra_LELCalHistory, "fra_LELCalHistory", "LEL Sensor", grd_LELCalDates, "grd_LELCalDates", 3210, 60},
-        {fra_HCCalHistory, "fra_HCCalHistory", "HC Sensor", grd_HCCalDates, "grd_HCCalDates", 6330, 60},
+        {fra_LELCalHistory, "fra_LELCalHistory", "LEL Sensor", grd_LELCalDates, "grd_LELCalDates", Middle, 60},
+        {fra_HCCalHistory, "fra_HCCalHistory", "HC Sensor", grd_HCCalDates, "grd_HCCalDates", Right, 60},
         {fra_TOX1CalHistory, "fra_TOX1CalHistory", "TOX1 Sensor", grd_TOX1CalDates, "grd_TOX1CalDates", LeftColumn,
          2760},
-        {fra_TOX2CalHistory, "fra_TOX2CalHistory", "TOX2 Sensor", grd_TOX2CalDates, "grd_TOX2CalDates", 3210, 2760},
-        {fra_TOX3CalHistory, "fra_TOX3CalHistory", "TOX3 Sensor", grd_TOX3CalDates, "grd_TOX3CalDates", 6330, 2760},
+        {fra_TOX2CalHistory, "fra_TOX2CalHistory", "TOX2 Sensor", grd_TOX2CalDates, "grd_TOX2CalDates", Middle, 2760},
+        {fra_TOX3CalHistory, "fra_TOX3CalHistory", "TOX3 Sensor", grd_TOX3CalDates, "grd_TOX3CalDates", Right, 2760},
     };
     for (const auto& h : histories) {
-        h.frame = PlaceFrame(page, h.frameName, QString::fromLatin1(h.caption), h.left, h.top, 3060, 2640);
+        h.frame = PlaceFrame(page, h.frameName, QString::fromLatin1(h.caption), h.left, h.top, HistoryWidth, 2640);
         h.grid = PlaceCalGrid(h.frame, h.gridName);
     }
     fra_TOX3CalHistory->setVisible(false);

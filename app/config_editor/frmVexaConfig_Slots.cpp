@@ -117,8 +117,6 @@ void frmVexaConfig::ShowSlot(int slot, bool visible) {
         if (box) ShowControl(box, visible);
     ResetSlotTexts(s.name, s.defaultName, s.serial, s.expiry, s.due);
     // Every calibration entry "N/A".
-    s.grid->SetCols(2);
-    s.grid->SetRows(9);
     const QStringList notAvailable(8, QStringLiteral("N/A"));
     DisplayCalHistory(*s.grid, notAvailable, notAvailable);
 }

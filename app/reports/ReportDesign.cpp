@@ -125,18 +125,24 @@ ReportItem Item(const QJsonValue& value, const QString& where) {
     return item;
 }
 
-ReportBand Band(const QJsonObject& design, const QString& key) {
+ReportBand BandOf(const QJsonValue& value, const QString& where) {
+    const QJsonObject object = ObjectAt(value, where);
     ReportBand band;
-    if (!design.contains(key)) return band;
-    const QJsonObject object = ObjectAt(design.value(key), key);
     band.Present = true;
-    band.Height = RequiredNumber(object, QStringLiteral("height"), key);
-    band.Table = Text(object, QStringLiteral("table"), key);
-    band.VisibleIf = OptionalCondition(object, QStringLiteral("visibleIf"), key);
+    band.Height = RequiredNumber(object, QStringLiteral("height"), where);
+    band.Table = Text(object, QStringLiteral("table"), where);
+    band.VisibleIf = OptionalCondition(object, QStringLiteral("visibleIf"), where);
     const QJsonArray items = object.value(QStringLiteral("items")).toArray();
     for (qsizetype i = 0; i < items.size(); ++i)
-        band.Items.push_back(Item(items[i], QStringLiteral("%1 item %2").arg(key).arg(i + 1)));
+        band.Items.push_back(Item(items[i], QStringLiteral("%1 item %2").arg(where).arg(i + 1)));
+    const QJsonArray sections = object.value(QStringLiteral("sections")).toArray();
+    for (qsizetype i = 0; i < sections.size(); ++i)
+        band.Sections.push_back(BandOf(sections[i], QStringLiteral("%1 section %2").arg(where).arg(i + 1)));
     return band;
+}
+
+ReportBand Band(const QJsonObject& design, const QString& key) {
+    return design.contains(key) ? BandOf(design.value(key), key) : ReportBand{};
 }
 
 ReportDesign Design(const QJsonObject& object) {
@@ -165,7 +171,7 @@ ReportDesign Design(const QJsonObject& object) {
     design.PageFooter = Band(object, QStringLiteral("pageFooter"));
     if (design.Detail.Present && design.Detail.Table.isEmpty())
         Fault(QStringLiteral("detail"), QStringLiteral("names no table"));
-    if (design.Detail.Present && design.Detail.Height <= 0)
+    if (design.Detail.Present && design.Detail.Height <= 0 && design.Detail.Sections.empty())
         Fault(QStringLiteral("detail"), QStringLiteral("has no height"));
     return design;
 }

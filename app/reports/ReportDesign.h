@@ -20,7 +20,12 @@ namespace fenlor {
 //     "reportHeader": band, "pageHeader": band,
 //     "detail": band with "table": the table whose rows it repeats,
 //     "reportFooter": band, "pageFooter": band }          (every band optional)
-//   band: { "height": 40, "visibleIf": condition, "items": [ item, ... ] }
+//   band: { "height": 40, "visibleIf": condition, "items": [ item, ... ],
+//           "sections": [ band, ... ] }
+//   A band's sections follow its own height one below another, each only
+//   while its condition holds, so a section left out leaves no gap (one of
+//   no height lays its items over what follows); they break onto a new page
+//   as the band itself would. The page footer keeps to its own items.
 //   item: { "kind": "text" | "image" | "line" | "box", "x", "y", "width", "height",
 //           "text": "Page {#page} of {#pages}, {Table.Field} or {Field}",
 //           "field": "Table.Field" (an image's picture),
@@ -70,6 +75,7 @@ struct ReportBand {
     QString Table;  // the detail band's table
     std::optional<ReportCondition> VisibleIf;
     std::vector<ReportItem> Items;
+    std::vector<ReportBand> Sections;
 };
 
 struct ReportDesign {

@@ -15,6 +15,7 @@
 #include <QSqlRecord>
 #include <QTextOption>
 #include <atomic>
+#include <functional>
 
 #include "platform/RuntimeError.h"
 #include "reports/ReportDatabase.h"
@@ -128,43 +129,39 @@ void ReportDocument::Paginate() {
     const double bottom = height - design_.Margins.bottom() - (design_.PageFooter.Present ? design_.PageFooter.Height : 0);
 
     double y = top;
-    const auto place = [&](const ReportBand& band, int row) {
-        if (!band.Present) return;
-        const Placement at{&band, y, row};
-        if (!Shown(band.VisibleIf, at)) return;
-        pages_.back().push_back(at);
-        y += band.Height;
-    };
     const auto newPage = [&] {
         pages_.emplace_back();
         y = top;
     };
-    // A band that does not fit goes to the next page, under that page's header.
-    const auto placeFlowing = [&](const ReportBand& band, int row) {
+    // A band and then its sections; a flowing one that does not fit goes to
+    // the next page, under that page's header.
+    std::function<void(const ReportBand&, int, bool)> place = [&](const ReportBand& band, int row, bool flowing) {
         if (!band.Present || !Shown(band.VisibleIf, {&band, y, row})) return;
-        if (y + band.Height > bottom && y > top) {
+        if (flowing && y + band.Height > bottom && y > top) {
             newPage();
-            place(design_.PageHeader, -1);
+            place(design_.PageHeader, -1, false);
         }
-        place(band, row);
+        pages_.back().push_back({&band, y, row});
+        y += band.Height;
+        for (const ReportBand& section : band.Sections) place(section, row, flowing);
     };
 
     newPage();
-    place(design_.ReportHeader, -1);
-    place(design_.PageHeader, -1);
+    place(design_.ReportHeader, -1, false);
+    place(design_.PageHeader, -1, false);
     if (design_.Detail.Present) {
         const auto table = data_.Tables.constFind(design_.Detail.Table);
         const int rows = table == data_.Tables.cend() ? 0 : int(table->Rows.size());
-        for (int row = 0; row < rows; ++row) placeFlowing(design_.Detail, row);
+        for (int row = 0; row < rows; ++row) place(design_.Detail, row, true);
     }
-    placeFlowing(design_.ReportFooter, -1);
+    place(design_.ReportFooter, -1, true);
 }
 
 // ---- Values ---------------------------------------------------------------------------
 
 QVariant ReportDocument::Value(const QString& reference, const Placement& at) const {
     auto [tableName, field] = SplitReference(reference);
-    const bool inDetail = at.Band == &design_.Detail;
+    const bool inDetail = at.Row >= 0;  // the detail band or one of its sections
     if (tableName.isEmpty()) tableName = inDetail ? design_.Detail.Table : design_.Table;
     const auto table = data_.Tables.constFind(tableName);
     if (table == data_.Tables.cend() || table->Rows.empty()) return QVariant();

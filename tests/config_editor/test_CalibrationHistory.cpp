@@ -41,14 +41,14 @@ TEST_F(CalHistoryTest, CaptionsNameTheSensorInTheWordOrderOfTheLanguage) {
     }
 }
 
+// A grid has a row for each entry under its headings, and a span column
+// only for a sensor with span entries.
 TEST_F(CalHistoryTest, TheGridsShowEachEntryAndReadBackAsFilled) {
     const QStringList zero = {"01/02/2009 10:00", "N/A", "03/04/2009 11:30", "  N/A  "};
     const QStringList span = {"01/03/2009 10:05", "02/03/2009 09:00"};
     UseFamily("Vexa 5", [&](frmVexaConfig& form) {
         form.DisplayCalHistory(*form.grd_TOX1CalDates, zero, span);
-        form.grd_O2CalDates->SetCols(1);
-        form.DisplayCalHistory(*form.grd_O2CalDates, zero, span);
-        // More entries than rows: the grid grows.
+        form.DisplayCalHistory(*form.grd_O2CalDates, zero, {});
         QStringList many;
         for (int i = 1; i <= 10; ++i) many << QString("entry %1").arg(i);
         form.DisplayCalHistory(*form.grd_LELCalDates, many, many);
@@ -59,9 +59,11 @@ TEST_F(CalHistoryTest, TheGridsShowEachEntryAndReadBackAsFilled) {
         for (int row = 1; row <= 4; ++row) EXPECT_EQ(Cell(tox1, row, 0), zeroShown[row - 1]) << row;
         for (int row = 1; row <= 2; ++row) EXPECT_EQ(Cell(tox1, row, 1), span[row - 1]) << row;
         EXPECT_EQ(Cell(tox1, 3, 1), "");
-        EXPECT_EQ(Cell(tox1, 0, 0), UIText(428));  // the headings stay
-        EXPECT_EQ(tox1.Rows(), 9);
+        EXPECT_EQ(Cell(tox1, 0, 0), UIText(518));
+        EXPECT_EQ(Cell(tox1, 0, 1), UIText(519));
+        EXPECT_EQ(tox1.Rows(), 5);
         EXPECT_EQ(form.grd_O2CalDates->Cols(), 1);
+        EXPECT_EQ(Cell(*form.grd_O2CalDates, 0, 0), UIText(518));
         EXPECT_EQ(Cell(*form.grd_O2CalDates, 4, 0), "N/A");
         EXPECT_EQ(form.grd_LELCalDates->Rows(), 11);
         EXPECT_EQ(Cell(*form.grd_LELCalDates, 10, 1), "entry 10");

@@ -84,10 +84,10 @@ struct PlaceFill {
 
 QString SlotCaption(const QString& gasName) { return gasName + " - " + FormatSerialNumber(DRSBUnit.SerialNumber); }
 
-void FillGrid(frmVexaConfig& form, MSFlexGrid& grid, const DRSBSensorData& sensor, int columns) {
-    FillConfigCalGrid(grid, columns, UIText(518), columns > 1 ? UIText(519) : QStringLiteral(" "));
+// The O2 sensor shows its zero calibration only.
+void FillGrid(frmVexaConfig& form, MSFlexGrid& grid, const DRSBSensorData& sensor, bool span) {
     form.DisplayCalHistory(grid, {DR_SB_FormatCalDate(sensor, CalibrationKind::Zero)},
-                           {DR_SB_FormatCalDate(sensor, CalibrationKind::Span)});
+                           span ? QStringList{DR_SB_FormatCalDate(sensor, CalibrationKind::Span)} : QStringList());
 }
 
 // "<gas> Sensor" in English, "Sensor <gas>" in the other languages.
@@ -108,7 +108,7 @@ void FillO2(frmVexaConfig& form) {
     // The low alarm starts at 0.0: the 60.0 of old lay above its own upper limit.
     place.Fill(form.Sspn_O2_Low_Alarm, o2.DangerAlarm, place.Limit(o2.WarningAlarm), 0.0);
     form.DisplayCalHistoryCaption2(*form.fra_O2CalHistory, SlotCaption(GasNameO2));
-    FillGrid(form, *form.grd_O2CalDates, o2, 1);
+    FillGrid(form, *form.grd_O2CalDates, o2, false);
 }
 
 void FillLEL(frmVexaConfig& form) {
@@ -123,7 +123,7 @@ void FillLEL(frmVexaConfig& form) {
     place.Fill(form.Sspn_LEL_Autocal, lel.CalGasConcentration, 100.0, 5.0);
     form.fra_CalFactors->show();
     form.DisplayCalHistoryCaption2(*form.fra_LELCalHistory, SlotCaption(GasNameLEL));
-    FillGrid(form, *form.grd_LELCalDates, lel, 2);
+    FillGrid(form, *form.grd_LELCalDates, lel, true);
 }
 
 struct ToxControls {
@@ -170,7 +170,7 @@ void FillTox(frmVexaConfig& form, int model, int slot, qint32 gasCode, const QSt
     const double autocalMin = sensor.Display.Decimals == 0 ? 5.0 : sensor.Display.Decimals == 1 ? 0.5 : 0.05;
     place.Fill(c.autocal, sensor.CalGasConcentration, 1000.0, autocalMin);
     form.DisplayCalHistoryCaption2(*c.historyFrame, SlotCaption(gasName));
-    FillGrid(form, *c.historyGrid, sensor, 2);
+    FillGrid(form, *c.historyGrid, sensor, true);
 }
 
 // The Dorrun's list of installed TOX sensors, selected as the unit says.

@@ -9,24 +9,11 @@
 #include "platform/Dialogs.h"
 #include "link/Instrument_IO_Config.h"
 #include "platform/Format.h"
-#include "platform/MSFlexGrid.h"
 #include "platform/WidgetColours.h"
 
 namespace fenlor {
 
 double ConfigLimitAsShown(double value, const QString& format) { return Val(Format(value, format)); }
-
-void FillConfigCalGrid(MSFlexGrid& grid, int columns, const QString& firstHeader, const QString& secondHeader) {
-    grid.SetCols(columns);
-    grid.SetRows(2);
-    for (int col = 0; col < columns; ++col) {
-        grid.SetColWidth(col, 1400);
-        grid.SetRow(0);
-        grid.SetCol(col);
-        grid.SetText(col == 0 ? firstHeader : secondHeader);
-        grid.SetCellFontBold(true);
-    }
-}
 
 bool ConfigFirmwareAtLeast(qint64 thousandths) { return VersionThousandths(FirmwareVersion) >= thousandths; }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the Dorrun/Sableon and the Kiro fills of the configuration dialog
-// share: the spinner order, limits as shown, the calibration grids, the
-// clock and the firmware gates.
+// share: the spinner order, limits as shown, the clock and the firmware
+// gates.
 #include <QString>
 
 #include "config_editor/ConfigFamilies.h"
@@ -12,12 +12,9 @@ class QComboBox;
 namespace fenlor {
 
 class frmVexaConfig;
-class MSFlexGrid;
 
 // A limit as the number format shows it, read back as a number.
 double ConfigLimitAsShown(double value, const QString& format);
-// A calibration grid of one or two columns and one row of dates under bold headings.
-void FillConfigCalGrid(MSFlexGrid& grid, int columns, const QString& firstHeader, const QString& secondHeader);
 // The firmware version read from the instrument is at least this many
 // thousandths, compared exactly.
 bool ConfigFirmwareAtLeast(qint64 thousandths);

@@ -69,7 +69,6 @@ QString SlotCaption(const QString& gasName) { return gasName + " - " + FormatSer
 
 void FillGrid(frmVexaConfig& form, QGroupBox& frame, MSFlexGrid& grid, const QString& gasName) {
     form.DisplayCalHistoryCaption2(frame, SlotCaption(gasName));
-    FillConfigCalGrid(grid, 2, UIText(518), UIText(519));
     const auto dateText = [](const QDateTime& date) {
         return KP_KVL_KVR_DateText(date).contains(QLatin1String("N/A")) ? QStringLiteral("N/A")
                                                                         : Format(date.date().month(), "00") + "/" +

@@ -1,8 +1,6 @@
 // The printed configuration report of the family's models, read back from
-// the PDF of its preview.
+// the PDF of its preview, and the calibration grids the dialog shows.
 #include <gtest/gtest.h>
-
-#include <QPrintPreviewDialog>
 
 #include "config_editor/ConfigTestFamily.h"
 #include "core/Global.h"
@@ -11,6 +9,9 @@
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Kiro.h"
 #include "link/Instrument_IO_Codec.h"
 #include "reports/ReportTestSupport.h"
+#include "support/CalHistoryGrids.h"
+#include "support/ConfigDialogScope.h"
+#include "support/PrintedCalibrationRows.h"
 
 namespace fenlor::test {
 namespace {
@@ -31,27 +32,49 @@ protected:
         FirmwareVersion = 0;
     }
 
-    // The dialog filled for the model as its family fills it, printed to a PDF.
-    QString PrintedText(int model) {
+    // Fills the dialog for the model as its family does, the scope answering
+    // it while it shows; the number of dialogs shown.
+    int Open(int model, const ConfigDialogScope& dialog) {
         SelectInstrument(model);
-        QString pdf;
-        ModalResponderScope responder([&](QDialog& dialog) {
-            if (auto* form = dynamic_cast<frmVexaConfig*>(&dialog)) {
-                lastFullCalShown = form->txt_Last_Full_Cal->isHidden() ? QString() : form->txt_Last_Full_Cal->text();
-                form->CB[0]->click();
-            } else if (auto* preview = qobject_cast<QPrintPreviewDialog*>(&dialog)) {
-                pdf = app.file("preview.pdf");
-                preview->findChild<QAction*>("SaveAsPdf")->trigger();
-            }
-            return 0;
-        });
-        FileDialogScope files([&pdf](const FileDialogRequest&) { return pdf; });
         if (model == DorrunModel || model == SableonModel)
             DR_SB_LoadConfigurationForm(model, GetInstrumentName(model));
         else
             KP_KVL_KVR_LoadConfigurationForm(model, GetInstrumentName(model), true);
-        EXPECT_FALSE(pdf.isEmpty());
-        return pdf.isEmpty() ? QString() : PdfText(pdf).simplified();
+        return dialog.shown;
+    }
+    // The dialog filled for the model as its family fills it, printed to a PDF.
+    QString PrintedText(int model) {
+        ConfigDialogScope dialog(
+            [this](frmVexaConfig& form) {
+                lastFullCalShown = form.txt_Last_Full_Cal->isHidden() ? QString() : form.txt_Last_Full_Cal->text();
+                form.CB[0]->click();
+            },
+            app.path());
+        Open(model, dialog);
+        EXPECT_EQ(dialog.pdfs.size(), 1);
+        printedPdf = dialog.pdfs.value(0);
+        return printedPdf.isEmpty() ? QString() : PdfText(printedPdf).simplified();
+    }
+    // A Dorrun or Sableon unit 1234 with these sensors (O2, LEL, then CO and
+    // H2S in the toxic places), or a Kiro unit 51234 of the model with this
+    // sensor type, on this firmware.
+    static void UseUnit(int model, const std::array<qint32, 4>& installed, qint32 kiroSensor, float firmware) {
+        DRSBUnit = {};
+        DRSBUnit.SerialNumber = 1234;
+        DRSBUnit.O2Installed = installed[0];
+        DRSBUnit.LELInstalled = installed[1];
+        DRSBUnit.TOX1Installed = installed[2];
+        DRSBUnit.TOX2Installed = installed[3];
+        DRSBUnit.TOX1SensorType = 1;
+        DRSBUnit.TOX2SensorType = 2;
+        DRSBUnit.STELTime = 15;
+        KPUnit = {};
+        KPUnit.UnitType = model;
+        KPUnit.ModelName = GetInstrumentName(model);
+        KPUnit.SerialNumber = 51234;
+        KPUnit.SensorType = kiroSensor;
+        KPUnit.DataloggerStatus = "Datalogger";
+        FirmwareVersion = firmware;
     }
     static void Contains(const QString& text, std::initializer_list<const char*> shown) {
         for (const char* s : shown) EXPECT_TRUE(text.contains(QLatin1String(s))) << s << "\n" << text.toStdString();
@@ -61,6 +84,7 @@ protected:
     ReportFolderScope folders{{"VexaConfig.rpt"}};
     MsgBoxRecorder boxes;
     QString lastFullCalShown;  // what the dialog's last full calibration box showed; empty when hidden
+    QString printedPdf;        // the PDF of the last print
 };
 
 void Levels(DRSBSensorData& sensor, int warning, int danger, int twa, int stel) {
@@ -158,6 +182,67 @@ TEST_F(FamilyConfigReport, TheLastFullCalibrationPrintsAsTheDialogShowsIt) {
         EXPECT_EQ(lastFullCalShown, c.shown);
         EXPECT_TRUE(printed.contains(c.shown)) << printed.toStdString();
         EXPECT_EQ(printed.count("Last Full Cal"), 1);
+        UnloadForm<frmVexaConfig>();
+    }
+}
+
+// Each model prints a zero and a span row for its fitted sensors only, in
+// the dialog's order and closed up, and its report ends on its one page.
+TEST_F(FamilyConfigReport, TheCalibrationHistoryPrintsTheFittedSensorsOnOnePage) {
+    const struct {
+        const char* name;
+        int model;
+        std::array<qint32, 4> installed;  // O2, LEL, TOX1, TOX2 (Dorrun, Sableon)
+        qint32 kiroSensor;
+        float firmware;
+        QStringList sensors;
+    } cases[] = {
+        {"Dorrun with CO and H2S", DorrunModel, {0, 0, 1, 1}, 0, 1.50f, {"CO", "H2S"}},
+        {"Dorrun with every sensor", DorrunModel, {1, 1, 1, 1}, 0, 1.50f, {"O2", "LEL", "CO", "H2S"}},
+        {"Sableon with O2 and CO", SableonModel, {1, 0, 1, 0}, 0, 3.90f, {"O2", "CO"}},
+        {"KiroPro with O2", KiroProModel, {}, 0, 7.40f, {"O2"}},
+        {"KiroLtd with CO", KiroLtdModel, {}, 1, 7.40f, {"CO"}},
+        {"KiroVision EX", KiroVisionEXModel, {}, 13, 2.10f, {"LEL"}},
+        {"KiroVision IR", KiroVisionIRModel, {}, 13, 2.10f, {"LEL"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseUnit(c.model, c.installed, c.kiroSensor, c.firmware);
+        const QString text = PrintedText(c.model);
+        ASSERT_FALSE(printedPdf.isEmpty());
+        QStringList withSpan = c.sensors;
+        if (c.model == DorrunModel || c.model == SableonModel) withSpan.removeAll("O2");
+        const QStringList faults = CalHistoryFaults(printedPdf, c.sensors, withSpan, 1);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString() << "\n" << text.toStdString();
+        UnloadForm<frmVexaConfig>();
+    }
+}
+
+// The Dorrun's O2 grid has its zero column only, its other grids and every
+// Kiro grid a zero and a span column, under bold headings, each column
+// whole, with the one row of the last calibrations.
+TEST_F(FamilyConfigReport, EachCalibrationGridShowsItsHeadingsAndEveryColumnWhole) {
+    const QStringList both{"Last Zero Cal.", "Last Span Cal."};
+    const struct {
+        int model;
+        qint32 kiroSensor;
+        float firmware;
+        std::function<CalGrids(const frmVexaConfig&)> grids;
+    } cases[] = {
+        {DorrunModel, 0, 1.50f, [](const frmVexaConfig& form) { return MultiGasCalGrids(form); }},
+        {KiroProModel, 0, 7.40f, [&](const frmVexaConfig& form) { return CalGrids{{form.grd_O2CalDates, both}}; }},
+        {KiroLtdModel, 1, 7.40f, [&](const frmVexaConfig& form) { return CalGrids{{form.grd_TOX1CalDates, both}}; }},
+        {KiroVisionEXModel, 13, 2.10f,
+         [&](const frmVexaConfig& form) { return CalGrids{{form.grd_LELCalDates, both}}; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        UseUnit(c.model, {1, 1, 1, 1}, c.kiroSensor, c.firmware);
+        ConfigDialogScope dialog([&](frmVexaConfig& form) {
+            const QStringList faults = CalGridsFaults(form, c.grids(form), 1);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        });
+        EXPECT_EQ(Open(c.model, dialog), 1);
         UnloadForm<frmVexaConfig>();
     }
 }

@@ -1,5 +1,6 @@
 // The calibration history of a docked Vexa 5: the grid texts, the date box
-// of an entry and the export to a text file.
+// of an entry, the export to a text file, the configuration dialog's grids
+// and the rows of the printed configuration.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,6 +14,10 @@
 #include "families/vexa5/Vexa5_CalHistory.h"
 #include "families/vexa5/Vexa5_Config.h"
 #include "platform/Dialogs.h"
+#include "reports/ReportTestSupport.h"
+#include "support/CalHistoryGrids.h"
+#include "support/ConfigDialogScope.h"
+#include "support/PrintedCalibrationRows.h"
 
 namespace fenlor::test {
 namespace {
@@ -122,6 +127,68 @@ TEST_F(Vexa5CalHistory, ACancelledDialogWritesNothing) {
     EXPECT_TRUE(Export(QString()).isEmpty());
     EXPECT_TRUE(boxes.calls().isEmpty());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+// The records of a read of these sensors (with a dual sensor in TOX1 whose
+// second gas, when named, is TOX3) in the configuration dialog, which the
+// scope answers while it shows; the number of dialogs shown.
+int OpenConfiguration(quint8 sensors, const QByteArray& dual, const ConfigDialogScope& dialog) {
+    V5_BlockSizes = {264, 254};
+    V5_ClearConfigurationStores();
+    V5_StoreUnitBlock(V5UnitImage(sensors));
+    const std::pair<int, const char*> names[] = {{ConfigSlot::O2, "O2"},
+                                                 {ConfigSlot::LEL, "LEL"},
+                                                 {ConfigSlot::TOX1, dual.isEmpty() ? "H2S" : "H2SX"},
+                                                 {ConfigSlot::TOX2, "CO"}};
+    for (const auto& [slot, name] : names)
+        if (V5_IsSlotInstalled(slot)) V5_StoreSensorBlock(slot, V5SensorImage(name, 100));
+    V5TOX3Slot = dual.isEmpty() ? 0 : 1;
+    if (!dual.isEmpty()) V5_StoreSensorBlock(ConfigSlot::TOX3, V5SensorImage(dual, 20));
+    SetInputBoxResponder([](const InputBoxCall&) { return std::optional<QString>(); });
+    V5_LoadConfigurationForm();
+    SetInputBoxResponder({});
+    return dialog.shown;
+}
+
+// Each fitted sensor's grid is headed "Last Zero Cal." and "Last Span Cal."
+// in bold (the O2 sensor's zero column only), each column whole beside the
+// scroll bar.
+TEST_F(Vexa5CalHistory, TheDialogsGridsShowTheirHeadingsAndEveryColumnWhole) {
+    ConfigDialogScope dialog([](frmVexaConfig& form) {
+        const QStringList faults = CalGridsFaults(form, MultiGasCalGrids(form, true), 8);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    });
+    EXPECT_EQ(OpenConfiguration(V5O2 | V5LEL | V5TOX1 | V5TOX2, "SO2", dialog), 1);
+}
+
+// The printed report has a zero and a span row for each fitted sensor only
+// (the O2 sensor's zero row alone), in the dialog's order and closed up, and
+// ends on the page its content ends on.
+TEST_F(Vexa5CalHistory, TheReportPrintsTheFittedSensorsClosedUp) {
+    const struct {
+        const char* name;
+        quint8 sensors;
+        QByteArray dual;
+        QStringList printed;
+        int pages;
+    } cases[] = {
+        {"O2, LEL and H2S", V5O2 | V5LEL | V5TOX1, "", {"O2", "LEL", "H2S"}, 1},
+        {"LEL and CO", V5LEL | V5TOX2, "", {"LEL", "CO"}, 1},
+        {"every sensor and a dual one", V5O2 | V5LEL | V5TOX1 | V5TOX2, "SO2", {"O2", "LEL", "H2SX", "CO", "SO2"}, 2},
+    };
+    const ReportFolderScope folders{{"VexaConfig.rpt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConfigDialogScope dialog([](frmVexaConfig& form) { form.CB[0]->click(); }, dir.path());
+        EXPECT_EQ(OpenConfiguration(c.sensors, c.dual, dialog), 1);
+        ASSERT_EQ(dialog.pdfs.size(), 1);
+        EXPECT_TRUE(boxes.calls().isEmpty());
+        QStringList withSpan = c.printed;
+        withSpan.removeAll("O2");
+        const QStringList faults = CalHistoryFaults(dialog.pdfs[0], c.printed, withSpan, c.pages);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        UnloadForm<frmVexaConfig>();
+    }
 }
 
 }  // namespace

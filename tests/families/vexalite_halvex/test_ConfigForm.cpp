@@ -8,6 +8,7 @@
 #include "families/vexalite_halvex/VexaLiteConfigRecords.h"
 #include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
+#include "support/CalHistoryGrids.h"
 
 #include <QFile>
 #include <tuple>
@@ -201,6 +202,27 @@ TEST_F(VexaConfigForm, NoSensorInstalledStillShowsTheUnitSettings) {
         EXPECT_TRUE(form.Sspn_TOX1_Ceiling_Alarm->isHidden());
     });
     EXPECT_TRUE(shown);
+}
+
+// Each fitted sensor's calibration grid is headed "Last Zero Cal." and
+// "Last Span Cal." in bold (the O2 sensor keeps zero calibrations only, in
+// one column), and shows every column whole beside its scroll bar.
+TEST_F(VexaConfigForm, EachCalibrationGridShowsItsHeadingsAndEveryColumnWhole) {
+    for (const int model : {VexaLiteModel, Halvex3Model}) {
+        SCOPED_TRACE(model);
+        ResetConfigRecords();
+        const bool halvex = model == Halvex3Model;
+        if (halvex) HVX3VLLELSensor.SensorTypeCode = 248;  // the HC sensor in the LEL place
+        Use(model, O2Bit | LELBit | TOX1Bit | TOX2Bit | (halvex ? TOX3Bit : 0));
+        int shown = 0;
+        Run([&](frmVexaConfig& form) {
+            shown += form.isVisible();
+            const QStringList faults = CalGridsFaults(form, MultiGasCalGrids(form, halvex, halvex), 8);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        });
+        EXPECT_EQ(shown, 1);
+        UnloadForm<frmVexaConfig>();
+    }
 }
 
 TEST(VexaCalHistory, EntryTextsOfValidAndInvalidStamps) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QPrintPreviewDialog>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -15,6 +14,8 @@
 #include "link/Instrument_IO_Codec.h"
 #include "platform/Format.h"
 #include "reports/ReportTestSupport.h"
+#include "support/ConfigDialogScope.h"
+#include "support/PrintedCalibrationRows.h"
 
 namespace fenlor::test {
 namespace {
@@ -69,20 +70,16 @@ protected:
     void PrintFrom(int model, quint8 installed, const std::function<void(frmVexaConfig&)>& drive = {}) {
         HVX3VLUnit.SensorOptions[3] = installed;
         SelectInstrument(model);
-        ModalResponderScope responder([&](QDialog& dialog) {
-            if (auto* form = dynamic_cast<frmVexaConfig*>(&dialog)) {
-                if (drive) drive(*form);
-                form->CB[0]->click();
-                enabledAfter = form->isEnabled();
-            } else if (auto* preview = qobject_cast<QPrintPreviewDialog*>(&dialog)) {
-                titles << preview->windowTitle();
-                pdfs << app.file(QStringLiteral("preview%1.pdf").arg(pdfs.size() + 1));
-                preview->findChild<QAction*>("SaveAsPdf")->trigger();
-            }
-            return 0;
-        });
-        FileDialogScope files([this](const FileDialogRequest&) { return pdfs.last(); });
+        ConfigDialogScope dialog(
+            [&](frmVexaConfig& form) {
+                if (drive) drive(form);
+                form.CB[0]->click();
+                enabledAfter = form.isEnabled();
+            },
+            app.path());
         LoadConfigurationForm();
+        titles = dialog.titles;
+        pdfs = dialog.pdfs;
     }
     QString DatabasePath() const { return DataDir + "VexaConfig.db"; }
     QString Value(const Rows& rows, const QString& table, const QString& field) const {
@@ -240,6 +237,39 @@ TEST_F(ConfigReport, ThePdfShowsTheConfigurationAndTheLogo) {
                               "TANK 1", "3/4/2026 3:07:09 PM", "Users", "Locations"})
         EXPECT_TRUE(text.contains(shown)) << shown;
     EXPECT_EQ(PdfImageCount(pdfs[0]), 1);
+}
+
+// The calibration history prints a zero and a span row for each fitted
+// sensor only (the O2 sensor's zero row alone), closed up in the dialog's
+// order, and the report ends on the page its content ends on.
+TEST_F(ConfigReport, TheCalibrationHistoryPrintsTheFittedSensorsClosedUp) {
+    const struct {
+        const char* name;
+        int model;
+        quint8 installed;
+        bool hc;
+        QStringList sensors;
+        int pages;
+    } cases[] = {
+        {"Vexa Lite without TOX2", VexaLiteModel, O2Bit | LELBit | TOX1Bit, false, {"O2", "LEL", "H2S"}, 1},
+        {"Vexa Lite with toxic sensors only", VexaLiteModel, TOX1Bit | TOX2Bit, false, {"H2S", "SO2"}, 1},
+        {"Halvex 3 without TOX2", Halvex3Model, O2Bit | LELBit | TOX1Bit | TOX3Bit, false, {"O2", "LEL", "H2S", "NO2"}, 2},
+        {"Halvex 3 with every sensor", Halvex3Model, O2Bit | LELBit | TOX1Bit | TOX2Bit | TOX3Bit, true,
+         {"O2", "LEL", "HC", "H2S", "SO2", "NO2"}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetConfigRecords();
+        if (c.hc) HVX3VLLELSensor.SensorTypeCode = 248;
+        PrintFrom(c.model, c.installed);
+        ASSERT_EQ(pdfs.size(), 1);
+        QStringList withSpan = c.sensors;
+        withSpan.removeAll("O2");
+        const QStringList faults = CalHistoryFaults(pdfs[0], c.sensors, withSpan, c.pages);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        EXPECT_TRUE(PdfPages(pdfs[0]).last().contains("ANNA"));  // the lists end the report
+        UnloadForm<frmVexaConfig>();
+    }
 }
 
 // ---- Printer and failures ----------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "families/vexaultra_kiroultra/KiroUltra_ConfigReport.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Configure.h"
 #include "reports/ReportTestSupport.h"
+#include "support/PdfLayout.h"
 #include "views/SessionViews.h"
 
 using namespace fenlor;
@@ -28,6 +29,23 @@ QVariant Value(const std::vector<FilledReportTable>& tables, const QString& tabl
             for (const auto& [name, value] : t.Rows.at(0))
                 if (name == field) return value;
     return {};
+}
+
+// The tops of the printed lines of the first page from the line that reads
+// `from` on, top to bottom, above the page footer.
+std::vector<double> LineTops(const test::PdfReading& reading, const QString& from) {
+    std::vector<double> tops;
+    double start = -1;
+    for (const test::PdfWord& word : reading.Words)
+        if (word.Page == 0 && word.Text == from.section(' ', 0, 0) && start < 0) start = word.Box.top();
+    for (const test::PdfWord& word : reading.Words) {
+        const double footer = reading.Pages.front().height() - 50;
+        if (word.Page != 0 || word.Box.top() < start - 1 || word.Box.top() > footer) continue;
+        if (std::none_of(tops.begin(), tops.end(), [&](double top) { return std::abs(top - word.Box.top()) < 2; }))
+            tops.push_back(word.Box.top());
+    }
+    std::sort(tops.begin(), tops.end());
+    return tops;
 }
 
 class KiroUltraConfigReport : public ::testing::Test {
@@ -54,11 +72,14 @@ protected:
         test::PreviewToPdfScope preview;
         form.CB[1]->click();
         EXPECT_EQ(preview.pdfs.size(), 1);
-        return preview.pdfs.isEmpty() ? QString() : test::PdfText(preview.pdfs.front());
+        if (preview.pdfs.isEmpty()) return QString();
+        reading = test::ReadPdf(preview.pdfs.front());
+        return test::PdfText(preview.pdfs.front());
     }
 
     const QString english = Language;
     KUHeaderData record;
+    test::PdfReading reading;  // of the last print
     test::MsgBoxRecorder boxes;
 };
 
@@ -117,6 +138,25 @@ TEST_F(KiroUltraConfigReport, FrenchLabelsComeFromTheFrenchTable) {
     // The alarm first, then the gas, as the French dialog shows it.
     EXPECT_EQ(Value(tables, "Labels", "lbl_Ceiling_Alarm").toString(), "Ceiling Alarm CO");
     EXPECT_EQ(Value(tables, "Labels", "lbl_TWA_Alarm").toString(), "TWA Alarm CO");
+}
+
+// Every line of settings prints only where the model has something on it:
+// no line left blank between those printed (the O2 model's TWA, decimal
+// point and calibration gas lines, a hidden off-display name), and the
+// report ends on its one page.
+TEST_F(KiroUltraConfigReport, OnlyTheLinesTheModelFillsPrintClosedUpOnOnePage) {
+    KUHeaderData noName = CoConfiguration();
+    noName.OptionFlags &= quint8(~8);  // off-display name not shown
+    for (const auto& [name, header] : {std::pair{"CO", CoConfiguration()}, {"CO, no off-display name", noName},
+                                       {"O2", O2Configuration()}}) {
+        SCOPED_TRACE(name);
+        const QString text = Printed(header);
+        EXPECT_EQ(reading.Pages.size(), 1u);
+        const std::vector<double> tops = LineTops(reading, UITexts[715]);
+        ASSERT_GE(tops.size(), 10u);
+        for (std::size_t i = 1; i < tops.size(); ++i)
+            EXPECT_LE(tops[i] - tops[i - 1], 20.0) << "a gap above line " << i << "\n" << text.toStdString();
+    }
 }
 
 }  // namespace

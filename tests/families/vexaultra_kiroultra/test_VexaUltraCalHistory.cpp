@@ -1,5 +1,6 @@
 // The calibration history of a docked Vexa Ultra: the grid texts, the date
-// box of an entry and the export to a text file.
+// box of an entry, the export to a text file, the configuration dialog's
+// grids and the rows of the printed configuration.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -11,7 +12,12 @@
 #include "families/vexaultra_kiroultra/VexaUltraConfigImages.h"
 #include "families/vexaultra_kiroultra/VexaUltra_CalHistory.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Config.h"
+#include "families/vexaultra_kiroultra/VexaUltra_ConfigForm.h"
 #include "platform/Dialogs.h"
+#include "reports/ReportTestSupport.h"
+#include "support/CalHistoryGrids.h"
+#include "support/ConfigDialogScope.h"
+#include "support/PrintedCalibrationRows.h"
 
 namespace fenlor::test {
 namespace {
@@ -133,6 +139,61 @@ TEST_F(VexaUltraCalHistory, AReadOnlyTargetIsReportedByItsCauseAndKeptAsItWas) {
     ASSERT_EQ(boxes.calls().size(), 1);
     EXPECT_EQ(boxes.calls()[0].prompt, UITexts[122] + "\r\n\r\n" + UITexts[123]);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"locked.txt"});
+}
+
+// The records of a read of these sensors (O2, LEL, then CO and NO2 in the
+// toxic places) in the configuration dialog, which the scope answers while
+// it shows; the number of dialogs shown.
+int OpenConfiguration(quint8 sensors, const ConfigDialogScope& dialog) {
+    VUConfigRead read;
+    read.Unit = VUUnitImage(sensors);
+    read.Sensors = {VUSensorImage("O2"), VUSensorImage("LEL"), VUSensorImage("CO"), VUSensorImage("NO2")};
+    read.Lists = QByteArray(405, ' ');
+    VU_KeepConfiguration(read);
+    SetInputBoxResponder([](const InputBoxCall&) { return std::optional<QString>(); });
+    VU_LoadConfigurationForm();
+    SetInputBoxResponder({});
+    return dialog.shown;
+}
+
+// Each fitted sensor's grid is headed "Last Zero Cal." and "Last Span Cal."
+// in bold (the O2 sensor's zero column only), each column whole beside the
+// scroll bar.
+TEST_F(VexaUltraCalHistory, TheDialogsGridsShowTheirHeadingsAndEveryColumnWhole) {
+    ConfigDialogScope dialog([](frmVexaConfig& form) {
+        const QStringList faults = CalGridsFaults(form, MultiGasCalGrids(form), 8);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        form.CB[2]->click();
+    });
+    EXPECT_EQ(OpenConfiguration(VUO2 | VULEL | VUTOX1 | VUTOX2, dialog), 1);
+}
+
+// The printed report has a zero and a span row for each fitted sensor only
+// (the O2 sensor's zero row alone), in the dialog's order and closed up, on
+// its one page.
+TEST_F(VexaUltraCalHistory, TheReportPrintsTheFittedSensorsClosedUp) {
+    const struct {
+        const char* name;
+        quint8 sensors;
+        QStringList printed;
+    } cases[] = {
+        {"every sensor", VUO2 | VULEL | VUTOX1 | VUTOX2, {"O2", "LEL", "CO", "NO2"}},
+        {"O2 and NO2", VUO2 | VUTOX2, {"O2", "NO2"}},
+        {"LEL alone", VULEL, {"LEL"}},
+    };
+    const ReportFolderScope folders{{"VexaConfig.rpt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConfigDialogScope dialog([](frmVexaConfig& form) { form.CB[0]->click(); }, dir.path());
+        EXPECT_EQ(OpenConfiguration(c.sensors, dialog), 1);
+        ASSERT_EQ(dialog.pdfs.size(), 1);
+        EXPECT_TRUE(boxes.calls().isEmpty());
+        QStringList withSpan = c.printed;
+        withSpan.removeAll("O2");
+        const QStringList faults = CalHistoryFaults(dialog.pdfs[0], c.printed, withSpan, 1);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        UnloadForm<frmVexaConfig>();
+    }
 }
 
 }  // namespace
