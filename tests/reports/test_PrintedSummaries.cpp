@@ -220,8 +220,6 @@ TEST_F(PrintedEventLayout, EventReports) {
 // name of 31 characters, the off-display name of four, levels and intervals
 // at the largest a word holds, the latest calibrations.
 TEST_F(PrintedKiroUltraLayout, ConfigurationReports) {
-    GTEST_SKIP() << "KiroConfig.rpt: the section headings (Instrument Settings, Alarm Settings, Datalogger Settings, "
-                    "Calibration: 10 point bold in boxes 11 points high) cut their descenders";
     for (const bool oxygen : {false, true}) {
         KUHeaderData record = test::CoConfiguration();
         record.UnitID = Longest::WidestBytes(31) + ' ';
