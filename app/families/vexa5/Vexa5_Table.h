@@ -1,4 +1,5 @@
 #pragma once
+#include "families/vexa5/Vexa5_Scaling.h"
 #include "families/vexa5/Vexa5_Sessions.h"
 #include "views/TableExport.h"
 
@@ -21,6 +22,11 @@ double V5_RecordBatteryVolts(qint32 tempBatteryWord);
 // cell with its marks; the dual sensor is found from the header. Sets
 // TableDataReady.
 void V5_BuildTableModel(const V5SessionHeader& header, const std::vector<V5DataloggerRecord>& records);
+
+// The names the table gives its TOX groups in its headings, export and
+// print: "TOX1", "TOX2" and "TOX3", whatever gases the session logged. They
+// stay inside the table; every other view keeps the session's gas names.
+QString V5_TableToxName(V5Gas gas);
 
 // Headings and widths of the grid's 25 columns for `header`.
 void V5_BuildDataTableHeader(const V5SessionHeader& header);
