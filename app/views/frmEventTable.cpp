@@ -1,13 +1,10 @@
 #include "views/frmEventTable.h"
 
 #include <QCloseEvent>
-#include <QHeaderView>
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
 #include <algorithm>
 #include <cmath>
 
@@ -100,22 +97,9 @@ void frmEventTable::Form_Load() {
     LayOut();
 }
 
-int frmEventTable::ColumnsWidth() const {
-    const QHeaderView* rowHeadings = grdEvents->verticalHeader();
-    int pixels = rowHeadings->isHidden() ? 0 : std::max(rowHeadings->minimumWidth(), rowHeadings->sizeHint().width());
-    for (int col = 0; col < grdEvents->columnCount(); ++col)
-        if (!grdEvents->isColumnHidden(col)) pixels += grdEvents->columnWidth(col);
-    // Room for the scroll bar that a long list shows beside its rows.
-    return pixels + 2 * grdEvents->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grdEvents);
-}
-
 void frmEventTable::WidenToColumns() {
     // LayOut gives the grid 99 % of the window less its margins.
-    const int needed = int(std::ceil((ColumnsWidth() + 2 * grdEvents->x()) / 0.99)) + 1;
-    const QScreen* shownOn = screen();
-    const int frame = frameGeometry().width() - width();
-    const int most = shownOn ? shownOn->availableGeometry().width() - frame : needed;
-    resize(std::max(std::min(std::max(width(), needed), most), minimumWidth()), height());
+    WidenWithinScreen(*this, int(std::ceil((GridWidthForColumns(*grdEvents) + 2 * grdEvents->x()) / 0.99)) + 1);
 }
 
 void frmEventTable::SetupEventGrid(int windowTwips, int gridTwips, int columns, int events) {

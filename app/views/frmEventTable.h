@@ -85,10 +85,9 @@ protected:
 private:
     void Form_Load();
     void LayOut();
-    // The pixels the grid needs to show every column side by side, and the
-    // window widened to them (never past the screen), so that no column is
-    // cut at the right edge until the user scrolls.
-    int ColumnsWidth() const;
+    // The window widened to show every column side by side (never past the
+    // screen), so that no column is cut at the right edge until the user
+    // scrolls.
     void WidenToColumns();
     // CheckFileSaved's answer: false when the user asked to save and then
     // cancelled the save, so what was to follow does not happen.

@@ -80,7 +80,7 @@ protected:
 };
 
 // The texts of the table's grid that do not show whole on one line, on its
-// first page and on its last, where the sessions above keep their longest
+// first page and on its last, where the sessions below keep their longest
 // values.
 QStringList TableFaults(QDialog& dialog) {
     QStringList faults;
@@ -92,6 +92,14 @@ QStringList TableFaults(QDialog& dialog) {
     }
     if (auto* table = qobject_cast<frmKIRODtable*>(&dialog)) faults << TextsNotOnOneLine(*table->grd_Sessions);
     return faults;
+}
+
+// A Kiro Ultra (or Ozvi Ultra) session logged a quarter-hour apart, whose
+// TWA over the whole session is the widest number its table shows.
+void StoreLongestKiroUltra(bool oxygen) {
+    KUHeader = LongestKiroUltraHeader(oxygen);
+    KU_NoteModel(KUHeader);
+    KUSessions = {LongestKiroUltraSession(KUHeader, 900)};
 }
 
 struct TableCase {
@@ -130,13 +138,7 @@ TEST_F(TableWindowTexts, EveryFamilysTableShowsEachTextWholeOnOneLine) {
         {"KiroLtd", KiroLtdModel, kiro(false), showKiro(KiroLtdModel)},
         {"KiroVision EX on methane", KiroVisionEXModel, kiro(true), showKiro(KiroVisionEXModel)},
         {"KiroVision IR", KiroVisionIRModel, kiro(false), showKiro(KiroVisionIRModel)},
-        {"Kiro Ultra", KUModelCode,
-         [] {
-             KUHeader = LongestKiroUltraHeader(false);
-             KU_NoteModel(KUHeader);
-             KUSessions = {LongestKiroUltraSession(KUHeader, 900)};
-         },
-         KU_ShowDownloadedSessions},
+        {"Kiro Ultra", KUModelCode, [] { StoreLongestKiroUltra(false); }, KU_ShowDownloadedSessions},
     };
     for (const TableCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -152,6 +154,26 @@ TEST_F(TableWindowTexts, EveryFamilysTableShowsEachTextWholeOnOneLine) {
         EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults, the first:\n"
                                       << faults.mid(0, 8).join("\n").toStdString();
         ForgetLongestSessions();
+        KUSessions.clear();
+    }
+}
+
+// The Kiro Ultra and Ozvi Ultra log one sensor: their few columns show
+// whole, the widest TWA included, without scrolling sideways.
+TEST_F(TableWindowTexts, TheKiroUltraTableShowsItsColumnsWithoutScrollingSideways) {
+    for (const bool oxygen : {false, true}) {
+        SCOPED_TRACE(oxygen ? "Ozvi Ultra" : "Kiro Ultra");
+        StoreLongestKiroUltra(oxygen);
+        QStringList outOfView;
+        QRect window, screen;
+        OpenTable(KUModelCode, KU_ShowDownloadedSessions, [&](QDialog& dialog) {
+            outOfView = ColumnsOutOfView(*static_cast<frmKIRODtable&>(dialog).grd_Sessions);
+            window = dialog.frameGeometry();
+            screen = dialog.screen()->availableGeometry();
+        });
+        EXPECT_TRUE(outOfView.isEmpty()) << outOfView.join("\n").toStdString();
+        EXPECT_TRUE(screen.contains(window));
+        UnloadForm<frmKIRODtable>();
         KUSessions.clear();
     }
 }
