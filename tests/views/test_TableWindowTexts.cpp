@@ -26,6 +26,7 @@
 #include "support/HVX3VLSessionFixtures.h"
 #include "support/LongestSessions.h"
 #include "support/Responders.h"
+#include "support/TextFit.h"
 #include "views/frmKIRODtable.h"
 #include "views/frmVexaLiteDtable.h"
 #include "views/frmVexaSummary.h"
@@ -79,16 +80,16 @@ protected:
     float firmware_ = FirmwareVersion;
 };
 
-// The texts of the table's grid that do not show whole on one line, on its
-// first page and on its last, where the sessions below keep their longest
-// values.
+// The texts of the table window that do not fit, and those of its grid that
+// do not show whole on one line, on its first page and on its last, where
+// the sessions below keep their longest values.
 QStringList TableFaults(QDialog& dialog) {
-    QStringList faults;
+    QStringList faults = TextsThatDoNotFit(dialog);
     if (auto* table = qobject_cast<frmVexaLiteDtable*>(&dialog)) {
         faults << TextsNotOnOneLine(*table->grd_Sessions);
         table->TableBottom(CurrentInstrumentType);
         QApplication::processEvents();
-        faults << TextsNotOnOneLine(*table->grd_Sessions);
+        faults << TextsThatDoNotFit(dialog) << TextsNotOnOneLine(*table->grd_Sessions);
     }
     if (auto* table = qobject_cast<frmKIRODtable*>(&dialog)) faults << TextsNotOnOneLine(*table->grd_Sessions);
     return faults;

@@ -14,6 +14,7 @@
 #include "support/GridTexts.h"
 #include "support/LongestSessions.h"
 #include "support/Responders.h"
+#include "support/TextFit.h"
 #include "views/SessionViews.h"
 #include "views/frmEventTable.h"
 
@@ -160,10 +161,10 @@ TEST_F(KiroEventListTest, CloseUnloadsTheList) {
 }
 
 // What the user sees of a list as it opens: the columns he must scroll
-// sideways to, the texts not shown whole on one line, where the window
+// sideways to, the texts not shown whole (on one line), where the window
 // stands and the room its screen has.
 struct ShownList {
-    QStringList outOfView, notOnOneLine;
+    QStringList outOfView, notWhole;
     QRect window, screen;
 };
 
@@ -172,7 +173,7 @@ ShownList ShowList(const std::function<void()>& open) {
     ModalResponderScope answer([&](QDialog& dialog) {
         if (auto* list = qobject_cast<frmEventTable*>(&dialog)) {
             shown.outOfView = ColumnsOutOfView(*list->grdEvents);
-            shown.notOnOneLine = TextsNotOnOneLine(*list->grdEvents);
+            shown.notWhole = TextsNotOnOneLine(*list->grdEvents) + TextsThatDoNotFit(*list);
             shown.window = list->frameGeometry();
             shown.screen = list->screen()->availableGeometry();
         }
@@ -203,7 +204,7 @@ TEST_F(KiroEventListTest, EveryColumnShowsWholeWithoutScrollingSideways) {
         CurrentInstrumentType = qint16(c.model);
         const ShownList shown = ShowList([&] { KP_KVL_KVR_ShowEventList(GetInstrumentName(c.model)); });
         EXPECT_TRUE(shown.outOfView.isEmpty()) << shown.outOfView.join("\n").toStdString();
-        EXPECT_TRUE(shown.notOnOneLine.isEmpty()) << shown.notOnOneLine.join("\n").toStdString();
+        EXPECT_TRUE(shown.notWhole.isEmpty()) << shown.notWhole.join("\n").toStdString();
         EXPECT_TRUE(shown.screen.contains(shown.window));
     }
 }
@@ -225,7 +226,7 @@ TEST_F(EventListTest, ADorrunListWidensToItsColumnsWithinTheScreen) {
         SCOPED_TRACE(c.what);
         O2Installed = c.o2, LELInstalled = c.lel, TOX1Installed = c.tox1, TOX2Installed = c.tox2;
         const ShownList shown = ShowList([] { DR_SB_KP_ShowEventListWindow("Dorrun Event List"); });
-        EXPECT_TRUE(shown.notOnOneLine.isEmpty()) << shown.notOnOneLine.join("\n").toStdString();
+        EXPECT_TRUE(shown.notWhole.isEmpty()) << shown.notWhole.join("\n").toStdString();
         EXPECT_TRUE(shown.screen.contains(shown.window));
         if (shown.outOfView.isEmpty()) continue;
         EXPECT_EQ(shown.window.width(), shown.screen.width()) << shown.outOfView.join("\n").toStdString();
