@@ -38,8 +38,9 @@ void V5_FillDataTablePage(int first, int rows);
 // rows) and shows the data table window modally.
 void V5_LoadDataTable(const V5SessionHeader& header, const std::vector<V5DataloggerRecord>& records);
 
-// The data table's export of V5CurrentSession: its installed sensors' columns,
-// the dual sensor's gas before TOX2 when it sits in slot 1.
+// The data table's export of V5CurrentSession: its installed sensors' columns
+// under the table's names, the dual sensor's second gas (TOX3) before TOX2
+// when the dual sensor sits in slot 1.
 TableExportLayout V5_TableExportLayout();
 
 }  // namespace fenlor
