@@ -1,11 +1,13 @@
 #include "platform/MSFlexGrid.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QHeaderView>
 #include <QSet>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/Format.h"
@@ -72,14 +74,15 @@ QFont BoldFontOf(const QWidget& widget) {
 // Every history and every page of a table writes the same texts and forms in
 // the same fonts again and again: each is measured once. Fed ever new texts
 // (times, readings), the grids measure afresh now and then rather than keep
-// every one.
+// every one. The text is laid out in fractions of a pixel: a width rounded
+// down would wrap it onto a second line.
 int Advance(const QFont& font, const QString& text) {
     static QHash<std::pair<QFont, QString>, int> measured;
     constexpr qsizetype MostKept = 4096;
     std::pair<QFont, QString> key{font, text};
     if (const auto kept = measured.constFind(key); kept != measured.constEnd()) return *kept;
     if (measured.size() >= MostKept) measured.clear();
-    const int advance = QFontMetrics(font).horizontalAdvance(text);
+    const int advance = int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
     measured.insert(std::move(key), advance);
     return advance;
 }

@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <algorithm>
+#include <cmath>
 
 #include "core/File_IO.h"
 #include "core/Global.h"
@@ -91,7 +93,13 @@ void frmEventTable::Form_Load() {
     if (DataFileAvailable) mnuFileItem[2]->setEnabled(true);
     const EventListFamily* family = Family();
     mnuFileItem[0]->setEnabled(family && family->Open);
+    WidenToColumns();
     LayOut();
+}
+
+void frmEventTable::WidenToColumns() {
+    // LayOut gives the grid 99 % of the window less its margins.
+    WidenWithinScreen(*this, int(std::ceil((GridWidthForColumns(*grdEvents) + 2 * grdEvents->x()) / 0.99)) + 1);
 }
 
 void frmEventTable::SetupEventGrid(int windowTwips, int gridTwips, int columns, int events) {
@@ -207,6 +215,8 @@ bool frmEventTable::MayLeaveUnsavedData() {
 
 void frmEventTable::showEvent(QShowEvent* event) {
     SetFormIconForType(this, CurrentInstrumentType);
+    // Shown, the window knows the frame the screen must hold beside it.
+    WidenToColumns();
     CenterForm(this);
     QDialog::showEvent(event);
 }

@@ -85,6 +85,10 @@ protected:
 private:
     void Form_Load();
     void LayOut();
+    // The window widened to show every column side by side (never past the
+    // screen), so that no column is cut at the right edge until the user
+    // scrolls.
+    void WidenToColumns();
     // CheckFileSaved's answer: false when the user asked to save and then
     // cancelled the save, so what was to follow does not happen.
     bool MayLeaveUnsavedData();

@@ -12,6 +12,7 @@
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
 #include "views/TablePrint.h"
+#include "views/frmVexaLiteDtable.h"
 #include "views/frmVexaSummary.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace fenlor {
 
@@ -29,6 +31,9 @@ constexpr int MinimumHeight = 5950;
 constexpr int MinimumWidth = 7300;
 constexpr int ButtonWidth = 1300;
 constexpr int ButtonHeight = 375;
+// The frame's and the grid's distance from the window's left and top.
+constexpr int FrameLeft = 60, FrameTop = 60;
+constexpr int GridLeft = 3 * FrameLeft;
 
 int Px(int twips) { return TwipsToPixels(twips); }
 int Tw(int pixels) { return pixels * TwipsPerScreenPixel; }
@@ -127,6 +132,14 @@ void frmKIRODtable::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
+void frmKIRODtable::showEvent(QShowEvent* event) {
+    // The session is shown whole: the window widens to the grid's columns,
+    // as far as the screen allows, so none is cut at the right edge.
+    const int twips = Tw(GridWidthForColumns(*grd_Sessions)) + 2 * GridLeft + 2 * FrameLeft;
+    WidenWithinScreen(*this, Px(int(std::ceil(twips / 0.99))) + 1);
+    QDialog::showEvent(event);
+}
+
 void frmKIRODtable::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     LayOut();
@@ -140,11 +153,10 @@ void frmKIRODtable::LayOut() {
         resize(std::max(width(), Px(MinimumWidth)), std::max(height(), Px(MinimumHeight)));
         return;
     }
-    const int frameLeft = 60, frameTop = 60;
-    const int frameHeight = Tw(height()) - 17 * frameTop;
-    const int frameWidth = int(Tw(width()) * 0.99) - 2 * frameLeft;
-    fra_Data_Table->setGeometry(TwipsRect(frameLeft, frameTop, frameWidth, frameHeight));
-    const int gridTop = 2 * frameTop + 200, gridLeft = 3 * frameLeft;
+    const int frameHeight = Tw(height()) - 17 * FrameTop;
+    const int frameWidth = int(Tw(width()) * 0.99) - 2 * FrameLeft;
+    fra_Data_Table->setGeometry(TwipsRect(FrameLeft, FrameTop, frameWidth, frameHeight));
+    const int gridTop = 2 * FrameTop + 200, gridLeft = GridLeft;
     const int gridHeight = frameHeight - 1650, gridWidth = frameWidth - 2 * gridLeft;
     grd_Sessions->setGeometry(TwipsRect(gridLeft, gridTop, gridWidth, gridHeight));
     const int below = gridTop + gridHeight + 50;
@@ -153,8 +165,8 @@ void frmKIRODtable::LayOut() {
     lbl_Num_Of_Records_Value->setGeometry(TwipsRect(gridRight - valueWidth, below, valueWidth, 255));
     const int countWidth = Tw(lbl_Num_Of_Records->sizeHint().width()) + 60;
     lbl_Num_Of_Records->setGeometry(TwipsRect(gridRight - valueWidth - countWidth, below, countWidth, 255));
-    lbl_AlarmCondiction->move(Px(2 * frameLeft), Px(below));
-    lbl_TWA_AVE_Warning->move(Px(2 * frameLeft), lbl_AlarmCondiction->geometry().bottom() + Px(50));
+    lbl_AlarmCondiction->move(Px(2 * FrameLeft), Px(below));
+    lbl_TWA_AVE_Warning->move(Px(2 * FrameLeft), lbl_AlarmCondiction->geometry().bottom() + Px(50));
     fra_CB_Buttons->move(Px(gridRight) - fra_CB_Buttons->width(), Px(below + 255 + 50));
 }
 

@@ -46,6 +46,7 @@ public:
     QAction* mnuOptions = nullptr;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // Closed (not hidden by Back), the window is unloaded: the next table is built anew.
     void closeEvent(QCloseEvent* event) override;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QStyle>
 
@@ -128,7 +131,11 @@ TEST(MSFlexGrid, ColumnsWidenToShowTheirTextsWhole) {
     QFont bold = grid.font();
     bold.setBold(true);
     const int cellMargins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 1;
-    const auto needs = [&](const QString& text) { return QFontMetrics(bold).horizontalAdvance(text) + cellMargins; };
+    // Texts are laid out in fractions of a pixel: a part pixel counts whole.
+    const auto advance = [](const QFont& font, const QString& text) {
+        return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+    };
+    const auto needs = [&](const QString& text) { return advance(bold, text) + cellMargins; };
     for (int col : {1, 2, 3}) grid.SetColWidth(col, 300);
     grid.SetColWidth(3, 1);  // hidden
     const int given = grid.columnWidth(0);
@@ -150,8 +157,7 @@ TEST(MSFlexGrid, ColumnsWidenToShowTheirTextsWhole) {
     const int headingMargins = 2 * grid.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid.horizontalHeader());
     QFont heading = grid.horizontalHeader()->font();
     heading.setBold(true);
-    EXPECT_EQ(grid.columnWidth(1),
-              QFontMetrics(heading).horizontalAdvance("A Heading Wider Than Its Cells") + headingMargins);
+    EXPECT_EQ(grid.columnWidth(1), advance(heading, "A Heading Wider Than Its Cells") + headingMargins);
 }
 
 // A page written again with redraw off fits only the columns it changed: a

@@ -67,6 +67,45 @@ QStringList CellTexts(int base, std::initializer_list<int> columns) {
     return texts;
 }
 
+// The words of the table that stand outside the rules drawn across it, one
+// line a word: on each page, the words between the first rule and the last
+// must lie between the left and right ends of the shortest of them. A rule
+// is a line that starts where the page's leftmost line starts (the lines
+// under the group captions start further in).
+QStringList WordsOutsideTheRules(const PrintedReport& report) {
+    constexpr double Slack = 0.5;
+    QStringList faults;
+    for (int page = 0; page < int(report.Pages.size()); ++page) {
+        std::vector<QRectF> rules;
+        for (const PlacedField& frame : report.Frames)
+            if (frame.Page == page && frame.Template == u"line" && frame.Rect.height() == 0) rules.push_back(frame.Rect);
+        if (rules.empty()) continue;
+        const double left = std::min_element(rules.begin(), rules.end(), [](const QRectF& a, const QRectF& b) {
+                                return a.left() < b.left();
+                            })->left();
+        std::erase_if(rules, [left](const QRectF& rule) { return rule.left() > left + Slack; });
+        double right = rules.front().right(), top = rules.front().top(), bottom = rules.front().top();
+        for (const QRectF& rule : rules) {
+            right = std::min(right, rule.right());
+            top = std::min(top, rule.top());
+            bottom = std::max(bottom, rule.top());
+        }
+        for (const PdfWord& word : report.Words) {
+            const double y = word.Box.center().y();
+            if (word.Page != page || y < top || y > bottom) continue;
+            if (word.Box.left() < left - Slack || word.Box.right() > right + Slack)
+                faults << QStringLiteral("page %1: \"%2\" stands at %3 to %4, the rules run from %5 to %6")
+                              .arg(page + 1)
+                              .arg(word.Text)
+                              .arg(word.Box.left(), 0, 'f', 1)
+                              .arg(word.Box.right(), 0, 'f', 1)
+                              .arg(left, 0, 'f', 1)
+                              .arg(right, 0, 'f', 1);
+        }
+    }
+    return faults;
+}
+
 class PrintedTables : public PrintedLayout {
 protected:
     ~PrintedTables() override {
@@ -82,6 +121,8 @@ protected:
         const PrintedReport report = Print(design, tables);
         ExpectSound(report, design);
         ExpectWhole(report, design, texts);
+        const QStringList outside = WordsOutsideTheRules(report);
+        EXPECT_TRUE(outside.isEmpty()) << design.toStdString() << ":\n" << outside.join('\n').toStdString();
     }
 
 private:
@@ -124,16 +165,24 @@ TEST_F(PrintedTables, VexaLiteAndHalvex3) {
         }
 }
 
+// With the dual sensor's second gas and without it: the three TOX groups
+// print under the names the table's headings give them.
 TEST_F(PrintedTables, Vexa5) {
     const PrintedSession session = LongestSession();
-    const V5Logged longest = LongestVexa5Session();
-    V5CurrentSession = longest.sessions[1];
-    V5_BuildTableModel(longest.sessions[1], longest.records);
-    KeepLastPoints(1);
-    ExpectPrintedWhole("Vexa5tab.rpt",
-                       {{V5_LabelsTable(), {V5_TableLabelsRow(session)}}, {V5_IntervalTable(), V5_TableIntervalRows(session)}},
-                       SessionTexts(1) + CellTexts(1, {2, 3, 4, 5, 7, 13, 15, 16, 17, 18, 23, 35}) + ColdestTexts +
-                           QStringList{"3276.7\u00A9*", "R 3276.7", "299.9\u00A9*", "3276\u00A9*", "L 32767%v", "DB LB 12.7"});
+    for (const bool dual : {true, false}) {
+        SCOPED_TRACE(dual ? "dual sensor" : "no dual sensor");
+        V5Logged longest = LongestVexa5Session();
+        if (!dual) longest.sessions[1].TOX2Name = Longest::WidestBytes(5);
+        V5CurrentSession = longest.sessions[1];
+        V5_BuildTableModel(longest.sessions[1], longest.records);
+        KeepLastPoints(1);
+        ExpectPrintedWhole(
+            "Vexa5tab.rpt",
+            {{V5_LabelsTable(), {V5_TableLabelsRow(session)}}, {V5_IntervalTable(), V5_TableIntervalRows(session)}},
+            SessionTexts(1) + CellTexts(1, {2, 3, 4, 5, 7, 13, 15, 16, 17, 18, 23, 35}) + ColdestTexts +
+                QStringList{"3276.7\u00A9*", "R 3276.7", "299.9\u00A9*", "3276\u00A9*", "L 32767%v", "DB LB 12.7",
+                            "TOX1", "TOX2", "TOX3"});
+    }
 }
 
 TEST_F(PrintedTables, VexaUltra) {
@@ -207,8 +256,12 @@ TEST_F(PrintedTables, KiroUltra) {
                                    CellTexts(0, {13, 15, 16, 17}) + QStringList{oxygen ? "299.9*" : "3276.7*"});
             // STEL over its level; the TWA of the whole session over eight
             // hours, the widest number the table prints.
-            if (!oxygen && interval == 60) EXPECT_EQ(TableColumnCells[15][PrintedPoints - 2].Text, "3276.7*");
-            if (!oxygen && interval == 900) EXPECT_EQ(TableColumnCells[17][PrintedPoints - 1].Text, "308829.0*");
+            if (!oxygen && interval == 60) {
+                EXPECT_EQ(TableColumnCells[15][PrintedPoints - 2].Text, "3276.7*");
+            }
+            if (!oxygen && interval == 900) {
+                EXPECT_EQ(TableColumnCells[17][PrintedPoints - 1].Text, "308829.0*");
+            }
         }
 }
 

@@ -232,6 +232,14 @@ void V5_BuildTableModel(const V5SessionHeader& header, const std::vector<V5Datal
     TableDataReady = true;
 }
 
+QString V5_TableToxName(V5Gas gas) {
+    switch (gas) {
+        case V5Gas::TOX2: return QStringLiteral("TOX2");
+        case V5Gas::TOX3: return QStringLiteral("TOX3");
+        default: return QStringLiteral("TOX1");
+    }
+}
+
 void V5_BuildDataTableHeader(const V5SessionHeader& s) {
     const auto shown = [](bool present, int width) { return present ? width : 1; };
     const bool o2 = V5_IsO2Installed(s.SensorFlags), lel = V5_IsLELInstalled(s.SensorFlags);
@@ -251,7 +259,7 @@ void V5_BuildDataTableHeader(const V5SessionHeader& s) {
     };
     const auto toxColumns = [&](V5Gas gas, bool present) {
         for (int text : {583, 573, 361, 362})
-            columns.push_back({V5_GasName(s, gas) + " " + UIText(text), shown(present, 1000)});
+            columns.push_back({V5_TableToxName(gas) + " " + UIText(text), shown(present, 1000)});
     };
     const auto later = LaterToxGroups(s);
     toxColumns(V5Gas::TOX1, V5_IsTOX1Installed(s.SensorFlags));
@@ -309,7 +317,7 @@ TableExportLayout V5_TableExportLayout() {
     const QString o2 = V5_GasName(s, V5Gas::O2);
     const QString lel = V5_ReadsMethane(s) ? QStringLiteral("CH4") : UIText(360);
     const auto tox = [&](V5Gas gas, std::array<int, 5> widths) {
-        return ToxExportColumns(V5_GasName(s, gas), ToxBaseSlot(gas), widths, false);
+        return ToxExportColumns(V5_TableToxName(gas), ToxBaseSlot(gas), widths, false);
     };
     const ExportGroup tox2{V5_IsTOX2Installed(s.SensorFlags), tox(V5Gas::TOX2, {8, 0, 7, 8, 7})};
     const ExportGroup tox3{V5_DualToxSlot(s) != 0, tox(V5Gas::TOX3, {8, 0, 7, 8, 7})};

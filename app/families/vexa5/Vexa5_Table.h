@@ -1,4 +1,5 @@
 #pragma once
+#include "families/vexa5/Vexa5_Scaling.h"
 #include "families/vexa5/Vexa5_Sessions.h"
 #include "views/TableExport.h"
 
@@ -22,6 +23,11 @@ double V5_RecordBatteryVolts(qint32 tempBatteryWord);
 // TableDataReady.
 void V5_BuildTableModel(const V5SessionHeader& header, const std::vector<V5DataloggerRecord>& records);
 
+// The names the table gives its TOX groups in its headings, export and
+// print: "TOX1", "TOX2" and "TOX3", whatever gases the session logged. They
+// stay inside the table; every other view keeps the session's gas names.
+QString V5_TableToxName(V5Gas gas);
+
 // Headings and widths of the grid's 25 columns for `header`.
 void V5_BuildDataTableHeader(const V5SessionHeader& header);
 
@@ -32,8 +38,9 @@ void V5_FillDataTablePage(int first, int rows);
 // rows) and shows the data table window modally.
 void V5_LoadDataTable(const V5SessionHeader& header, const std::vector<V5DataloggerRecord>& records);
 
-// The data table's export of V5CurrentSession: its installed sensors' columns,
-// the dual sensor's gas before TOX2 when it sits in slot 1.
+// The data table's export of V5CurrentSession: its installed sensors' columns
+// under the table's names, the dual sensor's second gas (TOX3) before TOX2
+// when the dual sensor sits in slot 1.
 TableExportLayout V5_TableExportLayout();
 
 }  // namespace fenlor

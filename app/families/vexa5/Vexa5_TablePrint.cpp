@@ -6,6 +6,7 @@
 #include "core/Utilities.h"
 #include "families/vexa5/Vexa5.h"
 #include "families/vexa5/Vexa5_Scaling.h"
+#include "families/vexa5/Vexa5_Table.h"
 #include "platform/RuntimeError.h"
 #include "reports/ReportJob.h"
 #include "views/TablePrint.h"
@@ -77,9 +78,9 @@ ReportRow V5_TableLabelsRow(const PrintedSession& session) {
 std::vector<ReportRow> V5_TableIntervalRows(const PrintedSession& session) {
     // The session's values, the same in every row.
     const ReportRow repeated = {
-        {"TOX1_Name", OrBlank(GasNameTOX1)},
-        {"TOX2_Name", OrBlank(GasNameTOX2)},
-        {"TOX3_Name", OrBlank(GasNameTOX3)},
+        {"TOX1_Name", V5_TableToxName(V5Gas::TOX1)},
+        {"TOX2_Name", V5_TableToxName(V5Gas::TOX2)},
+        {"TOX3_Name", V5_TableToxName(V5Gas::TOX3)},
         {"Serial_Num", session.Serial},
         {"User_ID", OrBlank(session.User)},
         {"Location", OrBlank(session.Location)},

@@ -2,13 +2,19 @@
 // summary's Events button and the downloads load it.
 #include <gtest/gtest.h>
 
+#include <QScreen>
+
 #include "core/Global.h"
 #include "core/UITexts.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Kiro.h"
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro_KiroSummary.h"
 #include "platform/Forms.h"
 #include "platform/MSFlexGrid.h"
+#include "support/GridTexts.h"
+#include "support/LongestSessions.h"
 #include "support/Responders.h"
+#include "support/TextFit.h"
 #include "views/SessionViews.h"
 #include "views/frmEventTable.h"
 
@@ -152,6 +158,79 @@ TEST_F(KiroEventListTest, CloseUnloadsTheList) {
     frmEventTable& list = LoadedForm<frmEventTable>();
     list.CB_Click(0);
     EXPECT_FALSE(IsLoaded<frmEventTable>());
+}
+
+// What the user sees of a list as it opens: the columns he must scroll
+// sideways to, the texts not shown whole (on one line), where the window
+// stands and the room its screen has.
+struct ShownList {
+    QStringList outOfView, notWhole;
+    QRect window, screen;
+};
+
+ShownList ShowList(const std::function<void()>& open) {
+    ShownList shown;
+    ModalResponderScope answer([&](QDialog& dialog) {
+        if (auto* list = qobject_cast<frmEventTable*>(&dialog)) {
+            shown.outOfView = ColumnsOutOfView(*list->grdEvents);
+            shown.notWhole = TextsNotOnOneLine(*list->grdEvents) + TextsThatDoNotFit(*list);
+            shown.window = list->frameGeometry();
+            shown.screen = list->screen()->availableGeometry();
+        }
+        return 0;
+    });
+    open();
+    return shown;
+}
+
+// The widest the Kiro lists get: a CO2 sensor in steps of ten ppm, or
+// methane on a KiroVision, events of the longest duration at the largest
+// readings on the widest dates.
+TEST_F(KiroEventListTest, EveryColumnShowsWholeWithoutScrollingSideways) {
+    struct Case {
+        const char* what;
+        int model;
+        qint32 sensor;
+        quint8 option;
+    };
+    for (const Case& c : {Case{"KiroLtd", KiroLtdModel, 15, 0}, Case{"KiroPro", KiroProModel, 15, 0},
+                          Case{"KiroVision EX", KiroVisionEXModel, 15, 0},
+                          Case{"KiroVision EX on methane", KiroVisionEXModel, 13, 1},
+                          Case{"KiroVision IR", KiroVisionIRModel, 15, 0}}) {
+        SCOPED_TRACE(c.what);
+        KPUnit.SensorType = c.sensor;
+        KPUnit.OptionBytes = {c.option, 0x00};
+        KPEvents.assign(4, LongestKiroEvent());
+        CurrentInstrumentType = qint16(c.model);
+        const ShownList shown = ShowList([&] { KP_KVL_KVR_ShowEventList(GetInstrumentName(c.model)); });
+        EXPECT_TRUE(shown.outOfView.isEmpty()) << shown.outOfView.join("\n").toStdString();
+        EXPECT_TRUE(shown.notWhole.isEmpty()) << shown.notWhole.join("\n").toStdString();
+        EXPECT_TRUE(shown.screen.contains(shown.window));
+    }
+}
+
+// A Dorrun list widens to its columns as far as its screen allows: with one
+// sensor every column is in view; with more than the screen can hold the
+// window takes the screen's whole width, never more.
+TEST_F(EventListTest, ADorrunListWidensToItsColumnsWithinTheScreen) {
+    DREvents.assign(3, LongestDorrunEvent());
+    EventCount = 2;
+    GasNameTOX1 = "CO";
+    GasNameTOX2 = "H2S";
+    CurrentInstrumentType = DorrunModel;
+    struct Case {
+        const char* what;
+        bool o2, lel, tox1, tox2;
+    };
+    for (const Case& c : {Case{"H2S alone", false, false, false, true}, Case{"all four", true, true, true, true}}) {
+        SCOPED_TRACE(c.what);
+        O2Installed = c.o2, LELInstalled = c.lel, TOX1Installed = c.tox1, TOX2Installed = c.tox2;
+        const ShownList shown = ShowList([] { DR_SB_KP_ShowEventListWindow("Dorrun Event List"); });
+        EXPECT_TRUE(shown.notWhole.isEmpty()) << shown.notWhole.join("\n").toStdString();
+        EXPECT_TRUE(shown.screen.contains(shown.window));
+        if (shown.outOfView.isEmpty()) continue;
+        EXPECT_EQ(shown.window.width(), shown.screen.width()) << shown.outOfView.join("\n").toStdString();
+    }
 }
 
 }  // namespace

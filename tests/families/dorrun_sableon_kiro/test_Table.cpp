@@ -12,6 +12,7 @@
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_TableExport.h"
 #include "platform/Forms.h"
 #include "platform/MSFlexGrid.h"
+#include "support/GridTexts.h"
 #include "support/Responders.h"
 #include "views/SessionViews.h"
 #include "views/frmVexaLiteDtable.h"
@@ -178,6 +179,36 @@ TEST_F(FamilyTables, KiroCellsDivideMethaneAndMarkTheBattery) {
         EXPECT_EQ(Cell(16).Text, c.average);
         EXPECT_EQ(TableTimes[1], "12:02:00 PM");
     }
+}
+
+// A KiroVision EX reading methane in alarm before its battery died: each
+// reading shows on one line in a column as wide as its text.
+TEST_F(FamilyTables, AKiroVisionMethaneReadingShowsOnOneLine) {
+    KPSessions.assign(2, {});
+    KPSessions[1].PointCount = 2;
+    KPSessions[1].Interval = 60;
+    KPSessions[1].StopTime = QDateTime(QDate(2013, 2, 1), QTime(12, 3), Qt::UTC);
+    KPSessions[1].OptionBytes = {0x01, 0x00};
+    KPSessions[1].SensorType = 13;
+    KPDataloggerRecords.assign(3, {});
+    KPDataloggerRecords[1] = {1, 0x82, 980, 700, 980};  // danger alarm and dead battery
+    KPDataloggerRecords[2] = {1, 0x82, 700, 700, 980};
+    KPTotalRecordCount = 2;
+    CurrentInstrumentType = KiroVisionEXModel;
+    QStringList cells, faults;
+    ModalResponderScope answer([&](QDialog& dialog) {
+        MSFlexGrid& grid = *static_cast<frmVexaLiteDtable&>(dialog).grd_Sessions;
+        for (int col = 3; col <= 5; ++col) cells << grid.TextMatrix(1, col);
+        faults = TextsNotOnOneLine(grid);
+        return 0;
+    });
+    KP_KVL_KVR_LoadDataTable(KiroVisionEXModel, KPSessions[1], 1);
+    EXPECT_EQ(cells, QStringList({"4.90*DBS", "3.50*DBS", "4.90DBS"}));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    KPSessions.assign(KPMaxSessions + 1, {});
+    KPDataloggerRecords.assign(KPMaxRecords + 1, {});
+    KPTotalRecordCount = 0;
+    CurrentInstrumentType = 0;
 }
 
 TEST_F(FamilyTables, WindowPagesFiveHundredPointsAtATime) {

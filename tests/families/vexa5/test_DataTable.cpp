@@ -1,5 +1,6 @@
 // The Vexa 5 data table: its model cell by cell, its grid and its pages.
 #include "core/Global.h"
+#include "core/Settings.h"
 #include "link/Instrument_IO_Codec.h"
 #include "families/vexa5/Vexa5.h"
 #include "families/vexa5/Vexa5TestSessions.h"
@@ -10,7 +11,9 @@
 #include "views/SessionViews.h"
 #include "views/frmVexaLiteDtable.h"
 
+#include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -201,16 +204,25 @@ TEST_F(Vexa5DataTable, PagesHoldAtMost500Points) {
     }
 }
 
-TEST_F(Vexa5DataTable, ADualSensorInSlot1ShowsItsGasSecond) {
+// The TOX groups are headed by their channel, the dual sensor's second gas
+// as TOX3; the session's gas names stay as the summary set them, for the
+// views that name the gases.
+TEST_F(Vexa5DataTable, ADualSensorInSlot1ShowsItsGroupSecond) {
     V5DataloggerRecord r;
     r.TOX1Peak = 11;
     r.TOX2Peak = 22;
     r.TOX3Peak = 33;
+    GasNameTOX1 = "CO";
+    GasNameTOX2 = "SO2";
+    GasNameTOX3 = "H2S";
     const ShownTable shown = ShowTable(Session(2, {"COX  ", "100001", "SO2  ", "200002", "H2S  "}, r));
     ASSERT_EQ(shown.headings.size(), 25);
-    EXPECT_EQ(shown.headings[9], "CO Peak");
-    EXPECT_EQ(shown.headings[13], "H2S Peak");
-    EXPECT_EQ(shown.headings[17], "SO2 Peak");
+    EXPECT_EQ(shown.headings[9], "TOX1 Peak");
+    EXPECT_EQ(shown.headings[11], "TOX1 STEL");
+    EXPECT_EQ(shown.headings[13], "TOX3 Peak");
+    EXPECT_EQ(shown.headings[17], "TOX2 Peak");
+    EXPECT_EQ(shown.headings[20], "TOX2 TWA");
+    EXPECT_EQ(QStringList({GasNameTOX1, GasNameTOX2, GasNameTOX3}), QStringList({"CO", "SO2", "H2S"}));
     EXPECT_EQ(shown.firstRow[9], "1");
     EXPECT_EQ(shown.firstRow[13], "3");
     EXPECT_EQ(shown.firstRow[17], "2.2");
@@ -243,18 +255,73 @@ TEST_F(Vexa5DataTable, ExportPutsTheDualSensorsGasBeforeTOX2InSlot1) {
     for (const QString separator : {"\t", ","}) {
         SCOPED_TRACE(separator.toStdString());
         const auto [headings, values] = ExportedLines(separator);
-        const QStringList expected = {"Date:",    "Runtime", "Pump",     "O2_Min",  "O2_Max",  "O2_Avg",
-                                      "LEL_Peak", "LEL_Avg", "CO_Peak",  "CO_Avg",  "CO_STEL", "CO_TWA",
-                                      "H2S_Peak", "H2S_Avg", "H2S_STEL", "H2S_TWA", "SO2_Peak", "SO2_Avg",
-                                      "SO2_STEL", "SO2_TWA", "°F",       "°C",      "Batt (V)"};
-        ASSERT_GE(headings.size(), expected.size());
-        for (qsizetype i = 0; i < expected.size(); ++i) EXPECT_TRUE(headings[i].contains(expected[i])) << i;
+        const QStringList expected = {"Date:",     "Runtime",   "Pump",      "O2_Min",    "O2_Max",    "O2_Avg",
+                                      "LEL_Peak",  "LEL_Avg",   "TOX1_Peak", "TOX1_Avg",  "TOX1_STEL", "TOX1_TWA",
+                                      "TOX3_Peak", "TOX3_Avg",  "TOX3_STEL", "TOX3_TWA",  "TOX2_Peak", "TOX2_Avg",
+                                      "TOX2_STEL", "TOX2_TWA",  "°F",        "°C",        "Batt (V)"};
+        EXPECT_EQ(headings, expected);
         ASSERT_GE(values.size(), 17);
         EXPECT_EQ(values[6].toStdString(), "99");     // LEL 999 cut, as the summary and table show it
         EXPECT_EQ(values[8].toStdString(), "3.55");   // CO by its X serial
         EXPECT_EQ(values[12].toStdString(), "0.47");  // H2S follows slot 1's serial
         EXPECT_EQ(values[16].toStdString(), "4.7");   // SO2 in tenths
     }
+}
+
+// The export the user writes from the table window's Export button: the TOX
+// groups under the table's names, every field padded as laid out, byte for
+// byte; the session's gas names stay as they were.
+TEST_F(Vexa5DataTable, ExportFromTheWindowNamesTheToxGroupsAsTheTableDoes) {
+    const auto settings = std::tuple{FileExportType, ExportAlarmLegend, WriteDirectory};
+    FileExportType = 1;
+    ExportAlarmLegend = false;
+    CurrentDataFilePath.clear();
+    CurrentInstrumentType = 5;
+    CurrentSessionIndex = 1;
+    SessionStartedText = "03/10/25 11:57:00";
+    SessionCompletedText = "03/10/25 12:00:00";
+    GasNameTOX1 = "CO";
+    GasNameTOX2 = "H2S";
+    GasNameTOX3.clear();
+    V5DataloggerRecord r;
+    r.O2Low = 195, r.O2Peak = 209, r.O2Average = 201;
+    r.LELPeak = 57, r.LELAverage = 40;
+    r.TOX1Peak = 120, r.TOX1Average = 20, r.TOX1STEL = 30, r.TOX1TWA = 10;
+    r.TOX2Peak = 70, r.TOX2Average = 10, r.TOX2STEL = 20, r.TOX2TWA = 40;
+    const Logged l = Session(2, {}, r);
+    SessionPointCount = 2;
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath("table.txt");
+    test::MsgBoxRecorder boxes;
+    test::FileDialogScope dialog([&](const FileDialogRequest&) { return path; });
+    test::ModalResponderScope answer([](QDialog& window) {
+        if (auto* table = qobject_cast<frmVexaLiteDtable*>(&window)) table->CB[0]->click();
+        return 0;
+    });
+    V5Sessions = {V5SessionHeader{}, l.header};
+    V5_LoadDataTable(l.header, l.records);
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray expected =
+        "Type: \tVexa 5\r\n"
+        "Serial #: \t\r\n"
+        "Filename: \t\r\n"
+        "Start: \t03/10/25 11:57:00\r\n"
+        "End: \t03/10/25 12:00:00\r\n"
+        "\r\n"
+        "Date:\tRuntime\tPump\tO2_Min\tO2_Max\tO2_Avg\tLEL_Peak\tLEL_Avg\tTOX1_Peak\tTOX1_Avg\tTOX1_STEL\t"
+        "TOX1_TWA\tTOX2_Peak\tTOX2_Avg\tTOX2_STEL\tTOX2_TWA\t\xB0" "F\t\xB0" "C\tBatt (V)\r\n"
+        " 03/10/25 11:58:00\t00:01:00\t     \t   19.5\t   20.9\t   20.1\t         5\t        4\t"
+        "      12\t      2\t       3\t       1\t        7\t       1\t        2\t       4\t   69\t 20.6\t  3.5\r\n"
+        " 03/10/25 11:59:00\t00:02:00\t     \t   19.5\t   20.9\t   20.1\t         5\t        4\t"
+        "      12\t      2\t       3\t       1\t        7\t       1\t        2\t       4\t   69\t 20.6\t  3.5\r\n";
+    EXPECT_EQ(file.readAll(), expected);
+    EXPECT_EQ(QStringList({GasNameTOX1, GasNameTOX2, GasNameTOX3}), QStringList({"CO", "H2S", ""}));
+    std::tie(FileExportType, ExportAlarmLegend, WriteDirectory) = settings;
+    SessionPointCount = 0;
+    CurrentInstrumentType = 0;
 }
 
 }  // namespace

@@ -190,8 +190,8 @@ TEST_F(Vexa5Printing, EveryPointPrintsItsCellsAsTheTableShowsThem) {
         EXPECT_EQ(Field(row, "TOX3_Stel"), TableColumnCells[25][p].Text.trimmed());
         EXPECT_EQ(Field(row, "Temp_F"), "69°");
         EXPECT_EQ(Field(row, "Battery"), "3.5");
-        EXPECT_EQ(Field(row, "TOX1_Name"), "CO");
-        EXPECT_EQ(Field(row, "TOX3_Name"), "H2S");
+        EXPECT_EQ(Field(row, "TOX1_Name"), "TOX1");  // the table's own names
+        EXPECT_EQ(Field(row, "TOX3_Name"), "TOX3");
         EXPECT_EQ(Field(row, "Serial_Num"), "4321");
     }
     EXPECT_EQ(Field(rows[0], "TOX1"), "1.01");  // hundredths by the "X" serial
