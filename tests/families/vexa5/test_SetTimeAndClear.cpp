@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                        [](Vexa5Instrument& v) { v.base().injectBlockFault(Fault::CorruptBlock, 1, 6); },
                        {"UC", "EX"}, 0, "O2 Sensor Data from Vexa 5 not received"},
         SetTimeFailure{"UnitFrameNeverTaken", [](Vexa5Instrument& v) { v.nakFrames(3); }, {"UC", "EX"}, 3,
-                       "Nothing was written to the instrument."},
+                       "Sent but not acknowledged, so it may have been written: the unit data."},
         SetTimeFailure{"SensorFrameNeverTaken",
                        [](Vexa5Instrument& v) {
                            // The unit frame is taken, the O2 frame never.
@@ -202,7 +202,9 @@ INSTANTIATE_TEST_SUITE_P(
                                                                    : sim::DockedInstrument::Ack;
                            });
                        },
-                       {"UC", "EX"}, 4, "before the upload stopped: the unit data."}),
+                       {"UC", "EX"}, 4,
+                       "before the upload stopped: the unit data.\r\nSent but not acknowledged, so it may have "
+                       "been written: the O2 sensor data."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Clear ----
