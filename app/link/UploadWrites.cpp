@@ -16,14 +16,14 @@ QString UploadWrittenText(const QStringList& acknowledged, const QString& unansw
     return lines.join(QStringLiteral("\r\n"));
 }
 
-UploadWrites::UploadWrites(frmDownload& window) : window_(window) {}
+UploadWrites::UploadWrites(frmDownload& window, CancelOnceWriting cancel) : window_(window), cancel_(cancel) {}
 
 UploadWrites::~UploadWrites() {
     if (holding_) window_.CB_Cancel->setEnabled(cancelWasEnabled_);
 }
 
 void UploadWrites::Writing() {
-    if (holding_) return;
+    if (holding_ || cancel_ == CancelOnceWriting::Honoured) return;
     holding_ = true;
     cancelWasEnabled_ = window_.CB_Cancel->isEnabled();
     window_.CB_Cancel->setEnabled(false);

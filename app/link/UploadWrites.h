@@ -14,19 +14,24 @@ class frmDownload;
 // Every family names its blocks ("the unit data", "block 3 (O2)" ...).
 QString UploadWrittenText(const QStringList& acknowledged, const QString& unanswered);
 
-// The blocks an upload has put on the line, as its messages name them.
-// From its first write an upload finishes or fails, since an instrument left
-// with half a configuration is worse off than with either: the search-results
-// window's Cancel control is held off (shown, not enabled) from that write
-// until the upload ends, when this goes out of scope.
+// Whether Cancel still counts once an upload has written. A configuration
+// upload finishes or fails from its first write, since an instrument left
+// with half a configuration is worse off than with either; Set Time, which
+// gives the blocks back as read but for the clock, stays cancellable.
+enum class CancelOnceWriting { HeldOff, Honoured };
+
+// The blocks an upload has put on the line, as its messages name them. When
+// Cancel is held off, the search-results window's Cancel control is shown but
+// not enabled from the first write until the upload ends, when this goes out
+// of scope.
 class UploadWrites {
 public:
-    explicit UploadWrites(frmDownload& window);
+    explicit UploadWrites(frmDownload& window, CancelOnceWriting cancel = CancelOnceWriting::HeldOff);
     ~UploadWrites();
     UploadWrites(const UploadWrites&) = delete;
     UploadWrites& operator=(const UploadWrites&) = delete;
 
-    // A block is about to go out: from the first on, Cancel is held off.
+    // A block is about to go out: from the first on, Cancel may be held off.
     void Writing();
     // The block went out and the instrument acknowledged it.
     void Acknowledged(const QString& block);
@@ -39,6 +44,7 @@ public:
 
 private:
     frmDownload& window_;
+    const CancelOnceWriting cancel_;
     QStringList acknowledged_;
     QString unanswered_;
     bool holding_ = false;

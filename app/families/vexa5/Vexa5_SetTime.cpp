@@ -58,7 +58,7 @@ bool EndSession(frmDownload& window) {
 
 bool V5_SetTimeUpload(frmDownload& window) {
     TraceLine(UITexts[634] + ModelName + "...", "[]");
-    UploadWrites writes(window);
+    UploadWrites writes(window, CancelOnceWriting::Honoured);
     return V5_UploadUnitAndSensors(window, {ProgressMax, 3, 75, 150, true}, writes);
 }
 

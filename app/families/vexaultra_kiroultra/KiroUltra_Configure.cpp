@@ -109,14 +109,11 @@ bool SendImage(frmDownload& window, UploadWrites& writes, const std::function<st
 // the instrument may now hold, and the port closed.
 KUUploadResult WriteImage(frmDownload& window, const std::function<std::optional<QByteArray>()>& packNow,
                           const QString& model) {
-    UploadWrites writes(window);
-    const auto failed = [&writes] {
-        return writes.AnyWritten() ? KUUploadResult::MayBeWritten : KUUploadResult::NothingWritten;
-    };
     if (KU_Connect(window) != 1) {
         FailUpload(window, model);
-        return failed();
+        return KUUploadResult::NothingWritten;
     }
+    UploadWrites writes(window);
     if (SendImage(window, writes, packNow, model)) {
         TraceLine(model + " " + UITexts[710] + "...", "<>");
         KU_EndOperation(window);
@@ -126,7 +123,7 @@ KUUploadResult WriteImage(frmDownload& window, const std::function<std::optional
         ReportDockedFailure(UITexts[998] + "\r\n\r\n" + writes.Text(), ProgramTitle);
         FailUpload(window, model);
     }
-    return failed();
+    return writes.AnyWritten() ? KUUploadResult::MayBeWritten : KUUploadResult::NothingWritten;
 }
 
 }  // namespace

@@ -299,7 +299,8 @@ std::optional<QString> VU_FieldOutOfRange() {
 }
 
 bool VU_ConfigurationUpload(frmDownload& window, bool sendLists) {
-    UploadWrites writes(window);
+    // Set Time, which sends no lists, stays cancellable.
+    UploadWrites writes(window, sendLists ? CancelOnceWriting::HeldOff : CancelOnceWriting::Honoured);
     window.ShowDownloadProgressBar(VUModelName, 1);
     Status(window, Black, " Sending UNIT and SENSOR Data to " + VUModelName + "...", "[]");
     if (const std::optional<QString> field = VU_FieldOutOfRange())

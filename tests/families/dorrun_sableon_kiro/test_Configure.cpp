@@ -301,7 +301,7 @@ TEST_F(ConfigureTest, CancelIsHeldOffFromTheFirstWriteToTheEnd) {
     QList<bool> pressable;
     for (int write = 1; write <= 5; ++write)
         When("WAE", [this, &pressable] {
-            pressable << (window->CB_Cancel->isVisible() && window->CB_Cancel->isEnabled());
+            pressable << (!window->CB_Cancel->isHidden() && window->CB_Cancel->isEnabled());
             window->CB_Cancel->click();
         }, write);
     Configure(Upload);

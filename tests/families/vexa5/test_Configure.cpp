@@ -236,10 +236,10 @@ std::vector<test::DockedInterruption> Interruptions() {
     cases.push_back({.name = "SilentAtTheLocationList",
                      .endAtFrame = 6,
                      .frames = 7,
-                     .boxEnd = "Could NOT send LOCATION List to Vexa 5...\r\n\r\nWritten to the instrument before the "
-                               "upload stopped: the unit data, the O2 sensor data, the LEL sensor data, the TOX1 sensor "
-                               "data, the TOX2 sensor data.\r\nSent but not acknowledged, so it may have been written: "
-                               "the location list."});
+                     .boxEnd = "Could NOT send LOCATION List to Vexa 5...\r\n\r\nWritten to the instrument before "
+                               "the upload stopped: the unit data, the O2 sensor data, the LEL sensor data, the TOX1 "
+                               "sensor data, the TOX2 sensor data.\r\nSent but not acknowledged, so it may have been "
+                               "written: the location list."});
     return cases;
 }
 

@@ -383,7 +383,7 @@ TEST_F(ConfigureTest, CancelAfterTheFirstWriteLetsTheUploadFinish) {
     Prepare(Halvex3Config(), 3);
     bool pressable = true;
     When(Write(1), [this, &pressable] {
-        pressable = window->CB_Cancel->isVisible() && window->CB_Cancel->isEnabled();
+        pressable = !window->CB_Cancel->isHidden() && window->CB_Cancel->isEnabled();
         window->CB_Cancel->click();
     });
     Configure(Upload);

@@ -24,6 +24,7 @@
 #include "support/Responders.h"
 
 #include <QTimer>
+#include <optional>
 #include <QToolButton>
 
 using namespace fenlor;
@@ -258,7 +259,8 @@ TEST_F(KiroUltraConfigureTest, AnUnansweredImageFailsRedWithThePortClosed) {
 // the image leaves it possibly written.
 struct Interruption {
     const char* name;
-    std::function<void(KiroUltraInstrument&, frmDownload&, bool& pressable)> arrange;
+    // Sets the instrument up; a Cancel press records whether it could be pressed.
+    std::function<void(KiroUltraInstrument&, frmDownload&, std::optional<bool>& pressable)> arrange;
     QList<int> commands;  // what the instrument heard
     int images;           // the images it took
     QString told;         // how the message ends; empty: the upload succeeds
@@ -270,20 +272,25 @@ class KiroUltraInterruptedUpload : public KiroUltraConfigureTest, public ::testi
 TEST_P(KiroUltraInterruptedUpload, SaysWhatTheInstrumentMayHold) {
     const Interruption& c = GetParam();
     Hold(CoConfiguration());
-    bool pressable = true;
+    std::optional<bool> pressable;
     c.arrange(ku, *window, pressable);
     Configure();
     EXPECT_EQ(ku.commands(), c.commands);
     EXPECT_EQ(ku.configurationsWritten().size(), c.images);
-    if (c.told.isEmpty()) EXPECT_FALSE(pressable);
-    else EXPECT_TRUE(Told(c.told)) << Boxes().join('|').toStdString();
+    // Cancel can be pressed until the image goes, and not after.
+    if (pressable) {
+        EXPECT_EQ(*pressable, c.images == 0);
+    }
+    if (!c.told.isEmpty()) {
+        EXPECT_TRUE(Told(c.told)) << Boxes().join('|').toStdString();
+    }
     EXPECT_EQ(Status().toStdString(), c.status.toStdString());
     EXPECT_TRUE(window->CB_Cancel->isEnabled());
     EXPECT_FALSE(PortOpen());
 }
 
-void PressCancel(frmDownload& window, bool& pressable) {
-    pressable = window.CB_Cancel->isVisible() && window.CB_Cancel->isEnabled();
+void PressCancel(frmDownload& window, std::optional<bool>& pressable) {
+    pressable = !window.CB_Cancel->isHidden() && window.CB_Cancel->isEnabled();
     window.CB_Cancel->click();
 }
 
@@ -291,22 +298,25 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, KiroUltraInterruptedUpload,
     ::testing::Values(
         Interruption{"CancelBeforeTheImage",
-                     [](KiroUltraInstrument& ku, frmDownload& window, bool& pressable) {
+                     [](KiroUltraInstrument& ku, frmDownload& window, std::optional<bool>& pressable) {
                          QObject::connect(&ku, &KiroUltraInstrument::commandHeard, &window,
                                           [w = &window, p = &pressable](int command) {
-                                              if (command == KiroUltraInstrument::WriteConfiguration) PressCancel(*w, *p);
+                                              if (command == KiroUltraInstrument::WriteConfiguration)
+                                                  PressCancel(*w, *p);
                                           });
                      },
                      {75, 93}, 0, " Download Interrupted by User!\r\n\r\nNothing was written to the instrument.",
                      " Download Interrupted by User!"},
         Interruption{"CancelAwaitingTheAnswer",
-                     [](KiroUltraInstrument& ku, frmDownload& window, bool& pressable) {
+                     [](KiroUltraInstrument& ku, frmDownload& window, std::optional<bool>& pressable) {
                          QObject::connect(&ku, &KiroUltraInstrument::configurationHeard, &window,
                                           [w = &window, p = &pressable] { PressCancel(*w, *p); });
                      },
                      {75, 93, 149}, 1, {}, " Upload of New Configuration Complete"},
         Interruption{"LineCutAfterTheImage",
-                     [](KiroUltraInstrument& ku, frmDownload&, bool&) { ku.setLineCutAfterConfiguration(true); },
+                     [](KiroUltraInstrument& ku, frmDownload&, std::optional<bool>&) {
+                         ku.setLineCutAfterConfiguration(true);
+                     },
                      {75, 93}, 1,
                      "COMMUNICATION ERROR: Lost Contact with Instrument...\r\n\r\nSent but not acknowledged, so it "
                      "may have been written: the configuration.",
