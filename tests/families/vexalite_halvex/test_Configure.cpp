@@ -379,17 +379,20 @@ TEST_F(ConfigureTest, CancelBeforeTheFirstWriteWritesNothing) {
     EXPECT_EQ(Heard().last(), "STB");
 }
 
+// Pressed as the first write (the clock) and a later one arrive.
 TEST_F(ConfigureTest, CancelAfterTheFirstWriteLetsTheUploadFinish) {
     Prepare(Halvex3Config(), 3);
-    bool pressable = true;
-    When(Write(1), [this, &pressable] {
-        pressable = !window->CB_Cancel->isHidden() && window->CB_Cancel->isEnabled();
-        window->CB_Cancel->click();
-    });
+    QList<bool> pressable;
+    for (const QByteArray& write : {QByteArray("STC"), Write(1)})
+        When(write, [this, &pressable] {
+            pressable << (!window->CB_Cancel->isHidden() && window->CB_Cancel->isEnabled());
+            window->CB_Cancel->click();
+        });
     Configure(Upload);
     // Cancel is shown but held off while the upload writes, and given back after it.
-    EXPECT_FALSE(pressable);
+    EXPECT_EQ(pressable, (QList<bool>{false, false}));
     EXPECT_TRUE(window->CB_Cancel->isEnabled());
+    EXPECT_EQ(instrument->clockWrites().size(), 1);
     EXPECT_EQ(WrittenBlocks(), (QList<int>{1, 3, 4, 12, 2, 10}));
     EXPECT_EQ(instrument->listWrites().size(), 1);
     EXPECT_EQ(UploadError(), nullptr);
