@@ -43,6 +43,8 @@ QString CommandExchange::FailedCommandText() const {
     return "Retry attempts Failed on the following command: " + lastCommand_;
 }
 
+bool CommandExchange::CommandWentOut() const { return LinkCommandSends != sendsBefore_; }
+
 // Pumps until the reply came, the countdown ran out, the user cancelled or
 // the link was lost.
 bool CommandExchange::WaitForReply() {
@@ -80,6 +82,7 @@ CommandExchange::Reply CommandExchange::Run(const QString& hexCommand, int minim
     // However the exchange ends, its command is not left for the link to send.
     const auto withdraw = qScopeGuard([this] { window_.WithdrawQueuedCommand(); });
     lastCommand_ = hexCommand;
+    sendsBefore_ = LinkCommandSends;
     failures_ = 0;
     lastFailureIncomplete_ = false;
     window_.WaitForOutstandingReply();

@@ -41,6 +41,9 @@ public:
               const std::function<bool(const QString& replyText)>& isRefusal = {},
               const std::function<bool(const QString& replyHex)>& isComplete = {});
 
+    // The command of the last Run reached the line at least once (an upload
+    // must then count its block as possibly written, answered or not).
+    bool CommandWentOut() const;
     // The last failure of the running command was an acknowledged reply that
     // `isComplete` turned down (rather than silence or a NAK).
     bool LastFailureWasIncomplete() const { return lastFailureIncomplete_; }
@@ -64,6 +67,7 @@ private:
     frmDownload& window_;
     std::function<void(const QString&)> traceFile_;
     int failures_ = 0;
+    quint64 sendsBefore_ = 0;
     bool lastFailureIncomplete_ = false;
     QString lastCommand_;
     QString resendLabel_ = QStringLiteral("Resending: ");

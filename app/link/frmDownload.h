@@ -45,6 +45,7 @@ inline long ServerTimeout = 0;      // countdown of the state machine, in ticks
 inline QString QueuedCommand;       // hex command waiting to be sent
 inline bool CommandPending = false; // the queued command awaits its reply
 inline QString LinkCommand;         // hex command of the operation's current step
+inline quint64 LinkCommandSends = 0;  // times LinkCommand has been put on the line
 inline bool LinkReplyReady = false;
 inline QString LinkReplyText;       // the reply as characters (codes 0..255)
 inline QString LinkReplyHex;        // the reply as hex digits

@@ -193,6 +193,7 @@ void frmDownload::SendMessage(const QString& hexCommand) {
             Apax1->Output(raw.toLatin1());
             sentText = raw;
         }
+        if (hexCommand == LinkCommand) ++LinkCommandSends;
     } catch (const RuntimeError& error) {
         TraceLine("Send failed: " + error.Description, "||");
     }

@@ -6,7 +6,8 @@
 // The download keeps what it reads apart from the family records and
 // replaces them only when everything has arrived. The upload encodes every
 // block and the clock before it writes the first block; once it has written
-// one it finishes or fails, and a failure names what the instrument took.
+// one it finishes or fails, and a failure names what the instrument took and
+// the block it may have taken without answering.
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Configure.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_QCDump.h"
 #include "link/CommandExchange.h"
 #include "link/Instrument_IO_Codec.h"
+#include "link/UploadWrites.h"
 #include "link/frmDebug.h"
 #include "link/frmDownload.h"
 #include "platform/Dialogs.h"
@@ -268,18 +270,20 @@ protected:
             ending_ = Ending::Cancelled;
             return false;
         }
+        cancellable_ = false;
+        exchange_.SetCancellable(false);
         for (const Image& image : images) {
-            if (written_.isEmpty()) {
-                cancellable_ = false;
-                exchange_.SetCancellable(false);
-            }
             TraceLine("Sending Created " + image.contents + " Data String", "{}");
             TraceLine(image.contents + " Data (Hex):" + image.command, "{}");
             Banner(image.banner);
+            writes_.Writing();
             CommandExchange::Reply reply;
-            if (!Exchange(image.state, image.command, reply, [](const QString& hex) { return !IsEepromWriteError(hex); }))
+            if (!Exchange(image.state, image.command, reply,
+                          [](const QString& hex) { return !IsEepromWriteError(hex); })) {
+                if (exchange_.CommandWentOut()) writes_.Unanswered(image.name);
                 return false;
-            written_ << image.name;
+            }
+            writes_.Acknowledged(image.name);
             Status(image.acknowledged);
         }
         window_.UpdateDownloadProgressBar(name_, lastState_, lastState_, QString());
@@ -298,9 +302,7 @@ protected:
         }
         trace_.Close();
         if (ending_ == Ending::Success) return true;
-        error_ += CRLF + CRLF +
-                  (written_.isEmpty() ? QStringLiteral("Nothing was written to the instrument.")
-                                      : "Written to the instrument before the upload stopped: " + written_.join(", ") + ".");
+        error_ += CRLF + CRLF + writes_.Text();
         TraceLine(error_, "[]");
         MsgBox("The new configuration was NOT uploaded successfully!.  The following is a description of the problem:" +
                    CRLF + CRLF + error_,
@@ -316,7 +318,7 @@ protected:
     Ending ending_ = Ending::None;
     bool cancellable_ = true;
     QString error_;
-    QStringList written_;
+    UploadWrites writes_{window_};
 };
 
 // A download: what it reads is kept apart until everything has arrived.

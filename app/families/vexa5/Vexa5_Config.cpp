@@ -8,6 +8,7 @@
 #include "families/vexa5/Vexa5_Link.h"
 #include "link/Instrument_IO_Image.h"
 #include "link/Instrument_IO_Serial.h"
+#include "link/UploadWrites.h"
 #include "link/frmDebug.h"
 #include "link/frmDownload.h"
 #include "platform/Beep.h"
@@ -106,11 +107,6 @@ constexpr std::array<SensorWriteTexts, 5> WriteTexts{{
     {974, 639, 975, 976},
     {977, 640, 978, 979},
 }};
-
-QString WrittenText(const QStringList& written) {
-    if (written.isEmpty()) return QStringLiteral("Nothing was written to the instrument.");
-    return "Written to the instrument before the upload stopped: " + written.join(", ") + ".";
-}
 
 bool ReceivePayload(QByteArray& payload, int size, int polls) {
     QByteArray block;
@@ -281,18 +277,14 @@ bool V5_FailStep(frmDownload& window, const DockedFailure& failure) {
     return FailDockedStep(window, failure, [&window] { V5_Disconnect(window); }, UITexts[982]);
 }
 
-bool V5_SendFrame(const QByteArray& frame, int tries, int polls, int pauseMs) {
-    return SendDockedFrame(frame, tries, polls, pauseMs);
-}
-
-bool V5_UploadUnitAndSensors(frmDownload& window, const V5UploadPlan& plan) {
+bool V5_UploadUnitAndSensors(frmDownload& window, const V5UploadPlan& plan, UploadWrites& writes) {
     const QString crlf = QStringLiteral("\r\n");
     window.ShowDownloadProgressBar(ModelName, 1);
     window.UpdateDownloadProgressBar(ModelName, plan.firstSensorProgress - 20, plan.progressMax, {});
     Status(window, Black, UITexts[634] + ModelName + "...", "[]");
     if (const std::optional<QString> field = V5_FieldOutOfRange()) {
         const QString text = "The configuration was not sent: " + *field + " holds a value the " + ModelName +
-                             " cannot store." + crlf + crlf + WrittenText({});
+                             " cannot store." + crlf + crlf + writes.Text();
         TraceLine(text, "{}");
         ReportDockedFailure(text, UITexts[966]);
         window.DisplayStatusLine(true, Red, " " + text);
@@ -303,19 +295,18 @@ bool V5_UploadUnitAndSensors(frmDownload& window, const V5UploadPlan& plan) {
     std::vector<std::pair<int, QByteArray>> sensorFrames;
     for (const int slot : V5_InstalledSlots()) sensorFrames.emplace_back(slot, V5_SensorFrame(slot));
 
-    QStringList written;
-    if (!V5_SendFrame(unitFrame, plan.unitTries, plan.unitPolls, 1000)) {
+    if (!SendDockedUploadFrame(writes, QStringLiteral("the unit data"), unitFrame, plan.unitTries, plan.unitPolls,
+                               1000)) {
         window.ClearCOMLights();
-        if (ReportDockedStop(window, UITexts[982], WrittenText(written))) return false;
+        if (ReportDockedStop(window, UITexts[982], writes.Text())) return false;
         const QString box = plan.setTime ? UITexts[998] : UITexts[981] + ModelName + "...";
         TraceLine(UITexts[641] + ModelName + "...", "{}");
-        ReportDockedFailure(box + crlf + crlf + WrittenText(written), UITexts[plan.setTime ? 959 : 966]);
+        ReportDockedFailure(box + crlf + crlf + writes.Text(), UITexts[plan.setTime ? 959 : 966]);
         window.DisplayStatusLine(true, Red, UITexts[982]);
         return false;
     }
     TraceLine(UITexts[635], "{}");
     window.ClearCOMLights();
-    written << QStringLiteral("the unit data");
     int progress = plan.firstSensorProgress;
     const char* names[] = {"O2", "LEL", "TOX1", "TOX2", "TOX3"};
     for (const auto& [slot, frame] : sensorFrames) {
@@ -324,15 +315,15 @@ bool V5_UploadUnitAndSensors(frmDownload& window, const V5UploadPlan& plan) {
         const int sending = plan.setTime && slot == ConfigSlot::O2 ? 1073 : t.sending;
         window.DisplayStatusLine(true, Black, UITexts[sending] + ModelName + "...");
         TraceLine(UITexts[t.sending] + ModelName + "...", "[]");
-        if (!V5_SendFrame(frame, 3, 75, 0)) {
-            if (ReportDockedStop(window, UITexts[982], WrittenText(written))) return false;
+        const QString block = "the " + QString::fromLatin1(names[slot]) + " sensor data";
+        if (!SendDockedUploadFrame(writes, block, frame, 3, 75, 0)) {
+            if (ReportDockedStop(window, UITexts[982], writes.Text())) return false;
             TraceLine(UITexts[t.failure] + ModelName + "...", "{}");
-            ReportDockedFailure(UITexts[t.failure] + crlf + crlf + WrittenText(written), UITexts[plan.setTime ? 959 : 966]);
+            ReportDockedFailure(UITexts[t.failure] + crlf + crlf + writes.Text(), UITexts[plan.setTime ? 959 : 966]);
             window.DisplayStatusLine(true, Red, UITexts[t.failureStatus] + ModelName);
             return false;
         }
         TraceLine(UITexts[t.taken] + "...", "{}");
-        written << "the " + QString::fromLatin1(names[slot]) + " sensor data";
         window.UpdateDownloadProgressBar(ModelName, progress + 10, plan.progressMax, {});
         progress += 20;
     }
@@ -340,24 +331,24 @@ bool V5_UploadUnitAndSensors(frmDownload& window, const V5UploadPlan& plan) {
     return true;
 }
 
-bool V5_SendUserLocationLists(frmDownload& window) {
-    const auto fail = [&window](int text, const QStringList& written) {
-        if (ReportDockedStop(window, UITexts[982], WrittenText(written))) return false;
+bool V5_SendUserLocationLists(frmDownload& window, UploadWrites& writes) {
+    const auto fail = [&window, &writes](int text) {
+        if (ReportDockedStop(window, UITexts[982], writes.Text())) return false;
         const QString message = UITexts[text] + ModelName + "...";
-        ReportDockedFailure(message, UITexts[966]);
+        ReportDockedFailure(message + "\r\n\r\n" + writes.Text(), UITexts[966]);
         window.DisplayStatusLine(true, Red, message);
         return false;
     };
-    const QString unitAndSensors = QStringLiteral("the unit and sensor data");
-    if (!DockedWait(1000)) return fail(644, {unitAndSensors});
-    if (!V5_SendFrame(V5_EncodeLocationsFrame(V5Lists), 2, 75, 2000)) {
+    if (!DockedWait(1000)) return fail(644);
+    if (!SendDockedUploadFrame(writes, QStringLiteral("the location list"), V5_EncodeLocationsFrame(V5Lists), 2, 75,
+                               2000)) {
         TraceLine(UITexts[642] + ModelName + "...", "{}");
-        return fail(644, {unitAndSensors});
+        return fail(644);
     }
     TraceLine(UITexts[643] + "...", "{}");
-    if (!V5_SendFrame(V5_EncodeUsersFrame(V5Lists), 2, 75, 1000)) {
+    if (!SendDockedUploadFrame(writes, QStringLiteral("the user list"), V5_EncodeUsersFrame(V5Lists), 2, 75, 1000)) {
         TraceLine(UITexts[646] + ModelName + "...", "{}");
-        return fail(647, {unitAndSensors, QStringLiteral("the location list")});
+        return fail(647);
     }
     TraceLine(UITexts[645] + "...", "{}");
     return true;

@@ -24,6 +24,7 @@
 namespace fenlor {
 
 class frmDownload;
+class UploadWrites;
 
 // The sensor records by place (ConfigSlot: 0 O2, 1 LEL, 2 TOX1, 3 TOX2, 4
 // TOX3) and the name lists.
@@ -122,10 +123,6 @@ bool V5_EndIfStopped(frmDownload& window);
 // reason told (the stop, or `failure`). Always false.
 bool V5_FailStep(frmDownload& window, const DockedFailure& failure);
 
-// Sends a frame up to `tries` times, each answered within `polls` polls; a
-// lone ACK is success. `pauseMs` separates the tries.
-bool V5_SendFrame(const QByteArray& frame, int tries, int polls, int pauseMs);
-
 // How an upload of the unit and sensor frames runs and reports.
 struct V5UploadPlan {
     int progressMax;
@@ -135,13 +132,14 @@ struct V5UploadPlan {
 };
 
 // Checks every field, then sends the unit frame and each installed sensor's
-// frame. A value out of its field sends nothing. A frame not acknowledged
-// ends the upload with a message naming what the instrument took; false.
-bool V5_UploadUnitAndSensors(frmDownload& window, const V5UploadPlan& plan);
+// frame, noting each in `writes`. A value out of its field sends nothing. A
+// frame not acknowledged ends the upload with a message naming what the
+// instrument took and what it may have taken; false.
+bool V5_UploadUnitAndSensors(frmDownload& window, const V5UploadPlan& plan, UploadWrites& writes);
 
-// Sends the locations and users frames ("DL"); on failure shows its
-// message and red status line.
-bool V5_SendUserLocationLists(frmDownload& window);
+// Sends the locations and users frames ("DL"), noting them in `writes`; on
+// failure shows its message, with what was written, and red status line.
+bool V5_SendUserLocationLists(frmDownload& window, UploadWrites& writes);
 
 // The dialog side: fills the configuration dialog from the records and
 // packs the edits back after an Upload.

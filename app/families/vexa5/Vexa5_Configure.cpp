@@ -7,6 +7,7 @@
 #include "families/vexa5/Vexa5_Config.h"
 #include "families/vexa5/Vexa5_Link.h"
 #include "link/Instrument_IO_Serial.h"
+#include "link/UploadWrites.h"
 #include "link/frmDebug.h"
 #include "link/frmDownload.h"
 #include "platform/Dialogs.h"
@@ -139,17 +140,18 @@ void EditAndUpload(frmDownload& window) {
 }  // namespace
 
 bool V5_ConfigurationUpload(frmDownload& window) {
-    if (!V5_UploadUnitAndSensors(window, {UploadMax, 2, 150, 30, false})) {
+    UploadWrites writes(window);
+    if (!V5_UploadUnitAndSensors(window, {UploadMax, 2, 150, 30, false}, writes)) {
         window.RemoveDownloadProgressBar(ModelName);
         return false;
     }
     Progress(window, 120, UploadMax);
     Status(window, Black, UITexts[980] + ModelName + "...", "[]");
     Progress(window, 130, UploadMax);
-    const bool sent = V5_SendUserLocationLists(window);
+    const bool sent = V5_SendUserLocationLists(window, writes);
     if (sent) Progress(window, 140, UploadMax);
     window.ClearCOMLights();
-    // Every frame is in: a Cancel now only shortens the pauses.
+    // Every frame is in: only a lost line shortens the pauses.
     if (DockedWait(750)) {
         Progress(window, UploadMax, UploadMax);
         DockedWait(750);

@@ -14,7 +14,8 @@ void V5_ConfigurationDownload(frmDownload& window);
 
 // The unit frame, each installed sensor's frame and the two list frames;
 // true when the instrument took them all. Nothing is sent when a value
-// cannot be stored.
+// cannot be stored; from the first frame on Cancel is held off until the
+// upload ends.
 bool V5_ConfigurationUpload(frmDownload& window);
 
 }  // namespace fenlor

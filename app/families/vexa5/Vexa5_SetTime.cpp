@@ -8,6 +8,7 @@
 #include "families/vexa5/Vexa5_Link.h"
 #include "link/DockedClock.h"
 #include "link/Instrument_IO_Serial.h"
+#include "link/UploadWrites.h"
 #include "link/frmDebug.h"
 #include "link/frmDownload.h"
 #include "platform/Dialogs.h"
@@ -57,7 +58,8 @@ bool EndSession(frmDownload& window) {
 
 bool V5_SetTimeUpload(frmDownload& window) {
     TraceLine(UITexts[634] + ModelName + "...", "[]");
-    return V5_UploadUnitAndSensors(window, {ProgressMax, 3, 75, 150, true});
+    UploadWrites writes(window, CancelOnceWriting::Honoured);
+    return V5_UploadUnitAndSensors(window, {ProgressMax, 3, 75, 150, true}, writes);
 }
 
 void V5_SetTime(frmDownload& window) {

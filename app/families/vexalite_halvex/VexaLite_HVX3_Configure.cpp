@@ -8,7 +8,8 @@
 // replaces them only when every block has arrived, so a failed or cancelled
 // download leaves the records as they were. The upload encodes every block
 // before it writes the first one, and once it has written it finishes or
-// fails: a failure then names what the instrument took.
+// fails: a failure then names what the instrument took and the block it may
+// have taken without answering.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <optional>
@@ -27,6 +28,7 @@
 #include "families/vexalite_halvex/VexaLite_HVX3_QCDump.h"
 #include "link/CommandExchange.h"
 #include "link/Instrument_IO_Codec.h"
+#include "link/UploadWrites.h"
 #include "link/frmDebug.h"
 #include "link/frmDownload.h"
 #include "platform/Dialogs.h"
@@ -529,18 +531,15 @@ private:
     bool Write(const Image& image, const QString& acknowledgedStatus) {
         const auto taken = [](const QString& hex) { return !IsEepromWriteError(hex); };
         CommandExchange::Reply reply;
-        const bool first = written_.isEmpty();
-        if (first) StopCancelling();
-        if (!Exchange(image.state, image.command, reply, 6, {}, taken)) return false;
-        written_ << image.name;
+        StopCancelling();
+        writes_.Writing();
+        if (!Exchange(image.state, image.command, reply, 6, {}, taken)) {
+            if (exchange_.CommandWentOut()) writes_.Unanswered(image.name);
+            return false;
+        }
+        writes_.Acknowledged(image.name);
         status_.Received(acknowledgedStatus);
         return true;
-    }
-
-    // What the instrument acknowledged before the upload stopped.
-    QString WrittenText() const {
-        if (written_.isEmpty()) return "Nothing was written to the instrument.";
-        return "Written to the instrument before the upload stopped: " + written_.join(", ") + ".";
     }
 
     void Finish() {
@@ -553,7 +552,7 @@ private:
         }
         trace_.Close();
         if (error_.isEmpty()) return;
-        error_ += CRLF + CRLF + WrittenText();
+        error_ += CRLF + CRLF + writes_.Text();
         TraceLine(error_, "[]");
         if (model_.code == VexaLiteModel) status_.Show(status_.LastColour(), " " + error_ + " ...");
         MsgBox("The new configuration was NOT uploaded successfully!.  The following is a description of the problem:" +
@@ -561,7 +560,7 @@ private:
                Mb::Critical, "Configuration Upload Error");
     }
 
-    QStringList written_;
+    UploadWrites writes_{window_};
 };
 
 // The dialog filled from the downloaded records, and the upload the user asks for.

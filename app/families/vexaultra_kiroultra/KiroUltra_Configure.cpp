@@ -12,6 +12,7 @@
 #include "families/vexaultra_kiroultra/KiroUltra_Link.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Segment.h"
 #include "link/Instrument_IO_Serial.h"
+#include "link/UploadWrites.h"
 #include "link/frmDebug.h"
 #include "link/frmDownload.h"
 #include "platform/Dialogs.h"
@@ -72,16 +73,17 @@ bool FitsInstrument(const KUHeaderData& edited, const KUHeaderData& instrument) 
     return true;
 }
 
-bool FailUpload(frmDownload& window, const QString& model) {
+void FailUpload(frmDownload& window, const QString& model) {
     KU_EndOperation(window);
     // A stopped upload has told why already.
     if (DockedOperationStopped() == DockedStop::None) window.DisplayStatusLine(true, Red, UITexts[998] + model + "...");
-    return false;
 }
 
 // The image goes out after the command's waits, packed at that moment with
 // the PC's clock read then, so the clock it sets is the PC's as it arrives.
-bool SendImage(frmDownload& window, const std::function<std::optional<QByteArray>()>& packNow,
+// Cancel counts until the image goes; the instrument's answer decides
+// whether it counts as written.
+bool SendImage(frmDownload& window, UploadWrites& writes, const std::function<std::optional<QByteArray>()>& packNow,
                const QString& model) {
     window.Connection_Established();
     Status(window, Black, UITexts[1158] + model + "...", "[]");
@@ -92,11 +94,36 @@ bool SendImage(frmDownload& window, const std::function<std::optional<QByteArray
     EmptyInput();
     const std::optional<QByteArray> image = packNow();
     if (!image) return false;
+    writes.Writing();
     SendSerialBytes(*image, int(image->size()));
     QByteArray answer;
     const bool answered = ReceiveSerialBytes(answer, UploadAnswerSize, ReplyPolls) == SerialReceived;
     EmptyInput();
+    const QString block = QStringLiteral("the configuration");
+    if (answered) writes.Acknowledged(block);
+    else writes.Unanswered(block);
     return answered;
+}
+
+// Wakes the instrument and writes the image. A failure is told, with what
+// the instrument may now hold, and the port closed.
+KUUploadResult WriteImage(frmDownload& window, const std::function<std::optional<QByteArray>()>& packNow,
+                          const QString& model) {
+    if (KU_Connect(window) != 1) {
+        FailUpload(window, model);
+        return KUUploadResult::NothingWritten;
+    }
+    UploadWrites writes(window);
+    if (SendImage(window, writes, packNow, model)) {
+        TraceLine(model + " " + UITexts[710] + "...", "<>");
+        KU_EndOperation(window);
+        return KUUploadResult::Uploaded;
+    }
+    if (!KU_StopOperation(window, writes.Text())) {
+        ReportDockedFailure(UITexts[998] + "\r\n\r\n" + writes.Text(), ProgramTitle);
+        FailUpload(window, model);
+    }
+    return writes.AnyWritten() ? KUUploadResult::MayBeWritten : KUUploadResult::NothingWritten;
 }
 
 }  // namespace
@@ -207,13 +234,15 @@ void KU_ConfigurationDownload(frmDownload& window) {
         KUConfigSource.clear();
         KUHeaderData edited = KUConfiguration;
         KUConfigDialogResult = KU_EditConfiguration(edited);
-        bool uploaded = false;
+        KUUploadResult result = KUUploadResult::NothingWritten;
         if (KUConfigDialogResult == KUConfigResult::Upload) {
             WaitCursor wait;
-            uploaded = KU_ConfigurationUpload(window, edited);
+            result = KU_ConfigurationUpload(window, edited);
         }
-        if (uploaded) window.DisplayStatusLine(true, Green, UITexts[1125]);
-        else if (DockedOperationStopped() == DockedStop::None)
+        // An image that may have been written leaves its failure's red line:
+        // the configuration cannot be said to be unchanged.
+        if (result == KUUploadResult::Uploaded) window.DisplayStatusLine(true, Green, UITexts[1125]);
+        else if (result == KUUploadResult::NothingWritten && DockedOperationStopped() == DockedStop::None)
             window.DisplayStatusLine(true, Red, " " + KUFamilyName + UITexts[1036]);
     }
     KU_EndOperation(window);
@@ -241,7 +270,7 @@ std::optional<QByteArray> KU_UploadImage(const KUHeaderData& edited, const KUHea
     return KU_EncodeHeaderData(wire);
 }
 
-bool KU_ConfigurationUpload(frmDownload& window, const KUHeaderData& edited) {
+KUUploadResult KU_ConfigurationUpload(frmDownload& window, const KUHeaderData& edited) {
     const bool fromFile = KUConfigSource == KUFromFile;
     KUConfigSource.clear();
     const QString model = edited.ModelName();
@@ -250,33 +279,30 @@ bool KU_ConfigurationUpload(frmDownload& window, const KUHeaderData& edited) {
         KUHeaderData instrument;
         if (!KU_ReadHeader(window, instrument)) {
             // A read the user or a lost line stopped has told why.
-            if (DockedOperationStopped() != DockedStop::None) return false;
-            ReportDockedFailure(UITexts[1135], UITexts[966]);
-            window.DisplayStatusLine(true, Red, " " + UITexts[1135]);
-            return false;
+            if (DockedOperationStopped() == DockedStop::None) {
+                ReportDockedFailure(UITexts[1135], UITexts[966]);
+                window.DisplayStatusLine(true, Red, " " + UITexts[1135]);
+            }
+            return KUUploadResult::NothingWritten;
         }
-        if (!FitsInstrument(edited, instrument)) return false;
+        if (!FitsInstrument(edited, instrument)) return KUUploadResult::NothingWritten;
         base = instrument;
     }
     // The whole image is checked, clock included, before the instrument is
     // woken; it is packed again with the clock of the moment it is sent.
     const auto packNow = [&edited, &base] { return KU_UploadImage(edited, base, QDateTime::currentDateTime()); };
     if (!packNow()) {
-        ReportDockedFailure("The configuration cannot be written: the computer's clock or an interval is out of range.",
-                  ProgramTitle);
-        return FailUpload(window, model);
+        ReportDockedFailure("The configuration cannot be written: the computer's clock or an interval is out of "
+                            "range.\r\n\r\n" + UploadWrittenText({}, {}),
+                            ProgramTitle);
+        FailUpload(window, model);
+        return KUUploadResult::NothingWritten;
     }
     window.DisplayStatusLine(true, Black, " " + UITexts[963]);
-    if (KU_Connect(window) != 1) return FailUpload(window, model);
-    if (!SendImage(window, packNow, model)) {
-        if (KU_StopOperation(window)) return false;
-        ReportDockedFailure(UITexts[998], ProgramTitle);
-        return FailUpload(window, model);
-    }
-    TraceLine(model + " " + UITexts[710] + "...", "<>");
-    KU_EndOperation(window);
+    const KUUploadResult result = WriteImage(window, packNow, model);
+    if (result != KUUploadResult::Uploaded) return result;
     if (SetKiroTimeDuringConfigurationUpload && KU_SetTime(window)) window.DisplayStatusLine(true, Black, UITexts[1125]);
-    return true;
+    return KUUploadResult::Uploaded;
 }
 
 }  // namespace fenlor

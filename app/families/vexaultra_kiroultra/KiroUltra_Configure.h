@@ -40,11 +40,15 @@ void KU_ConfigurationDownload(frmDownload& window);
 std::optional<QByteArray> KU_UploadImage(const KUHeaderData& edited, const KUHeaderData& instrument,
                                          const QDateTime& now);
 
+// How an upload ended: the instrument answered the image; not a byte of it
+// went out; or it went out unanswered, so the instrument may hold it.
+enum class KUUploadResult { Uploaded, NothingWritten, MayBeWritten };
+
 // Writes `edited` to the instrument (command 93) and then, when the setting
 // asks for it, sets the clock. A configuration from a file is first checked
-// against the instrument's header, read into a temporary. True when the
-// instrument answered the image; every failure ends red with its message,
-// the port closed.
-bool KU_ConfigurationUpload(frmDownload& window, const KUHeaderData& edited);
+// against the instrument's header, read into a temporary. Cancel counts
+// until the image goes out; every failure ends red with its message, which
+// says what the instrument may hold, the port closed.
+KUUploadResult KU_ConfigurationUpload(frmDownload& window, const KUHeaderData& edited);
 
 }  // namespace fenlor

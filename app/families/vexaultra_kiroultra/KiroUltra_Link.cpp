@@ -70,17 +70,17 @@ void ReportNotAwake(frmDownload& window) {
 
 }  // namespace
 
-bool KU_ReportStop(frmDownload& window) {
-    if (DockedOperationStopped() != DockedStop::Cancelled) return ReportDockedStop(window, KU_LostStatus());
-    ReportDockedFailure(UITexts[649], UITexts[959]);
+bool KU_ReportStop(frmDownload& window, const QString& written) {
+    if (DockedOperationStopped() != DockedStop::Cancelled) return ReportDockedStop(window, KU_LostStatus(), written);
+    ReportDockedFailure(written.isEmpty() ? UITexts[649] : UITexts[649] + "\r\n\r\n" + written, UITexts[959]);
     window.DisplayStatusLine(true, Red, UITexts[649]);
     return true;
 }
 
 QString KU_LostStatus() { return UITexts[998] + KUFamilyName + "..."; }
 
-bool KU_StopOperation(frmDownload& window) {
-    if (!KU_ReportStop(window)) return false;
+bool KU_StopOperation(frmDownload& window, const QString& written) {
+    if (!KU_ReportStop(window, written)) return false;
     KU_EndOperation(window);
     return true;
 }

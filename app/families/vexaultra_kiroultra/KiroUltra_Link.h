@@ -17,15 +17,16 @@ extern const QString KUFamilyName;  // "Kiro/Ozvi Ultra"
 
 // When Cancel was pressed or the line was lost, tells why (the box and the
 // red status line: " Download Interrupted by User!", or the lost-contact
-// texts): true. False when nothing stops the operation.
-bool KU_ReportStop(frmDownload& window);
+// texts; an upload's box adds what it had `written`): true. False when
+// nothing stops the operation.
+bool KU_ReportStop(frmDownload& window, const QString& written = {});
 
 // The red status line of a lost instrument.
 QString KU_LostStatus();
 
 // When Cancel was pressed or the line was lost: the reason told and the
 // operation ended (KU_EndOperation); true. False otherwise.
-bool KU_StopOperation(frmDownload& window);
+bool KU_StopOperation(frmDownload& window, const QString& written = {});
 
 // 1 (OK) or 2 (Cancel); 1 at once in the QC edition and in an unattended run.
 int KU_ShowConnectionInstructions();

@@ -7,6 +7,7 @@
 #include "families/vexaultra_kiroultra/VexaUltra_Link.h"
 #include "link/Instrument_IO_Image.h"
 #include "link/Instrument_IO_Serial.h"
+#include "link/UploadWrites.h"
 #include "link/frmDebug.h"
 #include "link/frmDownload.h"
 
@@ -113,11 +114,6 @@ bool ReadSensors(frmDownload& window, const VUReadPlan& plan, VUConfigRead& read
     return true;
 }
 
-QString WrittenText(const QStringList& written) {
-    if (written.isEmpty()) return QStringLiteral("Nothing was written to the instrument.");
-    return "Written to the instrument before the upload stopped: " + written.join(", ") + ".";
-}
-
 bool IsRealClock(const std::array<quint8, 8>& clock) {
     const int year = clock[6] < 90 ? 2000 + clock[6] : 1900 + clock[6];
     return clock[1] < 60 && clock[2] < 24 && clock[6] < 100 && QDate(year, clock[4], clock[3]).isValid();
@@ -134,7 +130,7 @@ struct UploadFrame {
     int sendingStatus;  // 0: none
     int takenTrace;
     int failureBox;
-    QString written;
+    QString name;  // how the messages name it
 };
 
 std::vector<UploadFrame> UploadFrames(bool sendLists) {
@@ -160,11 +156,11 @@ void SendingStatus(frmDownload& window, int sending) {
     Status(window, Black, text, "[]");
 }
 
-bool UploadFailed(frmDownload& window, const QString& box, const QStringList& written) {
+bool UploadFailed(frmDownload& window, const QString& box, const UploadWrites& writes) {
     window.ClearCOMLights();
     window.RemoveDownloadProgressBar(VUModelName);
-    if (ReportDockedStop(window, UITexts[982], WrittenText(written))) return false;
-    ReportDockedFailure(box + "\r\n\r\n" + WrittenText(written), UITexts[966]);
+    if (ReportDockedStop(window, UITexts[982], writes.Text())) return false;
+    ReportDockedFailure(box + "\r\n\r\n" + writes.Text(), UITexts[966]);
     TraceLine(UITexts[641] + VUModelName + "...", "<>");
     window.DisplayStatusLine(true, Red, UITexts[982]);
     return false;
@@ -303,26 +299,26 @@ std::optional<QString> VU_FieldOutOfRange() {
 }
 
 bool VU_ConfigurationUpload(frmDownload& window, bool sendLists) {
+    // Set Time, which sends no lists, stays cancellable.
+    UploadWrites writes(window, sendLists ? CancelOnceWriting::HeldOff : CancelOnceWriting::Honoured);
     window.ShowDownloadProgressBar(VUModelName, 1);
     Status(window, Black, " Sending UNIT and SENSOR Data to " + VUModelName + "...", "[]");
     if (const std::optional<QString> field = VU_FieldOutOfRange())
         return UploadFailed(window,
                             "The configuration was not sent: " + *field + " holds a value the " + VUModelName +
                                 " cannot store.",
-                            {});
+                            writes);
     // Every frame is built before the first goes out.
     const std::vector<UploadFrame> frames = UploadFrames(sendLists);
     TraceLine(UITexts[634] + VUModelName + "...", "[]");
-    QStringList written;
     int progress = 10;
     for (const UploadFrame& f : frames) {
         window.UpdateDownloadProgressBar(VUModelName, progress, UploadMax, {});
         SendingStatus(window, f.sendingStatus);
-        if (!SendDockedFrame(f.frame, 3, RequestPolls, 1000))
-            return UploadFailed(window, UITexts[f.failureBox] + VUModelName + "...", written);
+        if (!SendDockedUploadFrame(writes, f.name, f.frame, 3, RequestPolls, 1000))
+            return UploadFailed(window, UITexts[f.failureBox] + VUModelName + "...", writes);
         TraceLine(UITexts[f.takenTrace] + "...", "<>");
         window.ClearCOMLights();
-        written << f.written;
         progress += 20;
     }
     window.UpdateDownloadProgressBar(VUModelName, UploadMax, UploadMax, {});

@@ -110,9 +110,11 @@ std::optional<QString> VU_FieldOutOfRange();
 
 // Checks every field and builds every frame, then sends the unit frame,
 // each installed sensor's frame and, with `sendLists`, the locations and
-// users frames. A value out of its field sends nothing. A frame not
+// users frames. A value out of its field sends nothing. With the lists (a
+// configuration upload) Cancel is held off from the first frame until the
+// upload ends; without (Set Time) it counts throughout. A frame not
 // acknowledged ends the upload with a message naming what the instrument
-// took, and the status line red; false.
+// took and what it may have taken, and the status line red; false.
 bool VU_ConfigurationUpload(frmDownload& window, bool sendLists);
 
 // Ends the session with "EX"; when it goes unanswered, says so: false. A

@@ -237,7 +237,8 @@ TEST_F(ConfigureTest, EepromErrorOnTheSecondBlockFailsNamingTheFirst) {
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->prompt.contains("Retry attempts Failed on the following command: 57414503"));
     EXPECT_EQ(box->prompt.count("Retry attempts Failed on the following command: "), 1) << box->prompt.toStdString();
-    EXPECT_TRUE(box->prompt.endsWith("Written to the instrument before the upload stopped: block 1 (unit data)."));
+    EXPECT_TRUE(box->prompt.endsWith("Written to the instrument before the upload stopped: block 1 (unit data).\r\n"
+                                     "Sent but not acknowledged, so it may have been written: block 3 (O2)."));
     EXPECT_TRUE(Shown(" Unable to Send New Dorrun Configuration"));
     EXPECT_EQ(Heard().last(), "STB");
 }
@@ -258,14 +259,17 @@ TEST_F(ConfigureTest, AnUploadRefusedThroughoutEndsWithItsErrorBoxAndARedStatus)
     EXPECT_EQ(window->lbl_Inprogress->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 }
 
-TEST_F(ConfigureTest, AnInstrumentAsleepAtUploadFailsVisiblyWithNothingWritten) {
+// The first block went out, so it may have been written, though this
+// instrument kept nothing.
+TEST_F(ConfigureTest, AnInstrumentAsleepAtUploadFailsVisiblyNamingTheBlockSent) {
     Prepare(Image(SableonModel, "3.90", {.version100 = 390}), SableonModel);
     instrument->eeprom().fallAsleep();
     Configure(Upload);
     EXPECT_TRUE(WrittenBlocks().isEmpty());
     const MsgBoxCall* box = UploadError("Sableon");
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->prompt.endsWith("Nothing was written to the instrument."));
+    EXPECT_TRUE(box->prompt.endsWith(
+        "\r\n\r\nSent but not acknowledged, so it may have been written: block 1 (unit data)."));
     EXPECT_TRUE(Shown(" Unable to Send New Sableon Configuration"));
 }
 
@@ -288,6 +292,39 @@ TEST_F(ConfigureTest, CancelCountsOnlyBeforeTheFirstWrite) {
     EXPECT_EQ(WrittenBlocks(), (QList<int>{1, 3, 4, 2, 5}));
     EXPECT_EQ(instrument->clockWrites().size(), 1);
     EXPECT_TRUE(Shown(" Dorrun Configuration Upload Successful!"));
+}
+
+// Once the first block has gone Cancel is held off: a press can neither stop
+// the upload nor be made, and the control is given back when it ends.
+TEST_F(ConfigureTest, CancelIsHeldOffFromTheFirstWriteToTheEnd) {
+    Prepare(Image(DorrunModel, "1.50", {}), DorrunModel);
+    QList<bool> pressable;
+    for (int write = 1; write <= 5; ++write)
+        When("WAE", [this, &pressable] {
+            pressable << (!window->CB_Cancel->isHidden() && window->CB_Cancel->isEnabled());
+            window->CB_Cancel->click();
+        }, write);
+    Configure(Upload);
+    EXPECT_EQ(pressable, QList<bool>(5, false));
+    EXPECT_EQ(WrittenBlocks(), (QList<int>{1, 3, 4, 2, 5}));
+    EXPECT_EQ(instrument->clockWrites().size(), 1);
+    EXPECT_TRUE(Shown(" Dorrun Configuration Upload Successful!"));
+    EXPECT_TRUE(window->CB_Cancel->isEnabled());
+}
+
+TEST_F(ConfigureTest, ALineLostMidUploadNamesTheBlockItWasTaking) {
+    Prepare(Image(DorrunModel, "1.50", {}), DorrunModel);
+    When("WAE", [this] { instrument->line().injectFault(sim::InfraredInstrument::Fault::DropLine); }, 2);
+    Configure(Upload);
+    EXPECT_EQ(WrittenBlocks(), (QList<int>{1, 3}));
+    EXPECT_TRUE(instrument->clockWrites().isEmpty());
+    const MsgBoxCall* box = UploadError("Dorrun");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->prompt.contains("Instrument Connection was Terminated Unexpectedly"));
+    EXPECT_TRUE(box->prompt.endsWith("Written to the instrument before the upload stopped: block 1 (unit data).\r\n"
+                                     "Sent but not acknowledged, so it may have been written: block 3 (O2)."))
+        << box->prompt.toStdString();
+    EXPECT_TRUE(Shown(" Unable to Send New Dorrun Configuration"));
 }
 
 // A clock the instrument reported as impossible is never sent as it is:

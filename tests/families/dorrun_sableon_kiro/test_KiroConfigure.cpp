@@ -13,6 +13,7 @@
 #include "families/dorrun_sableon_kiro/ConfigureWindowTest.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Config.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Kiro.h"
+#include "link/CommandExchange.h"
 #include "platform/NumericSpinner.h"
 #include "sim/lib/KiroInstrument.h"
 
@@ -160,6 +161,33 @@ TEST_F(KiroConfigureTest, UnitRepliesOfTheWrongLengthEndTheDownload) {
     }
 }
 
+// A KiroVision that falls silent as the first block arrives: the Cancel
+// pressed then is held off, and the failure names the block as possibly
+// written, nothing as acknowledged.
+TEST_F(KiroConfigureTest, SilenceFromTheFirstWriteIsNotACancelAndNamesTheBlockSent) {
+    Prepare(Kiro("2.10", {.model = 13, .firmwareCode = 210, .sensorType = 13, .optionByte0 = 1}), KiroVisionEXModel);
+    bool pressable = true;
+    When("WAE", [this, &pressable] {
+        instrument->line().injectFault(sim::InfraredInstrument::Fault::Silence, 1 << 20);
+        pressable = window->CB_Cancel->isEnabled();
+        window->CB_Cancel->click();
+    });
+    Configure(Upload);
+    EXPECT_FALSE(pressable);
+    EXPECT_TRUE(window->CB_Cancel->isEnabled());
+    // Sent and resent, never another block.
+    const QStringList writes = HeardHex("WAE");
+    EXPECT_GE(writes.size(), CommandExchange::MaxFailures);
+    EXPECT_EQ(writes.count(writes.front()), writes.size());
+    const MsgBoxCall* box = UploadError("KiroVision EX");
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->prompt.contains("Cancelled")) << box->prompt.toStdString();
+    EXPECT_TRUE(box->prompt.endsWith("Retry attempts Failed on the following command: " + HeardHex("WAE").front() +
+                                     "\r\n\r\nSent but not acknowledged, so it may have been written: block 1 "
+                                     "(unit data)."))
+        << box->prompt.toStdString();
+}
+
 TEST_F(KiroConfigureTest, AnEepromErrorFailsTheUploadNamingWhatWasWritten) {
     Prepare(Kiro("9.05", {.model = 9, .firmwareCode = 905, .sensorType = 1}), KiroProModel);
     instrument->eeprom().refuse(2, 100);
@@ -167,7 +195,8 @@ TEST_F(KiroConfigureTest, AnEepromErrorFailsTheUploadNamingWhatWasWritten) {
     EXPECT_EQ(WrittenBlocks(), QList<int>{1});
     const MsgBoxCall* box = UploadError("KiroPro");
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->prompt.endsWith("Written to the instrument before the upload stopped: block 1 (unit data)."));
+    EXPECT_TRUE(box->prompt.endsWith("Written to the instrument before the upload stopped: block 1 (unit data).\r\n"
+                                     "Sent but not acknowledged, so it may have been written: block 2 (sensor data)."));
     EXPECT_TRUE(instrument->clockWrites().isEmpty());
     // The run ends red, after the standby's own status too.
     EXPECT_EQ(Heard().last(), "STB");

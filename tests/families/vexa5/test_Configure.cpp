@@ -9,6 +9,7 @@
 #include <set>
 
 #include "config_editor/ConfigTestFamily.h"
+#include "families/docked/DockedUploadInterruptions.h"
 #include "core/Global.h"
 #include "core/Settings.h"
 #include "families/vexa5/Vexa5.h"
@@ -214,15 +215,36 @@ TEST_F(Vexa5ConfigureTest, ANakToTheListRequestEndsTheReadAtOnce) {
     EXPECT_FALSE(PortOpen());
 }
 
-TEST_F(Vexa5ConfigureTest, AnInstrumentAsleepAtUploadFailsVisiblyAndNamesWhatItTook) {
-    Configure([this](frmVexaConfig&) { v5.fallAsleep(); });
-    EXPECT_EQ(Frames().size(), 2);  // the unit frame, sent twice, never taken
-    EXPECT_TRUE(Boxes().contains("Nothing was written to the instrument.")) << Boxes().toStdString();
-    EXPECT_TRUE(Requests().contains("EX"));
-    EXPECT_FALSE(PortOpen());
-    EXPECT_EQ(window->lbl_Inprogress->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    EXPECT_FALSE(Status().contains("Successful"));
+// An upload cut short says what the instrument may now hold; Cancel counts
+// only until the first frame goes, and the control shows it.
+class Vexa5InterruptedUploadTest : public Vexa5ConfigureTest,
+                                   public ::testing::WithParamInterface<test::DockedInterruption> {};
+
+TEST_P(Vexa5InterruptedUploadTest, SaysWhatTheInstrumentMayHold) {
+    const test::DockedInterruption& c = GetParam();
+    test::CancelWatch watch(c, v5.base(), *window);
+    Configure([&](frmVexaConfig&) {
+        if (c.cancelAtFrame < 0) window->CB_Cancel->click();
+    });
+
+    test::ExpectToldWhatTheInstrumentMayHold(c, watch, v5.base(), *window, boxes.calls(), "Vexa 5");
 }
+
+std::vector<test::DockedInterruption> Interruptions() {
+    std::vector<test::DockedInterruption> cases = test::CommonInterruptions("Vexa 5", 7, 2);
+    // The location list silent: the one resend, and the message names what came before it.
+    cases.push_back({.name = "SilentAtTheLocationList",
+                     .endAtFrame = 6,
+                     .frames = 7,
+                     .boxEnd = "Could NOT send LOCATION List to Vexa 5...\r\n\r\nWritten to the instrument before "
+                               "the upload stopped: the unit data, the O2 sensor data, the LEL sensor data, the TOX1 "
+                               "sensor data, the TOX2 sensor data.\r\nSent but not acknowledged, so it may have been "
+                               "written: the location list."});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Vexa5InterruptedUploadTest, ::testing::ValuesIn(Interruptions()),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Vexa5ConfigureTest, ABadSensorFrameSumIsSentAgain) {
     // The O2 frame is refused once as if its sum were wrong.

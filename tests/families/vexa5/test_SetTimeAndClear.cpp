@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 
 #include "core/Global.h"
 #include "core/Settings.h"
@@ -193,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                        [](Vexa5Instrument& v) { v.base().injectBlockFault(Fault::CorruptBlock, 1, 6); },
                        {"UC", "EX"}, 0, "O2 Sensor Data from Vexa 5 not received"},
         SetTimeFailure{"UnitFrameNeverTaken", [](Vexa5Instrument& v) { v.nakFrames(3); }, {"UC", "EX"}, 3,
-                       "Nothing was written to the instrument."},
+                       "Sent but not acknowledged, so it may have been written: the unit data."},
         SetTimeFailure{"SensorFrameNeverTaken",
                        [](Vexa5Instrument& v) {
                            // The unit frame is taken, the O2 frame never.
@@ -202,8 +203,27 @@ INSTANTIATE_TEST_SUITE_P(
                                                                    : sim::DockedInstrument::Ack;
                            });
                        },
-                       {"UC", "EX"}, 4, "before the upload stopped: the unit data."}),
+                       {"UC", "EX"}, 4,
+                       "before the upload stopped: the unit data.\r\nSent but not acknowledged, so it may have "
+                       "been written: the O2 sensor data."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Set Time stays cancellable once it has written, and then says what the
+// instrument may hold.
+TEST_F(Vexa5SetTimeAndClearTest, CancelAwaitingTheUnitFrameCountsAndNamesItAsPossiblyWritten) {
+    Install(test::V5O2, {test::V5SensorImage("O2")});
+    v5.base().endAtFrame(1, sim::DockedInstrument::FrameEnd::Silence);
+    QObject::connect(&v5.base(), &sim::DockedInstrument::requestHeard, window, [this](const QByteArray& letters) {
+        if (letters == "DC") window->CB_Cancel->click();
+    });
+    SetTime();
+    EXPECT_EQ(Frames().size(), 1);
+    EXPECT_TRUE(Boxes().contains("Communication Error: Connection Interrupted by User!\r\n\r\nSent but not "
+                                 "acknowledged, so it may have been written: the unit data."))
+        << Boxes().join("\n").toStdString();
+    EXPECT_EQ(Status(), " Download Interrupted by User!");
+    EXPECT_FALSE(PortOpen());
+}
 
 // ---- Clear ----
 

@@ -315,7 +315,8 @@ TEST_F(ConfigureTest, EepromWriteErrorAtEveryTryStopsAtThatBlock) {
     ASSERT_NE(UploadError(), nullptr);
     EXPECT_TRUE(UploadError()->prompt.contains("Retry attempts Failed on the following command: 57414504FF"));
     EXPECT_TRUE(UploadError()->prompt.endsWith(
-        "Written to the instrument before the upload stopped: the clock, block 1 (unit data), block 3 (O2)."));
+        "Written to the instrument before the upload stopped: the clock, block 1 (unit data), block 3 (O2).\r\n"
+        "Sent but not acknowledged, so it may have been written: block 4 (LEL)."));
     EXPECT_EQ(UploadError()->prompt.count("Retry attempts Failed on the following command: "), 1);
     EXPECT_TRUE(Shown(" Unable to Send New Vexa Lite Configuration"));
     EXPECT_EQ(Heard().last(), "STB");
@@ -348,7 +349,7 @@ TEST_F(ConfigureTest, SilenceMidUploadFailsAfterTenTries) {
     ASSERT_NE(UploadError(), nullptr);
     EXPECT_TRUE(UploadError()->prompt.endsWith(
         "Written to the instrument before the upload stopped: the clock, block 1 (unit data), block 3 (O2), "
-        "block 4 (LEL)."));
+        "block 4 (LEL).\r\nSent but not acknowledged, so it may have been written: block 12 (HC)."));
     EXPECT_TRUE(Shown(" Unable to Send New Halvex 3 Configuration"));
 }
 
@@ -360,8 +361,10 @@ TEST_F(ConfigureTest, ModePressMidUploadIsALostLink) {
     EXPECT_FALSE(Heard().contains("STB"));
     ASSERT_NE(UploadError(), nullptr);
     EXPECT_TRUE(UploadError()->prompt.contains("Instrument Connection was Terminated Unexpectedly"));
+    // The instrument took block 3 though it answered with its MODE press.
     EXPECT_TRUE(UploadError()->prompt.endsWith(
-        "Written to the instrument before the upload stopped: the clock, block 1 (unit data)."));
+        "Written to the instrument before the upload stopped: the clock, block 1 (unit data).\r\nSent but not "
+        "acknowledged, so it may have been written: block 3 (O2)."));
 }
 
 TEST_F(ConfigureTest, CancelBeforeTheFirstWriteWritesNothing) {
@@ -376,16 +379,62 @@ TEST_F(ConfigureTest, CancelBeforeTheFirstWriteWritesNothing) {
     EXPECT_EQ(Heard().last(), "STB");
 }
 
+// Pressed as the first write (the clock) and a later one arrive.
 TEST_F(ConfigureTest, CancelAfterTheFirstWriteLetsTheUploadFinish) {
     Prepare(Halvex3Config(), 3);
-    When(Write(1), [this] { window->CB_Cancel->click(); });
+    QList<bool> pressable;
+    for (const QByteArray& write : {QByteArray("STC"), Write(1)})
+        When(write, [this, &pressable] {
+            pressable << (!window->CB_Cancel->isHidden() && window->CB_Cancel->isEnabled());
+            window->CB_Cancel->click();
+        });
     Configure(Upload);
+    // Cancel is shown but held off while the upload writes, and given back after it.
+    EXPECT_EQ(pressable, (QList<bool>{false, false}));
+    EXPECT_TRUE(window->CB_Cancel->isEnabled());
+    EXPECT_EQ(instrument->clockWrites().size(), 1);
     EXPECT_EQ(WrittenBlocks(), (QList<int>{1, 3, 4, 12, 2, 10}));
     EXPECT_EQ(instrument->listWrites().size(), 1);
     EXPECT_EQ(UploadError(), nullptr);
     EXPECT_TRUE(Shown(" Halvex 3 Configuration Upload Successful!"));
     EXPECT_EQ(Heard().last(), "STB");
 }
+
+// The first write (the clock) goes out and the upload stops there or later:
+// the message names what was taken and what may have been.
+struct Interruption {
+    const char* name;
+    QByteArray at;  // the command the instrument hears as it happens
+    LineFault fault;
+    QList<int> stored;  // the blocks the instrument kept
+    QString told;       // how the upload's message ends
+};
+
+class InterruptedUpload : public ConfigureTest, public ::testing::WithParamInterface<Interruption> {};
+
+TEST_P(InterruptedUpload, SaysWhatTheInstrumentMayHold) {
+    const Interruption& c = GetParam();
+    Prepare(VexaLiteConfig(), 1);
+    When(c.at, [this, &c] { instrument->line().injectFault(c.fault, 100); });
+    Configure(Upload);
+    EXPECT_EQ(WrittenBlocks(), c.stored);
+    EXPECT_FALSE(instrument->clockWrites().isEmpty());
+    ASSERT_NE(UploadError(), nullptr);
+    EXPECT_TRUE(UploadError()->prompt.endsWith(c.told)) << UploadError()->prompt.toStdString();
+    EXPECT_TRUE(Shown(" Unable to Send New Vexa Lite Configuration"));
+    EXPECT_TRUE(window->CB_Cancel->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InterruptedUpload,
+    ::testing::Values(
+        Interruption{"SilentFromTheClock", "STC", LineFault::Silence, {},
+                     "\r\n\r\nSent but not acknowledged, so it may have been written: the clock."},
+        Interruption{"LineLostAtTheLELBlock", QByteArray("WAE") + char(4), LineFault::DropLine, {1, 3, 4},
+                     "Instrument Connection was Terminated Unexpectedly, Please try again.\r\n\r\nWritten to the "
+                     "instrument before the upload stopped: the clock, block 1 (unit data), block 3 (O2).\r\nSent "
+                     "but not acknowledged, so it may have been written: block 4 (LEL)."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // An impossible clock the user did not set is never sent, and nothing else is.
 TEST_F(ConfigureTest, ClockWithNoRealDateFailsBeforeAnyWrite) {

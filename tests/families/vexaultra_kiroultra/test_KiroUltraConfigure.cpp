@@ -24,6 +24,7 @@
 #include "support/Responders.h"
 
 #include <QTimer>
+#include <optional>
 #include <QToolButton>
 
 using namespace fenlor;
@@ -102,6 +103,11 @@ protected:
     }
     bool PortOpen() const { return CommPort && CommPort->PortOpen(); }
     QString Status() const { return window->lbl_Inprogress->text(); }
+    // A box's text ends so.
+    bool Told(const QString& end) const {
+        return std::any_of(boxes.calls().begin(), boxes.calls().end(),
+                           [&end](const MsgBoxCall& box) { return box.prompt.endsWith(end); });
+    }
     QByteArray Written() const {
         return ku.configurationsWritten().isEmpty() ? QByteArray() : ku.configurationsWritten().front();
     }
@@ -233,15 +239,89 @@ TEST_F(KiroUltraConfigureTest, CancelWritesNothingAndLeavesTheSessionsAndTheirHe
     EXPECT_FALSE(PortOpen());
 }
 
+// The image went out, so the instrument may hold it (this one does).
 TEST_F(KiroUltraConfigureTest, AnUnansweredImageFailsRedWithThePortClosed) {
     Hold(CoConfiguration());
     ku.setConfigurationUnanswered(true);
     Configure();
     EXPECT_EQ(ku.commands(), (QList<int>{75, 93}));
+    EXPECT_EQ(ku.headerImage().mid(4), Written().mid(4));
     EXPECT_TRUE(Boxes().contains(ProgramTitle)) << Boxes().join('|').toStdString();
-    EXPECT_EQ(Status(), " Kiro/Ozvi Ultra Configuration Unchanged");
+    EXPECT_TRUE(Told("COMMUNICATION ERROR: Lost Contact with Instrument...\r\n\r\nSent but not acknowledged, so it "
+                     "may have been written: the configuration."))
+        << Boxes().join('|').toStdString();
+    // Not "Configuration Unchanged": it may have changed.
+    EXPECT_EQ(Status().toStdString(), "COMMUNICATION ERROR: Lost Contact with Instrument...Kiro Ultra...");
     EXPECT_FALSE(PortOpen());
 }
+
+// Cancel counts until the image goes, then is held off; a line cut after
+// the image leaves it possibly written.
+struct Interruption {
+    const char* name;
+    // Sets the instrument up; a Cancel press records whether it could be pressed.
+    std::function<void(KiroUltraInstrument&, frmDownload&, std::optional<bool>& pressable)> arrange;
+    QList<int> commands;  // what the instrument heard
+    int images;           // the images it took
+    QString told;         // how the message ends; empty: the upload succeeds
+    QString status;
+};
+
+class KiroUltraInterruptedUpload : public KiroUltraConfigureTest, public ::testing::WithParamInterface<Interruption> {};
+
+TEST_P(KiroUltraInterruptedUpload, SaysWhatTheInstrumentMayHold) {
+    const Interruption& c = GetParam();
+    Hold(CoConfiguration());
+    std::optional<bool> pressable;
+    c.arrange(ku, *window, pressable);
+    Configure();
+    EXPECT_EQ(ku.commands(), c.commands);
+    EXPECT_EQ(ku.configurationsWritten().size(), c.images);
+    // Cancel can be pressed until the image goes, and not after.
+    if (pressable) {
+        EXPECT_EQ(*pressable, c.images == 0);
+    }
+    if (!c.told.isEmpty()) {
+        EXPECT_TRUE(Told(c.told)) << Boxes().join('|').toStdString();
+    }
+    EXPECT_EQ(Status().toStdString(), c.status.toStdString());
+    EXPECT_TRUE(window->CB_Cancel->isEnabled());
+    EXPECT_FALSE(PortOpen());
+}
+
+void PressCancel(frmDownload& window, std::optional<bool>& pressable) {
+    pressable = !window.CB_Cancel->isHidden() && window.CB_Cancel->isEnabled();
+    window.CB_Cancel->click();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KiroUltraInterruptedUpload,
+    ::testing::Values(
+        Interruption{"CancelBeforeTheImage",
+                     [](KiroUltraInstrument& ku, frmDownload& window, std::optional<bool>& pressable) {
+                         QObject::connect(&ku, &KiroUltraInstrument::commandHeard, &window,
+                                          [w = &window, p = &pressable](int command) {
+                                              if (command == KiroUltraInstrument::WriteConfiguration)
+                                                  PressCancel(*w, *p);
+                                          });
+                     },
+                     {75, 93}, 0, " Download Interrupted by User!\r\n\r\nNothing was written to the instrument.",
+                     " Download Interrupted by User!"},
+        Interruption{"CancelAwaitingTheAnswer",
+                     [](KiroUltraInstrument& ku, frmDownload& window, std::optional<bool>& pressable) {
+                         QObject::connect(&ku, &KiroUltraInstrument::configurationHeard, &window,
+                                          [w = &window, p = &pressable] { PressCancel(*w, *p); });
+                     },
+                     {75, 93, 149}, 1, {}, " Upload of New Configuration Complete"},
+        Interruption{"LineCutAfterTheImage",
+                     [](KiroUltraInstrument& ku, frmDownload&, std::optional<bool>&) {
+                         ku.setLineCutAfterConfiguration(true);
+                     },
+                     {75, 93}, 1,
+                     "COMMUNICATION ERROR: Lost Contact with Instrument...\r\n\r\nSent but not acknowledged, so it "
+                     "may have been written: the configuration.",
+                     "COMMUNICATION ERROR: Lost Contact with Instrument...Kiro/Ozvi Ultra..."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KiroUltraConfigureTest, AnInstrumentAsleepAtTheUploadFailsRedWithNothingWritten) {
     Hold(CoConfiguration());
@@ -287,18 +367,18 @@ TEST_P(KiroUltraFromFile, TheFileMustSuitTheSensorInTheDock) {
     Hold(c.instrument);
     KUConfigSource = KUFromFile;
     KUHeaderData edited = c.file;
-    const bool uploaded = KU_ConfigurationUpload(*window, edited);
+    const KUUploadResult result = KU_ConfigurationUpload(*window, edited);
     EXPECT_TRUE(KUConfigSource.isEmpty());
     EXPECT_TRUE(test::SameFields(edited, c.file));
     EXPECT_FALSE(PortOpen());
     if (c.refusal) {
-        EXPECT_FALSE(uploaded);
+        EXPECT_EQ(result, KUUploadResult::NothingWritten);
         EXPECT_EQ(Boxes(), QStringList({c.refusal}));
         EXPECT_EQ(ku.commands(), (QList<int>{75}));
         EXPECT_TRUE(ku.configurationsWritten().isEmpty());
         return;
     }
-    EXPECT_TRUE(uploaded);
+    EXPECT_EQ(result, KUUploadResult::Uploaded);
     EXPECT_EQ(ku.commands(), (QList<int>{75, 93, 149}));
     // The file's settings on the instrument's own calibration and set-up.
     const QByteArray written = Written();

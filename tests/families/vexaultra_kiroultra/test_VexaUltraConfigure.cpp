@@ -8,6 +8,7 @@
 #include <set>
 
 #include "config_editor/ConfigTestFamily.h"
+#include "families/docked/DockedUploadInterruptions.h"
 #include "core/Global.h"
 #include "core/Settings.h"
 #include "families/vexaultra_kiroultra/VexaUltraConfigImages.h"
@@ -258,12 +259,33 @@ TEST_F(VexaUltraConfigureTest, AFailedUploadEndsTheSessionRedAndNamesWhatWasTake
     Configure();
     EXPECT_EQ(Frames().size(), 2 + 3);  // unit and O2 taken, LEL refused three times
     EXPECT_TRUE(Boxes().contains("LEL SENSOR Data Not Sent to Vexa Ultra")) << Boxes().toStdString();
-    EXPECT_TRUE(Boxes().contains("the unit data, the O2 sensor data")) << Boxes().toStdString();
+    EXPECT_TRUE(Boxes().contains("the unit data, the O2 sensor data.\r\nSent but not acknowledged, so it may have "
+                                 "been written: the LEL sensor data."))
+        << Boxes().toStdString();
     EXPECT_EQ(Requests().last(), "EX");
     EXPECT_TRUE(Status().contains("Unable to Send New Vexa Ultra")) << Status().toStdString();
     EXPECT_TRUE(StatusRed());
     EXPECT_FALSE(PortOpen());
 }
+
+// An upload cut short says what the instrument may now hold; Cancel counts
+// only until the first frame goes, and the control shows it.
+class VexaUltraInterruptedUploadTest : public VexaUltraConfigureTest,
+                                       public ::testing::WithParamInterface<test::DockedInterruption> {};
+
+TEST_P(VexaUltraInterruptedUploadTest, SaysWhatTheInstrumentMayHold) {
+    const test::DockedInterruption& c = GetParam();
+    test::CancelWatch watch(c, vu.base(), *window);
+    Configure([&](frmVexaConfig&) {
+        if (c.cancelAtFrame < 0) window->CB_Cancel->click();
+    });
+
+    test::ExpectToldWhatTheInstrumentMayHold(c, watch, vu.base(), *window, boxes.calls(), "Vexa Ultra");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VexaUltraInterruptedUploadTest,
+                         ::testing::ValuesIn(test::CommonInterruptions("Vexa Ultra", 7, 3)),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VexaUltraConfigureTest, AValueTheFieldCannotHoldSendsNothing) {
     Configure([](frmVexaConfig&) { VUTOX1Sensor.CeilingAlarm = 70000; });

@@ -165,6 +165,11 @@ bool DockedInstrument::takeFrame() {
     heard_.remove(0, length + BlockOverhead);
     frames_ << frame;
     emit requestHeard(frame.left(2));
+    if (frames_.size() == endAtFrame_) {
+        if (frameEnd_ == FrameEnd::HangUp) dropLine();
+        else silent_ = true;
+        return true;
+    }
     const bool silentNow = frame.left(2) == silentAt_;
     if (silentNow && !silentAnswerFirst_) silent_ = true;
     const quint16 sent = quint16(quint8(frame[4]) << 8 | quint8(frame[5]));

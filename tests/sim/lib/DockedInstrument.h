@@ -148,6 +148,14 @@ public:
     // answered), so the program waits for what follows; without, it waits
     // for that answer.
     void goSilentAt(const QByteArray& letters, bool answerFirst = false);
+    // What becomes of the line once the `nth` data frame (1 the first,
+    // resends counted) has been heard and kept: it is not answered, and the
+    // instrument goes silent or hangs up (a cable pulled as the frame went).
+    enum class FrameEnd { Silence, HangUp };
+    void endAtFrame(int nth, FrameEnd end) {
+        endAtFrame_ = nth;
+        frameEnd_ = end;
+    }
 
     // What was heard: the letters of each request, each frame whole, and
     // the program's answers to blocks.
@@ -222,6 +230,8 @@ private:
     bool silent_ = false;
     QByteArray silentAt_;
     bool silentAnswerFirst_ = false;
+    int endAtFrame_ = 0;
+    FrameEnd frameEnd_ = FrameEnd::Silence;
 
     QByteArray heard_;           // bytes not yet understood
     QByteArray replyLetters_;    // the request whose blocks are being sent

@@ -163,10 +163,12 @@ void KiroUltraInstrument::takeConfiguration() {
     state_ = State::Asleep;
     const QByteArray image = configurationBytes_;
     configurations_ << image;
+    emit configurationHeard();
     const quint16 stated = quint8(image[80]) | quint8(image[81]) << 8;
     if (WordSum(image, 5, 38) != stated) return;
     header_ = header_.left(4) + image.mid(4);
-    if (!configurationUnanswered_) base_.send(QByteArray(2, char(0x55)));
+    if (lineCutAfterConfiguration_) base_.dropLine();
+    else if (!configurationUnanswered_) base_.send(QByteArray(2, char(0x55)));
 }
 
 QByteArray KiroUltraInstrument::block(int index) const {

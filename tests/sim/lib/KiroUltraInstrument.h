@@ -87,6 +87,8 @@ public:
     void setStallInBlock(int block) { stallBlock_ = block; }
     void setSetTimeUnanswered(bool unanswered) { setTimeUnanswered_ = unanswered; }
     void setConfigurationUnanswered(bool unanswered) { configurationUnanswered_ = unanswered; }
+    // The line is cut once a configuration image has been taken, before the answer.
+    void setLineCutAfterConfiguration(bool cut) { lineCutAfterConfiguration_ = cut; }
 
     // What was heard: the commands, the acknowledgements and the time bytes.
     const QList<int>& commands() const { return commands_; }
@@ -103,6 +105,8 @@ public:
 
 signals:
     void commandHeard(int command);
+    // A configuration image came whole (before it is answered).
+    void configurationHeard();
 
 private:
     enum class State { Asleep, Awake, Datalogger, TimeBytes, ConfigurationBytes };
@@ -127,6 +131,7 @@ private:
     int stallBlock_ = -1;
     bool setTimeUnanswered_ = false;
     bool configurationUnanswered_ = false;
+    bool lineCutAfterConfiguration_ = false;
     QByteArray configurationBytes_;
     QList<QByteArray> configurations_;
     int nextBlock_ = 0;
