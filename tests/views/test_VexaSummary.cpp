@@ -2,8 +2,11 @@
 // the Vexa Lite and Halvex 3 show routines, answered by the test responder.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -535,6 +538,9 @@ TEST_F(VexaSummary, RemoveAndSwapMembers) {
 
 TEST_F(VexaSummary, AutomaticDownloadClosesTheWindowByItself) {
     TempAppDir folder;
+    // The unattended run's results file goes beside the program, here the
+    // test's own folder rather than wherever the test runs from.
+    const QString appDir = std::exchange(AppDir, folder.path() + "/");
     LoadVexaLite(1);
     AutoDownloadMode = true;
     WriteDirectory = folder.path();
@@ -546,10 +552,12 @@ TEST_F(VexaSummary, AutomaticDownloadClosesTheWindowByItself) {
         return 0;
     });
     VL_ShowDownloadedSessions();
+    AppDir = appDir;
     EXPECT_TRUE(closedItself);
     EXPECT_FALSE(SessionListFilled);
     EXPECT_FALSE(SummaryWindowOpen);
     EXPECT_TRUE(boxes.calls().isEmpty());
+    EXPECT_TRUE(QFile::exists(folder.file("AutoDL_Results.txt")));
 }
 
 }  // namespace
