@@ -4,6 +4,16 @@
 // painting), which is to take under a second. Each reports its time as a
 // ratio to a plain pass over the same records in the same run
 // ("vs_plain_pass"), so machines compare.
+//
+// And one tile of a long noisy session, a sensor flickering between
+// readings so that every point swings across the whole range: five series
+// of 25,600 points, in colour and in monochrome (dashed sets), reported as a
+// ratio to painting smooth series of the same length in the same run
+// ("vs_smooth"). Target: a ratio of 6 or less in colour (about 4.5) and 30
+// or less in monochrome (about 20: dashes cost with the length of line
+// drawn, and a noisy line is hundreds of times as long as a smooth one), a
+// noisy tile taking well under a second either way. Drawn as one polyline
+// a wide line took seconds, a ratio of 400 to 550.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +23,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cmath>
+#include <random>
 
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
@@ -96,15 +107,22 @@ double SecondsOfPlainPass(const Session& s) {
     return std::chrono::duration<double>(Clock::now() - start).count() / Rounds;
 }
 
+// Runs `work` as the benchmark's body and reports its mean time as a ratio
+// to `baseline` seconds, in the counter "vs_<name>".
+template <class Work>
+void MeasureAgainst(benchmark::State& state, const std::string& name, double baseline, const Work& work) {
+    const Clock::time_point start = Clock::now();
+    for (auto _ : state) work();
+    const double each = std::chrono::duration<double>(Clock::now() - start).count() / double(state.iterations());
+    state.counters["vs_" + name] = each / baseline;
+}
+
 // Runs `work` as the benchmark's body and reports its mean time against a
 // plain pass over the session's records.
 template <class Work>
 void MeasureAgainstPlainPass(benchmark::State& state, const Session& session, const Work& work) {
     const double plain = SecondsOfPlainPass(session);
-    const Clock::time_point start = Clock::now();
-    for (auto _ : state) work();
-    const double each = std::chrono::duration<double>(Clock::now() - start).count() / double(state.iterations());
-    state.counters["vs_plain_pass"] = each / plain;
+    MeasureAgainst(state, "plain_pass", plain, work);
     state.counters["plain_pass_us"] = plain * 1e6;
 }
 
@@ -232,8 +250,59 @@ void BM_OpenGraphWindow(benchmark::State& state) {
     state.counters["points_drawn"] = pointsDrawn;
 }
 
+constexpr int LongSession = 25600;
+
+// One tile's five series of a long session over 0..100: flickering from near
+// the bottom of the range to near its top at every point, or slow waves.
+ChartScene LongSessionTile(bool noisy, bool monochrome) {
+    ChartScene scene;
+    scene.title = QStringLiteral("CO");
+    scene.leftTitle = QStringLiteral("ppm");
+    scene.bottomTitle = QStringLiteral("Time of Day");
+    scene.xMax = LongSession - 1;
+    scene.yMax = 100;
+    scene.yTicks = 10;
+    scene.grid = ChartGrid::Both;
+    scene.monochrome = monochrome;
+    std::minstd_rand flicker(1);
+    for (int k = 0; k < 5; ++k) {
+        ChartSet set;
+        set.colour = 9 + k;
+        set.width = 2;
+        set.legend = QStringLiteral("Series %1").arg(k + 1);
+        set.points.reserve(LongSession);
+        for (int i = 0; i < LongSession; ++i) {
+            const double value = noisy ? (i % 2 == 0 ? 2 : 88) + double(flicker() % 10)
+                                       : 50 + 40 * std::sin(2 * M_PI * i / (3000 + 700 * k));
+            set.points.push_back({float(value), float(i), false});
+        }
+        scene.sets.push_back(std::move(set));
+    }
+    return scene;
+}
+
+// A noisy tile of a graph window against a smooth one, in colour (0) or
+// monochrome (1).
+void BM_PaintNoisyTile(benchmark::State& state) {
+    const bool monochrome = state.range(0) != 0;
+    const ChartScene smooth = LongSessionTile(false, monochrome), noisy = LongSessionTile(true, monochrome);
+    QImage tile(640, 540, QImage::Format_RGB32);
+    const auto paint = [&tile](const ChartScene& scene) {
+        QPainter painter(&tile);
+        PaintChart(painter, QRectF(tile.rect()), scene, scene.monochrome);
+    };
+    constexpr int Rounds = 10;
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < Rounds; ++i) paint(smooth);
+    const double smoothEach = std::chrono::duration<double>(Clock::now() - start).count() / Rounds;
+    MeasureAgainst(state, "smooth", smoothEach, [&] { paint(noisy); });
+    state.counters["smooth_ms"] = smoothEach * 1e3;
+    state.SetItemsProcessed(state.iterations() * LongSession * 5);
+}
+
 }  // namespace
 
 BENCHMARK(BM_BuildSeries)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintSixTiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenGraphWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintNoisyTile)->ArgName("monochrome")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

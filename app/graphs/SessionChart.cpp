@@ -241,6 +241,43 @@ QPen SetPen(const ChartSet& set, int index, bool monochrome) {
     return pen;
 }
 
+// Qt draws a line one device pixel wide pixel by pixel, in time with its
+// length. A wider one it fills as an outline, one polygon for a whole
+// polyline, in time with the square of the edges crossing a pixel row: a
+// noisy run, each of whose stretches spans the plot, took seconds. Such a
+// line is drawn as short polylines, each beginning with the last stretch of
+// the one before, so that every join is drawn, and going on with the pen's
+// pattern where the one before left it: the pixels of one polyline, in time
+// with the run's length.
+constexpr int PieceStretches = 8;
+
+bool FilledAsOutline(const QPainter& painter) {
+    const QTransform& device = painter.deviceTransform();
+    return painter.pen().widthF() * std::sqrt(std::fabs(device.determinant())) > 1;
+}
+
+void DrawRun(QPainter& painter, const QPolygonF& run) {
+    if (!FilledAsOutline(painter)) {
+        painter.drawPolyline(run);
+        return;
+    }
+    QPen pen = painter.pen();
+    const bool patterned = pen.style() != Qt::SolidLine;
+    double along = 0;  // the run's length before the piece, in pen widths as the pattern counts
+    for (qsizetype first = 0;; first += PieceStretches - 1) {
+        const qsizetype last = std::min<qsizetype>(first + PieceStretches, run.size() - 1);
+        if (patterned) {
+            pen.setDashOffset(along);
+            painter.setPen(pen);
+        }
+        painter.drawPolyline(run.constData() + first, int(last - first + 1));
+        if (last == run.size() - 1) return;
+        if (patterned)
+            for (qsizetype k = first; k < first + PieceStretches - 1; ++k)
+                along += QLineF(run[k], run[k + 1]).length() / pen.widthF();
+    }
+}
+
 bool IsPlotted(const ChartPoint& p) { return !p.excluded && std::isfinite(p.value) && std::isfinite(p.x); }
 
 // Where a point lands, kept near the plot however far off its axis it lies.
@@ -266,7 +303,7 @@ void DrawSet(QPainter& painter, const ChartLayout& layout, const ChartSet& set, 
     const auto flush = [&] {
         thinner.flush();
         if (run.size() == 1) painter.drawPoint(run.first());
-        if (run.size() > 1) painter.drawPolyline(run);
+        if (run.size() > 1) DrawRun(painter, run);
         run.clear();
     };
     for (const ChartPoint& p : set.points) {

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <random>
 
 #include "ChartPixels.h"
 #include "graphs/SessionChart.h"
@@ -270,6 +272,166 @@ TEST_F(ChartTest, ValuesOffTheAxisOrNotFiniteDrawNoNonsense) {
     const QRect plot = map.plot().toAlignedRect().adjusted(-1, -1, 1, 1);
     EXPECT_EQ(Count(image, QRect(0, 0, image.width(), plot.top()), ChartPaletteColour(Red)), 0);
     EXPECT_EQ(Count(image, QRect(0, plot.bottom() + 1, image.width(), image.height()), ChartPaletteColour(Red)), 0);
+}
+
+// A set's line as the chart draws it: in the set's colour (black in
+// monochrome, then patterned by the set's place), its width, flat caps and
+// bevel joins.
+QPen LinePen(const ChartSet& set, int index, bool monochrome) {
+    static constexpr Qt::PenStyle patterns[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
+                                                Qt::DashDotDotLine};
+    QPen pen(monochrome ? QColor(Qt::black) : ChartPaletteColour(set.colour), std::max(set.width, 1));
+    pen.setStyle(monochrome ? patterns[index % 5] : Qt::SolidLine);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::BevelJoin);
+    return pen;
+}
+
+// The runs of a set's line: its points between excluded ones, in pixels.
+std::vector<QPolygonF> Runs(const ChartSet& set, const ChartLayout& map) {
+    std::vector<QPolygonF> runs(1);
+    for (const ChartPoint& p : set.points) {
+        if (p.excluded) {
+            if (!runs.back().isEmpty()) runs.emplace_back();
+            continue;
+        }
+        runs.back() << QPointF(map.deviceX(p.x), map.deviceY(p.value));
+    }
+    return runs;
+}
+
+enum class Drawn { WholeRuns, EveryJoin };
+
+// The drawn chart's sets drawn again by hand on its back, clipped to its
+// plot, through every point: each run as one polyline, or (where that is too
+// slow to be drawn whole) each point with its stretches either side, so that
+// every join shows. Nothing else of the chart is drawn.
+QImage LinesByHand(const SessionChart& chart, Drawn how) {
+    const ChartScene& scene = chart.drawnScene();
+    const ChartLayout map = chart.layout();
+    QImage image(chart.size(), QImage::Format_RGB32);
+    image.fill(ChartPaletteColour(scene.background));
+    QPainter painter(&image);
+    painter.setClipRect(map.plot());
+    for (int i = 0; i < int(scene.sets.size()); ++i) {
+        const ChartSet& set = scene.sets[std::size_t(i)];
+        painter.setPen(LinePen(set, i, scene.monochrome));
+        for (const QPolygonF& run : Runs(set, map)) {
+            if (how == Drawn::WholeRuns || run.size() <= 3) {
+                painter.drawPolyline(run);
+                continue;
+            }
+            for (qsizetype k = 1; k + 1 < run.size(); ++k) painter.drawPolyline(run.constData() + k - 1, 3);
+        }
+    }
+    return image;
+}
+
+// The plot less its frame and the lines' reach past it.
+QRect PlotInside(const SessionChart& chart) { return chart.layout().plot().toAlignedRect().adjusted(3, 3, -3, -3); }
+
+// Pixels inside the plot where two pictures differ, as "x,y" texts.
+QStringList PixelsDiffering(const QImage& a, const QImage& b, const QRect& inside) {
+    QStringList differing;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) differing << QStringLiteral("%1,%2").arg(x).arg(y);
+    return differing;
+}
+
+// The highest and the lowest row of something.
+using Reach = std::optional<std::pair<int, int>>;
+
+// The highest and the lowest row in `colour` of the columns `from`..`to`
+// inside the plot, none when they hold none.
+Reach ColumnsReach(const QImage& image, int from, int to, const QRect& inside, QRgb colour) {
+    Reach reach;
+    for (int x = std::max(from, inside.left()); x <= std::min(to, inside.right()); ++x)
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            if (image.pixel(x, y) == colour)
+                reach = {reach ? std::min(reach->first, y) : y, reach ? std::max(reach->second, y) : y};
+    return reach;
+}
+
+// Whether `inner` lies within `outer`, give or take a pixel.
+bool Within(const Reach& inner, const Reach& outer) {
+    return !inner || (outer && inner->first >= outer->first - 1 && inner->second <= outer->second + 1);
+}
+
+// A line that flickers between readings, swinging across its range at
+// every point, with runs broken by excluded points.
+ChartSet FlickeringSet(int points, int colour, int width, unsigned seed) {
+    ChartSet set = FlatSet(points, 0, colour);
+    set.width = width;
+    std::minstd_rand flicker(seed);
+    for (int i = 0; i < points; ++i) {
+        ChartPoint& p = set.points[std::size_t(i)];
+        p.value = float(i % 2 == 0 ? 0.5 + flicker() % 40 / 10.0 : 5.5 + flicker() % 40 / 10.0);
+        p.excluded = i % 61 == 60;
+    }
+    return set;
+}
+
+// A long line shows every join and every stretch of its pattern as one
+// polyline through its points draws them, whatever its width, in colour and
+// in each of the monochrome patterns. The points stand a few pixels apart,
+// so that no two share a pixel column.
+TEST(ChartLines, ALongLineLooksAsOnePolylineDrawsIt) {
+    for (const bool monochrome : {false, true})
+        for (const int width : {1, 2, 3, 5}) {
+            SCOPED_TRACE((monochrome ? "monochrome, width " : "colour, width ") + std::to_string(width));
+            SessionChart chart;
+            chart.resize(640, 400);
+            ChartScene& s = chart.scene();
+            s.xMax = 149;
+            s.yMax = 10;
+            s.tickStyle = ChartTicks::Outside;
+            s.monochrome = monochrome;
+            for (int i = 0; i < 5; ++i) s.sets.push_back(FlickeringSet(150, 9 + i, width, unsigned(i + 1)));
+            chart.draw();
+            const QStringList differing =
+                PixelsDiffering(chart.toImage(), LinesByHand(chart, Drawn::WholeRuns), PlotInside(chart));
+            EXPECT_TRUE(differing.isEmpty())
+                << differing.size() << " pixels differ, first at " << differing.value(0).toStdString();
+        }
+}
+
+// Thousands of points to a pixel column, flickering or quiet with lone
+// peaks and troughs. Against the line through every point, column for
+// column: the chart reaches as high and as low about each column (it hides
+// no peak or trough), and in each no further than that line does about it
+// (it makes none up). "About": with the column either side, where a line
+// two pixels wide spills over and where a stretch drawn from fewer points
+// leans.
+TEST(ChartLines, EveryColumnKeepsItsPeakAndTrough) {
+    constexpr int Points = 4000;
+    SessionChart chart;
+    chart.resize(360, 220);
+    ChartScene& s = chart.scene();
+    s.xMax = Points - 1;
+    s.yMax = 10;
+    s.tickStyle = ChartTicks::Outside;
+    ChartSet set = FlickeringSet(Points, Red, 2, 7);
+    std::minstd_rand quiet(3);
+    for (int i = 1500; i < Points; ++i) {
+        ChartPoint& p = set.points[std::size_t(i)];
+        p.value = float(5 + quiet() % 5 / 10.0);
+        if (i % 97 == 0) p.value = 9.5f;
+        if (i % 89 == 0) p.value = 0.5f;
+    }
+    s.sets = {set};
+    chart.draw();
+    const QImage image = chart.toImage(), byHand = LinesByHand(chart, Drawn::EveryJoin);
+    const QRect inside = PlotInside(chart);
+    const QRgb red = ChartPaletteColour(Red).rgb();
+    int columns = 0;
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+        const auto drawn = ColumnsReach(image, x, x, inside, red), expected = ColumnsReach(byHand, x, x, inside, red);
+        columns += drawn.has_value();
+        EXPECT_TRUE(Within(expected, ColumnsReach(image, x - 1, x + 1, inside, red))) << "column " << x << " hides one";
+        EXPECT_TRUE(Within(drawn, ColumnsReach(byHand, x - 1, x + 1, inside, red))) << "column " << x << " invents one";
+    }
+    EXPECT_GT(columns, inside.width() * 9 / 10);
 }
 
 TEST_F(ChartTest, OnlyDrawShowsTheSceneAndClearLeavesTheMessage) {
