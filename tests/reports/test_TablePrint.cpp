@@ -193,7 +193,7 @@ TEST_F(TablePrint, ALabelsRowAndOneRowPerPointInPointOrder) {
 
     const Database db = ReadDatabase(DatabasePath());
     ASSERT_EQ(db.rows["LabelsTable"].size(), 1);
-    const QVariantMap& labels = db.rows["LabelsTable"][0];
+    const QVariantMap labels = db.rows["LabelsTable"][0];
     EXPECT_EQ(labels["lbl_File_Name"].toString(), "Filename:");
     EXPECT_EQ(labels["File_Name"].toString(), "Downloaded - Not Saved ");
     EXPECT_EQ(labels["lbl_Report_Header"].toString(), "Halvex 3 Session Data Table");

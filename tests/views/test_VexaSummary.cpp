@@ -515,7 +515,8 @@ TEST_F(VexaSummary, ZeroBasedFamiliesWrapFromTheLastSessionToSessionZero) {
     EXPECT_EQ(form.cbo_DL_Sessions->currentIndex(), 2);
     PickFromList(form, 0);
     EXPECT_EQ(CurrentSessionIndex, 0);
-    RegisterSummaryFamily("Vexa Ultra", {});
+    // The program's own Vexa Ultra family again, for the tests after this one.
+    RestoreFamilyRegistries();
 }
 
 TEST_F(VexaSummary, RemoveAndSwapMembers) {

@@ -227,7 +227,7 @@ TEST_F(EndToEndTest, HalvexDownloadShowsItsHCRowAndOpensTheDataTable) {
         ModalResponderScope user([&](QDialog& dialog) {
             if (dialog.objectName() != "frmVexaSummary") {
                 shownOver << dialog.objectName();  // windows opened from the summary
-                dialog.hide();
+                dialog.reject();                    // closed with Escape, so none stays loaded
                 return 0;
             }
             driven = true;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -369,9 +370,11 @@ TEST_F(KiroUltraDownloadTest, TheScheduledRunSavesEachKiroUltra) {
     WriteDirectory = app.path() + "/";
     AutoDLPrefix = "SITE";
     test::ModalResponderScope shown([](QDialog& dialog) {
-        // The summary saves once it is up, then closes itself.
-        dialog.show();
-        for (int i = 0; i < 10 && dialog.isVisible(); ++i) QApplication::processEvents();
+        // The summary saves once it is up, then closes itself, and the
+        // events that run meanwhile may already delete it.
+        const QPointer<QDialog> summary = &dialog;
+        summary->show();
+        for (int i = 0; i < 10 && summary && summary->isVisible(); ++i) QApplication::processEvents();
         return 0;
     });
     AutoDownloadMode = true;
