@@ -160,20 +160,24 @@ TEST_F(KiroUltraConfigureTest, AnUntouchedUploadSendsTheHeaderAsReadButForTheClo
 }
 
 // The image's clock is the PC's as the image goes out, not as it stood
-// before the wake-up (a slow one here: two bursts unanswered) and the
-// waits before the write command.
+// before the wake-up (a slow one here: four bursts unanswered, at least
+// 2.8 s) and the waits before the write command. Both bounds hold however
+// late a busy machine runs the test: the wake-up can only take longer, and
+// the image is seen only after it arrived.
 TEST_F(KiroUltraConfigureTest, AnUnchangedUploadStampsTheClockAsTheImageIsSent) {
     LinkTimeScale = 0.2;
     SetKiroTimeDuringConfigurationUpload = false;
     Hold(CoConfiguration());
     qint64 arrived = -1;
+    qint64 pressed = -1;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (arrived < 0 && !ku.configurationsWritten().isEmpty()) arrived = WallClock();
     });
     watch.start(1);
-    user = [this](frmKIROConfig& form) {
-        ku.ignoreBursts(2);  // read once the dialog is up: only the upload's wake-up is slow
+    user = [&](frmKIROConfig& form) {
+        ku.ignoreBursts(4);  // read once the dialog is up: only the upload's wake-up is slow
+        pressed = WallClock();
         form.CB[0]->click();
     };
     Configure();
@@ -182,7 +186,8 @@ TEST_F(KiroUltraConfigureTest, AnUnchangedUploadStampsTheClockAsTheImageIsSent) 
     ASSERT_GE(arrived, 0);
     const QByteArray written = Written();
     const qint64 clock = qint64(WordAt(written, 0) | quint32(WordAt(written, 2)) << 16) / 2;
-    EXPECT_LE(std::abs(clock - arrived), 1);
+    EXPECT_GE(clock, pressed + 2);
+    EXPECT_LE(clock, arrived);
 }
 
 TEST_F(KiroUltraConfigureTest, AnEditChangesExactlyItsBytesAndIntervalsGoOneLessWithoutTouchingTheRecord) {
