@@ -37,6 +37,16 @@ void CenterForm(QWidget* form) {
     form->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
 }
 
+void WidenWithinScreen(QWidget& window, int pixels) {
+    const QScreen* screen = window.screen();
+    // Before the window is first shown its frame is not known yet: it is
+    // widened again once shown.
+    const int frame = window.frameGeometry().width() - window.width();
+    const int most = screen ? screen->availableGeometry().width() - frame : pixels;
+    const int wanted = std::max(window.width(), pixels);
+    window.resize(std::max(std::min(wanted, most), window.minimumWidth()), window.height());
+}
+
 void SelectAllText(QWidget* textBox) {
     if (auto* line = qobject_cast<QLineEdit*>(textBox)) {
         line->setSelection(0, int(line->text().size()));

@@ -28,6 +28,9 @@ void PauseMs(int ms);
 
 // Centres the window on the available area of its screen unless it is minimised.
 void CenterForm(QWidget* form);
+// Widens `window` to `pixels`, as far as the screen it stands on allows with
+// its frame, never narrower than it is or than its least width.
+void WidenWithinScreen(QWidget& window, int pixels);
 
 // Selects the whole text of a line edit, plain-text or rich-text box (other
 // widgets are left alone), then pumps pending events.

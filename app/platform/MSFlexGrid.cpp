@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QSet>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cmath>
@@ -429,6 +430,14 @@ void MSFlexGrid::SetAllowUserResizing(int setting) {
 void MSFlexGrid::SetFocusRect(int setting) {
     focusRect_ = setting;
     viewport()->update();
+}
+
+int GridWidthForColumns(const MSFlexGrid& grid) {
+    const QHeaderView* rowHeadings = grid.verticalHeader();
+    int pixels = rowHeadings->isHidden() ? 0 : std::max(rowHeadings->minimumWidth(), rowHeadings->sizeHint().width());
+    for (int col = 0; col < grid.columnCount(); ++col)
+        if (!grid.isColumnHidden(col)) pixels += grid.columnWidth(col);
+    return pixels + 2 * grid.frameWidth() + grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
 }
 
 }  // namespace fenlor

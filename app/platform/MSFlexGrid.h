@@ -129,4 +129,9 @@ private:
     std::unique_ptr<QTableWidgetItem> corner_;  // the cell where the heading row meets the fixed column
 };
 
+// The pixels `grid` needs to show every shown column side by side without
+// scrolling sideways: its row headings, its columns, its frame and room for
+// the scroll bar a long table shows beside its rows.
+int GridWidthForColumns(const MSFlexGrid& grid);
+
 }  // namespace fenlor

@@ -3,6 +3,7 @@
 #include "core/Global.h"
 #include "core/PendingFeatures.h"
 #include "core/UITexts.h"
+#include "core/Utilities.h"
 #include "core/frmSearchOptions.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
@@ -12,7 +13,6 @@
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
 #include "views/TablePrint.h"
-#include "views/frmVexaLiteDtable.h"
 #include "views/frmVexaSummary.h"
 
 #include <QAction>

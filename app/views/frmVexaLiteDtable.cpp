@@ -6,15 +6,12 @@
 #include <QDateTime>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -46,24 +43,6 @@ void WriteTableGridCell(MSFlexGrid& grid, int col, const QString& text, std::uin
     grid.SetText(text);
     grid.SetCellForeColor(colour);
     grid.SetCellFontBold(bold);
-}
-
-int GridWidthForColumns(const MSFlexGrid& grid) {
-    const QHeaderView* rowHeadings = grid.verticalHeader();
-    int pixels = rowHeadings->isHidden() ? 0 : std::max(rowHeadings->minimumWidth(), rowHeadings->sizeHint().width());
-    for (int col = 0; col < grid.columnCount(); ++col)
-        if (!grid.isColumnHidden(col)) pixels += grid.columnWidth(col);
-    return pixels + 2 * grid.frameWidth() + grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
-}
-
-void WidenWithinScreen(QWidget& window, int pixels) {
-    const QScreen* screen = window.screen();
-    // Before the window is first shown its frame is not known yet: it is
-    // widened again once shown.
-    const int frame = window.frameGeometry().width() - window.width();
-    const int most = screen ? screen->availableGeometry().width() - frame : pixels;
-    const int wanted = std::max(window.width(), pixels);
-    window.resize(std::max(std::min(wanted, most), window.minimumWidth()), window.height());
 }
 
 namespace {

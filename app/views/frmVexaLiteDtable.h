@@ -94,14 +94,6 @@ class MSFlexGrid;
 // (&HBBGGRR) and weight.
 void WriteTableGridCell(MSFlexGrid& grid, int col, const QString& text, std::uint32_t colour, bool bold);
 
-// The pixels `grid` needs to show every shown column side by side without
-// scrolling sideways: its row headings, its columns, its frame and room for
-// the scroll bar a long table shows beside its rows.
-int GridWidthForColumns(const MSFlexGrid& grid);
-// Widens `window` to `pixels`, as far as the screen it stands on allows with
-// its frame, never narrower than it is or than its least width.
-void WidenWithinScreen(QWidget& window, int pixels);
-
 // The session data table: one grid row per point, 500 points a page. A family
 // builder fills the table model, lays out the grid, fills the first page and
 // shows the window; the window pages through the model with the family's

@@ -39,7 +39,6 @@ bool InAlarm(qint32 reading, qint32 level, VUAlarmSide side) {
     return side == VUAlarmSide::Below && reading < level;
 }
 
-
 void SetFore(QLineEdit* box, quint32 bgr) { SetForeColour(box, QPalette::Text, bgr); }
 
 void ShowBoxes(std::initializer_list<QLineEdit*> boxes) {
