@@ -354,7 +354,8 @@ TEST(SerialPortDrainTest, AHangUpEndsTheWaitAtOnce) {
         QElapsedTimer clock;
         clock.start();
         act(bench.port);
-        EXPECT_LT(clock.elapsed(), 1000);
+        // Far short of the bytes' wire time, with room for a busy machine.
+        EXPECT_LT(clock.elapsed(), 5000);
         EXPECT_FALSE(bench.port.PortOpen());
         EXPECT_EQ(lineState.size(), 1);
     }

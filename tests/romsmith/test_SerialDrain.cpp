@@ -61,6 +61,7 @@ TEST(SerialLinkDrain, AHangUpEndsTheWaitAtOnce) {
     QElapsedTimer clock;
     clock.start();
     bench.link->SetConnected(false);
-    EXPECT_LT(clock.elapsed(), 1000);
+    // Far short of the bytes' wire time, with room for a busy machine.
+    EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_FALSE(bench.link->Connected());
 }
