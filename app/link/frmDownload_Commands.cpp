@@ -20,6 +20,9 @@ namespace fenlor {
 namespace {
 
 constexpr int ModeReplyWaitMs = 2000;
+// The shortest wait for that answer when the link's times run shorter: a
+// busy PC can hand over an answer this late, and a late answer is still one.
+constexpr int LateModeReplyMs = 500;
 
 // The model number in a WHO reply: one binary byte for the Vexa Lite and
 // Halvex 3, two ASCII digits for the other families.
@@ -52,10 +55,7 @@ bool frmDownload::IR_DEVICE_PutToSleep(const QString& instrumentName, const QStr
         LinkReplyHex.clear();
         // The reply window spans the whole wait below, whatever the idle
         // link's countdown had left; a keep-alive's answer is no answer.
-        // It lasts the instrument's full reply time even when the link's
-        // ticks run faster: a busy PC can hand over the answer late, and a
-        // late answer is still an answer.
-        ServerTimeout = ModeReplyWaitMs / ScaledMs(LinkTickMs);
+        ServerTimeout = qMax(ScaledMs(ModeReplyWaitMs), LateModeReplyMs) / ScaledMs(LinkTickMs);
         SendMessage(modeCommand);
         TraceLine(status, "[]");
         PumpWhile([] { return CommandPending && !NoResponse; });

@@ -63,7 +63,7 @@ int frmDownload::IR_DEVICE_Connect(const QString& instrumentName, int suppressPr
     try {
         if (FirstConnect) {
             IR_DEVICE_LaunchMonitor();
-            DelayMs(50);
+            DelayMs(ScaledMs(50));
         }
         StateTimer->stop();
         ResetLinkState();

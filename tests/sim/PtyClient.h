@@ -5,6 +5,7 @@
 #include <QTest>
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -22,12 +23,12 @@ public:
     void write(const QByteArray& bytes) { ASSERT_EQ(::write(fd_, bytes.constData(), bytes.size()), bytes.size()); }
 
     // Pumps events and collects what arrives until `count` bytes came, the
-    // line hung up or the time ran out.
-    QByteArray read(qsizetype count, int timeoutMs = 2000) {
+    // line hung up, `stop` held or the time ran out.
+    QByteArray read(qsizetype count, int timeoutMs = 2000, const std::function<bool()>& stop = {}) {
         QByteArray received;
         QElapsedTimer clock;
         clock.start();
-        while (received.size() < count && !hungUp && clock.elapsed() < timeoutMs) {
+        while (received.size() < count && !hungUp && !(stop && stop()) && clock.elapsed() < timeoutMs) {
             QTest::qWait(1);
             char buffer[4096];
             const ssize_t n = ::read(fd_, buffer, sizeof buffer);
@@ -42,6 +43,13 @@ public:
     }
     // Whatever arrives within a short quiet spell.
     QByteArray readQuiet(int ms = 60) { return read(1 << 20, ms); }
+    // Pumps events until `done` holds or the time ran out; whether it held.
+    static bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 2000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < timeoutMs) QTest::qWait(1);
+        return done();
+    }
 
     int reads = 0;
     bool hungUp = false;

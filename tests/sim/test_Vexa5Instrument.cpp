@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "sim/PtyClient.h"
+
+#include "sim/DockedClient.h"
 #include "sim/lib/Vexa5Instrument.h"
 
 using namespace fenlor::sim;
@@ -20,16 +21,12 @@ struct Docked {
         client.write(DockedInstrument::Request(letters));
         return client.read(bytes, timeoutMs);
     }
-    // Acknowledges blocks until the transfer ends; the blocks received.
+    // Acknowledges blocks until the instrument ends the transfer; the blocks
+    // received.
     QList<QByteArray> receiveBlocks(QByteArray first, int blockBytes) {
-        QList<QByteArray> blocks{first};
-        for (;;) {
-            client.write(Ack);
-            const QByteArray next = client.read(blockBytes, 500);
-            if (next.isEmpty()) return blocks;
-            blocks << next;
-        }
+        return AcknowledgeUntilDone(v5.base(), client, {first}, blockBytes);
     }
+    bool goesUnanswered(const QByteArray& letters) { return GoesUnanswered(v5.base(), client, letters); }
     Vexa5Instrument v5;
     PtyClient client;
 };
@@ -40,8 +37,10 @@ TEST(Vexa5InstrumentTest, SleepsUntilANulBurstAndAgainAfterEx) {
     line.client.write(Enq);
     EXPECT_TRUE(line.client.readQuiet().isEmpty());
     line.client.write(Burst + Enq);
-    EXPECT_EQ(line.client.read(2, 200), Ack);
-    EXPECT_EQ(line.request("EX", 2), Ack);
+    EXPECT_EQ(line.client.read(1), Ack);
+    EXPECT_TRUE(line.client.readQuiet().isEmpty());
+    EXPECT_EQ(line.request("EX", 1), Ack);
+    EXPECT_TRUE(line.client.readQuiet().isEmpty());
     line.client.write(Enq);
     EXPECT_TRUE(line.client.readQuiet().isEmpty());
     EXPECT_FALSE(line.v5.awake());
@@ -90,7 +89,7 @@ TEST(Vexa5InstrumentTest, KnobsForABadBlockAndAnUnansweredEx) {
     const QByteArray good = line.client.read(RecordBlockBytes);
     EXPECT_EQ(quint16(quint8(good[4]) << 8 | quint8(good[5])), DockedInstrument::DataSum(good.mid(6, 23040)));
     line.client.write(Ack);
-    for (int i = 0; i < 8; ++i) EXPECT_TRUE(line.request("EX", 1, 150).isEmpty()) << i;
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(line.goesUnanswered("EX")) << i;
     EXPECT_EQ(line.request("EX", 1), Ack);
 }
 

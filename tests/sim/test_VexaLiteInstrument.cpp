@@ -17,7 +17,8 @@ QByteArray Hex(const char* digits) { return QByteArray::fromHex(digits); }
 
 // The program's end of the line: writes a command as the link puts it on the
 // wire and collects the reply until the line has been quiet for a while, so
-// a reply's exact length can be checked.
+// a reply's exact length can be checked. The instrument writes each reply at
+// once, so a short quiet spell after its first bytes is enough.
 class Program {
 public:
     explicit Program(const QString& path) : fd_(::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK)) {}
@@ -26,7 +27,7 @@ public:
     }
     bool isOpen() const { return fd_ >= 0; }
 
-    QByteArray ask(const QByteArray& command, int quietMs = 40, int timeoutMs = 2000) {
+    QByteArray ask(const QByteArray& command, int quietMs = 20, int timeoutMs = 2000) {
         if (::write(fd_, command.constData(), command.size()) != command.size()) return "write failed";
         QByteArray reply;
         QElapsedTimer total, quiet;

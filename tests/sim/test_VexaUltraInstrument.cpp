@@ -7,7 +7,7 @@
 
 #include "families/vexaultra_kiroultra/VexaUltra_Codec.h"
 #include "link/frmDownload.h"
-#include "sim/PtyClient.h"
+#include "sim/DockedClient.h"
 #include "sim/lib/VexaUltraInstrument.h"
 
 using namespace fenlor;
@@ -33,23 +33,28 @@ struct Docked {
         client.write(DockedInstrument::Request(letters));
         return client.read(bytes, timeoutMs);
     }
-    // The "UD" transfer, every block acknowledged; the blocks received.
+    // The "UD" transfer, every block acknowledged until the instrument ends
+    // it; the blocks received.
     QList<QByteArray> download() {
         const QByteArray first = request("UD", 1 + HeaderBlockBytes);
         EXPECT_EQ(first.left(1), Ack);
-        QList<QByteArray> blocks{first.mid(1)};
-        for (;;) {
-            client.write(Ack);
-            const QByteArray next = client.read(RecordBlockBytes, 800);
-            if (next.isEmpty()) return blocks;
-            blocks << next;
-        }
+        return AcknowledgeUntilDone(vu.base(), client, {first.mid(1)}, RecordBlockBytes);
     }
+    bool goesUnanswered(const QByteArray& letters) { return GoesUnanswered(vu.base(), client, letters); }
     VexaUltraInstrument vu;
     PtyClient client;
 };
 
-TEST(VexaUltraInstrumentTest, AnswersEachStxWithOneAckAndNothingElse) {
+// The instrument's own pauses run at a twentieth: what it sends, not its
+// pace, is checked here (EachBlockWaitsAfterTheAckBeforeIt checks the pace
+// at its full length).
+class VexaUltraInstrumentTest : public ::testing::Test {
+protected:
+    void SetUp() override { LinkTimeScale = 0.05; }
+    void TearDown() override { LinkTimeScale = 1.0; }
+};
+
+TEST_F(VexaUltraInstrumentTest, AnswersEachStxWithOneAckAndNothingElse) {
     Docked line;
     ASSERT_TRUE(line.client.isOpen());
     line.client.write(QByteArray(201, '\0') + Enq);
@@ -59,7 +64,8 @@ TEST(VexaUltraInstrumentTest, AnswersEachStxWithOneAckAndNothingElse) {
         EXPECT_EQ(line.client.read(1), Ack);
         EXPECT_TRUE(line.client.readQuiet().isEmpty()) << "one ACK per poll";
     }
-    EXPECT_EQ(line.request("EX", 2), Ack);
+    EXPECT_EQ(line.request("EX", 1), Ack);
+    EXPECT_TRUE(line.client.readQuiet().isEmpty());
     EXPECT_EQ(line.vu.exHeard(), 1);
 
     Docked silent;
@@ -85,7 +91,7 @@ void SetLineRate(const QString& device, speed_t rate) {
     ::close(fd);
 }
 
-TEST(VexaUltraInstrumentTest, HearsOnlyAtItsOwnRate) {
+TEST_F(VexaUltraInstrumentTest, HearsOnlyAtItsOwnRate) {
     const struct {
         int instrumentBaud;
         speed_t lineRate;
@@ -109,14 +115,7 @@ struct UsedRing {
 
 void PrintTo(const UsedRing& ring, std::ostream* out) { *out << ring.usedRecords << " records used"; }
 
-// The instrument's own pause before each block runs at a twentieth: the
-// blocks, not their pace, are checked here (EachBlockWaitsAfterTheAckBeforeIt
-// checks the pace at its full length).
-class FastPacedTest : public ::testing::TestWithParam<UsedRing> {
-protected:
-    void SetUp() override { LinkTimeScale = 0.05; }
-    void TearDown() override { LinkTimeScale = 1.0; }
-};
+class FastPacedTest : public VexaUltraInstrumentTest, public ::testing::WithParamInterface<UsedRing> {};
 
 TEST_P(FastPacedTest, DataloggerStopsAfterTheFirstBlockEndingUnused) {
     const UsedRing& c = GetParam();
@@ -135,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(VexaUltraInstrumentTest, FastPacedTest,
                          ::testing::Values(UsedRing{0, 1}, UsedRing{10, 1}, UsedRing{359, 1}, UsedRing{360, 2},
                                            UsedRing{3600, 10}));
 
-TEST(VexaUltraInstrumentTest, EachBlockWaitsAfterTheAckBeforeIt) {
+TEST_F(VexaUltraInstrumentTest, EachBlockWaitsAfterTheAckBeforeIt) {
+    LinkTimeScale = 1.0;
     Docked line;
     line.client.write(DockedInstrument::Request("UD"));
     QElapsedTimer clock;
@@ -152,7 +152,7 @@ TEST(VexaUltraInstrumentTest, EachBlockWaitsAfterTheAckBeforeIt) {
 
 // Two sessions interleaved across the wrap of the ring, as the codec reads
 // them back.
-TEST(VexaUltraInstrumentTest, RingBuilderInterleavesAndWraps) {
+TEST_F(VexaUltraInstrumentTest, RingBuilderInterleavesAndWraps) {
     VexaUltraInstrument vu;
     vu.placeSession(3, 3596, 5, 2);  // 3596, 3598, 0, 2, 4
     vu.placeSession(4, 3597, 3, 2);  // 3597, 3599, 1
@@ -170,7 +170,7 @@ TEST(VexaUltraInstrumentTest, RingBuilderInterleavesAndWraps) {
     EXPECT_EQ(VU_CountSessionPoints(header, records).Count, 3);
 }
 
-TEST(VexaUltraInstrumentTest, BadSumIsResentOnNak) {
+TEST_F(VexaUltraInstrumentTest, BadSumIsResentOnNak) {
     Docked line;
     line.vu.placeSession(1, 0, 400);
     line.vu.badSumOnBlock(2, 1);  // the second record block, first try
@@ -186,27 +186,31 @@ TEST(VexaUltraInstrumentTest, BadSumIsResentOnNak) {
     EXPECT_TRUE(SumHolds(line.client.read(RecordBlockBytes)));
 }
 
-TEST(VexaUltraInstrumentTest, RefusedRequestIsAnsweredWithNak) {
+TEST_F(VexaUltraInstrumentTest, RefusedRequestIsAnsweredWithNak) {
     Docked refused;
     refused.vu.refuseNextRequest();
-    EXPECT_EQ(refused.request("UD", 2, 500), Nak);
+    EXPECT_EQ(refused.request("UD", 1), Nak);
+    EXPECT_TRUE(refused.client.readQuiet().isEmpty());
 }
 
-TEST(VexaUltraInstrumentTest, BlockSilentMidwayStopsThereOnEveryTry) {
+TEST_F(VexaUltraInstrumentTest, BlockSilentMidwayStopsThereOnEveryTry) {
     Docked halted;
     halted.vu.silentMidBlock(1);
     halted.request("UD", 1 + HeaderBlockBytes);
     halted.client.write(Ack);
-    EXPECT_EQ(halted.client.read(RecordBlockBytes, 800).size(), RecordBlockBytes - VexaUltraInstrument::RecordBlockSize / 2);
+    constexpr int halfBlock = RecordBlockBytes - VexaUltraInstrument::RecordBlockSize / 2;
+    EXPECT_EQ(halted.client.read(halfBlock).size(), halfBlock);
+    EXPECT_TRUE(halted.client.readQuiet().isEmpty());
     halted.client.write(Nak);
-    EXPECT_LT(halted.client.read(RecordBlockBytes, 800).size(), RecordBlockBytes);
+    EXPECT_EQ(halted.client.read(halfBlock).size(), halfBlock);
+    EXPECT_TRUE(halted.client.readQuiet().isEmpty());
 }
 
-TEST(VexaUltraInstrumentTest, RequestsAfterATransferGoUnansweredAsOftenAsSet) {
+TEST_F(VexaUltraInstrumentTest, RequestsAfterATransferGoUnansweredAsOftenAsSet) {
     Docked mute;
     mute.vu.ignoreRequestsAfter("UD", 11);
     mute.download();
-    for (int i = 0; i < 11; ++i) EXPECT_TRUE(mute.request("EX", 1, 150).isEmpty()) << i;
+    for (int i = 0; i < 11; ++i) EXPECT_TRUE(mute.goesUnanswered("EX")) << i;
     EXPECT_EQ(mute.request("EX", 1), Ack);
 }
 
