@@ -332,6 +332,7 @@ TEST_F(KiroUltraConfigureTest, AnInstrumentAsleepAtTheUploadFailsRedWithNothingW
     Hold(CoConfiguration());
     user = [this](frmKIROConfig& form) {
         ku.setWakeByte(-1);
+        LinkTimeScale = 0.01;  // nothing answers: the wake-up is only waited through
         form.CB[0]->click();
     };
     Configure();
@@ -343,6 +344,7 @@ TEST_F(KiroUltraConfigureTest, AnInstrumentAsleepAtTheUploadFailsRedWithNothingW
 }
 
 TEST_F(KiroUltraConfigureTest, AnInstrumentAsleepAtTheReadShowsNoDialog) {
+    LinkTimeScale = 0.01;  // nothing answers: the wake-up is only waited through
     ku.setWakeByte(-1);
     Configure();
     EXPECT_EQ(dialogsShown, 0);

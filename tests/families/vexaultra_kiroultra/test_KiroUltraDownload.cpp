@@ -288,8 +288,9 @@ TEST_F(KiroUltraDownloadTest, ABrokenTransferKeepsTheSessionsShownAndClosesThePo
         const char* name;
         std::function<void(KiroUltraInstrument&)> fault;
         QString failure;
+        double timeScale = 0.05;  // where nothing answers, the waits are only waited through
     } const cases[]{
-        {"no wake answer", [](KiroUltraInstrument& k) { k.setWakeByte(-1); }, "Failed Waking Up Kiro/Ozvi Ultra!"},
+        {"no wake answer", [](KiroUltraInstrument& k) { k.setWakeByte(-1); }, "Failed Waking Up Kiro/Ozvi Ultra!", 0.01},
         {"bad header sum", [](KiroUltraInstrument& k) { k.setBadHeaderSum(true); },
          "Failed Checksum Test on Session Header Kiro/Ozvi Ultra!"},
         {"bad sum on block 3", [](KiroUltraInstrument& k) { k.setBadBlockSum(3); },
@@ -301,6 +302,7 @@ TEST_F(KiroUltraDownloadTest, ABrokenTransferKeepsTheSessionsShownAndClosesThePo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        LinkTimeScale = c.timeScale;
         KiroUltraInstrument instrument;
         instrument.registerAsComPort(Port);
         // 416 words: the first block's 16 and blocks 1 to 7, the end mark in block 8.
@@ -397,6 +399,7 @@ TEST_F(KiroUltraDownloadTest, TheScheduledRunSavesEachKiroUltra) {
 }
 
 TEST_F(KiroUltraDownloadTest, TheScheduledRunLogsARemovedInstrumentWithoutABox) {
+    LinkTimeScale = 0.01;  // nothing answers: the wake-up is only waited through
     ku.setWakeByte(-1);
     ShowEarlierSessions();
     ListInstrument();

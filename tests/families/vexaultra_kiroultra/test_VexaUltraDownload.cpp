@@ -383,6 +383,7 @@ TEST_F(VexaUltraDownloadTest, CancelDuringTheBlocksEndsTheSession) {
 }
 
 TEST_F(VexaUltraDownloadTest, ASilentInstrumentIsNotContactedAndNothingIsSent) {
+    LinkTimeScale = 0.01;  // nothing answers: the thirty seconds are only waited through
     vu.setSilent(true);
     ShowEarlierSessions();
     ListInstrument();
@@ -400,14 +401,17 @@ TEST_F(VexaUltraDownloadTest, TheScheduledRunLogsWithoutABox) {
         std::function<void(VexaUltraInstrument&)> setUp;
         QString line;
         bool listed;
+        double timeScale = 0.05;  // where nothing answers, the waits are only waited through
     } cases[] = {
         {"sessions fetched", [](VexaUltraInstrument&) {}, QString(), true},
         {"removed in record block 2", [](VexaUltraInstrument& v) { v.base().injectBlockFault(Fault::DropLine, 2); },
          "COMMUNICATION ERROR: Lost Contact with Instrument...", false},
-        {"not contacted", [](VexaUltraInstrument& v) { v.setSilent(true); }, "Vexa Ultra Could NOT be Contacted!", false},
+        {"not contacted", [](VexaUltraInstrument& v) { v.setSilent(true); }, "Vexa Ultra Could NOT be Contacted!", false,
+         0.01},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        LinkTimeScale = c.timeScale;
         ShowEarlierSessions();
         AutoDownloadMode = true;
         const auto instrument = ThreeSessions(3, c.setUp);

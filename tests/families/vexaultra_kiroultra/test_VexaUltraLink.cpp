@@ -192,6 +192,7 @@ TEST_F(VexaUltraLinkTest, ConnectEndsOnCancelOrAfterThirtySeconds) {
         {"no answer in 30 s", false, "Unable to Communicate with INSTRUMENT, Check all connections and try again!",
          " No Communication with INSTRUMENT"},
     };
+    LinkTimeScale = 0.01;  // nothing answers: the thirty seconds are only waited through
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::MsgBoxRecorder recorder;
