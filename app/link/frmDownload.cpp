@@ -53,6 +53,8 @@ void StatusLamp::paintEvent(QPaintEvent*) {
 
 int ScaledMs(int milliseconds) { return qMax(1, int(milliseconds * LinkTimeScale + 0.5)); }
 
+int PauseLengthMs(int milliseconds) { return ScaledMs(int(milliseconds * LinkPauseScale)); }
+
 int UnframedReplySilenceMs() {
     constexpr int ShortestReplySilenceMs = 10;
     return qMax(ScaledMs(SerialPort::ReplySilenceMs), ShortestReplySilenceMs);

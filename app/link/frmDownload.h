@@ -73,9 +73,13 @@ inline int LastKeyAscii = 0;
 constexpr int LinkTickMs = 50;
 // Scales every link time (the 50 ms tick, settle and wake waits) in tests.
 inline double LinkTimeScale = 1.0;
-// Shortens the settle after a connect further, for tests that only need it to pass.
-inline double SettleTimeScale = 1.0;
+// Shortens further, for tests that only need them to pass, the link's pauses
+// that wait for nothing: the first connect's, the settle after a connect and
+// the moments before and after a mode command.
+inline double LinkPauseScale = 1.0;
 int ScaledMs(int milliseconds);
+// A link pause at both scales.
+int PauseLengthMs(int milliseconds);
 // The silence that ends an unframed reply: the port's at the time scale, but
 // never so short that pieces of one reply a few milliseconds apart come as two.
 int UnframedReplySilenceMs();

@@ -49,7 +49,7 @@ bool frmDownload::IR_DEVICE_PutToSleep(const QString& instrumentName, const QStr
     if (!DownloadModeConfirmed) {
         const QString status = " " + UITexts[55] + instrumentName + " " + UITexts[56];
         DisplayStatusLine(true, 0, status);
-        DelayMs(ScaledMs(1000));
+        DelayMs(PauseLengthMs(1000));
         WaitForOutstandingReply();
         LinkReplyReady = false;
         LinkReplyHex.clear();
@@ -59,7 +59,7 @@ bool frmDownload::IR_DEVICE_PutToSleep(const QString& instrumentName, const QStr
         SendMessage(modeCommand);
         TraceLine(status, "[]");
         PumpWhile([] { return CommandPending && !NoResponse; });
-        DelayMs(ScaledMs(ModeReplyWaitMs));
+        DelayMs(PauseLengthMs(ModeReplyWaitMs));
         PumpWhile([] { return !LinkReplyReady && !NoResponse; });
         answered = !NoResponse && LinkReplyReady && !keepAliveSent_ && LinkReplyHex.contains("41434B");
     }

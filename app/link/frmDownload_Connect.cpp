@@ -63,7 +63,7 @@ int frmDownload::IR_DEVICE_Connect(const QString& instrumentName, int suppressPr
     try {
         if (FirstConnect) {
             IR_DEVICE_LaunchMonitor();
-            DelayMs(ScaledMs(50));
+            DelayMs(PauseLengthMs(50));
         }
         StateTimer->stop();
         ResetLinkState();
@@ -109,7 +109,7 @@ int frmDownload::IR_DEVICE_Connect(const QString& instrumentName, int suppressPr
                 DisplayStatusLine(true, 0,
                                   " Establishing Connection with " + instrumentName + "  - " +
                                       FormatMinutes(ElapsedSecondsPlusOne(clock)) + " ...");
-                DelayMs(ScaledMs(50));
+                DelayMs(PauseLengthMs(50));
             }
             if (!LinkConnected) {
                 MsgBox(instrumentName + " Never Connected, Please try again", Mb::Critical, "Connection Timeout");
@@ -160,7 +160,7 @@ int frmDownload::IR_DEVICE_Connect(const QString& instrumentName, int suppressPr
         // The settle wait; a MODE press (NAK + BYE) or Cancel during it fails the connect.
         QElapsedTimer settle;
         settle.start();
-        const int settleMs = ScaledMs(int(SettleTimeMs(SelectedModel()) * SettleTimeScale));
+        const int settleMs = PauseLengthMs(SettleTimeMs(SelectedModel()));
         // A port whose line went away ends it too.
         const auto settleEnded = [this] {
             return ByeSeen || CancelRequested || !StateTimer->isActive() || (!UseIrSock && !Apax1->PortOpen());

@@ -39,6 +39,7 @@ protected:
         AppDir = app.path() + "/";
         test::LoadEnglishTables();
         LinkTimeScale = 0.05;
+        LinkPauseScale = 0.2;  // the link's pauses are only waited through
         UseIrSock = false;
         QcEdition = false;
         WindowsName = "Windows_NT";  // no wake-up burst
@@ -60,6 +61,7 @@ protected:
         UnloadForm<frmDownload>();
         instrument.reset();
         LinkTimeScale = 1.0;
+        LinkPauseScale = 1.0;
     }
 
     // What the instrument heard from the first WHO on (keep-alives aside).

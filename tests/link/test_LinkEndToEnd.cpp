@@ -45,7 +45,7 @@ protected:
         test::LoadEnglishTables();
         LinkTimeScale = 0.05;
         // Most tests only wait through the settle; those about it wait it whole.
-        SettleTimeScale = 0.2;
+        LinkPauseScale = 0.2;
         UseIrSock = false;
         QcEdition = false;
         WindowsName = "Debian GNU/Linux 12";
@@ -66,7 +66,7 @@ protected:
         UnloadForm<frmDebug>();
         instrument.reset();
         LinkTimeScale = 1.0;
-        SettleTimeScale = 1.0;
+        LinkPauseScale = 1.0;
         UseIrSock = false;
     }
 
@@ -118,7 +118,7 @@ protected:
 
 TEST_P(LinkEndToEndTest, ConnectsExchangesAndDisconnects) {
     instrument->setHandler("RAE", [](const QByteArray& args) { return QByteArray("ACK") + args + "\x05\x06"; });
-    SettleTimeScale = 1.0;
+    LinkPauseScale = 1.0;
     QElapsedTimer clock;
     clock.start();
     ASSERT_EQ(Connect(), 0);
@@ -232,7 +232,7 @@ TEST_P(LinkEndToEndTest, ModePressDuringAnOperationEndsTheLink) {
 
 TEST_P(LinkEndToEndTest, ModePressWhileSettlingFailsTheConnect) {
     if (SettleTimeMs(GetParam().model) < 5000) GTEST_SKIP() << "no keep-alive falls inside this settle time";
-    SettleTimeScale = 1.0;
+    LinkPauseScale = 1.0;
     // Once the connect settles, the next keep-alive meets the MODE button.
     QTimer watch;
     bool armed = false;
@@ -518,7 +518,7 @@ class RealTimingTest : public LinkEndToEndTest {};
 // One connect at the program's own timings: 50 ms ticks and the 2 s settle.
 TEST_P(RealTimingTest, ConnectAndCommandAtFullTimings) {
     LinkTimeScale = 1.0;
-    SettleTimeScale = 1.0;
+    LinkPauseScale = 1.0;
     QElapsedTimer clock;
     clock.start();
     ASSERT_EQ(Connect(), 0);

@@ -48,8 +48,9 @@ protected:
         AppDir = app.path() + "/";
         LoadEnglishTables();
         LinkTimeScale = 0.05;
-        // The settle is only waited through here; its length is checked on the link.
-        SettleTimeScale = 0.2;
+        // The link's pauses (the settle, the moments around a mode command)
+        // are only waited through here; their lengths are checked on the link.
+        LinkPauseScale = 0.2;
         UseIrSock = false;
         QcEdition = false;
         WindowsName = "Windows_NT";  // no wake-up burst
@@ -60,7 +61,7 @@ protected:
         UnloadWindow();
         instrument.reset();
         LinkTimeScale = 1.0;
-        SettleTimeScale = 1.0;
+        LinkPauseScale = 1.0;
         CancelRequested = false;
     }
 

@@ -37,6 +37,7 @@ protected:
         app.write("Fenlor.ini", "");
         SetupWaitScale = 0;
         LinkTimeScale = 0.05;
+        LinkPauseScale = 0.2;  // the link's pauses are only waited through
     }
     void TearDown() override {
         SessionDataSaved = true;
@@ -47,6 +48,7 @@ protected:
         qputenv("FENLOR_COMPORTS", oldComPorts);
         SetupWaitScale = 1.0;
         LinkTimeScale = 1.0;
+        LinkPauseScale = 1.0;
         InfraredInstalled = false;
         InfraredPortName.clear();
     }
