@@ -68,6 +68,25 @@ inline QStringList LabelsDrawnOver(const SessionChart& chart) {
     return faults;
 }
 
+// The points of a drawn chart's sets that lie off its Y axis, as texts
+// naming the chart, the set and the point; none when the axis holds them all.
+inline QStringList PointsOffTheAxis(const SessionChart& chart) {
+    const ChartScene& scene = chart.drawnScene();
+    QStringList off;
+    for (const ChartSet& set : scene.sets)
+        for (std::size_t k = 0; k < set.points.size(); ++k) {
+            const ChartPoint& p = set.points[k];
+            if (p.excluded || !std::isfinite(p.value) || (p.value >= scene.yMin && p.value <= scene.yMax)) continue;
+            off << QStringLiteral("%1 %2 point %3: %4 off %5..%6")
+                       .arg(chart.objectName(), set.legend)
+                       .arg(k)
+                       .arg(double(p.value))
+                       .arg(scene.yMin)
+                       .arg(scene.yMax);
+        }
+    return off;
+}
+
 // Whether `lines` hold `parts` in order, joined by blanks, each line a run
 // of whole parts.
 inline bool BrokenOnlyBetween(const QStringList& lines, const QStringList& parts) {
