@@ -38,7 +38,8 @@ bool PrintedAsDrawn(QStringList printed, const ChartScene& scene) {
     QStringList ticks;
     for (int k = 0; k <= scene.yTicks; ++k)
         ticks << ChartNumberText(scene.yMin + (scene.yMax - scene.yMin) * k / scene.yTicks);
-    const bool subset = std::all_of(printed.begin(), printed.end(), [&ticks](const QString& label) { return ticks.contains(label); });
+    const bool subset =
+        std::all_of(printed.begin(), printed.end(), [&ticks](const QString& label) { return ticks.contains(label); });
     return !printed.isEmpty() && subset && printed.contains(ticks.front());
 }
 
@@ -125,8 +126,8 @@ TEST_F(GraphAxisWindows, EachGasIsPaddedByItsOwnPad) {
         double min, max;
     };
     const Case cases[] = {
-        {"KiroVision EX methane 4.50..4.99", [] { LoadKiroSession(KiroVisionEXModel, KiroCombustible, Between(900, 998)); },
-         "TOX1", 4, 6},
+        {"KiroVision EX methane 4.50..4.99",
+         [] { LoadKiroSession(KiroVisionEXModel, KiroCombustible, Between(900, 998)); }, "TOX1", 4, 6},
         {"KiroPro PH3 0.50..0.99", [] { LoadKiroSession(KiroProModel, KiroPH3, Between(50, 99)); }, "TOX1", 0, 2},
         {"Vexa Lite NO2 marked X, 0.50..0.99",
          [this] {
