@@ -10,8 +10,6 @@ namespace {
 // Whole numbers as the axis rules round: an exact half to the even neighbour.
 double RoundEven(double value) { return std::nearbyint(value); }
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
 bool Known(double value) { return !std::isnan(value); }
 
 // The axis ends of the highest point: the gas's readings (O2 and LEL on
