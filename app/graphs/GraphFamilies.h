@@ -40,7 +40,9 @@ struct GraphLimitLevel {
 // lines agree.
 struct GraphGasLevels {
     double divisor = 10;
-    bool hundredths = false;  // a sensor read in hundredths: the axis pads by 0.1
+    // A toxic sensor that its serial marks for hundredths: its axis pads by
+    // 0.1 where every other pads by a half.
+    bool hundredths = false;
     std::array<GraphLimitLevel, 2> limits;
     qint32 twaLevel = GraphNoLevel;  // the constant line drawn with the TWA series
     // The Y axis scaled to the alarm settings: the low level is used by the O2

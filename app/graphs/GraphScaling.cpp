@@ -10,8 +10,6 @@ namespace {
 // Whole numbers as the axis rules round: an exact half to the even neighbour.
 double RoundEven(double value) { return std::nearbyint(value); }
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
 bool Known(double value) { return !std::isnan(value); }
 
 // The axis ends of the highest point: the gas's readings (O2 and LEL on
@@ -51,13 +49,15 @@ int TicksOfRange(double range) {
     return 30;
 }
 
-// Pads both ends outward, then grows the range to a whole number of ticks.
-AxisScale PaddedScale(double min, double max, double pad) {
+// Pads both ends outward, widens them to every reading drawn, then grows
+// the range to a whole number of ticks.
+AxisScale PaddedScale(double min, double max, double pad, const ReadingRange& drawn) {
     if (min > max) std::swap(min, max);
     AxisScale scale;
     scale.max = RoundEven(max + 0.05 * std::fabs(max) + pad);
     scale.min = RoundEven(min - 0.05 * std::fabs(min) - pad);
     if (scale.max <= scale.min) scale.max = scale.min + 1;
+    HoldReadings(scale, drawn);
     const double range = RoundEven(scale.max - scale.min);
     scale.ticks = TicksOfRange(range);
     const double whole = std::floor(range / scale.ticks);
@@ -84,6 +84,12 @@ void ReadingRange::add(const ReadingRange& other) {
     add(other.high);
 }
 
+void HoldReadings(AxisScale& scale, const ReadingRange& drawn) {
+    if (drawn.empty()) return;
+    if (scale.min > drawn.low) scale.min = std::floor(drawn.low);
+    if (scale.max < drawn.high) scale.max = std::ceil(drawn.high);
+}
+
 AxisScale ScaleGraphAxis(const AxisScaleRequest& request) {
     if (request.userDefined && request.userMax > request.userMin)
         return {request.userMax, request.userMin, std::max(request.userTicks, 0)};
@@ -96,7 +102,9 @@ AxisScale ScaleGraphAxis(const AxisScaleRequest& request) {
     if (!Known(min) && !Known(max)) return AxisScale();
     if (!Known(min)) min = max;
     if (!Known(max)) max = min;
-    return PaddedScale(min, max, request.pad);
+    ReadingRange drawn = request.series;
+    for (const ReadingRange& extension : request.extensions) drawn.add(extension);
+    return PaddedScale(min, max, request.pad, drawn);
 }
 
 std::vector<QRect> SessionGraphSlots(int count, const QSize& area) {

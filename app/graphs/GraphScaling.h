@@ -31,7 +31,7 @@ struct AxisScaleRequest {
     bool userDefined = false;
     double userMax = 0, userMin = 0;
     int userTicks = 0;
-    double pad = 0.5;  // 0.1 for a sensor read in hundredths
+    double pad = 0.5;  // 0.1 for a toxic sensor marked for hundredths by its serial
     ReadingRange series;  // the gas's own series as drawn
     std::vector<ReadingRange> extensions;  // its temperature and battery series as drawn
     // The alarm levels in the series' units; NaN when the session has none.
@@ -48,9 +48,17 @@ struct AxisScale {
 // The axis of the highest point (the series and their extensions), of the
 // alarm settings, or of the user. An end the request cannot give (no reading,
 // no level) is taken from the highest point; nothing at all gives 0..1. The
-// ends are padded outward by 5 % and the pad, and the range grows to a whole
-// number of ticks.
+// ends are padded outward by 5 % and the pad and rounded to whole numbers;
+// an end that then leaves a reading drawn (series or extension) off the
+// axis moves out to the whole number beyond that reading; and the range
+// grows to a whole number of ticks. Only the user's own axis may leave
+// readings off.
 AxisScale ScaleGraphAxis(const AxisScaleRequest& request);
+
+// Moves a whole-number bottom above the lowest reading drawn down to the
+// whole number at or below it, and a top under the highest up to the whole
+// number at or above it; an axis that holds them all is left as it is.
+void HoldReadings(AxisScale& scale, const ReadingRange& drawn);
 
 // The places of `count` tiles in an area, first tile first: one over the
 // whole area; two one above the other; three or four two rows; five and six

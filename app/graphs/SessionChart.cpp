@@ -15,6 +15,7 @@
 #include <cmath>
 #include <optional>
 
+#include "graphs/ChartCaptions.h"
 #include "graphs/WmfWriter.h"
 #include "platform/AnsiText.h"
 #include "platform/Format.h"
@@ -29,8 +30,6 @@ constexpr double LegendSample = 24;
 // Markers are drawn on a line only where its points lie this far apart.
 constexpr double MarkerSpacing = 8;
 constexpr double MarkerSize = 5;
-// A limit label's back reaches this far around its text.
-constexpr double LabelBack = 1;
 // Device coordinates are kept this far around the plot, so values far off
 // the axis never overflow the rasteriser.
 constexpr double FarOff = 1e5;
@@ -426,7 +425,7 @@ void DrawTexts(QPainter& painter, const ChartLayout& layout, bool monochrome, co
     for (const ChartText& text : layout.texts()) {
         if (text.kind == ChartText::Message) continue;
         if (text.kind == ChartText::LimitLabel)
-            painter.fillRect(text.box.adjusted(-LabelBack, -LabelBack, LabelBack, LabelBack), back);
+            painter.fillRect(text.box.adjusted(-CaptionBack, -CaptionBack, CaptionBack, CaptionBack), back);
         painter.setPen(text.kind == ChartText::LimitLabel ? LimitColour(text.index, monochrome) : ink);
         DrawText(painter, text);
     }
@@ -446,44 +445,16 @@ void UseChartFont(QPainter& painter) {
     painter.setFont(font);
 }
 
-// Whether the segment from `a` to `b` meets `box` (clipped as Liang and
-// Barsky clip a line).
-bool SegmentMeets(const QPointF& a, const QPointF& b, const QRectF& box) {
-    if (std::max(a.x(), b.x()) < box.left() || std::min(a.x(), b.x()) > box.right() ||
-        std::max(a.y(), b.y()) < box.top() || std::min(a.y(), b.y()) > box.bottom())
-        return false;
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    const double towards[4] = {-dx, dx, -dy, dy};
-    const double room[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y()};
-    double enter = 0, leave = 1;
-    for (int k = 0; k < 4; ++k) {
-        if (towards[k] == 0) continue;  // parallel to this edge, and inside it by the test above
-        const double t = room[k] / towards[k];
-        if (towards[k] < 0)
-            enter = std::max(enter, t);
-        else
-            leave = std::min(leave, t);
-        if (enter > leave) return false;
-    }
-    return true;
-}
-
-// How many stretches of the chart's lines cross each of `boxes`, or the
-// back drawn around one: the sets' lines with their width and markers, and
-// every limit line but `ownLine`.
-std::vector<int> LinesCrossing(const ChartLayout& layout, const ChartScene& scene, const std::vector<QRectF>& boxes,
-                               int ownLine) {
-    std::vector<int> crossed(boxes.size(), 0);
-    std::vector<QRectF> reached(boxes.size());
-    // Boxes grown by the half width of the lines about to be counted.
-    const auto reach = [&](double by) {
-        for (std::size_t k = 0; k < boxes.size(); ++k) reached[k] = boxes[k].adjusted(-by, -by, by, by);
-    };
-    const auto count = [&](const QPointF& a, const QPointF& b) {
-        for (std::size_t k = 0; k < reached.size(); ++k) crossed[k] += SegmentMeets(a, b, reached[k]);
-    };
+// What a caption must not cover: the sets' lines, with their width and
+// markers, and the limit lines.
+PlotInk DrawnInk(const ChartLayout& layout, const ChartScene& scene) {
+    PlotInk ink(layout.plot());
+    if (std::none_of(scene.limits.begin(), scene.limits.end(),
+                     [&layout](const ChartLimitLine& line) { return LimitRow(layout, line).has_value(); }))
+        return ink;  // no caption to place
+    int line = 0;
     for (const ChartSet& set : scene.sets) {
-        reach(LabelBack + std::max(set.width, 1) / 2.0 + (MarkersDrawn(layout, set) ? MarkerSize / 2 : 0));
+        const double reach = std::max(set.width, 1) / 2.0 + (MarkersDrawn(layout, set) ? MarkerSize / 2 : 0);
         std::optional<QPointF> last;
         for (const ChartPoint& p : set.points) {
             if (!IsPlotted(p)) {
@@ -491,15 +462,15 @@ std::vector<int> LinesCrossing(const ChartLayout& layout, const ChartScene& scen
                 continue;
             }
             const QPointF at = PlotPoint(layout, p);
-            count(last.value_or(at), at);
+            ink.addStretch(line, last.value_or(at), at, reach);
             last = at;
         }
+        ++line;
     }
-    reach(LabelBack + 0.5);
-    for (int i = 0; i < int(scene.limits.size()); ++i)
-        if (const std::optional<double> y = LimitRow(layout, scene.limits[std::size_t(i)]); y && i != ownLine)
-            count({layout.plot().left(), *y}, {layout.plot().right(), *y});
-    return crossed;
+    for (const ChartLimitLine& limit : scene.limits)
+        if (const std::optional<double> y = LimitRow(layout, limit))
+            ink.addStretch(line++, {layout.plot().left(), *y}, {layout.plot().right(), *y}, 0.5);
+    return ink;
 }
 
 // Places a chart's texts once its plot is laid out.
@@ -507,6 +478,7 @@ struct TextPlacer {
     const ChartLayout& layout;
     const QFontMetricsF& metrics;
     QRectF area;
+    double column;  // the caption column between the plot and the legends; 0 for none
 
     double line() const { return metrics.height(); }
     double width(const QString& text) const { return metrics.horizontalAdvance(text); }
@@ -576,7 +548,7 @@ struct TextPlacer {
 
     std::vector<ChartText> legends(const ChartScene& scene) const {
         std::vector<ChartText> texts;
-        const double left = plot().right() + Gap * 2 + LegendSample + Gap;
+        const double left = plot().right() + column + Gap * 2 + LegendSample + Gap;
         for (int i = 0; i < int(scene.sets.size()); ++i) {
             const QString& text = scene.sets[std::size_t(i)].legend;
             texts.push_back({ChartText::Legend, text,
@@ -585,46 +557,62 @@ struct TextPlacer {
         return texts;
     }
 
-    // Where a label `width` wide may stand by a line on row `at`: above or
-    // below it, at the plot's left end, its right end, or between them.
-    std::vector<QRectF> labelPlaces(double at, double width) const {
-        std::vector<QRectF> places;
-        const double left = plot().left() + Gap, right = plot().right() - Gap - width;
-        for (double share : {0.0, 1.0, 0.5, 0.25, 0.75})
-            for (double top : {at - Gap - line(), at + Gap})
-                places.emplace_back(left + (right - left) * share, top, width, line());
-        return places;
+    // The room right of the plot, level with it, where a caption may stand
+    // beside its line's end: in the caption column where there is one, and
+    // wherever the legends and the right title leave room.
+    QRectF besideThePlot() const {
+        return QRectF(QPointF(plot().right() + Gap, plot().top()), QPointF(area.right() - Gap, plot().bottom()));
     }
 
-    // A limit label stands inside the plot by its line, clear of the other
-    // label, where the fewest lines cross it: the first such place of
-    // labelPlaces(). Where no place is clear, it stands above its line, or
-    // below it where the other label already stands; where both would,
-    // under the other label.
-    std::vector<ChartText> limitLabels(const ChartScene& scene) const {
+    // What a caption beside the plot keeps clear of: the texts placed, a
+    // legend with the line and marker drawn before it.
+    static std::vector<QRectF> TakenBoxes(const std::vector<ChartText>& placed) {
+        std::vector<QRectF> taken;
+        for (const ChartText& text : placed)
+            taken.push_back(text.kind == ChartText::Legend ? text.box.adjusted(-(Gap + LegendSample), 0, 0, 0)
+                                                           : text.box);
+        return taken;
+    }
+
+    // The caption of each limit line shown, whole, where it hides nothing
+    // drawn: along its line inside the plot, else beside the plot level with
+    // its line (or as near as the legends allow); on one line where it finds
+    // such a place, else broken onto as few lines as find one. A caption
+    // that finds no such place stands in the caption column beside the plot;
+    // while the chart has none, `wanted` is set to the width it needs.
+    std::vector<ChartText> limitLabels(const ChartScene& scene, const std::vector<ChartText>& placed,
+                                       double& wanted) const {
+        const PlotInk ink = DrawnInk(layout, scene);
+        CaptionPlacer placer(ink, besideThePlot(), line(), TakenBoxes(placed));
         std::vector<ChartText> texts;
-        std::optional<QRectF> other;
         for (int i = 0; i < int(scene.limits.size()); ++i) {
-            const ChartLimitLine& limit = scene.limits[std::size_t(i)];
-            if (!LimitRow(layout, limit)) continue;
-            const double at = layout.deviceY(limit.value);
-            const QString text =
-                metrics.elidedText(limit.label, Qt::ElideRight, std::max(plot().width() - 2 * Gap, 0.0));
-            std::vector<QRectF> places = labelPlaces(at, width(text));
-            std::erase_if(places, [&](const QRectF& place) {
-                return place.top() < plot().top() || place.bottom() > plot().bottom() ||
-                       (other && place.intersects(other->adjusted(-LabelBack, -LabelBack, LabelBack, LabelBack)));
-            });
-            QRectF box(plot().left() + Gap, at - Gap - line(), width(text), line());
-            if (!places.empty()) {
-                const std::vector<int> crossed = LinesCrossing(layout, scene, places, i);
-                box = places[std::size_t(std::min_element(crossed.begin(), crossed.end()) - crossed.begin())];
-            } else {
-                if (box.top() < plot().top() || (other && box.intersects(*other))) box.moveTop(at + Gap);
-                if (other && box.intersects(*other)) box.moveTop(other->bottom() + 1);
+            const std::optional<double> row = LimitRow(layout, scene.limits[std::size_t(i)]);
+            if (!row) continue;
+            const std::vector<CaptionForm> forms =
+                CaptionForms(scene.limits[std::size_t(i)].label, metrics, area.width() / 3);
+            std::optional<std::pair<QRectF, const CaptionForm*>> found;
+            for (const CaptionForm& form : forms) {
+                std::optional<QRectF> block = placer.alongLine(*row, form);
+                if (!block) block = placer.besideLine(*row, form);
+                if (!block) continue;
+                found = std::pair{*block, &form};
+                break;
             }
-            texts.push_back({ChartText::LimitLabel, text, box, i});
-            other = box;
+            if (!found) {
+                const CaptionForm& form = NarrowestFormWithin(forms, area.width() / 4);
+                if (column <= 0) {
+                    wanted = std::max(wanted, form.width + Gap);
+                    continue;
+                }
+                found = std::pair{placer.besideLineAnyway(*row, form), &form};
+            }
+            const auto [block, form] = *found;
+            placer.take(block);
+            for (qsizetype k = 0; k < form->lines.size(); ++k) {
+                const QString& text = form->lines[k];
+                texts.push_back({ChartText::LimitLabel, text,
+                                 QRectF(block.left(), block.top() + k * line(), width(text), line()), i});
+            }
         }
         return texts;
     }
@@ -679,18 +667,33 @@ ChartLayout::ChartLayout(const ChartScene& scene, const QRectF& area, const QFon
     double right = Gap + (scene.rightTitle.isEmpty() ? 0 : line + Gap);
     if (!scene.sets.empty()) right += Gap * 2 + LegendSample + Gap + WidestText(metrics, LegendTexts(scene));
     right = std::max(right, lastLabel + Gap);
-    plot_ = area.adjusted(left, top, -right, -bottom);
-    if (plot_.width() < 1 || plot_.height() < 1) plot_ = QRectF(area.center(), QSizeF(1, 1));
-    placeTexts(scene, area, metrics, titleMetrics, titleLines, plot_.bottom() + xLabelTop);
+    // Laid out again, with a column for them beside the plot, when captions
+    // find no place that hides nothing.
+    for (double column = 0;;) {
+        plot_ = area.adjusted(left, top, -(right + column), -bottom);
+        if (plot_.width() < 1 || plot_.height() < 1) plot_ = QRectF(area.center(), QSizeF(1, 1));
+        texts_.clear();
+        const double wanted =
+            placeTexts(scene, area, metrics, titleMetrics, titleLines, plot_.bottom() + xLabelTop, column);
+        if (wanted <= 0) break;
+        column = wanted;
+    }
 }
 
-void ChartLayout::placeTexts(const ChartScene& scene, const QRectF& area, const QFontMetricsF& metrics,
-                             const QFontMetricsF& titleMetrics, const QStringList& titleLines, double xLabelTop) {
-    const TextPlacer placer{*this, metrics, area};
-    for (auto&& texts : {placer.titles(titleLines, titleMetrics), placer.yLabels(scene),
-                         placer.xLabels(scene, xLabelTop), placer.axisTitles(scene, xLabelTop),
-                         placer.legends(scene), placer.limitLabels(scene), placer.message(scene)})
+double ChartLayout::placeTexts(const ChartScene& scene, const QRectF& area, const QFontMetricsF& metrics,
+                               const QFontMetricsF& titleMetrics, const QStringList& titleLines, double xLabelTop,
+                               double column) {
+    const TextPlacer placer{*this, metrics, area, column};
+    const auto add = [this](const std::vector<ChartText>& texts) {
         texts_.insert(texts_.end(), texts.begin(), texts.end());
+    };
+    for (auto&& texts : {placer.titles(titleLines, titleMetrics), placer.yLabels(scene),
+                         placer.xLabels(scene, xLabelTop), placer.axisTitles(scene, xLabelTop), placer.legends(scene)})
+        add(texts);
+    double wanted = 0;
+    add(placer.limitLabels(scene, texts_, wanted));
+    add(placer.message(scene));
+    return wanted;
 }
 
 double ChartLayout::deviceX(double x) const { return plot_.left() + (x - xMin_) / (xMax_ - xMin_) * plot_.width(); }

@@ -95,9 +95,11 @@ struct ChartText {
 // lines wrap at their spaces but not inside a title phrase (a word wider
 // than the rectangle is elided), axis titles are elided to their side of
 // the plot, an axis labels only as many of its ticks as stand apart, and a
-// limit label stands beside its line where the fewest lines of the chart
-// cross it (none where there is such a place); it is drawn on the chart's
-// back colour, so that it reads clearly over whatever it covers.
+// limit label stands whole where it covers nothing drawn: by its line where
+// no curve, marker or other line crosses it (broken onto more lines where
+// that finds room), else beside the plot level with its line, in a column
+// made for it there when nothing else has room. It is drawn on the chart's
+// back colour, and may be several texts of the same line, one a row.
 class ChartLayout {
 public:
     // `font`: the chart's text font on `device`, the device it is drawn on;
@@ -121,8 +123,12 @@ public:
     const std::vector<ChartText>& texts() const { return texts_; }
 
 private:
-    void placeTexts(const ChartScene& scene, const QRectF& area, const QFontMetricsF& metrics,
-                    const QFontMetricsF& titleMetrics, const QStringList& titleLines, double xLabelTop);
+    // Places the texts around a plot laid out with a caption column of
+    // `column` (0: none); the width of column the captions want, 0 when they
+    // need none or have it.
+    double placeTexts(const ChartScene& scene, const QRectF& area, const QFontMetricsF& metrics,
+                      const QFontMetricsF& titleMetrics, const QStringList& titleLines, double xLabelTop,
+                      double column);
 
     QRectF plot_;
     double xMin_, xMax_, yMin_, yMax_;

@@ -67,6 +67,9 @@ AxisScale KiroGraphAxis(const KiroAxisRequest& r) {
     scale.max = Whole(high + 0.05 * high + 0.5);
     scale.min = Whole(low - 0.05 * low - 0.5);
     if (scale.max <= scale.min) scale.max = scale.min + 1;
+    HoldReadings(scale, r.drawn);
+    scale.max = Whole(scale.max);
+    scale.min = Whole(scale.min);
     const double span = scale.max - scale.min;
     scale.ticks = TicksOfSpan(span);
     const double parts = span / scale.ticks;

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+
+#include "graphs/ChartCaptions.h"
 
 #include "graphs/SessionChart.h"
 
@@ -68,6 +71,25 @@ inline QStringList LabelsDrawnOver(const SessionChart& chart) {
     return faults;
 }
 
+// The points of a drawn chart's sets that lie off its Y axis, as texts
+// naming the chart, the set and the point; none when the axis holds them all.
+inline QStringList PointsOffTheAxis(const SessionChart& chart) {
+    const ChartScene& scene = chart.drawnScene();
+    QStringList off;
+    for (const ChartSet& set : scene.sets)
+        for (std::size_t k = 0; k < set.points.size(); ++k) {
+            const ChartPoint& p = set.points[k];
+            if (p.excluded || !std::isfinite(p.value) || (p.value >= scene.yMin && p.value <= scene.yMax)) continue;
+            off << QStringLiteral("%1 %2 point %3: %4 off %5..%6")
+                       .arg(chart.objectName(), set.legend)
+                       .arg(k)
+                       .arg(double(p.value))
+                       .arg(scene.yMin)
+                       .arg(scene.yMax);
+        }
+    return off;
+}
+
 // Whether `lines` hold `parts` in order, joined by blanks, each line a run
 // of whole parts.
 inline bool BrokenOnlyBetween(const QStringList& lines, const QStringList& parts) {
@@ -79,6 +101,86 @@ inline bool BrokenOnlyBetween(const QStringList& lines, const QStringList& parts
         if (built != line) return false;
     }
     return next == parts.size();
+}
+
+// The captions of a chart's limit lines as laid out, each whole: the rows
+// of a caption broken onto more than one joined by blanks.
+inline QStringList CaptionsOf(const std::vector<ChartText>& texts) {
+    QStringList captions;
+    int last = -1;
+    for (const ChartText& text : texts) {
+        if (text.kind != ChartText::LimitLabel) continue;
+        if (text.index == last)
+            captions.last() += QLatin1Char(' ') + text.text;
+        else
+            captions << text.text;
+        last = text.index;
+    }
+    return captions;
+}
+
+// Whether the stretch from `a` to `b` meets `box`, ends included.
+inline bool StretchMeets(QPointF a, QPointF b, const QRectF& box) {
+    // Clipped to the box's rows, the stretch spans some columns: do they
+    // reach the box's?
+    if (std::max(a.y(), b.y()) < box.top() || std::min(a.y(), b.y()) > box.bottom()) return false;
+    if (a.y() != b.y()) {
+        const auto at = [&](double y) { return a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y()); };
+        const double top = std::clamp(box.top(), std::min(a.y(), b.y()), std::max(a.y(), b.y()));
+        const double bottom = std::clamp(box.bottom(), std::min(a.y(), b.y()), std::max(a.y(), b.y()));
+        a = {at(top), top};
+        b = {at(bottom), bottom};
+    }
+    return std::max(a.x(), b.x()) >= box.left() && std::min(a.x(), b.x()) <= box.right();
+}
+
+// What is wrong with a drawn chart's captions, one line each: a caption
+// not shown whole (cut short, or missing where its line is drawn), a part of
+// one past the chart's edge or over another text, and a caption whose box
+// (with the back laid around it) covers a stretch of a curve or the dot of
+// a point alone.
+inline QStringList CaptionFaults(const SessionChart& chart) {
+    const ChartScene& scene = chart.drawnScene();
+    const ChartLayout layout = chart.layout();
+    const std::vector<ChartText> texts = layout.texts();
+    QStringList faults;
+    QStringList expected;
+    for (const ChartLimitLine& line : scene.limits)
+        if (line.shown && line.value >= layout.yMin() && line.value <= layout.yMax()) expected << line.label;
+    if (CaptionsOf(texts) != expected)
+        faults << QStringLiteral("%1 shows %2 for %3")
+                      .arg(chart.objectName(), CaptionsOf(texts).join(" | "), expected.join(" | "));
+    const QRectF edge(QPointF(0, 0), QSizeF(chart.size()));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const ChartText& caption = texts[i];
+        if (caption.kind != ChartText::LimitLabel) continue;
+        const QString name = chart.objectName() + " \"" + caption.text + "\"";
+        if (!edge.contains(caption.box)) faults << name + " passes the chart's edge";
+        for (std::size_t j = 0; j < texts.size(); ++j)
+            if (j != i && texts[j].box.intersects(caption.box)) faults << name + " lies over \"" + texts[j].text + "\"";
+        const QRectF back = caption.box.adjusted(-CaptionBack, -CaptionBack, CaptionBack, CaptionBack);
+        for (const ChartSet& set : scene.sets) {
+            const double half = std::max(set.width, 1) / 2.0;
+            // Curves are drawn within the plot only.
+            const QRectF reached = back.adjusted(-half, -half, half, half).intersected(layout.plot());
+            if (reached.isEmpty()) continue;
+            std::optional<QPointF> last;
+            for (const ChartPoint& p : set.points) {
+                if (p.excluded || !std::isfinite(p.value)) {
+                    last.reset();
+                    continue;
+                }
+                const QPointF at(layout.deviceX(p.x), layout.deviceY(p.value));
+                if (StretchMeets(last.value_or(at), at, reached)) {
+                    faults << name + " covers " + set.legend + " at point " + QString::number(p.x);
+                    break;
+                }
+                last = at;
+            }
+        }
+    }
+    faults << LabelsDrawnOver(chart);
+    return faults;
 }
 
 // The lines of a chart's title as laid out.

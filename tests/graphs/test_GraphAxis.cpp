@@ -4,6 +4,7 @@
 
 #include "GraphWindowFixture.h"
 #include "graphs/GraphScaling.h"
+#include "graphs/frmKIROGraph.h"
 
 using namespace fenlor;
 namespace Logged = test::Logged;
@@ -53,6 +54,12 @@ AxisScaleRequest Alarms(AxisScaleRequest r, double low, double high) {
     return r;
 }
 
+// A toxic sensor marked for hundredths, padded by 0.1.
+AxisScaleRequest Hundredths(AxisScaleRequest r) {
+    r.pad = 0.1;
+    return r;
+}
+
 class AxisScaling : public ::testing::TestWithParam<AxisCase> {};
 
 TEST_P(AxisScaling, GivesTheRangeAndTicks) {
@@ -83,13 +90,103 @@ INSTANTIATE_TEST_SUITE_P(
         AxisCase{"O2 alarm settings", Alarms(Request(AxisSensor::O2, Range(19.5, 20.9), false), 19.5, 23.5), 18, 28, 5},
         AxisCase{"TOX alarm settings", Alarms(Request(AxisSensor::TOX1, Range(0, 3), false), None, 35), 0, 45, 15},
         AxisCase{"TOX alarm settings without a level",
-                 Alarms(Request(AxisSensor::TOX1, Range(0, 21), false), None, None), 0, 30, 10}),
+                 Alarms(Request(AxisSensor::TOX1, Range(0, 21), false), None, None), 0, 30, 10},
+        // Padded and rounded, a range just under a whole number rounds up
+        // past its lowest reading; the bottom then goes to the whole number
+        // below it.
+        AxisCase{"hundredths just under one", Hundredths(Request(AxisSensor::TOX1, Range(0.96, 0.99))), 0, 2, 2},
+        AxisCase{"hundredths just under five", Hundredths(Request(AxisSensor::TOX2, Range(4.96, 4.99))), 4, 6, 2},
+        AxisCase{"a half-pad range just under five", Request(AxisSensor::TOX1, Range(4.96, 4.99)), 4, 6, 2},
+        // The top rounds down under the highest reading: up to the next whole.
+        AxisCase{"hundredths just over one", Hundredths(Request(AxisSensor::TOX3, Range(0.5, 1.04))), 0, 2, 2},
+        AxisCase{"hundredths held by the rounding alone", Hundredths(Request(AxisSensor::TOX1, Range(0.5, 0.99))),
+                 0, 1, 1},
+        AxisCase{"hundredths, a flat line", Hundredths(Request(AxisSensor::TOX1, Range(4.98, 4.98))), 4, 6, 2},
+        AxisCase{"hundredths, a single point", Hundredths(Request(AxisSensor::TOX1, Range(0.97, 0.97))), 0, 2, 2},
+        AxisCase{"tenths just under five", Request(AxisSensor::TOX1, Range(4.7, 4.9)), 4, 6, 2},
+        // A Celsius temperature just under zero beside a hundredths gas.
+        AxisCase{"below zero, hundredths",
+                 Extended(Hundredths(Request(AxisSensor::TOX1, Range(0.5, 0.9))), Range(-0.3, 0.2)), -1, 1, 2},
+        AxisCase{"negative temperatures widen O2",
+                 Extended(Request(AxisSensor::O2, Range(19.5, 20.9)), Range(-12.3, 5)), -14, 31, 15},
+        // The alarm settings' axis holds the readings past the levels.
+        AxisCase{"O2 below its low alarm", Alarms(Request(AxisSensor::O2, Range(16, 20.9), false), 19.5, 23.5), 16, 26,
+                 5},
+        AxisCase{"TOX above its ceiling", Alarms(Request(AxisSensor::TOX1, Range(0, 60), false), None, 35), 0, 60, 20},
+        AxisCase{"LEL above its alarm", Alarms(Request(AxisSensor::LEL, Range(0, 24.5), false), None, 10), 0, 30, 15},
+        AxisCase{"temperature beside alarm settings",
+                 Extended(Alarms(Request(AxisSensor::TOX1, Range(0, 3), false), None, 35), Range(-20.5, 72)), -21, 79,
+                 20}),
     [](const auto& info) {
         std::string name;
         for (const char c : std::string(info.param.what))
             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
         return name;
     });
+
+// Over every range of hundredths around the whole numbers of -3..6, in both
+// modes and with both pads, the axis holds the lowest and the highest
+// reading, and a temperature drawn beside them.
+TEST(AxisScalingTest, EveryRangeIsHeld) {
+    int checked = 0;
+    for (int low = -300; low <= 600; ++low)
+        for (const int span : {0, 1, 3, 4, 7, 10, 33, 55, 104}) {
+            const ReadingRange readings = Range(low / 100.0, (low + span) / 100.0);
+            for (const int sensor : {AxisSensor::O2, AxisSensor::LEL, AxisSensor::TOX1, AxisSensor::HC})
+                for (const double pad : {0.1, 0.5})
+                    for (const bool highPoint : {true, false}) {
+                        AxisScaleRequest r = Alarms(Request(sensor, readings, highPoint), 1, 2);
+                        r.pad = pad;
+                        if (span == 7) r.extensions = {Range(-low / 100.0, 0.01)};
+                        ReadingRange drawn = readings;
+                        for (const ReadingRange& extension : r.extensions) drawn.add(extension);
+                        const AxisScale scale = ScaleGraphAxis(r);
+                        ASSERT_LE(scale.min, drawn.low) << sensor << " " << pad << " " << highPoint << " " << low;
+                        ASSERT_GE(scale.max, drawn.high) << sensor << " " << pad << " " << highPoint << " " << low;
+                        ASSERT_LT(scale.min, scale.max);
+                        ++checked;
+                    }
+        }
+    EXPECT_GT(checked, 100000);
+}
+
+// The Kiro Ultra's axis holds what its alarm level or its rounding would
+// leave off: readings past the ceiling, just under a whole number, below zero.
+TEST(KiroAxisTest, HoldsEveryReading) {
+    struct Case {
+        const char* what;
+        bool highPoint;
+        ReadingRange drawn;
+        double alarmMax;
+        double min, max;
+        int ticks;
+    };
+    const Case cases[] = {
+        {"readings past the ceiling", false, Range(0, 80), 50, 0, 80, 20},
+        {"just under zero", true, Range(-10.4, 5), None, -11, 9, 10},
+        {"flat just under five", true, Range(4.96, 4.96), None, 4, 9, 5},
+    };
+    for (const Case& c : cases) {
+        KiroAxisRequest request;
+        request.highPoint = c.highPoint;
+        request.drawn = c.drawn;
+        request.alarmMax = c.alarmMax;
+        const AxisScale scale = KiroGraphAxis(request);
+        EXPECT_EQ(scale.min, c.min) << c.what;
+        EXPECT_EQ(scale.max, c.max) << c.what;
+        EXPECT_EQ(scale.ticks, c.ticks) << c.what;
+    }
+    for (int low = -300; low <= 600; ++low)
+        for (const bool highPoint : {true, false}) {
+            KiroAxisRequest request;
+            request.highPoint = highPoint;
+            request.drawn = Range(low / 100.0, low / 100.0 + 0.37);
+            request.alarmMax = 1;
+            const AxisScale scale = KiroGraphAxis(request);
+            ASSERT_LE(scale.min, request.drawn.low) << low;
+            ASSERT_GE(scale.max, request.drawn.high) << low;
+        }
+}
 
 TEST(AxisScalingTest, HugeReadingsGiveAFiniteAxis) {
     const AxisScale scale = ScaleGraphAxis(Request(AxisSensor::TOX1, Range(-2e9, 2e9)));

@@ -2,11 +2,14 @@
 // captions of the alarm and limit lines read clearly wherever the curves
 // run, and the titles of tiles of every width break between their dates,
 // never inside one.
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "ChartPixels.h"
 #include "GraphWindowFixture.h"
+#include "KiroUltraGraphFixture.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_KiroSummary.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Summary.h"
 #include "families/vexa5/Vexa5_Graphs.h"
@@ -16,6 +19,8 @@
 #include "families/vexaultra_kiroultra/VexaUltra_Summary.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Summary.h"
 #include "graphs/frmKIROGraph.h"
+#include "reports/ReportTestSupport.h"
+#include "support/PdfLayout.h"
 #include "support/LongestSessions.h"
 #include "views/frmVexaSummary.h"
 
@@ -37,6 +42,8 @@ protected:
         GraphWindowTest::TearDown();
         ForgetLongestSessions();
         SessionPointCount = 0;
+        KUSessions.clear();
+        KUHeader = KUHeaderData{};
     }
 
     // O2 swinging from 18.0 % to 21.5 % across its low alarm of 19.5 %.
@@ -53,19 +60,26 @@ protected:
         ASSERT_TRUE(V5_LoadGraphArrays(h, records, 1));
         CurrentInstrumentType = 5;
     }
-    static void GraphVexaUltraO2() {
+    // A Vexa Ultra session of O2, LEL, CO and H2S whose O2 alarms at 19.5
+    // and 23.5 %, and with `record` the record of each point 1..SwingPoints.
+    static void GraphVexaUltra(const std::function<void(VUSessionHeader&)>& levels,
+                               const std::function<VUDataloggerRecord(int)>& record) {
         VUSessionHeader h = LongestVexaUltraHeader(false);
         h.O2LowAlarm = 195;
         h.O2HighAlarm = 235;
+        levels(h);
         VUDataloggerRecord empty;
         empty.RecordWord = 0xDDDD;
         std::vector<VUDataloggerRecord> ring(VURecordSlots, empty);
         ring[0].RecordWord = VUStartRecordKind | 1;
-        for (int i = 1; i <= SwingPoints; ++i) ring[std::size_t(i)] = LongestVexaUltraRecord(Swing(i, 180, 215));
+        for (int i = 1; i <= SwingPoints; ++i) ring[std::size_t(i)] = record(i);
         SessionPointCount = SwingPoints;
         MsgBoxRecorder quiet;
         ASSERT_TRUE(VU_LoadGraphArrays(h, ring));
         CurrentInstrumentType = 4;
+    }
+    static void GraphVexaUltraO2() {
+        GraphVexaUltra([](VUSessionHeader&) {}, [](int i) { return LongestVexaUltraRecord(Swing(i, 180, 215)); });
     }
     // HC swinging from 450 to 550 ppm across its ceiling of 500 ppm.
     void GraphHalvex3HC() {
@@ -116,14 +130,155 @@ TEST_F(GraphCaptions, CaptionsReadClearlyWhereTheCurvesCrossTheirLines) {
             ASSERT_NEAR(chart->drawnScene().yMax, 560, 2);
             ASSERT_NEAR(chart->drawnScene().yMin, 440, 2);
         }
-        QStringList captions;
-        for (const ChartText& text : chart->texts())
-            if (text.kind == ChartText::LimitLabel) captions << text.text;
+        const QStringList captions = CaptionsOf(chart->texts());
         EXPECT_TRUE(captions.contains(c.caption)) << captions.join(" | ").toStdString();
         const QStringList faults = LabelsDrawnOver(*chart);
         EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
         UnloadForm<frmVexaLiteGraphs>();
     }
+}
+
+// The levels of the Vexa Ultra the field saw captions hide readings on:
+// LEL 10 %, CO 125 ppm, H2S 50 ppm.
+void FieldLevels(VUSessionHeader& h) {
+    h.LELAlarm = 100;
+    h.TOX1Alarm = 1250;
+    h.TOX2Alarm = 500;
+}
+
+// A Vexa Ultra record reading `o2`, `lel`, `co` and `h2s` (tenths).
+VUDataloggerRecord VexaUltraReadings(qint32 o2, qint32 lel, qint32 co, qint32 h2s) {
+    VUDataloggerRecord r = LongestVexaUltraRecord(0);
+    r.Readings[1] = r.Readings[2] = o2;
+    r.Readings[3] = lel;
+    for (std::size_t word = 4; word <= 8; ++word) r.Readings[word] = co;
+    for (std::size_t word = 9; word <= 13; ++word) r.Readings[word] = h2s;
+    return r;
+}
+
+// The window at its first size and made smaller, as a user drags it.
+const QSize FirstSize;
+const QSize WindowSizes[] = {FirstSize, QSize(700, 600), QSize(480, 460)};
+
+void ResizeWindow(QDialog& window, QSize size) {
+    if (!size.isValid()) return;
+    window.setWindowState(Qt::WindowNoState);
+    window.resize(size);
+    QApplication::processEvents();
+}
+
+// Prints through the window's print command `print` to a PDF file, and
+// gives the faults of the captions of `charts` on its pages (one each, in
+// turn): a caption word missing from its page, and one whose box shows
+// anything but its own ink on the page's back.
+QStringList PrintedCaptionFaults(const std::function<void()>& print, const std::vector<const SessionChart*>& charts) {
+    PrinterStandInScope printer;
+    PrinterDialogScope dialog(1);
+    print();
+    if (printer.jobs.size() != 1) return {"printed " + QString::number(printer.jobs.size()) + " jobs"};
+    const QString pdf = printer.jobs[0];
+    QTemporaryDir dir;
+    QProcess raster;
+    // At 144 dots an inch a point of the page is two pixels of its picture.
+    raster.start("pdftoppm", {"-r", "144", "-png", pdf, dir.filePath("page")});
+    if (!raster.waitForFinished(30000)) return {"no pictures of the pages"};
+    const PdfReading read = ReadPdf(pdf);
+    QStringList faults;
+    for (std::size_t page = 0; page < charts.size(); ++page) {
+        const QImage picture =
+            QImage(dir.filePath(QStringLiteral("page-%1.png").arg(page + 1))).convertToFormat(QImage::Format_RGB32);
+        if (picture.isNull()) return {"no picture of page " + QString::number(page + 1)};
+        QStringList words = CaptionsOf(charts[page]->texts()).join(' ').split(' ', Qt::SkipEmptyParts);
+        for (const PdfWord& word : read.Words) {
+            // Inside the word's box, clear of the edges a font's box may add.
+            const QRectF inPoints = word.Box.adjusted(1, 1, -1, -1);
+            const QRect box = QRectF(inPoints.topLeft() * 2, inPoints.size() * 2).toAlignedRect();
+            // A caption's word, not a legend's or a title's: written in a line's ink.
+            const auto inkOf = [&](int line) { return InkPixels(picture, box, LimitLabelInk(line)) > 3; };
+            if (word.Page != int(page) || !words.contains(word.Text) || !(inkOf(0) || inkOf(1))) continue;
+            words.removeOne(word.Text);
+            if (!ForeignPixels(picture, box, LimitLabelInk(inkOf(0) ? 0 : 1), Qt::white).isEmpty())
+                faults << QStringLiteral("page %1: \"%2\" is drawn over").arg(page + 1).arg(word.Text);
+        }
+        if (!words.isEmpty()) faults << QStringLiteral("page %1 lacks %2").arg(page + 1).arg(words.join(' '));
+    }
+    return faults;
+}
+
+// The readings the field found hidden, and curves that cross every place
+// along every alarm line: at the window's first size and made smaller, each
+// caption is shown whole and covers no reading, on screen and on paper.
+TEST_F(GraphCaptions, CaptionsStayWholeAndHideNoReadingAtEverySize) {
+    SaveOptions([](GraphOptionsRecord& o) { o.GraphColor = 1; });
+    struct Case {
+        const char* name;
+        std::function<VUDataloggerRecord(int)> record;
+    };
+    const Case cases[] = {
+        {"curves across every line",
+         [](int i) {
+             return VexaUltraReadings(Swing(i, 180, 250), Swing(i, 0, 200), Swing(i, 1000, 1500), Swing(i, 0, 1000));
+         }},
+        // An LEL spike and step, and CO on its ceiling a while.
+        {"a spike, a step and a plateau",
+         [](int i) {
+             const qint32 lel = i >= 150 && i < 156 ? 300 : i >= 250 ? 150 : 20;
+             return VexaUltraReadings(209, lel, i >= 100 && i < 300 ? 1250 : 300, i < 200 ? 100 : 600);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GraphVexaUltra(FieldLevels, c.record);
+        frmVexaLiteGraphs& window = Open();
+        const QSize first = window.size();
+        std::vector<const SessionChart*> shown;
+        for (const SessionChart* chart : window.gra)
+            if (chart->isVisible()) shown.push_back(chart);
+        ASSERT_EQ(shown.size(), 4u);
+        for (const QSize size : WindowSizes) {
+            ResizeWindow(window, size);
+            SCOPED_TRACE(QStringLiteral("%1x%2").arg(window.width()).arg(window.height()).toStdString());
+            if (size.isValid()) {
+                ASSERT_LT(window.width(), first.width());
+            }
+            QStringList faults;
+            int captions = 0;
+            for (const SessionChart* chart : shown) {
+                faults << CaptionFaults(*chart);
+                captions += int(CaptionsOf(chart->texts()).size());
+            }
+            EXPECT_GE(captions, 4);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        }
+        const QStringList printed = PrintedCaptionFaults([&] { Item(window, "mnuPrintItem(6)")->trigger(); }, shown);
+        EXPECT_TRUE(printed.isEmpty()) << printed.join('\n').toStdString();
+        UnloadForm<frmVexaLiteGraphs>();
+    }
+}
+
+// The Kiro Ultra window, its readings swinging across its ceiling and STEL
+// lines at every point: the same at every size and on paper.
+TEST_F(GraphCaptions, KiroUltraCaptionsStayWholeAndHideNoReadingAtEverySize) {
+    SaveOptions([](GraphOptionsRecord& o) {
+        o.GraphColor = 1;
+        o.ShowTOX1STEL = true;
+    });
+    std::vector<qint32> readings;
+    for (int i = 0; i < SwingPoints; ++i) readings.push_back(Swing(i, 0, 800));
+    LoadKiroUltraSession(readings, 350, 300);
+    frmKIROGraph window(KU_GraphDetails);
+    window.showMaximized();
+    QApplication::processEvents();
+    const SessionChart& chart = *window.gra_Graph1;
+    for (const QSize size : WindowSizes) {
+        ResizeWindow(window, size);
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(chart.width()).arg(chart.height()).toStdString());
+        EXPECT_EQ(CaptionsOf(chart.texts()).size(), 2);
+        const QStringList faults = CaptionFaults(chart);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    }
+    const QStringList printed = PrintedCaptionFaults([&] { window.mnuGraphItem_Click(3); }, {&chart});
+    EXPECT_TRUE(printed.isEmpty()) << printed.join('\n').toStdString();
 }
 
 // Every family's graphs, opened by the summary's Graphs button over its
@@ -183,7 +338,7 @@ protected:
     }
     static void LookAt(const SessionChart& chart, const QStringList& titleParts, Seen& seen) {
         ++seen.graphs;
-        seen.faults << LabelsDrawnOver(chart);
+        seen.faults << CaptionFaults(chart) << PointsOffTheAxis(chart);
         if (titleParts.isEmpty()) return;
         QStringList lines = TitleLinesOf(chart.texts());
         if (lines.isEmpty()) {
@@ -201,7 +356,25 @@ protected:
     QString dataDir_;
 };
 
-TEST_F(EveryFamilysGraphs, BreakTheirTitlesBetweenDatesAndKeepTheirCaptionsClear) {
+// The options of a second look: the axes scaled to the alarm settings,
+// every series drawn with its temperature (Celsius, below zero in the
+// longest sessions) and battery.
+void EverySeriesByTheAlarmSettings(GraphOptionsRecord& o) {
+    using R = GraphOptionsRecord;
+    o.HighPoint = false;
+    for (bool R::*on : {&R::ShowO2MaxData, &R::ShowO2Average, &R::ShowO2CelsiusTemperature, &R::ShowO2Voltage,
+                        &R::ShowLELMin, &R::ShowLELAverage, &R::ShowLELCelsiusTemperature, &R::ShowLELVoltage,
+                        &R::ShowHCAverage, &R::ShowHCCelsiusTemperature, &R::ShowHCVoltage, &R::ShowTOX1Min,
+                        &R::ShowTOX1Average, &R::ShowTOX1STEL, &R::ShowTOX1TWA, &R::ShowTOX1CelsiusTemperature,
+                        &R::ShowTOX1Voltage, &R::ShowTOX2Min, &R::ShowTOX2Average, &R::ShowTOX2STEL, &R::ShowTOX2TWA,
+                        &R::ShowTOX2CelsiusTemperature, &R::ShowTOX2Voltage, &R::ShowTOX3Min, &R::ShowTOX3Average,
+                        &R::ShowTOX3STEL, &R::ShowTOX3TWA, &R::ShowTOX3CelsiusTemperature, &R::ShowTOX3Voltage})
+        o.*on = true;
+}
+
+// Each graph's axis holds every point it draws, too, with the default
+// options and with every series scaled to the alarm settings.
+TEST_F(EveryFamilysGraphs, BreakTheirTitlesBetweenDatesKeepTheirCaptionsClearAndHoldTheirReadings) {
     struct Case {
         const char* family;
         int model;
@@ -234,18 +407,24 @@ TEST_F(EveryFamilysGraphs, BreakTheirTitlesBetweenDatesAndKeepTheirCaptionsClear
         {"KiroVision EX", 13, 1, [] { StoreLongestKiroSession(0); }, [] { KP_KVL_KVR_ShowDownloadedSessions(13); }},
         {"Kiro Ultra", KUModelCode, 1, kiroUltra, KU_ShowDownloadedSessions},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.family);
-        GraphDataReady = false;
-        c.store();
-        SessionCount = 1;
-        CurrentInstrumentType = c.model;
-        const Seen seen = PressGraphs(c.show);
-        EXPECT_EQ(seen.graphs, c.graphs);
-        EXPECT_TRUE(seen.faults.isEmpty()) << seen.faults.join('\n').toStdString();
-        // Tiles narrower than the screen wrap their titles.
-        if (c.graphs > 1) {
-            EXPECT_GT(seen.wrappedTitles, 0);
+    for (const bool everySeries : {false, true}) {
+        SCOPED_TRACE(everySeries ? "every series by the alarm settings" : "the default options");
+        GraphOptions = DefaultGraphOptions();
+        if (everySeries) EverySeriesByTheAlarmSettings(GraphOptions);
+        ASSERT_TRUE(WriteIniFile());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.family);
+            GraphDataReady = false;
+            c.store();
+            SessionCount = 1;
+            CurrentInstrumentType = c.model;
+            const Seen seen = PressGraphs(c.show);
+            EXPECT_EQ(seen.graphs, c.graphs);
+            EXPECT_TRUE(seen.faults.isEmpty()) << seen.faults.join('\n').toStdString();
+            // Tiles narrower than the screen wrap their titles.
+            if (c.graphs > 1) {
+                EXPECT_GT(seen.wrappedTitles, 0);
+            }
         }
     }
 }

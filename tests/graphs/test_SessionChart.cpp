@@ -178,6 +178,36 @@ TEST_F(ChartTest, LimitLabelsReadClearlyOverTheCurves) {
     EXPECT_GE(columns, plot.width() - 4);
 }
 
+// Curves across every place along its line, and legends down the whole
+// side of the plot: a caption then stands in a column made for it between
+// the plot and the legends, level with its line, whole and clear.
+TEST_F(ChartTest, ACaptionWithNoRoomElsewhereGetsAColumnBesideThePlot) {
+    chart.resize(420, 230);
+    ChartScene& s = chart.scene();
+    s.xMax = 399;
+    for (int i = 0; i < ChartScene::MaxSets; ++i) {
+        s.sets.push_back(ZigzagSet(400, 1, 9, Magenta));
+        s.sets.back().legend = QStringLiteral("Series %1").arg(i + 1);
+    }
+    drawn();
+    const double plotWithout = chart.layout().plot().width();
+    s.limits[0] = {true, 5, "Ceiling Alarm (5)"};
+    drawn();
+    const ChartLayout map = chart.layout();
+    EXPECT_LT(map.plot().width(), plotWithout);
+    const std::vector<ChartText> texts = chart.texts();
+    const auto legend =
+        std::find_if(texts.begin(), texts.end(), [](const ChartText& t) { return t.kind == ChartText::Legend; });
+    ASSERT_NE(legend, texts.end());
+    QRectF caption;
+    for (const ChartText& text : texts)
+        if (text.kind == ChartText::LimitLabel) caption |= text.box;
+    EXPECT_GT(caption.left(), map.plot().right());
+    EXPECT_LT(caption.right(), legend->box.left() - 24);  // left of the legends' sample lines
+    EXPECT_LT(std::fabs(caption.center().y() - map.deviceY(5)), caption.height() / 2);
+    EXPECT_TRUE(test::CaptionFaults(chart).isEmpty()) << test::CaptionFaults(chart).join('\n').toStdString();
+}
+
 TEST_F(ChartTest, EachTimeLabelIsCentredUnderItsTick) {
     chart.resize(900, 400);
     chart.scene().sets = {FlatSet(5, 5, Red)};
@@ -724,7 +754,7 @@ TEST(ChartTexts, FitTheTileTheyStandIn) {
                 EXPECT_FALSE(texts[i].box.intersects(texts[j].box))
                     << size.width() << ": " << texts[i].text.toStdString() << " / " << texts[j].text.toStdString();
         }
-        EXPECT_EQ(Count(texts, ChartText::LimitLabel), 2);
+        EXPECT_EQ(test::CaptionsOf(texts), (QStringList{"Danger (3276.7)", "Warning (3276.7)"})) << size.width();
         if (size.width() == 1200) {  // room for every line and label
             EXPECT_EQ(Count(texts, ChartText::Title), 2);
             EXPECT_EQ(Count(texts, ChartText::XLabel), 6);

@@ -155,10 +155,11 @@ void SizeSeries(std::initializer_list<std::vector<double>*> series, int n) {
 // One level line of a gas: "Warning (v)" or "Danger (v)".
 GraphLimitLevel Line(qint32 level, const char* label) { return {level, QString::fromLatin1(label)}; }
 
+// Whatever their divisor (a Kiro's methane reads in hundredths), these
+// channels' axes pad by a half.
 GraphGasLevels WarningAndDanger(double divisor, qint32 warning, qint32 danger) {
     GraphGasLevels levels;
     levels.divisor = divisor;
-    levels.hundredths = divisor >= 100;
     levels.limits = {Line(warning, "Warning"), Line(danger, "Danger")};
     levels.alarmHigh = danger;
     return levels;
