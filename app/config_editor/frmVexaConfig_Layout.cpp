@@ -264,6 +264,11 @@ void frmVexaConfig::BuildAlarmsTab(QWidget* page) {
                                                       RightColumn, 4620, ColumnWidth);
     chk_Enable_PEAK_Readings = PlaceCaptioned<QCheckBox>(page, "chk_Enable_PEAK_Readings", "Enable Peak Readings",
                                                          RightColumn, 4920, ColumnWidth);
+    // Only some models have these options: the family shows those its model
+    // has, each holding the instrument's setting.
+    for (QCheckBox* option : {chkDisableWarningAlms, chk_Enable_STEL_Alarms, chk_Enable_TWA_Alarms,
+                              chk_Enable_PEAK_Readings})
+        option->setVisible(false);
 
     CB[3] = PlaceCaptioned<QPushButton>(page, "", "&Restore Alarm Defaults", RightColumn, 5400, 3000, ButtonHeight);
     CB[3]->setToolTip("Restore Alarm Levels to Factory Defaults");
@@ -387,6 +392,13 @@ void frmVexaConfig::BuildFeaturesTab(QWidget* page) {
                                                     LeftColumn, 5040, 2 * ColumnWidth);
     chkStelTwaSilenceST->setToolTip(
         "The STEL/TWA alarm can be silenced for a short period time by pressing the MODE button");
+    // The STEL period and the instrument options belong to some models only:
+    // the family shows those its model has, each holding the instrument's
+    // setting, so none shows a setting of the design.
+    for (QWidget* option : std::initializer_list<QWidget*>{
+             lbl_STEL_Period, cbo_STELPeriod, lbl_SBIM[1], chk_Vibrator_Installed, chk_NoTurnOff, chk_VibPowerSaveMode,
+             chk_Disable3ButtonCal, chk_3YearLTD, lbl_AlarmTone, cboAlarmTone, chkStelTwaSilenceST})
+        option->setVisible(false);
 }
 
 void frmVexaConfig::BuildAutoCalibrationTab(QWidget* page) {
@@ -411,6 +423,9 @@ void frmVexaConfig::BuildAutoCalibrationTab(QWidget* page) {
     }
     lbl_TOX3_Autocal->setVisible(false);
     Sspn_TOX3_Autocal->setVisible(false);
+    // Each sensor with a calibration gas shows the frame; an oxygen sensor
+    // alone leaves it hidden rather than empty.
+    fra_CalFactors->setVisible(false);
 
     fra_TOX1_Plus = PlaceFrame(page, "fra_TOX1_Plus", "TOX1", LeftColumn, 3420, 2280, 800);
     opt_TOX1_Plus_Gas1 = PlaceCaptioned<QRadioButton>(fra_TOX1_Plus, "opt_TOX1_Plus_Gas1", "CO+", 150, 270, 2000);
@@ -427,6 +442,8 @@ void frmVexaConfig::BuildAutoCalibrationTab(QWidget* page) {
                                                    "%CH4 by Volume", 150, 330, 2400);
     opt_LEL_Enabled =
         PlaceCaptioned<QRadioButton>(fra_Combustible_Sensor_Display, "opt_LEL_Enabled", "%LEL", 2640, 330, 1900);
+    // Shown by the families whose combustible sensor can read either way.
+    fra_Combustible_Sensor_Display->setVisible(false);
     chk_Link_HC_PPM_to_LEL_Scale = PlaceCaptioned<QCheckBox>(page, "chk_Link_HC_PPM_to_LEL_Scale",
                                                              "Link HC ppm to LEL Scale", LeftColumn, 5130, ColumnWidth);
 

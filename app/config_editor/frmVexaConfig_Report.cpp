@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <algorithm>
 
 #include "config_editor/ConfigFamilies.h"
@@ -48,8 +49,15 @@ QString Shown(const QComboBox* list) { return Shown(list->currentText()); }
 QString EnabledOrDisabled(const QCheckBox* box) { return UIText(box->isChecked() ? 433 : 434); }
 QString TrueOrFalse(const QCheckBox* box) { return box->isChecked() ? QStringLiteral("True") : QStringLiteral("False"); }
 
-// A control the dialog shows for the model: its own flag, whichever tab is up.
-bool IsShown(const QWidget* control) { return control && !control->isHidden(); }
+// A control the dialog shows for the model: neither it nor a frame around it
+// is hidden, whichever tab is up.
+bool IsShown(const QWidget* control) {
+    for (const QWidget* w = control; w && !w->isWindow(); w = w->parentWidget()) {
+        if (qobject_cast<const QStackedWidget*>(w->parentWidget())) return true;  // a tab's page
+        if (w->isHidden()) return false;
+    }
+    return control != nullptr;
+}
 
 // A version as its caption shows it: the text after the label's colon, and
 // of that the text after its first "v" when it has one ("Firmware:  v 1.82"
@@ -160,6 +168,10 @@ private:
     bool Kiro() const { return In({9, 10, 13, 14}); }
     // The Kiro models print a row whenever the dialog shows its control.
     bool KiroShows(const QWidget* control) const { return Kiro() && IsShown(control); }
+    // A row every model has: a Kiro model prints it only where the dialog
+    // shows its control (the KiroLtd has no alarm latch, security beep or
+    // datalogger interval to show).
+    bool PrintsShown(const QWidget* control) const { return !Kiro() || IsShown(control); }
     QString When(bool condition, const QString& value) const { return condition ? value : Blank; }
 
     SlotReport Slot(const QString& prefix) const {
@@ -245,9 +257,9 @@ private:
             {"lbl_Date_Time", UIText(402)},
             {"lbl_Unit_Serial_Num", When(MultiGas(), UIText(892))},
             {"lbl_Oper_Mode", When(MultiGas(), UIText(422))},
-            {"lbl_Alarm_Latch", UIText(423)},
+            {"lbl_Alarm_Latch", When(PrintsShown(f_.chk_Alarm_Latch_Enabled), UIText(423))},
             {"lbl_OK_Mode", When(MultiGas(), UIText(424))},
-            {"lbl_Security_Beep", UIText(425)},
+            {"lbl_Security_Beep", When(PrintsShown(f_.txt_Security), UIText(425))},
             {"lbl_Sensor_Info", When(MultiGas(), UIText(741))},
             {"lbl_Sensor_Type", When(MultiGas(), UIText(416))},
             {"lbl_Sensor_Serial#", When(MultiGas(), UIText(743))},
@@ -279,7 +291,7 @@ private:
         r_.Set(t, "lbl_FW_Version", UIText(403));
         r_.Set(t, "lbl_OTP_Version", When(In({1, 3, 5}), UIText(404)));
         r_.Set(t, "lbl_DL_Settings", "Datalogger/Instrument Settings");
-        r_.Set(t, "lbl_DL_Interval", When(code_ != 10, UIText(335)));
+        r_.Set(t, "lbl_DL_Interval", When(PrintsShown(f_.txt_DL_interval), UIText(335)));
         r_.Set(t, "lbl_DL_Date", UIText(333));
         r_.Set(t, "lbl_DL_Time", UIText(334));
     }
@@ -368,8 +380,9 @@ private:
             r_.Set(t, "Oper_Mode", OperatingMode());
             r_.Set(t, "OK_Mode_Alarm_Latch", EnabledOrDisabled(f_.chk_Ok_Mode_Alarm_Latch_Enabled));
         }
-        r_.Set(t, "Alarm_Latch", EnabledOrDisabled(f_.chk_Alarm_Latch_Enabled));
-        r_.Set(t, "Sec_Beep_Interval", Shown(f_.txt_Security));
+        if (PrintsShown(f_.chk_Alarm_Latch_Enabled))
+            r_.Set(t, "Alarm_Latch", EnabledOrDisabled(f_.chk_Alarm_Latch_Enabled));
+        if (PrintsShown(f_.txt_Security)) r_.Set(t, "Sec_Beep_Interval", Shown(f_.txt_Security));
         if (In({1, 3, 5, 8, 12}) || KiroShowsCalReminder())
             r_.Set(t, "Cal_Remind_Interval", Shown(f_.txt_Cal_Remind_Interval));
         r_.Set(t, "Last_Full_Cal", When(IsShown(f_.txt_Last_Full_Cal), Shown(f_.txt_Last_Full_Cal)));
@@ -388,7 +401,7 @@ private:
         const QString t = QStringLiteral("Settings_Datalogger");
         r_.Set(t, "FW_Version", VersionShown(f_.lbl_FW_Version));
         r_.Set(t, "OTP_Version", When(In({1, 3, 5}), VersionShown(f_.lbl_OTP_Version)));
-        r_.Set(t, "Logging_Interval", When(code_ != 10, Shown(f_.txt_DL_interval)));
+        r_.Set(t, "Logging_Interval", When(PrintsShown(f_.txt_DL_interval), Shown(f_.txt_DL_interval)));
         r_.Set(t, "Current_Instr_Date", Shown(f_.txt_Date));
         r_.Set(t, "Current_Instr_Time", Shown(f_.txt_Time));
     }

@@ -143,21 +143,25 @@ TEST_F(ConfigReportRules, GeneralLabelsOfEveryModel) {
     }
 }
 
-// The Kiro models print their TWA, STEL and STEL interval rows, and their
-// calibration reminder, whenever the dialog shows the control.
+// The Kiro models print their TWA, STEL and STEL interval rows, their
+// calibration reminder, alarm latch, security beep and datalogger interval
+// whenever the dialog shows the control (or the frame holding it).
 TEST_F(ConfigReportRules, KiroRowsFollowTheControlsTheDialogShows) {
     for (const char* name : {"KiroPro", "KiroLtd", "KiroVision EX"}) {
         for (const bool shown : {false, true}) {
             SCOPED_TRACE(std::string(name) + (shown ? " shown" : " hidden"));
             Install({ConfigSlot::TOX1});
             const auto fill = [shown](frmVexaConfig& form) {
-                for (QWidget* w : std::initializer_list<QWidget*>{form.chk_Enable_TWA_Alarms, form.chk_Enable_STEL_Alarms,
-                                                                  form.cbo_STELPeriod, form.Sspn_TOX1_Stel_Alarm,
-                                                                  form.Sspn_TOX1_Twa_Alarm, form.fra_Cal_Reminder_Interval})
+                for (QWidget* w : std::initializer_list<QWidget*>{
+                         form.chk_Enable_TWA_Alarms, form.chk_Enable_STEL_Alarms, form.cbo_STELPeriod,
+                         form.Sspn_TOX1_Stel_Alarm, form.Sspn_TOX1_Twa_Alarm, form.fra_Cal_Reminder_Interval,
+                         form.fra_Alarm_Options, form.fra_Security_Beep, form.fra_Datalogging})
                     w->setVisible(shown);
                 form.chk_Enable_TWA_Alarms->setChecked(true);
+                form.chk_Alarm_Latch_Enabled->setChecked(true);
                 form.txt_Cal_Remind_Interval->setText(" 30 ");
                 form.txt_DL_interval->setText(" 01:00");
+                form.txt_Security->setText(" 00:45");
             };
             const Tables t = Print(name, fill);
             const auto expect = [&](const QString& table, const QString& field, const QString& value) {
@@ -167,15 +171,20 @@ TEST_F(ConfigReportRules, KiroRowsFollowTheControlsTheDialogShows) {
             expect("Labels_General", "lbl_Enable_STEL_Alarms", "STEL Alarms");
             expect("Labels_General", "lbl_STEL_Cal_Interval", "STEL Cal Interval");
             expect("Labels_General", "lbl_Cal_Remind_Interval", "Cal Reminder Interval");
+            expect("Labels_General", "lbl_Alarm_Latch", "Alarm Latch:");
+            expect("Labels_General", "lbl_Security_Beep", "Security Beep Interval:");
+            expect("Labels_Datalogger", "lbl_DL_Interval", "Interval  (mm:ss)");
             expect("Settings_General", "Enable_TWA_Alarms", "Enabled");
             expect("Settings_General", "Cal_Remind_Interval", "30");
+            expect("Settings_General", "Alarm_Latch", "Enabled");
+            expect("Settings_General", "Sec_Beep_Interval", "00:45");
+            expect("Settings_Datalogger", "Logging_Interval", "01:00");
             expect("Labels_TOX1_Sensor", "lbl_TOX1_STEL", "STEL:");
             expect("Labels_TOX1_Sensor", "lbl_TOX1_TWA", "TWA:");
             EXPECT_EQ(Text(t, "Labels_General", "lbl_Enable_PEAK_Readings"), "PEAK Readings");
             EXPECT_EQ(Text(t, "Labels_General", "lbl_Vibrator"), "Vibrator Installed");
             EXPECT_EQ(Text(t, "Labels_TOX1_Sensor", "lbl_TOX1_Ceiling"), "Danger");
             EXPECT_EQ(Text(t, "Settings_General", "Cal_Due_Lockout"), " ");
-            EXPECT_EQ(Text(t, "Settings_Datalogger", "Logging_Interval") == " ", QString(name) == "KiroLtd");
         }
     }
 }

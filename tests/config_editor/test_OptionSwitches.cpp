@@ -99,12 +99,16 @@ QColor TextColour(const QLineEdit* box) { return box->palette().color(QPalette::
 
 // ---- Switches ------------------------------------------------------------------------------
 
+// A fill that shows every switch: the dialog hides again each one whose
+// field the family's records lack.
 TEST_F(OptionTest, EachSwitchWritesItsBitForEachFamilyThatShowsItAndIsHiddenElsewhere) {
     for (const QString& family : ConfigFamilyNames) {
         records = {};
         records.SensorTypeCode = 2;
         const TestRecords cleared = records;
-        UseFamily(family);
+        UseFamily(family, [](frmVexaConfig& form) {
+            for (const SwitchCase& c : SwitchCases) Find<QCheckBox>(form, c.box)->show();
+        });
         Run([&](frmVexaConfig& form) {
             for (const SwitchCase& c : SwitchCases) {
                 QCheckBox* box = Find<QCheckBox>(form, c.box);
@@ -485,7 +489,10 @@ TEST_F(OptionTest, GasIndicatorModeNeedsAKiroLtdThatHasIt) {
     for (const bool capable : {true, false}) {
         records.GasIndicator = capable;
         records.OptionBytes = {};
-        UseFamily("KiroLtd", [](frmVexaConfig& form) { form.DisplayGasIndicatorSetting(false); });
+        UseFamily("KiroLtd", [](frmVexaConfig& form) {
+            form.chk_3YearLTD->show();
+            form.DisplayGasIndicatorSetting(false);
+        });
         Run([&](frmVexaConfig& form) {
             EXPECT_EQ(form.chk_3YearLTD->text(), "Gas Indicator Mode");
             EXPECT_EQ(form.chk_3YearLTD->isHidden(), !capable);

@@ -183,9 +183,10 @@ void FillInstalledSensorList(frmVexaConfig& form, qint32 tox1Code, qint32 tox2Co
     form.cbo_SensorSelection->setCurrentIndex(index < form.cbo_SensorSelection->count() ? index : -1);
 }
 
+// The switch shows bit 4 of the unit's settings byte, the bit it writes.
 void ShowSilenceWarnings(frmVexaConfig& form, int model, bool shown) {
     form.chkDisableWarningAlms->setVisible(shown);
-    if (shown) form.DisplayDISABLEWARNINGALMSSetting(GetDisableWarningAlarmsOption(model, 0, DRSBUnit.Settings));
+    if (shown) form.DisplayDISABLEWARNINGALMSSetting(GetDisableWarningAlarmsOption(model, DRSBUnit.Settings, 0));
 }
 
 void FillDorrunOptions(frmVexaConfig& form, const std::array<bool, 4>& installed) {

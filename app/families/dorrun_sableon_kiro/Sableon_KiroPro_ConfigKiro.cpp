@@ -140,8 +140,12 @@ void FillToxic(frmVexaConfig& form) {
     fill.Fill(form.Sspn_TOX1_Twa_Alarm, s.TwaAlarm, ceiling, 0);
     form.lbl_perByVolDesc->setVisible(infrared);
     form.SetTOX1SpinToolTips(QStringLiteral("Hold Down Spin button to Scroll Faster"), QString());
+    // Every model shows its peak switch as the instrument holds it. The
+    // KiroPro and the KiroVision IR hold STEL and TWA switches too; the
+    // KiroVision EX has none (its STEL and TWA levels always show), and the
+    // KiroLtd neither switches nor levels.
+    ShowPeak(form, false, false, true);
     if (unitModel == KiroProModel || infrared) {
-        ShowPeak(form, false, false, true);
         form.chk_Enable_TWA_Alarms->show();
         const bool twa = GetTwaAlarmsOption(unitModel, KPUnit.OptionBytes);
         form.DisplayTWAAlarmsSetting(twa);
@@ -151,8 +155,7 @@ void FillToxic(frmVexaConfig& form) {
         form.DisplaySTELAlarmsSetting(stel);
         form.SetSTELAlarmsControls(stel, true, false, false);
     } else if (unitModel == KiroLtdModel) {
-        for (QWidget* w : std::initializer_list<QWidget*>{form.chk_Enable_TWA_Alarms, form.chk_Enable_STEL_Alarms,
-                                                          form.lbl_TOX1_Twa_Alarm, form.Sspn_TOX1_Twa_Alarm,
+        for (QWidget* w : std::initializer_list<QWidget*>{form.lbl_TOX1_Twa_Alarm, form.Sspn_TOX1_Twa_Alarm,
                                                           form.lbl_TOX1_Stel_Alarm, form.Sspn_TOX1_Stel_Alarm})
             w->hide();
     }

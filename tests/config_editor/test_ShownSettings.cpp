@@ -1,0 +1,494 @@
+// What each model's configuration dialog shows of the settings only some
+// models have: each control shows exactly where the model has it and holds
+// the setting the instrument's records encode (chosen unlike the design's
+// and unlike a list's first entry, so a setting left from the design shows),
+// and the printed report prints what the dialog shows, a blank where it
+// hides the control.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <map>
+
+#include "config_editor/ConfigReport.h"
+#include "config_editor/ConfigTestFamily.h"
+#include "config_editor/frmKIROConfig.h"
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro.h"
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro_Config.h"
+#include "families/dorrun_sableon_kiro/Sableon_KiroPro_Kiro.h"
+#include "families/vexa5/Vexa5.h"
+#include "families/vexa5/Vexa5ConfigImages.h"
+#include "families/vexa5/Vexa5_Config.h"
+#include "families/vexaultra_kiroultra/KiroUltraConfigFixtures.h"
+#include "families/vexaultra_kiroultra/KiroUltra_Configure.h"
+#include "families/vexalite_halvex/VexaLiteConfigRecords.h"
+#include "families/vexaultra_kiroultra/VexaUltraConfigImages.h"
+#include "families/vexaultra_kiroultra/VexaUltra_Config.h"
+#include "families/vexaultra_kiroultra/VexaUltra_ConfigForm.h"
+#include "platform/Dialogs.h"
+#include "platform/NumericSpinner.h"
+#include "reports/ReportTestSupport.h"
+#include "support/PdfLayout.h"
+
+namespace fenlor::test {
+namespace {
+
+// The controls that only some models (or firmwares, or sensors) have.
+const char* const ModelControls[] = {
+    // Alarms
+    "chkDisableWarningAlms", "chk_Enable_STEL_Alarms", "chk_Enable_TWA_Alarms", "chk_Enable_PEAK_Readings",
+    "cbo_SensorSelection", "Sspn_LEL_Warning_Alarm", "Sspn_TOX1_Warning_Alarm", "Sspn_TOX1_Stel_Alarm",
+    "Sspn_TOX1_Twa_Alarm", "Sspn_TOX2_Stel_Alarm", "Sspn_TOX2_Twa_Alarm", "Sspn_Dilution_Low_Alarm",
+    // Datalogger
+    "txt_DL_interval",
+    // Features
+    "txt_Security", "chk_Alarm_Latch_Enabled", "chk_Ok_Mode_Alarm_Latch_Enabled", "opt_Oper_Mode_Tech",
+    "opt_Oper_Mode_Basic", "opt_Oper_Mode_OK", "opt_Oper_Mode_Peak_Basic", "chk_TOX1_Dec_Pt_Enabled",
+    "chk_TOX2_Dec_Pt_Enabled", "chk_TOX3_Dec_Pt_Enabled", "cbo_STELPeriod", "chk_Vibrator_Installed", "chk_NoTurnOff",
+    "chk_VibPowerSaveMode", "chk_Disable3ButtonCal", "chk_3YearLTD", "chkSimpleClamp", "cboAlarmTone",
+    "cboCOSHCrossSen", "txtPinNum", "chkStelTwaSilenceST",
+    // Auto Calibration
+    "fra_CalFactors", "opt_CH4_Enabled", "opt_LEL_Enabled", "txt_Cal_Remind_Interval", "chk_Cal_Due_Lockout_Enabled",
+    "cbo_ZeroCalReminder", "cbo_BumpTestReminder"};
+
+// The user sees the control: neither it nor a frame around it is hidden,
+// and its tab is one the model has.
+bool ShownToUser(const QTabWidget* tabs, const QWidget* control) {
+    for (const QWidget* w = control; w && !w->isWindow(); w = w->parentWidget()) {
+        if (qobject_cast<const QStackedWidget*>(w->parentWidget()))
+            return tabs->isTabVisible(tabs->indexOf(const_cast<QWidget*>(w)));
+        if (w->isHidden()) return false;
+    }
+    return true;
+}
+bool ShownToUser(const frmVexaConfig& form, const QWidget* control) {
+    return ShownToUser(form.sst_Config_Tabs, control);
+}
+
+// A control's setting as the user reads it: "on" or "off" for a switch or
+// an option, the text shown otherwise, nothing for a frame.
+QString Setting(const QWidget* control) {
+    if (const auto* box = qobject_cast<const QAbstractButton*>(control)) return box->isChecked() ? "on" : "off";
+    if (const auto* list = qobject_cast<const QComboBox*>(control)) return list->currentText();
+    if (const auto* spinner = qobject_cast<const NumericSpinner*>(control)) return spinner->Text().trimmed();
+    if (const auto* box = qobject_cast<const QLineEdit*>(control)) return box->text().trimmed();
+    return QString();
+}
+
+using Settings = std::map<QString, QString>;
+
+// Every one of `controls` the user sees, with its setting.
+template <std::size_t N>
+Settings ShownSettings(const QWidget& window, const QTabWidget* tabs, const char* const (&controls)[N]) {
+    Settings shown;
+    for (const char* name : controls) {
+        const QWidget* control = window.findChild<QWidget*>(name);
+        EXPECT_NE(control, nullptr) << name;
+        if (control && ShownToUser(tabs, control)) shown[name] = Setting(control);
+    }
+    return shown;
+}
+
+// The shown settings are exactly those expected.
+void ExpectShown(const Settings& shown, const Settings& expected) {
+    for (const auto& [name, value] : shown)
+        EXPECT_TRUE(expected.count(name)) << name.toStdString() << " shows \"" << value.toStdString() << "\"";
+    for (const auto& [name, value] : expected) {
+        const auto found = shown.find(name);
+        if (found == shown.end()) ADD_FAILURE() << name.toStdString() << " is hidden";
+        else EXPECT_EQ(found->second, value) << name.toStdString();
+    }
+}
+
+// A row of the printed report, its label beside the setting of a control.
+struct PrintedRow {
+    const char* label;
+    const char* control;
+    QString (*printed)(const QWidget* control);
+};
+QString AsShown(const QWidget* control) { return Setting(control); }
+QString EnabledOrDisabled(const QWidget* box) { return Setting(box) == "on" ? "Enabled" : "Disabled"; }
+QString TrueOrFalse(const QWidget* box) { return Setting(box) == "on" ? "True" : "False"; }
+
+const PrintedRow PrintedRows[] = {
+    {"Alarm Latch:", "chk_Alarm_Latch_Enabled", EnabledOrDisabled},
+    {"Security Beep Interval:", "txt_Security", AsShown},
+    {"Cal Reminder Interval", "txt_Cal_Remind_Interval", AsShown},
+    {"Interval (mm:ss)", "txt_DL_interval", AsShown},
+    {"TWA Alarms", "chk_Enable_TWA_Alarms", EnabledOrDisabled},
+    {"STEL Alarms", "chk_Enable_STEL_Alarms", EnabledOrDisabled},
+    {"PEAK Readings", "chk_Enable_PEAK_Readings", EnabledOrDisabled},
+    {"STEL Cal Interval", "cbo_STELPeriod", AsShown},
+    {"Vibrator Installed", "chk_Vibrator_Installed", TrueOrFalse},
+};
+
+// What paper prints beside a label (the field that starts right after it on
+// its line): empty when that field prints nothing, null when the label does
+// not print.
+QString PrintedBeside(const PrintedReport& report, const QString& label) {
+    const std::vector<PlacedField> labels = report.FieldsReading(label);
+    if (labels.empty()) return QString();
+    const QRectF at = labels.front().Rect;
+    for (const PlacedField& f : report.Fields)
+        if (f.Page == labels.front().Page && qAbs(f.Rect.top() - at.top()) < 1 && f.Rect.left() >= at.right() &&
+            f.Rect.left() < at.right() + 10)
+            return f.Text;
+    return QString("");
+}
+
+// ---- The records a configuration read leaves, by family ---------------------------------------
+
+void ReadVexaLite(int model) {
+    ResetConfigRecords();
+    HVX3VLUnit.DataloggerInterval = 61;
+    HVX3VLUnit.SecurityBeepInterval = 100;
+    HVX3VLUnit.CalReminderDays = 45;
+    if (model == VexaLiteModel) {
+        // O2, LEL, TOX1, TOX2; Basic mode; both decimal points; both latches;
+        // methane; the datalogger, the clock and the cal-due lockout.
+        HVX3VLUnit.SensorOptions = {0x00, 0x08, 0x03, 0xEF};
+        HVX3VLUnit.OptionBytes = {0x00, 0x8C};
+    } else {
+        // Every sensor; Technician mode; the decimal points of TOX1 to TOX3;
+        // both latches; methane; the datalogger and the cal-due lockout.
+        HVX3VLUnit.SensorOptions = {0x01, 0x20, 0x0F, 0xDF};
+        HVX3VLUnit.OptionBytes = {0x02, 0x04};
+    }
+    SelectInstrument(model);
+}
+
+void ReadVexaUltra() {
+    VUConfigRead read;
+    read.Unit = VUUnitImage(VUO2 | VULEL | VUTOX1 | VUTOX2, 0x1300);
+    // Both latches and methane; Basic mode and both decimal points.
+    read.Unit[VUUnitAt::Flags + 2] = char(0x23);
+    read.Unit[VUUnitAt::Flags + 3] = char(0xEF);
+    read.Sensors = {VUSensorImage("O2"), VUSensorImage("LEL"), VUSensorImage("NO2"), VUSensorImage("SO2")};
+    read.Lists = QByteArray(405, ' ');
+    VU_KeepConfiguration(read);
+    SelectInstrument(4);
+}
+
+void ReadVexa5() {
+    V5_BlockSizes = {264, 254};
+    QByteArray unit = V5UnitImage(V5O2 | V5LEL | V5TOX1 | V5TOX2, 0x1318);
+    // Methane; both latches; Basic mode and both decimal points; the clock
+    // and the cal-due lockout.
+    unit[V5UnitAt::SensorFlags] = char(0x01);
+    unit[V5UnitAt::SensorFlags + 2] = char(0x03);
+    unit[V5UnitAt::SensorFlags + 3] = char(0xEF);
+    unit[V5UnitAt::Options + 1] = char(0x88);
+    V5_ClearConfigurationStores();
+    V5_StoreUnitBlock(unit);
+    const QByteArray sensors[] = {V5SensorImage("O2"), V5SensorImage("LEL"), V5SensorImage("NO2"),
+                                  V5SensorImage("SO2")};
+    for (int slot = ConfigSlot::O2; slot <= ConfigSlot::TOX2; ++slot) V5_StoreSensorBlock(slot, sensors[slot]);
+    SelectInstrument(5);
+}
+
+void ReadDorrunSableon(int model) {
+    DRSBUnit = {};
+    DRSBUnit.SerialNumber = 1234;
+    DRSBUnit.O2Installed = DRSBUnit.LELInstalled = 1;
+    // The Dorrun names its gases by code, the Sableon (firmware 3.9) by its
+    // installed words.
+    DRSBUnit.TOX1Installed = 1;
+    DRSBUnit.TOX2Installed = model == DorrunModel ? 1 : 2;
+    DRSBUnit.TOX1SensorType = 1;
+    DRSBUnit.TOX2SensorType = 2;
+    DRSBUnit.FirmwareVersion100 = model == DorrunModel ? 250 : 390;
+    // STEL and peak on, the cal-due lockout on (its bit clear), TWA on.
+    DRSBUnit.OptionFlags = {0x00, 0x03, 0x80, 0x00};
+    DRSBUnit.Settings = 0x14;  // vibrator, warnings silenced
+    DRSBUnit.LatchingAlarm = 1;
+    DRSBUnit.STELTime = 15;
+    DRSBUnit.BumpTestReminder = 45;
+    DRSBUnit.CalReminderInterval = 60;
+    DRSBUnit.SecurityInterval = 100;
+    DRSBUnit.SamplingInterval = 61;
+    for (DRSBSensorData& sensor : DRSBSensors) sensor = {};
+    for (int i = 1; i <= 4; ++i) {
+        DRSBSensors[std::size_t(i)].WarningAlarm = 100 + i;
+        DRSBSensors[std::size_t(i)].DangerAlarm = 200 + i;
+        DRSBSensors[std::size_t(i)].STELAlarm = 300 + 10 * i;
+        DRSBSensors[std::size_t(i)].TWAAlarm = 400 + 10 * i;
+        DRSBSensors[std::size_t(i)].CalGasConcentration = 500;
+    }
+    DRSBSensors[3].CrossSensitivityFactor = 7;
+    InstrumentClock = {10, 30, 2, 6, 15, 1, 42, 1};
+    FirmwareVersion = model == DorrunModel ? 2.5f : 3.9f;
+    FirmwareFlavor.clear();
+    SelectInstrument(model);
+}
+
+// A Kiro unit of the model with this sensor (0 O2, 13 combustible, others
+// toxic) on this firmware, every option bit set.
+void ReadKiro(int model, qint32 sensorType, float firmware, bool newGeneration) {
+    KPUnit = {};
+    KPSensor = {};
+    KPUnit.UnitType = model;
+    KPUnit.ModelName = GetInstrumentName(model);
+    KPUnit.DataloggerStatus = "Datalogger";
+    KPUnit.SerialNumber = 51234;
+    KPUnit.SensorType = sensorType;
+    KPUnit.NewGeneration = newGeneration;
+    KPUnit.FirmwareCode = int(firmware * (newGeneration ? 100 : 10) + 0.5f);
+    KPUnit.OptionBytes = {0xFF, 0xFF};
+    KPUnit.ConfigFlags = 0xFF;
+    KPUnit.StelTime = 15;
+    KPUnit.BumpTestReminder = 45;
+    KPUnit.ZeroCalReminder = 7;
+    KPUnit.CalReminderInterval = 60;
+    KPUnit.AlarmTone = 1;
+    KPUnit.PinNumber = 4321;
+    KPUnit.SecurityInterval = 100;
+    KPUnit.SamplingInterval = 61;
+    KPSensor.WarningAlarm = 30;
+    KPSensor.DangerAlarm = 200;
+    KPSensor.StelAlarm = 400;
+    KPSensor.TwaAlarm = 250;
+    KPSensor.CalGasConcentration = 1000;
+    InstrumentClock = {10, 30, 2, 6, 15, 1, 42, 1};
+    FirmwareVersion = firmware;
+    FirmwareFlavor.clear();
+    SelectInstrument(model);
+}
+
+struct ModelCase {
+    const char* name;
+    int model;
+    std::function<void()> read;
+    std::function<void()> open;
+    Settings shown;
+};
+
+std::function<void()> KiroDialog(int model) {
+    return [model] { KP_KVL_KVR_LoadConfigurationForm(model, GetInstrumentName(model), true); };
+}
+std::function<void()> DorrunSableonDialog(int model) {
+    return [model] { DR_SB_LoadConfigurationForm(model, GetInstrumentName(model)); };
+}
+
+const Settings DorrunSableonCommon = {
+    {"chkDisableWarningAlms", "on"}, {"chk_Enable_TWA_Alarms", "on"}, {"Sspn_LEL_Warning_Alarm", "10 %"},
+    {"Sspn_TOX1_Warning_Alarm", "10 ppm"}, {"Sspn_TOX1_Stel_Alarm", "33 ppm"}, {"Sspn_TOX1_Twa_Alarm", "43 ppm"},
+    {"Sspn_TOX2_Stel_Alarm", "34 ppm"}, {"Sspn_TOX2_Twa_Alarm", "44 ppm"}, {"txt_DL_interval", "01:01"},
+    {"txt_Security", "01:40"}, {"chk_Alarm_Latch_Enabled", "on"}, {"fra_CalFactors", ""},
+    {"txt_Cal_Remind_Interval", "60 day(s)"}, {"chk_Cal_Due_Lockout_Enabled", "on"}};
+
+Settings With(Settings settings, const Settings& more) {
+    for (const auto& [name, value] : more) settings[name] = value;
+    return settings;
+}
+
+// What a Kiro with a toxic sensor, datalogger and clock shows on every model.
+const Settings KiroToxic = {{"chk_Enable_PEAK_Readings", "on"}, {"Sspn_TOX1_Warning_Alarm", "3 ppm"},
+                            {"chk_Vibrator_Installed", "on"}, {"fra_CalFactors", ""}};
+const Settings KiroFeatures = {{"txt_DL_interval", "01:01"}, {"txt_Security", "01:40"},
+                               {"chk_Alarm_Latch_Enabled", "on"}};
+
+const ModelCase Cases[] = {
+    {"VexaLite", VexaLiteModel, [] { ReadVexaLite(VexaLiteModel); }, [] { LoadConfigurationForm(); },
+     {{"txt_DL_interval", "01:01"}, {"txt_Security", "01:40"}, {"chk_Alarm_Latch_Enabled", "on"},
+      {"chk_Ok_Mode_Alarm_Latch_Enabled", "on"}, {"opt_Oper_Mode_Tech", "off"}, {"opt_Oper_Mode_Basic", "on"},
+      {"opt_Oper_Mode_OK", "off"}, {"opt_Oper_Mode_Peak_Basic", "off"}, {"chk_TOX1_Dec_Pt_Enabled", "on"},
+      {"chk_TOX2_Dec_Pt_Enabled", "on"}, {"Sspn_TOX1_Stel_Alarm", "15 ppm"}, {"Sspn_TOX1_Twa_Alarm", "10 ppm"},
+      {"Sspn_TOX2_Stel_Alarm", "5.0 ppm"}, {"Sspn_TOX2_Twa_Alarm", "2.0 ppm"}, {"fra_CalFactors", ""},
+      {"opt_CH4_Enabled", "on"}, {"opt_LEL_Enabled", "off"}, {"txt_Cal_Remind_Interval", "45 day(s)"},
+      {"chk_Cal_Due_Lockout_Enabled", "on"}}},
+    {"Halvex3", Halvex3Model, [] { ReadVexaLite(Halvex3Model); }, [] { LoadConfigurationForm(); },
+     {{"txt_DL_interval", "01:01"}, {"txt_Security", "01:40"}, {"chk_Alarm_Latch_Enabled", "on"},
+      {"chk_Ok_Mode_Alarm_Latch_Enabled", "on"}, {"opt_Oper_Mode_Tech", "on"}, {"opt_Oper_Mode_Basic", "off"},
+      {"opt_Oper_Mode_OK", "off"}, {"opt_Oper_Mode_Peak_Basic", "off"}, {"chk_TOX1_Dec_Pt_Enabled", "on"},
+      {"chk_TOX2_Dec_Pt_Enabled", "on"}, {"chk_TOX3_Dec_Pt_Enabled", "on"}, {"Sspn_Dilution_Low_Alarm", "10.0 %"},
+      {"Sspn_TOX1_Stel_Alarm", "15 ppm"}, {"Sspn_TOX1_Twa_Alarm", "10 ppm"}, {"Sspn_TOX2_Stel_Alarm", "5.0 ppm"},
+      {"Sspn_TOX2_Twa_Alarm", "2.0 ppm"}, {"fra_CalFactors", ""}, {"opt_CH4_Enabled", "on"},
+      {"opt_LEL_Enabled", "off"}, {"txt_Cal_Remind_Interval", "45 day(s)"}, {"chk_Cal_Due_Lockout_Enabled", "on"}}},
+    {"VexaUltra", 4, ReadVexaUltra, [] { VU_LoadConfigurationForm(); },
+     {{"txt_DL_interval", "01:00"}, {"txt_Security", "00:30"}, {"chk_Alarm_Latch_Enabled", "on"},
+      {"chk_Ok_Mode_Alarm_Latch_Enabled", "on"}, {"opt_Oper_Mode_Tech", "off"}, {"opt_Oper_Mode_Basic", "on"},
+      {"opt_Oper_Mode_OK", "off"}, {"chk_TOX1_Dec_Pt_Enabled", "on"}, {"chk_TOX2_Dec_Pt_Enabled", "on"},
+      {"Sspn_TOX1_Stel_Alarm", "35.0 ppm"}, {"Sspn_TOX1_Twa_Alarm", "25.0 ppm"}, {"Sspn_TOX2_Stel_Alarm", "35.0 ppm"},
+      {"Sspn_TOX2_Twa_Alarm", "25.0 ppm"}, {"fra_CalFactors", ""}, {"opt_CH4_Enabled", "on"},
+      {"opt_LEL_Enabled", "off"}}},
+    {"Vexa5", 5, ReadVexa5, [] { V5_LoadConfigurationForm(); },
+     {{"txt_DL_interval", "01:00"}, {"txt_Security", "01:30"}, {"chk_Alarm_Latch_Enabled", "on"},
+      {"chk_Ok_Mode_Alarm_Latch_Enabled", "on"}, {"opt_Oper_Mode_Tech", "off"}, {"opt_Oper_Mode_Basic", "on"},
+      {"opt_Oper_Mode_OK", "off"}, {"opt_Oper_Mode_Peak_Basic", "off"}, {"chk_TOX1_Dec_Pt_Enabled", "on"},
+      {"chk_TOX2_Dec_Pt_Enabled", "on"}, {"Sspn_TOX1_Stel_Alarm", "10.0 ppm"}, {"Sspn_TOX1_Twa_Alarm", "5.0 ppm"},
+      {"Sspn_TOX2_Stel_Alarm", "10.0 ppm"}, {"Sspn_TOX2_Twa_Alarm", "5.0 ppm"}, {"fra_CalFactors", ""},
+      {"opt_CH4_Enabled", "on"}, {"opt_LEL_Enabled", "off"}, {"txt_Cal_Remind_Interval", "45 day(s)"},
+      {"chk_Cal_Due_Lockout_Enabled", "on"}}},
+    {"Dorrun", DorrunModel, [] { ReadDorrunSableon(DorrunModel); }, DorrunSableonDialog(DorrunModel),
+     With(DorrunSableonCommon,
+          {{"chk_Enable_STEL_Alarms", "on"}, {"chk_Enable_PEAK_Readings", "on"}, {"cbo_SensorSelection", "CO/H2S"},
+           {"cbo_STELPeriod", "15"}, {"chk_Vibrator_Installed", "on"}, {"cboCOSHCrossSen", "7"},
+           {"cbo_BumpTestReminder", "45"}})},
+    {"Sableon", SableonModel, [] { ReadDorrunSableon(SableonModel); }, DorrunSableonDialog(SableonModel),
+     DorrunSableonCommon},
+    {"KiroProCO", KiroProModel, [] { ReadKiro(KiroProModel, 1, 9.05f, true); }, KiroDialog(KiroProModel),
+     With(With(KiroToxic, KiroFeatures),
+          {{"chkDisableWarningAlms", "on"}, {"chk_Enable_STEL_Alarms", "on"}, {"chk_Enable_TWA_Alarms", "on"},
+           {"Sspn_TOX1_Stel_Alarm", "40 ppm"}, {"Sspn_TOX1_Twa_Alarm", "25 ppm"}, {"cbo_STELPeriod", "15"},
+           {"chk_NoTurnOff", "on"}, {"chk_VibPowerSaveMode", "on"}, {"chk_Disable3ButtonCal", "on"},
+           {"chkSimpleClamp", "on"}, {"cboAlarmTone", "Trill"}, {"txtPinNum", "4321"},
+           {"chkStelTwaSilenceST", "on"}, {"txt_Cal_Remind_Interval", "60 day(s)"},
+           {"chk_Cal_Due_Lockout_Enabled", "on"}, {"cbo_BumpTestReminder", "45"}})},
+    // An oxygen sensor has no STEL period, and this firmware none of the
+    // newer options.
+    {"KiroProO2", KiroProModel, [] { ReadKiro(KiroProModel, 0, 7.40f, false); }, KiroDialog(KiroProModel),
+     With(KiroFeatures,
+          {{"chk_Enable_PEAK_Readings", "on"}, {"chk_Vibrator_Installed", "on"}, {"chkDisableWarningAlms", "on"},
+           {"chk_NoTurnOff", "on"}, {"chk_Disable3ButtonCal", "on"}, {"txtPinNum", "4321"},
+           {"txt_Cal_Remind_Interval", "60 day(s)"}, {"chk_Cal_Due_Lockout_Enabled", "on"}})},
+    // The KiroLtd: no clock, datalogger, security beep, alarm options, STEL
+    // or TWA.
+    {"KiroLtdCO", KiroLtdModel, [] { ReadKiro(KiroLtdModel, 1, 6.90f, false); }, KiroDialog(KiroLtdModel),
+     With(KiroToxic,
+          {{"chk_NoTurnOff", "on"}, {"chk_Disable3ButtonCal", "on"}, {"txtPinNum", "4321"},
+           {"txt_Cal_Remind_Interval", "60 day(s)"}, {"chk_Cal_Due_Lockout_Enabled", "on"},
+           {"cbo_ZeroCalReminder", "7"}, {"cbo_BumpTestReminder", "45"}})},
+    {"KiroLtdCONewGeneration", KiroLtdModel, [] { ReadKiro(KiroLtdModel, 1, 9.05f, true); }, KiroDialog(KiroLtdModel),
+     With(KiroToxic,
+          {{"chk_NoTurnOff", "on"}, {"chk_VibPowerSaveMode", "on"}, {"chk_Disable3ButtonCal", "on"},
+           {"chk_3YearLTD", "on"}, {"chkSimpleClamp", "on"}, {"txtPinNum", "4321"},
+           {"txt_Cal_Remind_Interval", "60 day(s)"}, {"chk_Cal_Due_Lockout_Enabled", "on"},
+           {"cbo_ZeroCalReminder", "7"}, {"cbo_BumpTestReminder", "45"}})},
+    // Methane in % by volume: 30 counts are 0.15 %.
+    {"KiroVisionEXMethane", KiroVisionEXModel, [] { ReadKiro(KiroVisionEXModel, 13, 2.10f, false); },
+     KiroDialog(KiroVisionEXModel),
+     With(KiroFeatures,
+          {{"chk_Enable_PEAK_Readings", "on"}, {"Sspn_LEL_Warning_Alarm", "0.15 %"}, {"chk_Vibrator_Installed", "on"},
+           {"fra_CalFactors", ""}, {"opt_CH4_Enabled", "on"}, {"opt_LEL_Enabled", "off"}})},
+    // The KiroVision EX always shows its STEL and TWA levels: it has no
+    // switches for them.
+    {"KiroVisionEXCO", KiroVisionEXModel, [] { ReadKiro(KiroVisionEXModel, 1, 2.10f, false); },
+     KiroDialog(KiroVisionEXModel),
+     With(With(KiroToxic, KiroFeatures),
+          {{"Sspn_TOX1_Stel_Alarm", "40 ppm"}, {"Sspn_TOX1_Twa_Alarm", "25 ppm"}, {"cbo_STELPeriod", "15"}})},
+    {"KiroVisionIRToxic", KiroVisionIRModel, [] { ReadKiro(KiroVisionIRModel, 15, 2.10f, false); },
+     KiroDialog(KiroVisionIRModel),
+     With(With(KiroToxic, KiroFeatures),
+          {{"Sspn_TOX1_Warning_Alarm", "300 ppm"}, {"chk_Enable_STEL_Alarms", "on"}, {"chk_Enable_TWA_Alarms", "on"},
+           {"Sspn_TOX1_Stel_Alarm", "4000 ppm"}, {"Sspn_TOX1_Twa_Alarm", "2500 ppm"}, {"cbo_STELPeriod", "15"},
+           {"txt_Cal_Remind_Interval", "60 day(s)"}, {"chk_Cal_Due_Lockout_Enabled", "on"}})},
+    {"KiroVisionIRCombustible", KiroVisionIRModel, [] { ReadKiro(KiroVisionIRModel, 13, 2.10f, false); },
+     KiroDialog(KiroVisionIRModel),
+     With(KiroFeatures,
+          {{"chk_Enable_PEAK_Readings", "on"}, {"Sspn_LEL_Warning_Alarm", "0.15 %"}, {"chk_Vibrator_Installed", "on"},
+           {"fra_CalFactors", ""}, {"opt_CH4_Enabled", "on"}, {"opt_LEL_Enabled", "off"},
+           {"txt_Cal_Remind_Interval", "60 day(s)"}, {"chk_Cal_Due_Lockout_Enabled", "on"}})},
+};
+
+class ShownSettingsTest : public ::testing::TestWithParam<ModelCase> {
+protected:
+    void SetUp() override {
+        LoadEnglishTables();
+        SetInputBoxResponder([](const InputBoxCall&) { return std::optional<QString>(); });
+    }
+    void TearDown() override {
+        SetInputBoxResponder({});
+        UnloadForm<frmVexaConfig>();
+        UnloadForm<frmDownload>();
+        FirmwareVersion = 0;
+    }
+
+    TempAppDir app;
+    ReportFolderScope folders{{"VexaConfig.rpt"}};
+    MsgBoxRecorder boxes;
+};
+
+}  // namespace
+
+TEST_P(ShownSettingsTest, EachModelShowsItsOwnSettingsAndPrintsWhatItShows) {
+    const ModelCase& c = GetParam();
+    c.read();
+    int shownDialogs = 0;
+    ModalResponderScope responder([&](QDialog& dialog) {
+        auto* form = dynamic_cast<frmVexaConfig*>(&dialog);
+        if (!form) return 0;
+        ++shownDialogs;
+        ExpectShown(ShownSettings(*form, form->sst_Config_Tabs, ModelControls), c.shown);
+
+        const PrintedReport report =
+            PrintTablesForLayout(ReportsDir + "VexaConfig.rpt",
+                                 ConfigurationReportTables(*form, c.model, GetInstrumentName(c.model)),
+                                 folders.file("VexaConfig.pdf"));
+        const QStringList faults = report.Faults();
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        for (const PrintedRow& row : PrintedRows) {
+            const QWidget* control = form->findChild<QWidget*>(row.control);
+            const QString printed = PrintedBeside(report, row.label);
+            if (ShownToUser(*form, control))
+                EXPECT_EQ(printed, row.printed(control)) << row.label;
+            else
+                EXPECT_TRUE(printed.isNull()) << row.label << " prints \"" << printed.toStdString() << "\"";
+        }
+        form->CB[2]->click();
+        return 0;
+    });
+    c.open();
+    EXPECT_EQ(shownDialogs, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ShownSettingsTest, ::testing::ValuesIn(Cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The Kiro Ultra's own dialog: the TOX model and the O2 model each show the
+// settings of their record, none of the design's.
+TEST(KiroUltraShownSettings, EachModelShowsItsRecordsSettings) {
+    LoadEnglishTables();
+    const char* const controls[] = {
+        "cbo_SensorType", "txt_TOX1_Ceiling_Alarm", "txt_TOX1_Stel_Alarm", "txt_TOX1_Twa_Alarm", "txt_TOX1_Autocal",
+        "txt_DL_interval", "txt_Security_Beep_Interval", "txt_Unit_Serial_Num", "txt_Unit_ID", "txt_Offname",
+        "opt_Offname_Enabled", "opt_Offname_Disabled", "opt_Oper_Mode_Tech", "opt_Oper_Mode_Basic", "opt_Oper_Mode_OK",
+        "opt_Alarm_Latch_Enabled", "opt_Alarm_Latch_Disabled", "opt_TOX1_Dec_Pt_Enabled", "opt_TOX1_Dec_Pt_Disabled"};
+    const auto configured = [](KUHeaderData h) {
+        h.CeilingAlarm += 3;
+        h.StelAlarm += 6;
+        h.DataLogInterval = 90;
+        h.BeepInterval = 45;
+        h.SerialNumber = 4321;
+        h.UnitID = QByteArray("BAY 9").leftJustified(32, ' ');
+        h.OffName = KU_EncodeOffName("XYZ");
+        h.OptionFlags = 0x0D;  // decimal point, alarm latch, off-display name
+        h.OperatingMode = 1;
+        return h;
+    };
+    KUHeaderData tox = configured(CoConfiguration());
+    tox.SensorTypeIndex = 5;
+    tox.TwaAlarm = 78;
+    tox.AutoCalLevel = 250;
+    const Settings common = {{"txt_DL_interval", "01:30"}, {"txt_Security_Beep_Interval", "00:45"},
+                             {"txt_Unit_Serial_Num", "4321"}, {"txt_Unit_ID", "BAY 9"}, {"txt_Offname", "XYZ"},
+                             {"opt_Offname_Enabled", "on"}, {"opt_Offname_Disabled", "off"},
+                             {"opt_Oper_Mode_Tech", "off"}, {"opt_Oper_Mode_Basic", "on"}, {"opt_Oper_Mode_OK", "off"},
+                             {"opt_Alarm_Latch_Enabled", "on"}, {"opt_Alarm_Latch_Disabled", "off"},
+                             {"opt_TOX1_Dec_Pt_Enabled", "on"}, {"opt_TOX1_Dec_Pt_Disabled", "off"}};
+    const struct {
+        const char* name;
+        KUHeaderData record;
+        Settings shown;
+    } cases[] = {
+        {"Kiro Ultra", tox,
+         With(common, {{"cbo_SensorType", "SO2"}, {"txt_TOX1_Ceiling_Alarm", "35.3 ppm"},
+                       {"txt_TOX1_Stel_Alarm", "100.6 ppm"}, {"txt_TOX1_Twa_Alarm", "7.8 ppm"},
+                       {"txt_TOX1_Autocal", "25.0 ppm"}})},
+        {"Ozvi Ultra", configured(O2Configuration()),
+         With(common, {{"cbo_SensorType", "O2"}, {"txt_TOX1_Ceiling_Alarm", "19.8%"},
+                       {"txt_TOX1_Stel_Alarm", "24.1%"}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KUHeaderData record = c.record;
+        const frmKIROConfig form(KU_ConfigBinding(record));
+        ExpectShown(ShownSettings(form, form.sst_KIROConfiguration, controls), c.shown);
+    }
+}
+
+}  // namespace fenlor::test
