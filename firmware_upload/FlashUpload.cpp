@@ -20,6 +20,7 @@
 #include "VexaLink.h"
 #include "VexaLink_KiroVisionLEL.h"
 #include "platform/Dialogs.h"
+#include "platform/FittedText.h"
 #include "platform/LedWidget.h"
 #include "platform/Timing.h"
 
@@ -256,7 +257,7 @@ void TForm1::Timer2Timer() {
     Start->setEnabled(false);
     Stop->setEnabled(true);
     InstalledVersionText = Sableon1->FlashVersionText();
-    Label1->setText("Flash Version: " + QString::fromLatin1(InstalledVersionText));
+    ShowFitted(Label1, "Flash Version: " + QString::fromLatin1(InstalledVersionText));
     ProcessMessages();
     if (RefusesInfraredUpload(InstalledVersionText)) {
         MsgBox("Sorry but the current Flash version (" + QString::fromLatin1(InstalledVersionText) +
@@ -316,9 +317,9 @@ void TForm1::Timer3Timer() {
     Start->setEnabled(true);
     Stop->setEnabled(false);
     Timer1.stop();
-    Label1->setText("Flash Version:");
-    Label2->setText("Upgrading to:");
-    Label6->setText("(Flash Date)");
+    ShowFitted(Label1, "Flash Version:");
+    ShowFitted(Label2, "Upgrading to:");
+    ShowFitted(Label6, "(Flash Date)");
     if (UploadCompleted) {
         UploadCompleted = false;
         MsgBox("Flash Upload Completed!", QMessageBox::Ok, QMessageBox::Information);
@@ -357,8 +358,8 @@ void TForm1::LoadFlashFile(bool forLink) {
     }
     if (!ImageStillWanted()) FileLoaded = false;
     if (!FileLoaded) return;
-    Label2->setText("Upgrading to: " + QString::fromLatin1(ImageVersionText));
-    Label6->setText("(" + QString::fromLatin1(ImageDateText) + ")");
+    ShowFitted(Label2, "Upgrading to: " + QString::fromLatin1(ImageVersionText));
+    ShowFitted(Label6, "(" + QString::fromLatin1(ImageDateText) + ")");
 }
 
 // An image chosen for the connected instrument is wanted only while its

@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QPointer>
 
+#include "platform/FittedText.h"
+
 namespace romsmith {
 
 namespace {
@@ -38,11 +40,15 @@ QString& MessageTitle() {
 
 void SetMessageTitle(const QString& title) { MessageTitle() = title; }
 
+std::unique_ptr<QMessageBox> BoxFor(const MsgBoxCall& call) {
+    return std::make_unique<QMessageBox>(call.icon, call.title, WrappableText(call.text), call.buttons,
+                                         QApplication::activeWindow());
+}
+
 QMessageBox::StandardButton MsgBox(const QString& text, QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) {
     const MsgBoxCall call{MessageTitle(), text, icon, buttons};
     if (BoxResponder()) return BoxResponder()(call);
-    QMessageBox box(call.icon, call.title, call.text, call.buttons, QApplication::activeWindow());
-    return QMessageBox::StandardButton(box.exec());
+    return QMessageBox::StandardButton(BoxFor(call)->exec());
 }
 
 void SetMsgBoxResponder(MsgBoxResponder responder) { BoxResponder() = std::move(responder); }

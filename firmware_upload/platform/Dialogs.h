@@ -2,6 +2,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -24,6 +25,9 @@ QMessageBox::StandardButton MsgBox(const QString& text, QMessageBox::StandardBut
                                    QMessageBox::Icon icon = QMessageBox::NoIcon);
 using MsgBoxResponder = std::function<QMessageBox::StandardButton(const MsgBoxCall&)>;
 void SetMsgBoxResponder(MsgBoxResponder responder);
+// The box MsgBox shows with no responder: its text wraps within the
+// screen, a long run of characters included.
+std::unique_ptr<QMessageBox> BoxFor(const MsgBoxCall& call);
 
 // The file-open dialog: the chosen path, or an empty text when cancelled.
 // `filter` is in the "Binary File|*.bin" form (names and patterns in pairs).

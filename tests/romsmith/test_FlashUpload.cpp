@@ -1,10 +1,13 @@
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QTimer>
 #include <numeric>
 #include <utility>
 #include <gtest/gtest.h>
 
 #include "UploadBench.h"
+#include "FlashImage.h"
 #include "platform/LedWidget.h"
 
 using namespace romsmith;
@@ -501,6 +504,75 @@ TEST(UploadWindow, UploadInRealTime) {
     ASSERT_TRUE(bench.RunToEnd());
     EXPECT_EQ(bench.boxes.texts().last(), TextCompleted);
     EXPECT_EQ(bench.instrument.count("WEP"), kPages);
+}
+
+// ---- Long texts ------------------------------------------------------------------------
+
+// An image whose trailer texts are as wide as they can be: capitals where
+// the date's and the version's digits belong.
+QByteArray WideTrailerImage() {
+    QByteArray image = sim::MakeSampleImage("WWWW", 13);
+    image.replace(FlashTrailerOffset, 19, QByteArray(19, 'W'));
+    return image;
+}
+
+QString WithoutBreaks(QString text) { return text.remove(QChar(0x200B)); }
+
+// A reply or a file's text of any length shows what its label holds, the
+// whole text in the label's tool tip, and the window keeps its size.
+TEST(UploadWindow, RepliesAndFileTextsOfAnyLengthShowWhatFitsTheirLabels) {
+    UploadBench bench;
+    const QByteArray reply(200, 'W');
+    bench.instrument.setFlashVersion(reply);
+    bench.image = WriteFile(bench.dir, "wide.bin", WideTrailerImage());
+    QStringList cut;
+    QString versionTip, dateTip;
+    bool stopped = false;
+    QObject::connect(&bench.instrument, &sim::KiroVisionInstrument::commandHeard, [&](const QByteArray& letters) {
+        if (letters != "WEP" || std::exchange(stopped, true)) return;
+        cut = LabelsCut(*bench.form);
+        versionTip = bench.form->Label1->toolTip();
+        dateTip = bench.form->Label6->toolTip();
+        bench.form->Stop->click();
+    });
+    ASSERT_TRUE(bench.RunToEnd());
+    ASSERT_TRUE(stopped);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join("\n").toStdString();
+    EXPECT_EQ(WithoutBreaks(versionTip), "Flash Version: " + QString(reply));
+    EXPECT_EQ(WithoutBreaks(dateTip), "(" + QString(19, 'W') + ")");
+    EXPECT_EQ(bench.form->size(), QSize(TForm1::ClientWidth, TForm1::ClientHeight));
+    // Back to waiting, the labels show their own texts, with no tip.
+    EXPECT_EQ(bench.form->Label1->text(), "Flash Version:");
+    EXPECT_TRUE(bench.form->Label1->toolTip().isEmpty());
+    EXPECT_TRUE(bench.form->Label6->toolTip().isEmpty());
+}
+
+// The refusal names the version the instrument reported, however long:
+// the box, as it shows with no test to answer it, wraps it within the screen.
+TEST(UploadWindow, ARefusedVersionOfAnyLengthIsShownWhole) {
+    UploadBench bench;
+    const QByteArray version = "0.18" + QByteArray(300, '0');
+    bench.instrument.setFlashVersion(version);
+    bench.chooseFile = [] { return QString(); };
+    MsgBoxCall refusal;
+    QStringList cut;
+    bench.answerBox = [&](const MsgBoxCall& call) {
+        if (call.text.startsWith("Sorry")) {
+            refusal = call;
+            cut = LabelsCut(*bench.form);
+        }
+        return BoxRecorder::FirstButton(call);
+    };
+    ASSERT_TRUE(bench.RunToEnd());
+    ASSERT_TRUE(refusal.text.contains(QString(version))) << refusal.text.toStdString();
+    EXPECT_TRUE(cut.isEmpty()) << cut.join("\n").toStdString();
+    const std::unique_ptr<QMessageBox> box = BoxFor(refusal);
+    box->show();
+    QApplication::processEvents();
+    EXPECT_EQ(WithoutBreaks(box->text()), refusal.text);
+    const QStringList boxCut = LabelsCut(*box);
+    EXPECT_TRUE(boxCut.isEmpty()) << boxCut.join("\n").toStdString();
+    EXPECT_TRUE(box->screen()->availableGeometry().contains(box->frameGeometry()));
 }
 
 }  // namespace
