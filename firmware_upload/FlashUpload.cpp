@@ -231,9 +231,10 @@ void TForm1::Sableon1IsOnline(bool status) {
         Timer2.start();
         return;
     }
-    // An image chosen now could not be sent: the file dialog goes with the
-    // link, before the off-line path says the connection closed.
-    CloseOpenFileDialog();
+    // An image chosen now could not be sent: the file dialog and every box
+    // about the image go with the link, before the off-line path says the
+    // connection closed.
+    CloseLinkDialogs();
     Timer3.start();
 }
 
@@ -311,6 +312,8 @@ void TForm1::Sableon1ProgFlashSent(int error) {
 }
 
 void TForm1::Timer3Timer() {
+    // The closing message shows alone: a dialog the link took is gone first.
+    if (LinkDialogOpen()) return;
     Timer3.stop();
     ShowNormalCursor();
     StatusLabel->setText("Waiting");
@@ -380,18 +383,28 @@ bool TForm1::ChooseImage() {
     ImageDateText = trailer.dateText;
     ImageTypeCode = trailer.typeCode;
     const QStringList problems = FlashImageProblems(count, trailer);
-    for (const QString& problem : problems) MsgBox(problem, QMessageBox::Ok, QMessageBox::Warning);
+    for (const QString& problem : problems) AskAboutImage(problem, QMessageBox::Ok, QMessageBox::Warning);
     if (!problems.isEmpty()) return true;
-    if (MsgBox("Upgrade To Version " + QString::fromLatin1(ImageVersionText), QMessageBox::Yes | QMessageBox::No,
-               QMessageBox::Question) != QMessageBox::Yes)
+    if (AskAboutImage("Upgrade To Version " + QString::fromLatin1(ImageVersionText),
+                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes)
         return true;
-    if (!ImageStillWanted()) return false;
     if (IsOlderThanInstalled(InstalledVersionText, ImageVersionText) &&
-        MsgBox("The flash version you are loading is older then the existing one!\rProceed anyway?",
-               QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes)
+        AskAboutImage("The flash version you are loading is older then the existing one!\rProceed anyway?",
+                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes)
         return true;
+    // The last answer may have crossed the link going.
+    if (!ImageStillWanted()) return false;
     FileLoaded = true;
     return true;
+}
+
+// A box about the image chosen, as the file dialog, goes with the link it
+// was chosen for: none is shown once the link has gone, and one showing
+// closes when it goes, answering nothing.
+QMessageBox::StandardButton TForm1::AskAboutImage(const QString& text, QMessageBox::StandardButtons buttons,
+                                                  QMessageBox::Icon icon) {
+    if (!ImageStillWanted()) return QMessageBox::NoButton;
+    return LinkedMsgBox(text, buttons, icon);
 }
 
 }  // namespace romsmith
