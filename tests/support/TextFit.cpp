@@ -543,6 +543,8 @@ QStringList ButtonsOffScreen(const QWidget& window) {
 QStringList MessageBoxFaults(const MsgBoxCall& call) {
     const std::unique_ptr<QMessageBox> box = MessageBoxFor(call);
     box->setObjectName(QStringLiteral("MsgBox \"%1\"").arg(call.title));
+    // Looked at, not answered: no modal loop waits on it.
+    box->setWindowModality(Qt::NonModal);
     box->show();
     QApplication::processEvents();
     QStringList faults = TextsThatDoNotFit(*box) + ButtonsOffScreen(*box);

@@ -238,6 +238,7 @@ TEST_P(FailedOperationTest, EndsRedWithItsBox) {
         EXPECT_TRUE(modalWindows.isEmpty()) << modalWindows.join(", ").toStdString();
     }
     // After the box was answered, and after the next status line.
+    QCoreApplication::processEvents();  // the layout follows the last captions set
     kept->Look(QStringLiteral("the failure"));
     window->DisplayStatusLine(true, 0, QStringLiteral(" Establishing Connection with Vexa Lite, Please Wait..."));
     EXPECT_TRUE(kept->faults.isEmpty()) << kept->faults.join("\n").toStdString();
