@@ -20,6 +20,7 @@
 #include "VexaLink.h"
 #include "VexaLink_KiroVisionLEL.h"
 #include "platform/Dialogs.h"
+#include "platform/FittedText.h"
 #include "platform/LedWidget.h"
 #include "platform/Timing.h"
 
@@ -230,9 +231,10 @@ void TForm1::Sableon1IsOnline(bool status) {
         Timer2.start();
         return;
     }
-    // An image chosen now could not be sent: the file dialog goes with the
-    // link, before the off-line path says the connection closed.
-    CloseOpenFileDialog();
+    // An image chosen now could not be sent: the file dialog and every box
+    // about the image go with the link, before the off-line path says the
+    // connection closed.
+    CloseLinkDialogs();
     Timer3.start();
 }
 
@@ -256,7 +258,7 @@ void TForm1::Timer2Timer() {
     Start->setEnabled(false);
     Stop->setEnabled(true);
     InstalledVersionText = Sableon1->FlashVersionText();
-    Label1->setText("Flash Version: " + QString::fromLatin1(InstalledVersionText));
+    ShowFitted(Label1, "Flash Version: " + QString::fromLatin1(InstalledVersionText));
     ProcessMessages();
     if (RefusesInfraredUpload(InstalledVersionText)) {
         MsgBox("Sorry but the current Flash version (" + QString::fromLatin1(InstalledVersionText) +
@@ -310,15 +312,17 @@ void TForm1::Sableon1ProgFlashSent(int error) {
 }
 
 void TForm1::Timer3Timer() {
+    // The closing message shows alone: a dialog the link took is gone first.
+    if (LinkDialogOpen()) return;
     Timer3.stop();
     ShowNormalCursor();
     StatusLabel->setText("Waiting");
     Start->setEnabled(true);
     Stop->setEnabled(false);
     Timer1.stop();
-    Label1->setText("Flash Version:");
-    Label2->setText("Upgrading to:");
-    Label6->setText("(Flash Date)");
+    ShowFitted(Label1, "Flash Version:");
+    ShowFitted(Label2, "Upgrading to:");
+    ShowFitted(Label6, "(Flash Date)");
     if (UploadCompleted) {
         UploadCompleted = false;
         MsgBox("Flash Upload Completed!", QMessageBox::Ok, QMessageBox::Information);
@@ -357,8 +361,8 @@ void TForm1::LoadFlashFile(bool forLink) {
     }
     if (!ImageStillWanted()) FileLoaded = false;
     if (!FileLoaded) return;
-    Label2->setText("Upgrading to: " + QString::fromLatin1(ImageVersionText));
-    Label6->setText("(" + QString::fromLatin1(ImageDateText) + ")");
+    ShowFitted(Label2, "Upgrading to: " + QString::fromLatin1(ImageVersionText));
+    ShowFitted(Label6, "(" + QString::fromLatin1(ImageDateText) + ")");
 }
 
 // An image chosen for the connected instrument is wanted only while its
@@ -379,18 +383,28 @@ bool TForm1::ChooseImage() {
     ImageDateText = trailer.dateText;
     ImageTypeCode = trailer.typeCode;
     const QStringList problems = FlashImageProblems(count, trailer);
-    for (const QString& problem : problems) MsgBox(problem, QMessageBox::Ok, QMessageBox::Warning);
+    for (const QString& problem : problems) AskAboutImage(problem, QMessageBox::Ok, QMessageBox::Warning);
     if (!problems.isEmpty()) return true;
-    if (MsgBox("Upgrade To Version " + QString::fromLatin1(ImageVersionText), QMessageBox::Yes | QMessageBox::No,
-               QMessageBox::Question) != QMessageBox::Yes)
+    if (AskAboutImage("Upgrade To Version " + QString::fromLatin1(ImageVersionText),
+                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes)
         return true;
-    if (!ImageStillWanted()) return false;
     if (IsOlderThanInstalled(InstalledVersionText, ImageVersionText) &&
-        MsgBox("The flash version you are loading is older then the existing one!\rProceed anyway?",
-               QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes)
+        AskAboutImage("The flash version you are loading is older then the existing one!\rProceed anyway?",
+                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes)
         return true;
+    // The last answer may have crossed the link going.
+    if (!ImageStillWanted()) return false;
     FileLoaded = true;
     return true;
+}
+
+// A box about the image chosen, as the file dialog, goes with the link it
+// was chosen for: none is shown once the link has gone, and one showing
+// closes when it goes, answering nothing.
+QMessageBox::StandardButton TForm1::AskAboutImage(const QString& text, QMessageBox::StandardButtons buttons,
+                                                  QMessageBox::Icon icon) {
+    if (!ImageStillWanted()) return QMessageBox::NoButton;
+    return LinkedMsgBox(text, buttons, icon);
 }
 
 }  // namespace romsmith

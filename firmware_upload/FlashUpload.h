@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -127,6 +128,8 @@ private:
     void AddTraceLine(const QString& line);
     bool ChooseImage();
     bool ImageStillWanted() const;
+    QMessageBox::StandardButton AskAboutImage(const QString& text, QMessageBox::StandardButtons buttons,
+                                              QMessageBox::Icon icon);
     void BuildDockControls();
     void EndDockSetup(const QString& error, const QString& status);
     void SelectDock(int position);

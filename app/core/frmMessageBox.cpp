@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include "core/InstrumentTables.h"
 #include "core/LanguageChange.h"
@@ -53,13 +54,31 @@ void frmMessageBox::LoadFormTranslation() {
     CB[1]->setText(CancelCaption);
 }
 
+// The lines the text takes at this width, wrapped as the text box wraps it:
+// between words, and anywhere within a run longer than a line.
+int frmMessageBox::WrappedLineCount(int width) const {
+    QTextOption option;
+    option.setWrapMode(txt_Message->wordWrapMode());
+    int lines = 0;
+    for (const QString& paragraph : txt_Message->toPlainText().split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, txt_Message->font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            ++lines;
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
 // The box is as tall as its text needs (up to a limit, beyond which it
 // scrolls); OK sits in the middle under it and Cancel just right of OK.
 void frmMessageBox::FitToText() {
     const int frame = 2 * txt_Message->frameWidth() + 2 * int(txt_Message->document()->documentMargin());
-    const QRect needed = txt_Message->fontMetrics().boundingRect(QRect(0, 0, TextWidth - frame - 4, 100000),
-                                                                 Qt::TextWordWrap, txt_Message->toPlainText());
-    const int textHeight = qMin(needed.height() + frame + 4, MaxTextHeight);
+    const int needed = WrappedLineCount(TextWidth - frame - 4) * txt_Message->fontMetrics().lineSpacing();
+    const int textHeight = qMin(needed + frame + 4, MaxTextHeight);
     txt_Message->setGeometry(Margin, Margin, TextWidth, textHeight);
     int buttonWidth = 0;
     for (QPushButton* button : CB) buttonWidth = qMax(buttonWidth, button->sizeHint().width());

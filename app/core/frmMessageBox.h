@@ -36,6 +36,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    int WrappedLineCount(int width) const;
     void FitToText();
     void PlaceOver(QWidget* over);
     void CB_Click(int index);

@@ -20,6 +20,7 @@
 #include "platform/Forms.h"
 #include "platform/IrDASocket.h"
 #include "platform/SerialPort.h"
+#include "platform/StatusLabel.h"
 #include "platform/WidgetColours.h"
 
 namespace fenlor {
@@ -112,7 +113,10 @@ void frmDownload::BuildControls() {
     fraProgress->setObjectName("fraProgress");
     fraProgress->setFrameShape(QFrame::StyledPanel);
     auto* grid = new QGridLayout(fraProgress);
-    lbl_Inprogress = new QLabel(fraProgress);
+    // Two lines hold the longest of the usual texts (a clock set, named in
+    // full); however long a failure's text (a whole command, the blocks
+    // written), the status line shows what fits and the window keeps its size.
+    lbl_Inprogress = new StatusLabel(fraProgress, 2);
     lbl_Inprogress->setObjectName("lbl_Inprogress");
     lbl_Inprogress->setToolTip("Current Communication Status");
     lbl_Inprogress->setFrameShape(QFrame::Box);

@@ -5,6 +5,8 @@
 #include <array>
 #include <functional>
 
+#include "platform/StatusLabel.h"
+
 class QAction;
 class QFrame;
 class QMenu;
@@ -239,7 +241,7 @@ public:
     QTextEdit* rtbSendData = nullptr;
     QPushButton* CB_Cancel = nullptr;
     QFrame* fraProgress = nullptr;
-    QLabel* lbl_Inprogress = nullptr;
+    StatusLabel* lbl_Inprogress = nullptr;
     StatusLamp* shp_Connection_Status = nullptr;
     QFrame* fra_ComPort_Status = nullptr;
     std::array<StatusLamp*, 2> Shp_COM{};

@@ -9,6 +9,8 @@
 #include <QPrinter>
 #include <QPushButton>
 
+#include "platform/LongText.h"
+
 namespace fenlor {
 
 namespace {
@@ -62,17 +64,32 @@ QMessageBox::Icon IconFor(int buttons) {
     }
 }
 
+// The longest run of characters a box shows whole: a Halvex 3 unit block
+// command, wrapped, is well within a screen. A longer one shows its start
+// and its end, and the box's details hold the whole text, where it scrolls.
+constexpr int LongestShownRun = 1100;
+
 }  // namespace
 
-int MsgBox(const QString& prompt, int buttons, const QString& title) {
-    if (msgBoxResponder()) return msgBoxResponder()({prompt, buttons, title});
+std::unique_ptr<QMessageBox> MessageBoxFor(const MsgBoxCall& call) {
+    const QString shown = ShortenedRuns(call.prompt, LongestShownRun);
+    auto box = std::make_unique<QMessageBox>(IconFor(call.buttons),
+                                             call.title.isEmpty() ? QApplication::applicationName() : call.title,
+                                             BreakableText(shown));
+    if (shown != call.prompt) box->setDetailedText(call.prompt);
+    const auto choices = ButtonsFor(call.buttons);
+    for (const auto& choice : choices) box->addButton(choice.button);
+    const int defaultIndex = (call.buttons & Mb::DefaultButton3) ? 2 : (call.buttons & Mb::DefaultButton2) ? 1 : 0;
+    if (defaultIndex < choices.size()) box->setDefaultButton(choices[defaultIndex].button);
+    return box;
+}
 
-    QMessageBox box(IconFor(buttons), title.isEmpty() ? QApplication::applicationName() : title, prompt);
+int MsgBox(const QString& prompt, int buttons, const QString& title) {
+    const MsgBoxCall call{prompt, buttons, title};
+    if (msgBoxResponder()) return msgBoxResponder()(call);
+
+    const int clicked = MessageBoxFor(call)->exec();
     const auto choices = ButtonsFor(buttons);
-    for (const auto& choice : choices) box.addButton(choice.button);
-    int defaultIndex = (buttons & Mb::DefaultButton3) ? 2 : (buttons & Mb::DefaultButton2) ? 1 : 0;
-    if (defaultIndex < choices.size()) box.setDefaultButton(choices[defaultIndex].button);
-    const int clicked = box.exec();
     for (const auto& choice : choices)
         if (choice.button == clicked) return choice.answer;
     // Closing the box counts as its cancel answer, else its only answer.

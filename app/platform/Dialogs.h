@@ -2,9 +2,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QDialog;
+class QMessageBox;
 class QPrinter;
 class QWidget;
 
@@ -44,6 +46,11 @@ struct MsgBoxCall {
 // Shows a message box and returns the answer (Mb::OK, Mb::Yes ...). While a
 // responder is installed, the box is not shown: the responder answers it.
 int MsgBox(const QString& prompt, int buttons = Mb::OKOnly, const QString& title = QString());
+
+// The box MsgBox shows for a call when no responder answers it: its icon,
+// title and buttons, and its text wrapped within the screen, an unbroken
+// run of characters (a command's hex, a path) included.
+std::unique_ptr<QMessageBox> MessageBoxFor(const MsgBoxCall& call);
 
 using MsgBoxResponder = std::function<int(const MsgBoxCall&)>;
 void SetMsgBoxResponder(MsgBoxResponder responder);

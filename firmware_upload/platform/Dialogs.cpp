@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QPointer>
 
+#include "platform/FittedText.h"
+
 namespace romsmith {
 
 namespace {
@@ -18,31 +20,69 @@ FileDialogResponder& FileResponder() {
     return responder;
 }
 
-// The file dialog showing, and whether the program has closed it.
-struct OpenFileDialog {
-    QPointer<QFileDialog> dialog;
+// The dialogs that go with the instrument's link: the one on screen, how
+// many calls have not returned, and whether the program has closed them.
+struct LinkDialogs {
+    QPointer<QDialog> showing;
+    int open = 0;
     bool closed = false;
 };
 
-OpenFileDialog& Showing() {
-    static OpenFileDialog showing;
-    return showing;
+LinkDialogs& Linked() {
+    static LinkDialogs dialogs;
+    return dialogs;
 }
+
+// One dialog that goes with the link, for as long as its call runs.
+class LinkedTurn {
+public:
+    LinkedTurn() : outer_(Linked().showing) {
+        Linked().closed = false;
+        ++Linked().open;
+    }
+    ~LinkedTurn() {
+        --Linked().open;
+        Linked().showing = outer_;
+    }
+    LinkedTurn(const LinkedTurn&) = delete;
+    LinkedTurn& operator=(const LinkedTurn&) = delete;
+    void Shows(QDialog& dialog) { Linked().showing = &dialog; }
+    bool Closed() const { return Linked().closed; }
+
+private:
+    QPointer<QDialog> outer_;
+};
 
 QString& MessageTitle() {
     static QString title;
     return title;
 }
 
+QMessageBox::StandardButton Answer(const MsgBoxCall& call, LinkedTurn* turn) {
+    if (BoxResponder()) return BoxResponder()(call);
+    const std::unique_ptr<QMessageBox> box = BoxFor(call);
+    if (turn) turn->Shows(*box);
+    return QMessageBox::StandardButton(box->exec());
+}
+
 }  // namespace
 
 void SetMessageTitle(const QString& title) { MessageTitle() = title; }
 
+std::unique_ptr<QMessageBox> BoxFor(const MsgBoxCall& call) {
+    return std::make_unique<QMessageBox>(call.icon, call.title, WrappableText(call.text), call.buttons,
+                                         QApplication::activeWindow());
+}
+
 QMessageBox::StandardButton MsgBox(const QString& text, QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) {
-    const MsgBoxCall call{MessageTitle(), text, icon, buttons};
-    if (BoxResponder()) return BoxResponder()(call);
-    QMessageBox box(call.icon, call.title, call.text, call.buttons, QApplication::activeWindow());
-    return QMessageBox::StandardButton(box.exec());
+    return Answer({MessageTitle(), text, icon, buttons}, nullptr);
+}
+
+QMessageBox::StandardButton LinkedMsgBox(const QString& text, QMessageBox::StandardButtons buttons,
+                                         QMessageBox::Icon icon) {
+    LinkedTurn turn;
+    const QMessageBox::StandardButton answer = Answer({MessageTitle(), text, icon, buttons, true}, &turn);
+    return turn.Closed() ? QMessageBox::NoButton : answer;
 }
 
 void SetMsgBoxResponder(MsgBoxResponder responder) { BoxResponder() = std::move(responder); }
@@ -55,23 +95,28 @@ QString QtFileFilter(const QString& filter) {
 }
 
 QString ShowOpenFileDialog(QWidget* parent, const QString& filter) {
-    Showing().closed = false;
-    if (FileResponder()) return FileResponder()(filter);
-    QFileDialog dialog(parent, QString(), QString(), QtFileFilter(filter));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    Showing().dialog = &dialog;
-    const bool chosen = dialog.exec() == QDialog::Accepted && !Showing().closed;
-    Showing().dialog = nullptr;
-    return chosen ? dialog.selectedFiles().value(0) : QString();
+    LinkedTurn turn;
+    QString chosen;
+    if (FileResponder()) {
+        chosen = FileResponder()(filter);
+    } else {
+        QFileDialog dialog(parent, QString(), QString(), QtFileFilter(filter));
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        turn.Shows(dialog);
+        if (dialog.exec() == QDialog::Accepted) chosen = dialog.selectedFiles().value(0);
+    }
+    return turn.Closed() ? QString() : chosen;
 }
 
-void CloseOpenFileDialog() {
-    Showing().closed = true;
-    if (Showing().dialog) Showing().dialog->reject();
+void CloseLinkDialogs() {
+    Linked().closed = true;
+    if (Linked().showing) Linked().showing->reject();
 }
 
-bool OpenFileDialogClosed() { return Showing().closed; }
+bool LinkDialogClosed() { return Linked().open > 0 && Linked().closed; }
+
+bool LinkDialogOpen() { return Linked().open > 0; }
 
 void SetFileDialogResponder(FileDialogResponder responder) { FileResponder() = std::move(responder); }
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "core/Global.h"
@@ -10,9 +11,11 @@
 #include "core/Settings.h"
 #include "core/UITexts.h"
 #include "core/frmMain.h"
+#include "core/frmMessageBox.h"
 #include "link/frmDownload.h"
 #include "platform/Forms.h"
 #include "support/Responders.h"
+#include "support/TextFit.h"
 
 using namespace fenlor;
 
@@ -141,4 +144,20 @@ TEST_F(SearchResultsWindowTest, SearchWithoutDetectorsFindsNothing) {
     EXPECT_FALSE(window->CBDownload->isEnabled());
     EXPECT_TRUE(window->CBDetectAgain->isEnabled());
     EXPECT_EQ(FoundInstrumentCount, 0);
+}
+
+// The window's own message box, as it shows with no test to answer it,
+// holds a whole refused command wrapped within it: no line is cut and
+// nothing needs scrolling.
+TEST_F(SearchResultsWindowTest, ItsMessageBoxWrapsAWholeCommand) {
+    const QString text = "Retry attempts Failed on the following command: 57414501FF" + QString(512, QChar('A'));
+    window->ShowMessageBox(text);
+    ASSERT_EQ(boxes.calls().size(), 1);
+    frmMessageBox& box = LoadedForm<frmMessageBox>();
+    box.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box.txt_Message->toPlainText(), " " + text);
+    const QStringList faults = test::TextsThatDoNotFit(box) + test::ButtonsOffScreen(box);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    UnloadForm<frmMessageBox>();
 }

@@ -1,6 +1,8 @@
 #include "RomsmithTest.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QRegularExpression>
 
 namespace romsmith::test {
 
@@ -27,6 +29,28 @@ FileDialogScope::FileDialogScope(std::function<QString()> answer) {
         filters << filter;
         return answer();
     });
+}
+
+QStringList LabelsCut(const QWidget& window) {
+    static const QRegularExpression breaks(QStringLiteral("[\\s\\x{200B}]+"));
+    QStringList cut;
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&window) || label->text().isEmpty()) continue;
+        const QFontMetrics metrics(label->font());
+        const int room = label->contentsRect().width();
+        const QStringList pieces = label->wordWrap() ? label->text().split(breaks, Qt::SkipEmptyParts)
+                                                     : label->text().split(QLatin1Char('\n'));
+        for (const QString& piece : pieces)
+            if (metrics.horizontalAdvance(piece) > room)
+                cut << QStringLiteral("%1: \"%2\" needs %3 px, has %4")
+                           .arg(label->objectName(), piece).arg(metrics.horizontalAdvance(piece)).arg(room);
+        if (label->wordWrap() && label->heightForWidth(room) > label->contentsRect().height())
+            cut << QStringLiteral("%1: \"%2\" needs %3 px of height, has %4")
+                       .arg(label->objectName(), label->text())
+                       .arg(label->heightForWidth(room))
+                       .arg(label->contentsRect().height());
+    }
+    return cut;
 }
 
 QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {

@@ -65,6 +65,12 @@ inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 30
     return PumpWhile([&condition] { return !condition(); }, timeoutMs, LookAgainMs);
 }
 
+// The texts of the shown labels of a window (or box) that their label
+// cannot show whole, one line each: a one-line label's text wider than it,
+// a wrapping label's word wider than it (words end at blanks and at the
+// break opportunities a long run was given) or its lines higher than it.
+QStringList LabelsCut(const QWidget& window);
+
 // Writes bytes to a file in the folder and returns its path.
 QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes);
 

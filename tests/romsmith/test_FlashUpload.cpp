@@ -1,10 +1,13 @@
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QTimer>
 #include <numeric>
 #include <utility>
 #include <gtest/gtest.h>
 
 #include "UploadBench.h"
+#include "FlashImage.h"
 #include "platform/LedWidget.h"
 
 using namespace romsmith;
@@ -241,18 +244,24 @@ struct HangUpCase {
     std::function<void(UploadBench&, std::function<void()> hangUp)> arrange;
     QStringList shown;  // the boxes up to the closing one
     int dialogs;        // the times the file dialog opened
+    bool pagesWritten = false;
 };
 
 const QString TextNotKiroVision = "This is not KiroVisionEX flash file!";
 const QString TextUpgrade = "Upgrade To Version 1.31";
+const QString TextOlder = "The flash version you are loading is older then the existing one!\rProceed anyway?";
 
-// Hangs up while the box with `text` is showing and answers it once the
-// window has seen the link go.
+// Hangs up while the box with `text` is showing and holds it open until the
+// window closes it, as it closes the file dialog: the box goes with the
+// link, the closing message does not come over it, and the user's answer,
+// crossing the closing, counts for nothing.
 void HangUpInBox(UploadBench& bench, const QString& text, std::function<void()> hangUp) {
     bench.answerBox = [&bench, text, hangUp](const MsgBoxCall& call) {
         if (call.text == text) {
+            EXPECT_TRUE(call.goesWithLink);
             hangUp();
-            EXPECT_TRUE(bench.WaitForLinkDown());
+            EXPECT_TRUE(WaitUntil(LinkDialogClosed, 5000)) << "the box stayed open";
+            EXPECT_FALSE(bench.boxes.saw(TextClosed)) << "the message came over the open box";
         }
         return BoxRecorder::FirstButton(call);
     };
@@ -277,7 +286,8 @@ TEST(UploadWindow, AHangUpIsSeenAtOnceWhereverRomsmithWaits) {
                               });
          },
          {TextEraseWarning, TextPlaceInstrument, TextUpgrade, TextClosed},
-         1},
+         1,
+         true},
         {"connecting, between enquiries",
          1.0,
          [](UploadBench& bench, std::function<void()> hangUp) {
@@ -296,7 +306,7 @@ TEST(UploadWindow, AHangUpIsSeenAtOnceWhereverRomsmithWaits) {
          [](UploadBench& bench, std::function<void()> hangUp) {
              bench.chooseFile = [&bench, hangUp] {
                  hangUp();
-                 EXPECT_TRUE(WaitUntil(OpenFileDialogClosed, 5000)) << "the dialog stayed open";
+                 EXPECT_TRUE(WaitUntil(LinkDialogClosed, 5000)) << "the dialog stayed open";
                  EXPECT_FALSE(bench.boxes.saw(TextClosed)) << "the message came over the open dialog";
                  return QString();
              };
@@ -331,6 +341,14 @@ TEST(UploadWindow, AHangUpIsSeenAtOnceWhereverRomsmithWaits) {
          [](UploadBench& bench, std::function<void()> hangUp) { HangUpInBox(bench, TextUpgrade, hangUp); },
          {TextEraseWarning, TextPlaceInstrument, TextUpgrade, TextClosed},
          1},
+        {"the older-version question open",
+         0.1,
+         [](UploadBench& bench, std::function<void()> hangUp) {
+             bench.instrument.setFlashVersion("1.40");
+             HangUpInBox(bench, TextOlder, hangUp);
+         },
+         {TextEraseWarning, TextPlaceInstrument, TextUpgrade, TextOlder, TextClosed},
+         1},
     };
     for (const HangUpCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -351,6 +369,9 @@ TEST(UploadWindow, AHangUpIsSeenAtOnceWhereverRomsmithWaits) {
         EXPECT_EQ(bench.files.opened, c.dialogs);
         EXPECT_FALSE(bench.boxes.saw(TextCompleted));
         EXPECT_EQ(bench.instrument.count("PFM"), 0);
+        if (!c.pagesWritten) {
+            EXPECT_EQ(bench.instrument.count("WEP"), 0);
+        }
         EXPECT_FALSE(bench.instrument.programmed());
         EXPECT_EQ(bench.form->StatusLabel->text(), "Waiting");
         EXPECT_TRUE(bench.form->Start->isEnabled());
@@ -456,7 +477,7 @@ TEST(UploadWindow, OlderImageAndAnsweringNo) {
     bench.form->Start->click();
     ASSERT_TRUE(WaitUntil([&] { return boxes.saw(TextClosed); }));
     EXPECT_EQ(opened, 3);
-    EXPECT_TRUE(boxes.saw("The flash version you are loading is older then the existing one!\rProceed anyway?"));
+    EXPECT_TRUE(boxes.saw(TextOlder));
     EXPECT_EQ(bench.instrument.count("WEP"), 0);
 }
 
@@ -501,6 +522,105 @@ TEST(UploadWindow, UploadInRealTime) {
     ASSERT_TRUE(bench.RunToEnd());
     EXPECT_EQ(bench.boxes.texts().last(), TextCompleted);
     EXPECT_EQ(bench.instrument.count("WEP"), kPages);
+}
+
+// ---- Long texts, and the boxes that go with the link ---------------------------------
+
+// An image whose trailer texts are as wide as they can be: capitals where
+// the date's and the version's digits belong.
+QByteArray WideTrailerImage() {
+    QByteArray image = sim::MakeSampleImage("WWWW", 13);
+    image.replace(FlashTrailerOffset, 19, QByteArray(19, 'W'));
+    return image;
+}
+
+QString WithoutBreaks(QString text) { return text.remove(QChar(0x200B)); }
+
+// A reply or a file's text of any length shows what its label holds, the
+// whole text in the label's tool tip, and the window keeps its size.
+TEST(UploadWindow, RepliesAndFileTextsOfAnyLengthShowWhatFitsTheirLabels) {
+    UploadBench bench;
+    const QByteArray reply(200, 'W');
+    bench.instrument.setFlashVersion(reply);
+    bench.image = WriteFile(bench.dir, "wide.bin", WideTrailerImage());
+    QStringList cut;
+    QString versionTip, dateTip;
+    bool stopped = false;
+    QObject::connect(&bench.instrument, &sim::KiroVisionInstrument::commandHeard, [&](const QByteArray& letters) {
+        if (letters != "WEP" || std::exchange(stopped, true)) return;
+        cut = LabelsCut(*bench.form);
+        versionTip = bench.form->Label1->toolTip();
+        dateTip = bench.form->Label6->toolTip();
+        bench.form->Stop->click();
+    });
+    ASSERT_TRUE(bench.RunToEnd());
+    ASSERT_TRUE(stopped);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join("\n").toStdString();
+    EXPECT_EQ(WithoutBreaks(versionTip), "Flash Version: " + QString(reply));
+    EXPECT_EQ(WithoutBreaks(dateTip), "(" + QString(19, 'W') + ")");
+    EXPECT_EQ(bench.form->size(), QSize(TForm1::ClientWidth, TForm1::ClientHeight));
+    // Back to waiting, the labels show their own texts, with no tip.
+    EXPECT_EQ(bench.form->Label1->text(), "Flash Version:");
+    EXPECT_TRUE(bench.form->Label1->toolTip().isEmpty());
+    EXPECT_TRUE(bench.form->Label6->toolTip().isEmpty());
+}
+
+// The refusal names the version the instrument reported, however long:
+// the box, as it shows with no test to answer it, wraps it within the screen.
+TEST(UploadWindow, ARefusedVersionOfAnyLengthIsShownWhole) {
+    UploadBench bench;
+    const QByteArray version = "0.18" + QByteArray(300, '0');
+    bench.instrument.setFlashVersion(version);
+    bench.chooseFile = [] { return QString(); };
+    MsgBoxCall refusal;
+    QStringList cut;
+    bench.answerBox = [&](const MsgBoxCall& call) {
+        if (call.text.startsWith("Sorry")) {
+            refusal = call;
+            cut = LabelsCut(*bench.form);
+        }
+        return BoxRecorder::FirstButton(call);
+    };
+    ASSERT_TRUE(bench.RunToEnd());
+    ASSERT_TRUE(refusal.text.contains(QString(version))) << refusal.text.toStdString();
+    EXPECT_TRUE(cut.isEmpty()) << cut.join("\n").toStdString();
+    const std::unique_ptr<QMessageBox> box = BoxFor(refusal);
+    box->show();
+    QApplication::processEvents();
+    EXPECT_EQ(WithoutBreaks(box->text()), refusal.text);
+    const QStringList boxCut = LabelsCut(*box);
+    EXPECT_TRUE(boxCut.isEmpty()) << boxCut.join("\n").toStdString();
+    EXPECT_TRUE(box->screen()->availableGeometry().contains(box->frameGeometry()));
+}
+
+// With no test to answer them, the linked box and the file dialog
+// themselves close when the link goes, and answer nothing; a box not about
+// the link stays for its answer.
+TEST(LinkedDialogs, CloseWithTheLinkAndAnswerNothing) {
+    bool closed = false;
+    QTimer::singleShot(50, [&] {
+        EXPECT_TRUE(LinkDialogOpen());
+        EXPECT_NE(QApplication::activeModalWidget(), nullptr);
+        CloseLinkDialogs();
+        closed = true;
+    });
+    EXPECT_EQ(LinkedMsgBox(TextUpgrade, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question),
+              QMessageBox::NoButton);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(LinkDialogOpen());
+
+    QTimer::singleShot(50, [] { CloseLinkDialogs(); });
+    EXPECT_EQ(ShowOpenFileDialog(nullptr, TForm1::OpenDialogFilter), QString());
+    EXPECT_FALSE(LinkDialogOpen());
+
+    QWidget* left = nullptr;
+    QTimer::singleShot(50, [] { CloseLinkDialogs(); });
+    QTimer::singleShot(100, [&] {
+        left = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(left)) box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(MsgBox(TextClosed, QMessageBox::Ok, QMessageBox::Information), QMessageBox::Ok);
+    EXPECT_NE(left, nullptr);
 }
 
 }  // namespace

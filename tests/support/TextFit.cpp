@@ -1,6 +1,7 @@
 #include "support/TextFit.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -12,9 +13,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -26,9 +29,12 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QToolButton>
+#include <memory>
 #include <vector>
 
 #include "graphs/SessionChart.h"
+#include "platform/LongText.h"
+#include "platform/StatusLabel.h"
 
 namespace fenlor::test {
 
@@ -84,9 +90,14 @@ QRect LabelRoom(const QLabel& label) {
                                          -label.margin());
 }
 
-// Where a label's plain text lands, in the label's own pixels.
+// Where a label's plain text lands, in the label's own pixels: its own
+// lines, or the lines a status line shows of it.
 QRect LabelTextRect(const QLabel& label) {
-    const QSize size(Advance(label.font(), label.text()), TextHeight(label.font(), LineCount(label.text())));
+    QStringList lines = label.text().split(QLatin1Char('\n'));
+    if (const auto* status = qobject_cast<const StatusLabel*>(&label)) lines = status->ShownText().lines;
+    int width = 0;
+    for (const QString& line : lines) width = std::max(width, Advance(label.font(), line));
+    const QSize size(width, TextHeight(label.font(), int(lines.size())));
     return QStyle::alignedRect(label.layoutDirection(), label.alignment(), size, LabelRoom(label));
 }
 
@@ -157,12 +168,14 @@ QString PlainText(const QLabel& label) {
     return IsRichText(label) ? QTextDocumentFragment::fromHtml(label.text()).toPlainText() : Drawn(label.text());
 }
 
-// The longest word of a text, which a wrapping control cannot break.
+// The longest word of a text, which a wrapping control cannot break: it
+// breaks lines at blanks and at the break opportunities a long run was
+// given, nowhere else.
 QString LongestWord(const QFont& font, const QString& text) {
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    static const QRegularExpression breaks(QStringLiteral("[\\s\\x{200B}]+"));
     const QFontMetrics metrics(font);
     QString longest;
-    for (const QString& word : text.split(blanks, Qt::SkipEmptyParts))
+    for (const QString& word : text.split(breaks, Qt::SkipEmptyParts))
         if (metrics.horizontalAdvance(word) > metrics.horizontalAdvance(longest)) longest = word;
     return longest;
 }
@@ -218,7 +231,8 @@ private:
 
     void CheckControl(const QWidget& control) {
         CheckBounds(control);
-        if (const auto* label = qobject_cast<const QLabel*>(&control)) CheckLabel(*label);
+        if (const auto* status = qobject_cast<const StatusLabel*>(&control)) CheckStatusLabel(*status);
+        else if (const auto* label = qobject_cast<const QLabel*>(&control)) CheckLabel(*label);
         if (const auto* button = qobject_cast<const QAbstractButton*>(&control);
             button && !qobject_cast<const QToolButton*>(button))
             Fit(*button, button->text(), ButtonTextRoom(*button));
@@ -286,6 +300,25 @@ private:
         const int height = TextHeight(label.font(), LineCount(label.text()));
         if (height > room.height())
             Fault(label, label.text(), QStringLiteral("needs %1 px of height, has %2").arg(height).arg(room.height()));
+    }
+
+    // A status line shows what fits of its text: each line it shows whole in
+    // its width and all of them in its height. Lines said to hold the whole
+    // text hold it; lines that cut it leave the whole text to the tool tip.
+    void CheckStatusLabel(const StatusLabel& label) {
+        if (label.text().isEmpty()) return;
+        const StatusLabel::Shown shown = label.ShownText();
+        const QRect room = LabelRoom(label);
+        for (const QString& line : shown.lines) Fit(label, line, room.width());
+        const int height = TextHeight(label.font(), int(shown.lines.size()));
+        if (height > room.height())
+            Fault(label, label.text(), QStringLiteral("needs %1 px of height, has %2").arg(height).arg(room.height()));
+        static const QRegularExpression blanks(QStringLiteral("\\s+"));
+        const auto squeezed = [](QString text) { return text.remove(blanks); };
+        if (shown.whole && squeezed(shown.lines.join(QString())) != squeezed(label.text()))
+            Fault(label, label.text(), QStringLiteral("shows \"%1\" as its whole text").arg(shown.lines.join('|')));
+        if (!shown.whole && WithoutBreakOpportunities(label.ToolTipText()) != label.text())
+            Fault(label, label.text(), QStringLiteral("is cut, and its tool tip \"%1\" does not hold it").arg(label.ToolTipText()));
     }
 
     void CheckFrame(const QGroupBox& frame) {
@@ -492,6 +525,33 @@ int TextRoom(const QComboBox& list) {
     option.editable = list.isEditable();
     option.frame = list.hasFrame();
     return list.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &list).width();
+}
+
+QStringList ButtonsOffScreen(const QWidget& window) {
+    QStringList faults;
+    const QRect screen = window.screen()->availableGeometry();
+    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(&window) || button->window() != window.window()) continue;
+        const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
+        if (!screen.contains(at))
+            faults << QStringLiteral("%1: %2 \"%3\" %4 lies off the screen %5")
+                          .arg(window.objectName(), button->objectName(), button->text(), Rect(at), Rect(screen));
+    }
+    return faults;
+}
+
+QStringList MessageBoxFaults(const MsgBoxCall& call) {
+    const std::unique_ptr<QMessageBox> box = MessageBoxFor(call);
+    box->setObjectName(QStringLiteral("MsgBox \"%1\"").arg(call.title));
+    // Looked at, not answered: no modal loop waits on it.
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+    QApplication::processEvents();
+    QStringList faults = TextsThatDoNotFit(*box) + ButtonsOffScreen(*box);
+    const QRect screen = box->screen()->availableGeometry();
+    if (box->width() > screen.width() || box->height() > screen.height())
+        faults << QStringLiteral("%1: %2 is larger than the screen %3").arg(box->objectName(), Rect(box->geometry()), Rect(screen));
+    return faults;
 }
 
 }  // namespace fenlor::test

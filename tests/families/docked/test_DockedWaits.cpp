@@ -4,6 +4,8 @@
 // the instrument's side of the pseudo-terminal closes. The operation must
 // end well before its own time-out, with the family's texts and a red
 // status line, and tell an open session "EX" when the port still works.
+// The window keeps its size with every text fitting, and every box the
+// operation showed fits the screen.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -27,6 +29,7 @@
 #include "platform/SerialPort.h"
 #include "support/CaseNames.h"
 #include "support/Responders.h"
+#include "support/TextFit.h"
 
 using namespace fenlor;
 using Operation = frmDownload::Operation;
@@ -236,6 +239,7 @@ protected:
         QColor statusColour;
         QString lastBox;
         qsizetype exHeard = 0;
+        QStringList textFaults;  // the window's and the boxes' as they would show
     };
 
     // Runs the case with `act` (Cancel, or the line cut) done once the
@@ -250,6 +254,9 @@ protected:
         Dock dock(c.model);
         DetectOnly(c.model);
         frmDownload& window = ListedWindow(c.model);
+        window.show();
+        QCoreApplication::processEvents();  // the window's activation runs before the operation
+        const QSize size = window.size();
         QElapsedTimer sinceAct;
         c.silence(dock, [&] {
             sinceAct.start();
@@ -264,6 +271,10 @@ protected:
         o.statusColour = window.lbl_Inprogress->palette().color(QPalette::WindowText);
         if (!boxes.calls().isEmpty()) o.lastBox = boxes.calls().last().prompt;
         o.exHeard = dock.base->requests().count("EX");
+        QCoreApplication::processEvents();  // the layout follows the last captions set
+        o.textFaults = test::TextsThatDoNotFit(window) + test::ButtonsOffScreen(window);
+        if (window.size() != size) o.textFaults << QStringLiteral("the window changed its size");
+        for (const MsgBoxCall& box : boxes.calls()) o.textFaults << test::MessageBoxFaults(box);
         EXPECT_FALSE(CommPort && CommPort->PortOpen());
         // A scan cut short lists nothing.
         if (!c.operation) {
@@ -291,6 +302,7 @@ TEST_P(EveryDockedWait, CancelEndsItAtOnceAndTheSessionIsStillEnded) {
     if (o.sinceAct < 0) return;
     EXPECT_LT(o.sinceAct, CancelBoundMs);
     EXPECT_TRUE(cancelShown);
+    EXPECT_TRUE(o.textFaults.isEmpty()) << o.textFaults.join("\n").toStdString();
     if (c.operation) {
         EXPECT_EQ(o.status, Cancelled);
         EXPECT_EQ(o.statusColour, QColor(255, 0, 0));
@@ -304,6 +316,7 @@ TEST_P(EveryDockedWait, ALostLineEndsItWithinASecondWithTheFamilysText) {
     if (o.sinceAct < 0) return;
     EXPECT_LT(o.sinceAct, LostLineBoundMs);
     EXPECT_TRUE(o.lastBox.contains("COMMUNICATION ERROR: Lost Contact with Instrument")) << o.lastBox.toStdString();
+    EXPECT_TRUE(o.textFaults.isEmpty()) << o.textFaults.join("\n").toStdString();
     // The scan tells the port's loss and goes on with its own last line.
     if (c.operation) {
         EXPECT_EQ(o.status, c.model == KiroUltra ? LostKiro : LostVexa);

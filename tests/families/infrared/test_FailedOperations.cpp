@@ -2,7 +2,10 @@
 // instrument: one command is refused at every try, or never answered, and
 // the operation must end on a red status line of its own, with a box that
 // says what failed, whatever its ending (the standby above all) showed
-// after the failure.
+// after the failure. However long the failure's texts (a whole command in
+// the status line and the box), the window keeps its size and every button
+// on the screen, each text fits where it is shown, and each box fits the
+// screen.
 #include <gtest/gtest.h>
 
 #include <QPushButton>
@@ -12,8 +15,10 @@
 
 #include "config_editor/frmVexaConfig.h"
 #include "core/InstrumentTables.h"
+#include "core/frmMessageBox.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro.h"
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
+#include "families/vexalite_halvex/VexaLite_HVX3_Config.h"
 #include "families/dorrun_sableon_kiro/DorrunSableonImages.h"
 #include "families/vexalite_halvex/VexaLiteImages.h"
 #include "sim/lib/DorrunSableonInstrument.h"
@@ -21,6 +26,7 @@
 #include "sim/lib/VexaLiteInstrument.h"
 #include "support/CaseNames.h"
 #include "support/InfraredWindowTest.h"
+#include "support/TextFit.h"
 
 using namespace fenlor;
 using namespace fenlor::test;
@@ -50,6 +56,21 @@ private:
 
 const AnyInstrument::Maker VexaLiteSim = AnyInstrument::Of<sim::VexaLiteHalvexInstrument>(std::function(test::VexaLite));
 const AnyInstrument::Maker Halvex3Sim = AnyInstrument::Of<sim::VexaLiteHalvexInstrument>(std::function(test::Halvex3));
+// The same with what a configuration reads and checks besides the unit
+// block: the version of the program memory, a serial number, the clock and
+// the name lists.
+sim::VexaLiteImage Configurable(sim::VexaLiteImage image) {
+    image.otpVersion = "1.02";
+    const int serialAt = image.model == VexaLiteModel ? 198 : 268;
+    image.blocks[1].replace(serialAt, 4, test::Bytes({0x67, 0x12, 0, 0}));
+    image.clock = test::Bytes({5, 30, 10, 13, 12, 1, 26});
+    image.lists = QByteArray(15 * (HVX3VLUserCount + HVX3VLLocationCount), ' ');
+    return image;
+}
+const AnyInstrument::Maker VexaLiteConfigSim = AnyInstrument::Of<sim::VexaLiteHalvexInstrument>(
+    std::function([] { return Configurable(test::VexaLite()); }));
+const AnyInstrument::Maker Halvex3ConfigSim = AnyInstrument::Of<sim::VexaLiteHalvexInstrument>(
+    std::function([] { return Configurable(test::Halvex3()); }));
 const AnyInstrument::Maker DorrunSim = AnyInstrument::Of<sim::DorrunSableonInstrument>(std::function(test::Dorrun));
 const AnyInstrument::Maker SableonSim =
     AnyInstrument::Of<sim::DorrunSableonInstrument>(std::function([] { return test::Sableon("3.90"); }));
@@ -74,10 +95,45 @@ struct FailCase {
 
 void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
 
+// Each status line the window shows leaves it as it was: its size, every
+// button on the screen and every text fitting. Each fault found is kept
+// once, with the status line it came after.
+class WindowKept {
+public:
+    explicit WindowKept(frmDownload& window) : window_(window), size_(window.size()) {
+        connection_ = QObject::connect(&window, &frmDownload::StatusLineShown, [this](const QString& text) { Look(text); });
+    }
+    ~WindowKept() { QObject::disconnect(connection_); }
+    WindowKept(const WindowKept&) = delete;
+    WindowKept& operator=(const WindowKept&) = delete;
+
+    void Look(const QString& after) {
+        QStringList found = TextsThatDoNotFit(window_) + ButtonsOffScreen(window_);
+        if (window_.size() != size_)
+            found << QStringLiteral("the window is %1x%2, not %3x%4")
+                         .arg(window_.width()).arg(window_.height()).arg(size_.width()).arg(size_.height());
+        for (const QString& fault : found)
+            if (!seen_.contains(fault)) {
+                seen_ << fault;
+                faults << "after \"" + after + "\": " + fault;
+            }
+    }
+    QStringList faults;
+
+private:
+    frmDownload& window_;
+    const QSize size_;
+    QStringList seen_;
+    QMetaObject::Connection connection_;
+};
+
 class FailedOperationTest : public InfraredWindowTest<AnyInstrument>, public ::testing::WithParamInterface<FailCase> {
 protected:
     void Run(const FailCase& c) {
         Prepare(c.instrument, c.listed);
+        window->show();
+        QCoreApplication::processEvents();  // the window's activation runs before the operation
+        kept = std::make_unique<WindowKept>(*window);
         instrument->line().setHandler(c.letters, [fault = c.fault](const QByteArray&) {
             return fault == Fault::Nak ? QByteArray("NAK") : QByteArray();
         });
@@ -91,6 +147,24 @@ protected:
         window->RunOperation(c.operation);
         ExpectOperationEnded();
     }
+
+    // The boxes as they would show without a test to answer them: each as
+    // MsgBox draws it, and the program's own message window with the last
+    // text it was given.
+    QStringList BoxFaults() const {
+        QStringList faults;
+        for (const MsgBoxCall& box : Boxes()) faults << MessageBoxFaults(box);
+        if (IsLoaded<frmMessageBox>()) {
+            frmMessageBox& own = LoadedForm<frmMessageBox>();
+            own.show();
+            QCoreApplication::processEvents();
+            faults << TextsThatDoNotFit(own) + ButtonsOffScreen(own);
+            own.hide();
+        }
+        return faults;
+    }
+
+    std::unique_ptr<WindowKept> kept;
 };
 
 const FailCase Cases[] = {
@@ -139,6 +213,16 @@ const FailCase Cases[] = {
      Fault::Nak, " Could NOT Set Time on the KiroVision IR", "Error Setting Instrument's Clock"},
     {"KiroLtd clear, event log refused", KiroLtdModel, KiroLtdSim, Operation::Clear, "CLE", Fault::Nak,
      " The Eventlogger was NOT Cleared! ", "KiroLtd"},
+    // Uploads whose first block write is refused: the status line and the
+    // box carry the whole block command, the longest texts these windows get.
+    {"Vexa Lite upload, unit block refused", VexaLiteModel, VexaLiteConfigSim, Operation::Configure, "WAE", Fault::Nak,
+     " Unable to Send New Vexa Lite Configuration", "Configuration Upload Error"},
+    {"Halvex 3 upload, unit block refused", Halvex3Model, Halvex3ConfigSim, Operation::Configure, "WAE", Fault::Nak,
+     " Unable to Send New Halvex 3 Configuration", "Configuration Upload Error"},
+    {"Dorrun upload, unit block refused", DorrunModel, DorrunSim, Operation::Configure, "WAE", Fault::Nak,
+     " Unable to Send New Dorrun Configuration", "Dorrun Configuration Upload Error"},
+    {"KiroPro upload, unit block refused", KiroProModel, KiroProSim, Operation::Configure, "WAE", Fault::Nak,
+     " Unable to Send New KiroPro Configuration", "KiroPro Configuration Upload Error"},
 };
 
 }  // namespace
@@ -150,7 +234,16 @@ TEST_P(FailedOperationTest, EndsRedWithItsBox) {
     EXPECT_EQ(StatusColour(), QColor(255, 0, 0));
     EXPECT_TRUE(BoxTitled(QString::fromLatin1(c.boxTitle))) << Prompts().join("\n").toStdString();
     // Nothing went on to a dialog or a session window.
-    EXPECT_TRUE(modalWindows.isEmpty()) << modalWindows.join(", ").toStdString();
+    if (c.operation != Operation::Configure || QByteArray(c.letters) != "WAE") {
+        EXPECT_TRUE(modalWindows.isEmpty()) << modalWindows.join(", ").toStdString();
+    }
+    // After the box was answered, and after the next status line.
+    QCoreApplication::processEvents();  // the layout follows the last captions set
+    kept->Look(QStringLiteral("the failure"));
+    window->DisplayStatusLine(true, 0, QStringLiteral(" Establishing Connection with Vexa Lite, Please Wait..."));
+    EXPECT_TRUE(kept->faults.isEmpty()) << kept->faults.join("\n").toStdString();
+    const QStringList boxFaults = BoxFaults();
+    EXPECT_TRUE(boxFaults.isEmpty()) << boxFaults.join("\n").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryInfraredFamily, FailedOperationTest, ::testing::ValuesIn(Cases), test::CaseName<FailCase>);
