@@ -343,6 +343,13 @@ struct KiroLevels {
     int warning = 0, danger = 0, twa = 0, stel = 0;
 };
 
+// The sensor block: its alarm levels and its last zero and span calibrations.
+QByteArray KiroSensorBlock(const KiroLevels& levels, const QByteArray& zero, const QByteArray& span) {
+    kiro::Block sensor(64);
+    sensor.word(2, levels.warning).word(4, levels.danger).word(6, levels.twa).word(8, levels.stel);
+    return sensor.put(20, zero).put(24, span);
+}
+
 // Record status bits: 1 the danger level reached, 2 the warning level.
 int KiroStatus(const GasPoint& p, const KiroLevels& levels) {
     if (levels.danger && p.highest >= levels.danger) return 0x02;
@@ -625,13 +632,8 @@ KiroImage KiroPro(bool newGeneration) {
     image.flavor = newGeneration ? "S-1 plus" : "";
     const int firmwareCode = newGeneration ? 905 : 740;
     image.unitBlock = kiro::UnitBlock(9, firmwareCode, 51234, 1, 0, kiro::Stamp(2025, 5, 20, 9, 0, 0));
-    // The older generation counts seconds where the newer one keeps dates:
-    // its counter reads secondsCounter at the download, here the 4th at 8:00.
-    const QDateTime download = At(4, 8, 0);
-    const auto when = [&](const QDateTime& t) {
-        return newGeneration ? StampOf(t) : kiro::Le32(qint64(image.secondsCounter) - t.secsTo(download));
-    };
     const KiroLevels co{250, 350, 250, 1000};
+    image.sensorBlock = KiroSensorBlock(co, StampOf(At(2, 6, 40)), StampOf(At(2, 6, 45)));
     kiro::Header base;
     base.serial = 51234;
     base.firmware = image.flashVersion;
@@ -644,11 +646,11 @@ KiroImage KiroPro(bool newGeneration) {
     for (const auto& [times, shape] : days) {
         const auto trace = Trace(shape, times.points, times.intervalSeconds, seed);
         base.interval = times.intervalSeconds;
-        base.start = when(times.start);
-        base.stop = when(times.stop());
+        base.start = StampOf(times.start);
+        base.stop = StampOf(times.stop());
         image.sessions << KiroSession(base, trace, WorkingDayAmbient(times.points, 61, 74, 0, 0, seed++), co);
         image.events << KiroEvents(trace, times.intervalSeconds, co, [&](int k) {
-            return when(times.start.addSecs(qint64(k) * times.intervalSeconds));
+            return StampOf(times.start.addSecs(qint64(k) * times.intervalSeconds));
         });
     }
     return image;
@@ -661,6 +663,8 @@ KiroImage KiroLtd() {
     image.flashVersion = "6.90";
     image.flavor.clear();
     image.unitBlock = kiro::UnitBlock(10, 690, 61234, 2);
+    image.sensorBlock = KiroSensorBlock({100, 150, 100, 150}, CounterAgo(image.secondsCounter, 3 * 24 * 60),
+                                        CounterAgo(image.secondsCounter, 3 * 24 * 60 - 5));
     // Hydrogen sulphide alarms of the last two days, counted back from the
     // download: start, peak and average (tenths of a ppm), seconds.
     image.events = {kiro::Event(CounterAgo(image.secondsCounter, 30 * 60 + 12), 118, 74, 240),
@@ -696,6 +700,8 @@ KiroImage KiroVisionEX() {
     image.flashVersion = "2.10";
     image.flavor.clear();
     image.unitBlock = kiro::UnitBlock(13, 210, 71234, 13, 0x80);
+    image.sensorBlock = KiroSensorBlock({100, 200, 0, 0}, CounterAgo(image.secondsCounter, 300),
+                                        CounterAgo(image.secondsCounter, 295));
     kiro::Header h;
     h.serial = 71234;
     h.option = 0x01;  // methane, % by volume
@@ -714,6 +720,8 @@ KiroImage KiroVisionIR() {
     image.flashVersion = "2.10";
     image.flavor.clear();
     image.unitBlock = kiro::UnitBlock(14, 210, 81234, 15, 0x80);
+    image.sensorBlock = KiroSensorBlock({500, 1000, 500, 3000}, CounterAgo(image.secondsCounter, 300),
+                                        CounterAgo(image.secondsCounter, 295));
     kiro::Header h;
     h.serial = 81234;
     h.firmware = "2.10";
@@ -810,6 +818,8 @@ void FillKiroUltra(KiroUltraInstrument& instrument) {
     header.sensorIndex = 0;  // carbon monoxide
     header.unitId = "LOADING BAY 4";
     header.clock = HalfSecondsOf(At(5, 8, 0));
+    header.zeroCal = HalfSecondsOf(At(2, 6, 40));
+    header.spanCal = HalfSecondsOf(At(2, 6, 45));
     FillKiroUltraModel(
         instrument, header,
         {KiroUltraSession({At(2, 7, 0), 60, 480}, Shape(8, 3, {{95, 6, 14, 390}, {300, 10, 40, 170}}), 91, false),
@@ -827,6 +837,8 @@ void FillOzviUltra(KiroUltraInstrument& instrument) {
     header.sensorIndex = 10;     // oxygen
     header.unitId = "TANK ENTRY 2";
     header.clock = HalfSecondsOf(At(5, 8, 0));
+    header.zeroCal = HalfSecondsOf(At(3, 7, 10));
+    header.spanCal = HalfSecondsOf(At(3, 7, 15));
     FillKiroUltraModel(
         instrument, header,
         {KiroUltraSession({At(3, 7, 30), 60, 480}, Shape(209, 1, {{150, 5, 12, -17}, {330, 4, 6, -8}}), 95, true),

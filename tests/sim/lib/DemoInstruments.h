@@ -19,8 +19,8 @@ VexaLiteImage VexaLite();
 VexaLiteImage Halvex3();
 DorrunSableonImage Dorrun();
 DorrunSableonImage Sableon(const QByteArray& firmware = "3.90");
-// A KiroPro of the newer generation (firmware 9.05, dates) or of the older
-// one (7.40, counters).
+// A KiroPro of the newer generation (firmware 9.05, with a flavor) or of the
+// older one (7.40).
 KiroImage KiroPro(bool newGeneration = true);
 // The KiroLtd keeps no datalogger: its events alone.
 KiroImage KiroLtd();

@@ -13,11 +13,12 @@
 // "kirovision-ir" a KiroVision IR; "vexaultra" a docked Vexa Ultra at 38,400
 // baud ("vexaultra9600" at 9,600); "kiroultra" a Kiro Ultra (CO) in its
 // optical dock, "ozviultra" its O2 model. "unframed", "framed" and
-// "checksum" answer on the line alone. An infrared instrument is COM7 unless
-// --com says otherwise: with no other port above COM3, a first start of
-// Fenlor makes it the infrared port. A docked one is COM3, where the serial
-// port search looks. It prints the pseudo-terminal to register as that COM
-// port and every command it hears.
+// "checksum" answer on the line alone. An infrared instrument is COM4 unless
+// --com says otherwise: a PC without an infrared port takes its first port
+// above COM3 as one, so a first start of Fenlor makes COM4 the infrared port
+// whatever other ports the PC has. A docked one is COM3, which the serial
+// port search probes and which never becomes the infrared port. It prints
+// the pseudo-terminal to register as that COM port and every command it hears.
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -37,7 +38,7 @@ using namespace fenlor::sim;
 
 namespace {
 
-constexpr int InfraredComPort = 7;
+constexpr int InfraredComPort = 4;
 constexpr int DockedComPort = 3;
 
 // A running simulated instrument: what it prints once it listens.
