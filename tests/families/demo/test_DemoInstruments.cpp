@@ -273,8 +273,8 @@ TEST_P(DemoInstruments, ShowsAWorkingDayWhoseSummaryAgreesWithItsRecords) {
         ASSERT_FALSE(events.isEmpty()) << "no event list shown";
     } else {
         ASSERT_GE(sessions.size(), 1);
-        EXPECT_TRUE(std::any_of(sessions.begin(), sessions.end(), [](const Session& s) { return s.listLine.contains('*'); }))
-            << "no session with an alarm";
+        const auto alarmed = [](const Session& s) { return s.listLine.contains('*'); };
+        EXPECT_TRUE(std::any_of(sessions.begin(), sessions.end(), alarmed)) << "no session with an alarm";
     }
 
     for (const Session& s : sessions) {
@@ -306,7 +306,8 @@ TEST_P(DemoInstruments, ShowsAWorkingDayWhoseSummaryAgreesWithItsRecords) {
                 EXPECT_LE(Max(*max), range.high);
                 continue;
             }
-            const auto peak = GasColumn(s.table, row, "Peak") ? GasColumn(s.table, row, "Peak") : GasColumn(s.table, row, QString());
+            const auto named = GasColumn(s.table, row, "Peak");
+            const auto peak = named ? named : GasColumn(s.table, row, QString());
             ASSERT_TRUE(peak) << "no column of readings";
             ASSERT_TRUE(row.peak);
             if (row.name == "LEL") {

@@ -110,8 +110,10 @@ VexaFlagSets RecordAlarms(const VexaInstrumentPlan& plan, const std::array<std::
         raise(plan.flags.o2, p.lowest <= plan.o2LowAlarm || p.highest >= plan.o2HighAlarm);
     }
     if (s[vexalite::LEL]) raise(plan.flags.lel, traces[vexalite::LEL][k].highest >= s[vexalite::LEL]->ceiling);
-    if (plan.withHC && s[vexalite::HC]) raise(plan.flags.hc, traces[vexalite::HC][k].highest >= s[vexalite::HC]->ceiling);
-    for (const auto& [gas, bits] : {std::pair{vexalite::TOX1, plan.flags.tox1}, std::pair{vexalite::TOX2, plan.flags.tox2}}) {
+    if (plan.withHC && s[vexalite::HC])
+        raise(plan.flags.hc, traces[vexalite::HC][k].highest >= s[vexalite::HC]->ceiling);
+    for (const auto& [gas, bits] :
+         {std::pair{vexalite::TOX1, plan.flags.tox1}, std::pair{vexalite::TOX2, plan.flags.tox2}}) {
         if (!s[gas]) continue;
         const GasPoint& p = traces[gas][k];
         raise(bits[0], p.highest >= s[gas]->ceiling);
@@ -141,7 +143,7 @@ VexaLiteImage::Session VexaSession(const VexaInstrumentPlan& plan, const VexaSes
         h.zeroCal[gas] = PackedStamp(plan.zeroCal);
         h.spanCal[gas] = PackedStamp(plan.spanCal);
         const GasSummary sum = Summarise(traces[gas]);
-        // Oxygen's peak is its lowest reading: the header keeps both ends.
+        // The header keeps both ends of every gas: oxygen is in danger at its lowest.
         h.min[gas] = sum.lowest;
         h.peak[gas] = sum.highest;
         h.average[gas] = sum.average;
@@ -278,7 +280,8 @@ DorrunSableonImage::Session DrsbSession(const DrsbPlan& plan, const DrsbSessionP
     const int n = session.times.points;
     const int interval = session.times.intervalSeconds;
     const auto [o2, lel, tox1, tox2] = TracesOf(session, seed);
-    const auto ambient = WorkingDayAmbient(n, session.coolF, session.warmF, session.batteryStart, session.batteryEnd, seed);
+    const auto ambient =
+        WorkingDayAmbient(n, session.coolF, session.warmF, session.batteryStart, session.batteryEnd, seed);
     const bool hasO2 = plan.fitted & 1, hasLEL = plan.fitted & 2, hasTOX1 = plan.fitted & 4, hasTOX2 = plan.fitted & 8;
 
     QList<QByteArray> records;

@@ -45,7 +45,8 @@ QByteArray SessionHeader(int model, bool withHC, const SessionHeaderFields& f) {
     w.text(f.names[O2], 4);
     w.text(f.names[LEL], 4);
     for (const Gas gas : tox) w.text(f.names[gas], gas == TOX1 || gas == TOX2 ? 5 : 4);
-    for (const int value : {f.min[O2], f.peak[O2], f.average[O2], f.min[LEL], f.peak[LEL], f.average[LEL]}) w.word(value);
+    for (const int value : {f.min[O2], f.peak[O2], f.average[O2], f.min[LEL], f.peak[LEL], f.average[LEL]})
+        w.word(value);
     for (const auto* values : {&f.min, &f.peak, &f.stel, &f.twa, &f.average})
         for (const Gas gas : tox) w.word((*values)[gas]);
     for (const int value : {f.lowTemperature, f.peakTemperature, f.o2LowAlarm, f.o2HighAlarm, f.ceiling[LEL]})
