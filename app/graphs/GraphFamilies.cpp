@@ -2,7 +2,10 @@
 
 #include <map>
 
+#include "core/Global.h"
 #include "core/UITexts.h"
+#include "graphs/Vexa5Graphs.h"
+#include "platform/Dialogs.h"
 
 namespace fenlor {
 
@@ -22,6 +25,17 @@ void ClearGraphFamilies() { Families().clear(); }
 const GraphFamily* FindGraphFamily(int model) {
     const auto found = Families().find(model);
     return found == Families().end() ? nullptr : &found->second;
+}
+
+bool ConfirmGasToGraph(const GraphArrays& a) {
+    // A loader sizes the series of the gases the session logged, and only those.
+    for (const std::vector<double>* peak : {&a.GraphO2Peak, &a.GraphLELPeak, &a.GraphHCPeak, &a.GraphTOX1Peak,
+                                            &a.GraphTOX2Peak, &a.GraphTOX3Peak})
+        if (peak->size() > 1) return true;
+    MsgBox(NothingToGraphText, Mb::Information, UITexts[1202]);
+    const GraphFamily* family = FindGraphFamily(CurrentInstrumentType);
+    if (family && family->ShowStatus) family->ShowStatus(10, NothingToGraphText);
+    return false;
 }
 
 GraphGasLevels O2GraphLevels(qint32 high, qint32 low) {

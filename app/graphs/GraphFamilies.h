@@ -95,6 +95,18 @@ struct GraphFamily {
     std::function<void(int action, const QString& text)> ShowStatus;
 };
 
+struct GraphArrays;
+
+// The text that says a session has no sensor to graph.
+inline const QString NothingToGraphText = QStringLiteral(" No Sensor Readings in this Session: Nothing to Graph!");
+
+// Whether the series a loader built hold a gas the graph window can draw. A
+// session that logged no sensor would open the window with no graph at all:
+// instead the user is told there is nothing to graph, in a message box and
+// in the summary's action panel (through the family entry of
+// CurrentInstrumentType), and false is given, so that no window opens.
+bool ConfirmGasToGraph(const GraphArrays& arrays);
+
 // Adds or replaces the family entry of a model code.
 void RegisterGraphFamily(int model, GraphFamily family);
 // The entry of a model code, or nullptr.

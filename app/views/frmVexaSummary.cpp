@@ -149,6 +149,13 @@ void UnloadFormNamed(const QString& name) {
         }
 }
 
+// The table windows of the session shown: once another session, a file or
+// no session is shown, neither may come back with the old session's rows.
+void UnloadSessionTables() {
+    UnloadForm<frmVexaLiteDtable>();
+    UnloadFormNamed("frmKIRODtable");
+}
+
 void NotAvailable(const QString& what) {
     MsgBox(QStringLiteral("%1 is not available in this version of %2.").arg(what, ProgramTitle), Mb::Information,
            ProgramTitle);
@@ -659,8 +666,7 @@ bool frmVexaSummary::Form_Unload() {
     if (IsLoaded<frmDownload>()) LoadedForm<frmDownload>().DisplayStatusLine(true, 0, " ");
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->objectName() == "frmMain") window->update();
-    UnloadForm<frmVexaLiteDtable>();
-    UnloadFormNamed("frmKIRODtable");
+    UnloadSessionTables();
     return true;
 }
 
@@ -815,7 +821,7 @@ void frmVexaSummary::cbo_DL_Sessions_Click() {
     SaveComments(modelName);
     CurrentSessionIndex = qint16(family->ZeroBasedSessions ? listIndex : listIndex + 1);
     if (family->ShowSession) family->ShowSession();
-    UnloadForm<frmVexaLiteDtable>();
+    UnloadSessionTables();
 }
 
 void frmVexaSummary::StepSession(int step) {
@@ -827,7 +833,7 @@ void frmVexaSummary::StepSession(int step) {
     SaveComments(modelName);
     SummaryFamily* family = FindSummaryFamily(modelName);
     if (!family || SessionCount < 1) return;
-    UnloadForm<frmVexaLiteDtable>();
+    UnloadSessionTables();
     // Both directions wrap around; with one session they show it again.
     const int first = family->ZeroBasedSessions ? 0 : 1;
     const int last = first + SessionCount - 1;
@@ -985,8 +991,7 @@ void frmVexaSummary::mnuFileItem_Click(int index) {
                 return;
             }
             UpdateCaption(ModelName(), family->OpenCaptionText);
-            UnloadForm<frmVexaLiteDtable>();
-            UnloadFormNamed("frmKIRODtable");
+            UnloadSessionTables();
         } else {
             NotAvailable("Opening a data file here");
         }

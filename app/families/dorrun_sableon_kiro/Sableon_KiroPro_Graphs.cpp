@@ -12,6 +12,7 @@
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_KiroSummary.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Sensors.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Summary.h"
+#include "graphs/GraphFamilies.h"
 #include "graphs/frmVexaLiteGraphs.h"
 #include "link/Instrument_IO_Codec.h"
 #include "platform/Dialogs.h"
@@ -79,6 +80,7 @@ bool TakeGraphArrays(std::optional<GraphArrays> arrays) {
         MsgBox(UITexts[786], Mb::Exclamation, UITexts[582]);
         return false;
     }
+    if (!ConfirmGasToGraph(*arrays)) return false;
     SessionGraphArrays = std::move(*arrays);
     return true;
 }

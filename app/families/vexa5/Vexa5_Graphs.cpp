@@ -6,6 +6,7 @@
 #include "families/vexa5/Vexa5_AlarmSymbols.h"
 #include "families/vexa5/Vexa5_Scaling.h"
 #include "families/vexa5/Vexa5_Summary.h"
+#include "graphs/GraphFamilies.h"
 #include "graphs/frmVexaLiteGraphs.h"
 #include "link/Instrument_IO_Codec.h"
 #include "platform/Dialogs.h"
@@ -190,6 +191,7 @@ bool V5_LoadGraphArrays(const V5SessionHeader& header, const std::vector<V5Datal
         MsgBox(UITexts[786], Mb::Exclamation, UITexts[582]);
         return false;
     }
+    if (!ConfirmGasToGraph(arrays)) return false;
     V5CurrentSession = header;
     V5_SetGasNames(header);
     SessionGraphArrays = std::move(arrays);

@@ -10,6 +10,7 @@
 #include "families/vexalite_halvex/VexaLite_HVX3_AlarmSymbols.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Codec.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Summary.h"
+#include "graphs/GraphFamilies.h"
 #include "graphs/frmVexaLiteGraphs.h"
 #include "link/Instrument_IO_Codec.h"
 #include "platform/Dialogs.h"
@@ -199,6 +200,7 @@ bool HVX3_VL_LoadGraphArrays(const QString& modelName, const HVX3VLSessionHeader
         MsgBox(UITexts[786], Mb::Exclamation, UITexts[582]);
         return false;
     }
+    if (!ConfirmGasToGraph(arrays)) return false;
     HVX3VLCurrentSession = header;
     SetGasNames(header, HVX3_VL_GetRecordLayout(model, header, false));
     SessionGraphArrays = std::move(arrays);

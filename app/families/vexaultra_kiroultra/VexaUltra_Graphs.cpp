@@ -6,6 +6,7 @@
 #include "families/vexaultra_kiroultra/VexaUltra_Link.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Sessions.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Table.h"
+#include "graphs/GraphFamilies.h"
 #include "graphs/frmVexaLiteGraphs.h"
 #include "link/Instrument_IO_Codec.h"
 #include "platform/AnsiText.h"
@@ -140,6 +141,7 @@ bool VU_LoadGraphArrays(const VUSessionHeader& header, const std::vector<VUDatal
         ShowSummaryAction(10, UITexts[1201]);
         return false;
     }
+    if (!ConfirmGasToGraph(arrays)) return false;
     VUCurrentSession = header;
     SessionGraphArrays = std::move(arrays);
     return true;

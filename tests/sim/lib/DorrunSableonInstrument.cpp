@@ -39,10 +39,13 @@ QByteArray Record(int o2Max, int o2Min, int lelPeak, int lelMin, int tox1Peak, i
 }
 
 QByteArray Event(const QByteArray& start, int o2Peak, int lelPeak, int tox1Peak, int tox2Peak, int duration) {
+    return Event(start, {o2Peak, o2Peak, lelPeak, lelPeak, tox1Peak, tox1Peak, tox2Peak, tox2Peak}, duration);
+}
+
+QByteArray Event(const QByteArray& start, const std::array<int, 8>& peaksAndAverages, int duration) {
     QByteArray event = start;
-    for (const int value : {o2Peak, o2Peak, lelPeak, lelPeak, tox1Peak, tox1Peak, tox2Peak, tox2Peak, duration})
-        event += Le16(value);
-    return event;
+    for (const int value : peaksAndAverages) event += Le16(value);
+    return event + Le16(duration);
 }
 
 bool IsRealClock(const QByteArray& c) {

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QPair>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -49,8 +50,9 @@ Block SessionHeader(int recordCount, int interval, const QByteArray& sensorFlags
 QByteArray Record(int o2Max, int o2Min, int lelPeak, int lelMin, int tox1Peak, int tox1Min, int tox1Avg,
                   int tox2Peak, int tox2Min, int tox2Avg, int temperatureBattery = 0x4848, int status = 0);
 // A 22-byte Dorrun event: start, nine words (O2, LEL, TOX1, TOX2 peak and
-// average, duration).
+// average, duration); this one gives each average its peak.
 QByteArray Event(const QByteArray& start, int o2Peak, int lelPeak, int tox1Peak, int tox2Peak, int duration);
+QByteArray Event(const QByteArray& start, const std::array<int, 8>& peaksAndAverages, int duration);
 
 // A real clock: seconds and minutes 0-59, hour 0-23, a day of its month,
 // the weekday of that date (1 Sunday) and a year the pivot 90 reads back.

@@ -44,6 +44,10 @@ QByteArray KiroUltraInstrument::HeaderImage(const Header& h) {
     QByteArray image(HeaderSize, '\0');
     PutWord(image, 0, quint16(h.clock));
     PutWord(image, 2, quint16(h.clock >> 16));
+    PutWord(image, 4, quint16(h.zeroCal));
+    PutWord(image, 6, quint16(h.zeroCal >> 16));
+    PutWord(image, 8, quint16(h.spanCal));
+    PutWord(image, 10, quint16(h.spanCal >> 16));
     image.replace(16, 31, h.unitId.leftJustified(31, ' ', true));
     image[47] = char(h.sensorCode);
     PutWord(image, 56, h.twaAlarm);

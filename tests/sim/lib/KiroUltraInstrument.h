@@ -46,6 +46,7 @@ public:
         quint8 sensorCode = 0;   // 170: the second gas list
         QByteArray unitId = "KU-SIM";
         quint32 clock = 0;  // half-seconds since 1970
+        quint32 zeroCal = 0, spanCal = 0;  // the last calibrations, the same way
     };
 
     // A session as the instrument writes it: a start mark, the readings,

@@ -4,6 +4,100 @@
 
 namespace fenlor::sim {
 
+namespace vexalite {
+
+namespace {
+
+class BigEndianWriter {
+public:
+    void word(int value) { bytes_.append(char((value >> 8) & 0xFF)).append(char(value & 0xFF)); }
+    void stamp(quint32 value) {
+        word(int(value >> 16));
+        word(int(value & 0xFFFF));
+    }
+    void text(const QByteArray& text, int length) { bytes_ += text.leftJustified(length, ' ', true); }
+    void bytes(const std::array<quint8, 4>& bytes) {
+        for (const quint8 b : bytes) bytes_.append(char(b));
+    }
+    void byte(int value) { bytes_.append(char(value)); }
+    const QByteArray& result() const { return bytes_; }
+
+private:
+    QByteArray bytes_;
+};
+
+}  // namespace
+
+QByteArray SessionHeader(int model, bool withHC, const SessionHeaderFields& f) {
+    const bool hvx3 = model == 3;
+    // The TOX places of the model, in the header's order.
+    const QList<Gas> tox = hvx3 ? QList<Gas>{TOX1, TOX2, TOX3, CO2} : QList<Gas>{TOX1, TOX2};
+    BigEndianWriter w;
+    w.stamp(0);
+    w.stamp(0);
+    for (const int value : {f.points, f.unitId, f.interval, 0}) w.word(value);
+    w.text(f.location, 15);
+    w.text(f.user, 15);
+    w.bytes(f.sensorOptions);
+    w.stamp(f.start);
+    w.stamp(f.stop);
+    for (const Gas gas : QList<Gas>{O2, LEL} + tox) w.text(f.serials[gas], 6);
+    w.text(f.names[O2], 4);
+    w.text(f.names[LEL], 4);
+    for (const Gas gas : tox) w.text(f.names[gas], gas == TOX1 || gas == TOX2 ? 5 : 4);
+    for (const int value : {f.min[O2], f.peak[O2], f.average[O2], f.min[LEL], f.peak[LEL], f.average[LEL]})
+        w.word(value);
+    for (const auto* values : {&f.min, &f.peak, &f.stel, &f.twa, &f.average})
+        for (const Gas gas : tox) w.word((*values)[gas]);
+    for (const int value : {f.lowTemperature, f.peakTemperature, f.o2LowAlarm, f.o2HighAlarm, f.ceiling[LEL]})
+        w.word(value);
+    for (const Gas gas : tox)
+        for (const int value : {f.ceiling[gas], f.stelAlarm[gas], f.twaAlarm[gas]}) w.word(value);
+    for (const Gas gas : QList<Gas>{LEL} + tox) w.stamp(f.spanCal[gas]);
+    for (const Gas gas : QList<Gas>{O2, LEL} + tox) w.stamp(f.zeroCal[gas]);
+    w.text(f.firmware, 4);
+    w.bytes(f.alarmFlags);
+    if (hvx3) w.bytes(f.alarmFlags2);
+    w.byte(f.sessionAlarmByte);
+    if (!hvx3) return w.result();
+    w.byte(f.structureVersion);
+    if (!withHC) return w.result();
+    for (const int value : {f.min[HC], f.peak[HC], f.stel[HC], f.twa[HC], f.average[HC], f.ceiling[HC],
+                            f.stelAlarm[HC], f.twaAlarm[HC]})
+        w.word(value);
+    w.stamp(f.spanCal[HC]);
+    w.stamp(f.zeroCal[HC]);
+    w.word(f.hcCalGasIndex);
+    w.word(f.hcCalGasRatio);
+    return w.result();
+}
+
+QByteArray Record(int model, const std::array<bool, GasCount>& logged, const RecordFields& f) {
+    const bool hvx3 = model == 3;
+    BigEndianWriter w;
+    w.word(f.lead);
+    w.word(f.temperatureBattery);
+    w.bytes(f.alarmFlags);
+    if (hvx3) w.bytes(f.alarmFlags2);
+    w.word(f.trail);
+    const auto values = [&](Gas gas, int count) {
+        if (!logged[gas]) return;
+        for (int i = 0; i < count; ++i) w.word(f.values[gas][std::size_t(i)]);
+    };
+    values(O2, 3);
+    values(LEL, 2);
+    if (hvx3) values(HC, 5);
+    values(TOX1, 5);
+    values(TOX2, 5);
+    if (hvx3) {
+        values(TOX3, 5);
+        values(CO2, 5);
+    }
+    return w.result();
+}
+
+}  // namespace vexalite
+
 VexaLiteHalvexInstrument::VexaLiteHalvexInstrument(VexaLiteImage image)
     : line_(WireProfile::Unframed), image_(std::move(image)) {
     // The model byte follows the image, so a test may change it later.

@@ -3,11 +3,63 @@
 #include <QList>
 #include <QMap>
 #include <QPair>
+#include <array>
 #include <optional>
 
 #include "sim/lib/InfraredInstrument.h"
 
 namespace fenlor::sim {
+
+// Packs a Vexa Lite or Halvex 3 session header and its records field by
+// field, in the order the instruments keep them (words high byte first), so
+// that a whole header can be written from the values of its sessions.
+namespace vexalite {
+
+// The gas places of a session, in the order of the header's statistics.
+enum Gas { O2, LEL, HC, TOX1, TOX2, TOX3, CO2, GasCount };
+
+struct SessionHeaderFields {
+    int points = 0;
+    int unitId = 0;
+    int interval = 60;
+    QByteArray location, user;        // 15 characters each
+    std::array<quint8, 4> sensorOptions{};  // byte 3: the logged places (1 O2, 2 LEL, 4 TOX1 ...)
+    quint32 start = 0, stop = 0;      // packed stamps
+    std::array<QByteArray, GasCount> serials, names;
+    // O2 and LEL: lowest, highest and average; HC and the TOX places also
+    // their peak STEL and TWA.
+    std::array<int, GasCount> min{}, peak{}, average{}, stel{}, twa{};
+    int lowTemperature = 0, peakTemperature = 0;  // degrees F
+    int o2LowAlarm = 0, o2HighAlarm = 0;
+    // LEL: its ceiling; HC: its three levels; TOX: ceiling, STEL and TWA.
+    std::array<int, GasCount> ceiling{}, stelAlarm{}, twaAlarm{};
+    std::array<quint32, GasCount> zeroCal{}, spanCal{};  // packed stamps
+    QByteArray firmware = "1.30";
+    std::array<quint8, 4> alarmFlags{}, alarmFlags2{};  // in the order sent
+    quint8 sessionAlarmByte = 0;
+    quint8 structureVersion = 0;
+    int hcCalGasIndex = 0, hcCalGasRatio = 0;
+};
+
+// 191 bytes for the Vexa Lite (model 1); 264 for the Halvex 3, 292 with the
+// HC members of flash 1.6 on.
+QByteArray SessionHeader(int model, bool withHC, const SessionHeaderFields& fields);
+
+struct RecordFields {
+    int lead = 0;
+    int temperatureBattery = 0;  // bits 0-7 degrees F, 8-14 tenths of a volt
+    std::array<quint8, 4> alarmFlags{}, alarmFlags2{};
+    int trail = 0;
+    // O2: highest, lowest, average; LEL: peak, average; the others peak,
+    // lowest, average, STEL, TWA. Only the logged places are written.
+    std::array<std::array<int, 5>, GasCount> values{};
+};
+
+// The record of a session whose places are `logged` (the HC group with the
+// LEL group when `withHC`).
+QByteArray Record(int model, const std::array<bool, GasCount>& logged, const RecordFields& fields);
+
+}  // namespace vexalite
 
 // What a Vexa Lite or Halvex 3 holds, as raw bytes the test writes itself
 // (from hand-counted offsets or literal hex), so that the decoders under

@@ -70,22 +70,65 @@ void VexaUltraInstrument::setRecord(int slot, const QByteArray& record32) {
     ring_.replace((slot % RecordSlots) * RecordSize, RecordSize, record32.leftJustified(RecordSize, '\0', true));
 }
 
-QByteArray VexaUltraInstrument::Header(int number, quint16 serial, quint16 interval, quint32 startStamp,
-                                       quint32 endStamp) {
+QByteArray VexaUltraInstrument::SessionHeader(const HeaderFields& f) {
     QByteArray header(HeaderSize, '\0');
-    PutBigEndian(header, 0, quint32(number), 2);
-    PutBigEndian(header, 2, serial, 2);
-    PutBigEndian(header, 4, interval, 2);
-    PutBigEndian(header, 42, startStamp, 4);
-    PutBigEndian(header, 46, endStamp, 4);
+    int at = 0;
+    const auto word = [&](int value) {
+        PutBigEndian(header, at, quint32(value), 2);
+        at += 2;
+    };
+    const auto stamp = [&](quint32 value) {
+        PutBigEndian(header, at, value, 4);
+        at += 4;
+    };
+    const auto text = [&](const QByteArray& value, int length) {
+        header.replace(at, length, value.leftJustified(length, '\0', true));
+        at += length;
+    };
+    for (const int value : {f.number, f.serial, f.interval, 0}) word(value);
+    text(f.location, 15);
+    text(f.user, 15);
+    for (const quint8 flag : f.sensorFlags) header[at++] = char(flag);
+    stamp(f.start);
+    stamp(f.end);
+    for (const QByteArray* serial : {&f.o2Serial, &f.lelSerial, &f.tox1Serial, &f.tox2Serial}) text(*serial, 6);
+    text(f.o2Name, 4);
+    text(f.lelName, 4);
+    text(f.tox1Name, 5);
+    text(f.tox2Name, 5);
+    for (const int value : {f.o2Low, f.o2Peak, f.lelPeak, f.tox1Peak, f.tox2Peak, f.tox1Stel, f.tox2Stel, f.tox1Twa,
+                            f.tox2Twa, f.lowTemperature, f.peakTemperature, f.o2LowAlarm, f.o2HighAlarm, f.lelAlarm,
+                            f.tox1Alarm, f.tox1StelAlarm, f.tox1TwaAlarm, f.tox2Alarm, f.tox2StelAlarm,
+                            f.tox2TwaAlarm})
+        word(value);
+    for (const quint32 calibration : f.calibrations) stamp(calibration);
     return header;
 }
 
-QByteArray VexaUltraInstrument::Record(quint16 word, qint16 o2Maximum) {
+QByteArray VexaUltraInstrument::Record(quint16 word, const std::array<qint16, 14>& readings,
+                                       quint16 temperatureBattery) {
     QByteArray record(RecordSize, '\0');
     PutBigEndian(record, 0, word, 2);
-    PutBigEndian(record, 2, quint16(o2Maximum), 2);
+    for (int w = 1; w <= 13; ++w) PutBigEndian(record, 2 * w, quint16(readings[std::size_t(w)]), 2);
+    PutBigEndian(record, 28, temperatureBattery, 2);
     return record;
+}
+
+QByteArray VexaUltraInstrument::Header(int number, quint16 serial, quint16 interval, quint32 startStamp,
+                                       quint32 endStamp) {
+    HeaderFields fields;
+    fields.number = number;
+    fields.serial = serial;
+    fields.interval = interval;
+    fields.start = startStamp;
+    fields.end = endStamp;
+    return SessionHeader(fields);
+}
+
+QByteArray VexaUltraInstrument::Record(quint16 word, qint16 o2Maximum) {
+    std::array<qint16, 14> readings{};
+    readings[1] = o2Maximum;
+    return Record(word, readings, 0);
 }
 
 int VexaUltraInstrument::placeSession(int number, int firstSlot, int count, int stride) {

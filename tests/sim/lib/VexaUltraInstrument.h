@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QObject>
+#include <array>
 
 #include "sim/lib/DockedInstrument.h"
 
@@ -41,6 +42,32 @@ public:
     const QByteArray& headerBlock() const { return headers_; }
     const QByteArray& ring() const { return ring_; }
 
+    // A session header as the instrument keeps it (texts padded with NULs,
+    // words high byte first); what is not set stays 0.
+    struct HeaderFields {
+        int number = 0;
+        int serial = 0;
+        int interval = 60;
+        QByteArray location, user;          // 15 characters each
+        std::array<quint8, 4> sensorFlags{};  // byte 3: 1 O2, 2 LEL, 4 TOX1, 8 TOX2
+        quint32 start = 0, end = 0;         // packed stamps
+        QByteArray o2Serial, lelSerial, tox1Serial, tox2Serial;  // 6 characters each
+        QByteArray o2Name, lelName;                              // 4 characters each
+        QByteArray tox1Name, tox2Name;                           // 5 characters each
+        int o2Low = 0, o2Peak = 0, lelPeak = 0, tox1Peak = 0, tox2Peak = 0;
+        int tox1Stel = 0, tox2Stel = 0, tox1Twa = 0, tox2Twa = 0;
+        int lowTemperature = 0, peakTemperature = 0;  // degrees F
+        int o2LowAlarm = 0, o2HighAlarm = 0, lelAlarm = 0;
+        int tox1Alarm = 0, tox1StelAlarm = 0, tox1TwaAlarm = 0;
+        int tox2Alarm = 0, tox2StelAlarm = 0, tox2TwaAlarm = 0;
+        // LEL, TOX1 and TOX2 span; O2, LEL, TOX1 and TOX2 zero.
+        std::array<quint32, 7> calibrations{};
+    };
+    static QByteArray SessionHeader(const HeaderFields& fields);
+    // A record: its word, readings 1-13 (O2 highest and lowest, LEL peak,
+    // TOX1 peak, -, average, STEL, TWA, TOX2 the same) and the temperature
+    // and battery word.
+    static QByteArray Record(quint16 word, const std::array<qint16, 14>& readings, quint16 temperatureBattery);
     // A header of session `number` (serial, interval, start and end stamps)
     // and a record with its word and O2 maximum; all else 0.
     static QByteArray Header(int number, quint16 serial, quint16 interval, quint32 startStamp, quint32 endStamp);

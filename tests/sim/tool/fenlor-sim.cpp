@@ -1,28 +1,32 @@
-// Runs one simulated infrared instrument until interrupted, for trying the
-// program by hand:
+// Runs one simulated instrument until interrupted, for trying the program by
+// hand:
 //   fenlor-sim [unframed|framed|checksum|vexalite|halvex3|dorrun|dorrun-nolog|dorrun-cleared|
 //               sableon|sableon339|kiropro|kiropro740|kiroltd|kirovision-ex|kirovision-ir|
 //               vexaultra|vexaultra9600|kiroultra|ozviultra]
 //               [--com N] [--irda FOLDER NAME]
-// "vexalite" and "halvex3" are a Vexa Lite or Halvex 3 with a few logged
-// sessions to download; "dorrun" a Dorrun with four sensors, two sessions and
+// The models hold the demonstration sessions of a working day (see
+// sim/lib/DemoInstruments.h): "vexalite" and "halvex3"; "dorrun" with its
 // events ("dorrun-nolog" without datalogger, "dorrun-cleared" cleared);
-// "sableon" a Sableon 3.90, "sableon339" one with firmware 3.39; "kiropro" a KiroPro 9.05 with a flavor,
-// "kiropro740" an older one, "kiroltd" a KiroLtd 6.90 with events only,
-// "kirovision-ex" a KiroVision EX reading methane, "kirovision-ir" a
-// KiroVision IR; "vexaultra" a docked Vexa Ultra with three sessions at
-// 38,400 baud ("vexaultra9600" at 9,600); "kiroultra" a docked Kiro Ultra
-// (CO) with three sessions, "ozviultra" its O2 model with two. It prints the pseudo-terminal to
-// register as a COM port and every command it hears.
+// "sableon" a Sableon 3.90, "sableon339" one with firmware 3.39; "kiropro" a
+// KiroPro 9.05 with a flavor, "kiropro740" an older one; "kiroltd" a KiroLtd
+// with events only; "kirovision-ex" a KiroVision EX reading methane,
+// "kirovision-ir" a KiroVision IR; "vexaultra" a docked Vexa Ultra at 38,400
+// baud ("vexaultra9600" at 9,600); "kiroultra" a Kiro Ultra (CO) in its
+// optical dock, "ozviultra" its O2 model. "unframed", "framed" and
+// "checksum" answer on the line alone. An infrared instrument is COM4 unless
+// --com says otherwise: a PC without an infrared port takes its first port
+// above COM3 as one, so a first start of Fenlor makes COM4 the infrared port
+// whatever other ports the PC has. A docked one is COM3, which the serial
+// port search probes and which never becomes the infrared port. It prints
+// the pseudo-terminal to register as that COM port and every command it hears.
 #include <QCoreApplication>
 #include <QTextStream>
-#include <cstdio>
 
+#include <functional>
+#include <map>
 #include <memory>
-#include <optional>
 
-#include "families/dorrun_sableon_kiro/DorrunSableonImages.h"
-#include "families/vexalite_halvex/VexaLiteImages.h"
+#include "sim/lib/DemoInstruments.h"
 #include "sim/lib/DorrunSableonInstrument.h"
 #include "sim/lib/InfraredInstrument.h"
 #include "sim/lib/KiroInstrument.h"
@@ -30,74 +34,104 @@
 #include "sim/lib/VexaLiteInstrument.h"
 #include "sim/lib/VexaUltraInstrument.h"
 
-using fenlor::sim::InfraredInstrument;
-using fenlor::sim::VexaUltraInstrument;
-using fenlor::sim::WireProfile;
+using namespace fenlor::sim;
 
 namespace {
 
-// Three sessions of an hour, a minute apart, the second interleaved with
-// the third.
-void AddVexaUltraSessions(VexaUltraInstrument& vu) {
-    constexpr quint32 Start = 0x38CAD49D;
-    for (int n = 1; n <= 3; ++n)
-        vu.setHeader(n - 1, VexaUltraInstrument::Header(n, 4321, 60, Start + quint32(120 * n), Start + quint32(3720 * n)));
-    const int next = vu.placeSession(1, 0, 60);
-    vu.placeSession(2, next, 30, 2);
-    vu.placeSession(3, next + 1, 30, 2);
+constexpr int InfraredComPort = 4;
+constexpr int DockedComPort = 3;
+
+// A running simulated instrument: what it prints once it listens.
+struct Running {
+    std::shared_ptr<QObject> instrument;
+    InfraredInstrument* line = nullptr;  // an infrared instrument's line
+    QString devicePath;
+};
+
+using Maker = std::function<Running(QTextStream& out)>;
+
+template <class Instrument, class Image>
+Running Infrared(Image image) {
+    auto instrument = std::make_shared<Instrument>(std::move(image));
+    InfraredInstrument* line = &instrument->line();
+    return {std::shared_ptr<QObject>(instrument, line), line, line->devicePath()};
 }
 
-// A docked Kiro Ultra (or Ozvi Ultra) with sessions ending at 1-hour steps
-// from 1 June 2024, until interrupted.
-int RunKiroUltra(QCoreApplication& app, QTextStream& out, int comPort, bool oxygen) {
-    using fenlor::sim::KiroUltraInstrument;
-    KiroUltraInstrument instrument;
-    KiroUltraInstrument::Header header;
-    if (oxygen) {
-        header.twaAlarm = 0xFFFF;
-        header.ceilingAlarm = 195;
-        header.stelAlarm = 235;
-    }
-    instrument.setHeader(header);
-    QList<KiroUltraInstrument::Session> sessions;
-    const quint32 june2024 = 2 * 1717200000u;
-    for (int n = 0; n < (oxygen ? 2 : 3); ++n) {
-        KiroUltraInstrument::Session s;
-        s.stopHalfSeconds = june2024 + 7200u * quint32(n);
-        for (int i = 0; i < 40 + 30 * n; ++i) s.readings.push_back(qint16(oxygen ? 209 - i % 20 : (i * 7 + n) % 140));
-        s.quarterHourSum = 320;
-        sessions << s;
-    }
-    instrument.setRing(KiroUltraInstrument::Ring(sessions));
-    if (instrument.base().devicePath().isEmpty()) {
-        out << "cannot open a pseudo-terminal\n";
-        return 1;
-    }
-    out << "Start Fenlor with FENLOR_COMPORTS=" << comPort << "=" << instrument.base().devicePath() << "\n";
-    out.flush();
-    QObject::connect(&instrument, &KiroUltraInstrument::commandHeard, [&out](int command) {
-        out << "heard command " << command << "\n";
-        out.flush();
-    });
-    return app.exec();
+Running Plain(WireProfile profile) {
+    auto line = std::make_shared<InfraredInstrument>(profile);
+    return {line, line.get(), line->devicePath()};
 }
 
-// Runs a docked Vexa Ultra until interrupted.
-int RunVexaUltra(QCoreApplication& app, QTextStream& out, int comPort, int baud) {
-    VexaUltraInstrument vu;
-    vu.setBaud(baud);
-    AddVexaUltraSessions(vu);
-    if (vu.base().devicePath().isEmpty()) {
-        out << "cannot open a pseudo-terminal\n";
-        return 1;
-    }
-    out << "Start Fenlor with FENLOR_COMPORTS=" << comPort << "=" << vu.base().devicePath() << "\n";
-    out.flush();
-    QObject::connect(&vu.base(), &fenlor::sim::DockedInstrument::transferDone, [&out](const QByteArray& letters) {
+Running VexaUltra(QTextStream& out, int baud) {
+    auto instrument = std::make_shared<VexaUltraInstrument>();
+    instrument->setBaud(baud);
+    demo::FillVexaUltra(*instrument);
+    QObject::connect(&instrument->base(), &DockedInstrument::transferDone, [&out](const QByteArray& letters) {
         out << "answered " << letters << "\n";
         out.flush();
     });
-    return app.exec();
+    return {instrument, nullptr, instrument->base().devicePath()};
+}
+
+Running KiroUltra(QTextStream& out, bool oxygen) {
+    auto instrument = std::make_shared<KiroUltraInstrument>();
+    oxygen ? demo::FillOzviUltra(*instrument) : demo::FillKiroUltra(*instrument);
+    QObject::connect(instrument.get(), &KiroUltraInstrument::commandHeard, [&out](int command) {
+        out << "heard command " << command << "\n";
+        out.flush();
+    });
+    return {instrument, nullptr, instrument->base().devicePath()};
+}
+
+DorrunSableonImage DorrunWithoutDatalogger() {
+    DorrunSableonImage image = demo::Dorrun();
+    image.checkAnswer = QByteArray("Not a Datalogger Instrument");
+    return image;
+}
+
+DorrunSableonImage ClearedDorrun() {
+    DorrunSableonImage image = demo::Dorrun();
+    image.sessionCountWord = 0;
+    image.events.clear();
+    return image;
+}
+
+// The models by name, each with the COM port it takes unless told.
+const std::map<QString, std::pair<Maker, int>>& Models() {
+    using Family = VexaLiteHalvexInstrument;
+    using Drsb = DorrunSableonInstrument;
+    static const std::map<QString, std::pair<Maker, int>> models = {
+        {"unframed", {[](QTextStream&) { return Plain(WireProfile::Unframed); }, InfraredComPort}},
+        {"framed", {[](QTextStream&) { return Plain(WireProfile::Framed); }, InfraredComPort}},
+        {"checksum", {[](QTextStream&) { return Plain(WireProfile::FramedChecksum); }, InfraredComPort}},
+        {"vexalite", {[](QTextStream&) { return Infrared<Family>(demo::VexaLite()); }, InfraredComPort}},
+        {"halvex3", {[](QTextStream&) { return Infrared<Family>(demo::Halvex3()); }, InfraredComPort}},
+        {"dorrun", {[](QTextStream&) { return Infrared<Drsb>(demo::Dorrun()); }, InfraredComPort}},
+        {"dorrun-nolog", {[](QTextStream&) { return Infrared<Drsb>(DorrunWithoutDatalogger()); }, InfraredComPort}},
+        {"dorrun-cleared", {[](QTextStream&) { return Infrared<Drsb>(ClearedDorrun()); }, InfraredComPort}},
+        {"sableon", {[](QTextStream&) { return Infrared<Drsb>(demo::Sableon()); }, InfraredComPort}},
+        {"sableon339", {[](QTextStream&) { return Infrared<Drsb>(demo::Sableon("3.39")); }, InfraredComPort}},
+        {"kiropro", {[](QTextStream&) { return Infrared<KiroInstrument>(demo::KiroPro()); }, InfraredComPort}},
+        {"kiropro740", {[](QTextStream&) { return Infrared<KiroInstrument>(demo::KiroPro(false)); }, InfraredComPort}},
+        {"kiroltd", {[](QTextStream&) { return Infrared<KiroInstrument>(demo::KiroLtd()); }, InfraredComPort}},
+        {"kirovision-ex",
+         {[](QTextStream&) { return Infrared<KiroInstrument>(demo::KiroVisionEX()); }, InfraredComPort}},
+        {"kirovision-ir",
+         {[](QTextStream&) { return Infrared<KiroInstrument>(demo::KiroVisionIR()); }, InfraredComPort}},
+        {"vexaultra", {[](QTextStream& out) { return VexaUltra(out, 38400); }, DockedComPort}},
+        {"vexaultra9600", {[](QTextStream& out) { return VexaUltra(out, 9600); }, DockedComPort}},
+        {"kiroultra", {[](QTextStream& out) { return KiroUltra(out, false); }, DockedComPort}},
+        {"ozviultra", {[](QTextStream& out) { return KiroUltra(out, true); }, DockedComPort}},
+    };
+    return models;
+}
+
+int Usage(QTextStream& out) {
+    out << "usage: fenlor-sim [";
+    QStringList names;
+    for (const auto& entry : Models()) names << entry.first;
+    out << names.join('|') << "] [--com N] [--irda FOLDER NAME]\n";
+    return 2;
 }
 
 }  // namespace
@@ -107,87 +141,40 @@ int main(int argc, char** argv) {
     QStringList args = app.arguments().mid(1);
     QTextStream out(stdout);
 
-    WireProfile profile = WireProfile::Unframed;
-    int familyModel = 0;  // 1 Vexa Lite, 3 Halvex 3: a family instrument with sessions
-    std::optional<fenlor::sim::DorrunSableonImage> dorrunSableon;
-    std::optional<fenlor::sim::KiroImage> kiro;
-    int comPort = 7;
-    int vexaUltraBaud = 0;
-    QString kiroUltra;
+    QString model = "unframed";
+    int comPort = 0;
     QString irdaFolder, irdaName;
     while (!args.isEmpty()) {
         const QString arg = args.takeFirst();
-        if (arg == "unframed") profile = WireProfile::Unframed;
-        else if (arg == "framed") profile = WireProfile::Framed;
-        else if (arg == "checksum") profile = WireProfile::FramedChecksum;
-        else if (arg == "vexalite") familyModel = 1;
-        else if (arg == "halvex3") familyModel = 3;
-        else if (arg == "dorrun") dorrunSableon = fenlor::test::Dorrun();
-        else if (arg == "dorrun-nolog") {
-            dorrunSableon = fenlor::test::Dorrun();
-            dorrunSableon->checkAnswer = QByteArray("Not a Datalogger Instrument");
-        } else if (arg == "dorrun-cleared") {
-            dorrunSableon = fenlor::test::Dorrun();
-            dorrunSableon->sessionCountWord = 0;
-            dorrunSableon->events.clear();
-        } else if (arg == "sableon") dorrunSableon = fenlor::test::Sableon("3.90");
-        else if (arg == "sableon339") dorrunSableon = fenlor::test::Sableon("3.39");
-        else if (arg == "kiropro") kiro = fenlor::sim::KiroPro905();
-        else if (arg == "kiropro740") kiro = fenlor::sim::KiroPro740();
-        else if (arg == "kiroltd") kiro = fenlor::sim::KiroLtd690();
-        else if (arg == "kirovision-ex") kiro = fenlor::sim::KiroVisionEXMethane();
-        else if (arg == "kirovision-ir") kiro = fenlor::sim::KiroVisionIR();
-        else if (arg == "vexaultra") vexaUltraBaud = 38400;
-        else if (arg == "vexaultra9600") vexaUltraBaud = 9600;
-        else if (arg == "kiroultra" || arg == "ozviultra") kiroUltra = arg;
+        if (Models().count(arg)) model = arg;
         else if (arg == "--com" && !args.isEmpty()) comPort = args.takeFirst().toInt();
         else if (arg == "--irda" && args.size() >= 2) {
             irdaFolder = args.takeFirst();
             irdaName = args.takeFirst();
         } else {
-            out << "usage: fenlor-sim [unframed|framed|checksum|vexalite|halvex3|dorrun|dorrun-nolog|dorrun-cleared|"
-                   "sableon|sableon339|kiropro|kiropro740|kiroltd|kirovision-ex|kirovision-ir|vexaultra|"
-                   "vexaultra9600|kiroultra|ozviultra] [--com N] [--irda FOLDER NAME]\n";
-            return 2;
+            return Usage(out);
         }
     }
-    if (vexaUltraBaud > 0) return RunVexaUltra(app, out, comPort, vexaUltraBaud);
-    if (!kiroUltra.isEmpty()) return RunKiroUltra(app, out, comPort, kiroUltra == "ozviultra");
-
-    std::unique_ptr<fenlor::sim::VexaLiteHalvexInstrument> family;
-    std::unique_ptr<fenlor::sim::DorrunSableonInstrument> drsbInstrument;
-    std::unique_ptr<fenlor::sim::KiroInstrument> kiroInstrument;
-    std::unique_ptr<InfraredInstrument> plain;
-    if (kiro) {
-        kiroInstrument = std::make_unique<fenlor::sim::KiroInstrument>(*kiro);
-    } else if (dorrunSableon) {
-        drsbInstrument = std::make_unique<fenlor::sim::DorrunSableonInstrument>(*dorrunSableon);
-    } else if (familyModel != 0) {
-        family = std::make_unique<fenlor::sim::VexaLiteHalvexInstrument>(familyModel == 1 ? fenlor::test::VexaLite()
-                                                                                         : fenlor::test::Halvex3());
-    } else {
-        plain = std::make_unique<InfraredInstrument>(profile);
-    }
-    InfraredInstrument& instrument = kiroInstrument   ? kiroInstrument->line()
-                                     : drsbInstrument ? drsbInstrument->line()
-                                     : family         ? family->line()
-                                                      : *plain;
-    if (instrument.devicePath().isEmpty()) {
+    const auto& [make, defaultPort] = Models().at(model);
+    if (comPort <= 0) comPort = defaultPort;
+    const Running running = make(out);
+    if (running.devicePath.isEmpty()) {
         out << "cannot open a pseudo-terminal\n";
         return 1;
     }
-    out << "Start Fenlor with FENLOR_COMPORTS=" << comPort << "=" << instrument.devicePath() << "\n";
+    out << "Start Fenlor with FENLOR_COMPORTS=" << comPort << "=" << running.devicePath << "\n";
     if (!irdaFolder.isEmpty()) {
-        if (!instrument.listenAsIrdaDevice(irdaFolder, irdaName)) {
+        if (!running.line || !running.line->listenAsIrdaDevice(irdaFolder, irdaName)) {
             out << "cannot listen in " << irdaFolder << "\n";
             return 1;
         }
         out << "or with FENLOR_IRDA_DIR=" << irdaFolder << "\n";
     }
     out.flush();
-    QObject::connect(&instrument, &InfraredInstrument::commandReceived, [&out](const QByteArray& body) {
-        out << "heard " << body.left(3) << " " << body.mid(3).toHex(' ').toUpper() << "\n";
-        out.flush();
-    });
+    if (running.line)
+        QObject::connect(running.line, &InfraredInstrument::commandReceived, [&out](const QByteArray& body) {
+            out << "heard " << body.left(3) << " " << body.mid(3).toHex(' ').toUpper() << "\n";
+            out.flush();
+        });
     return app.exec();
 }
