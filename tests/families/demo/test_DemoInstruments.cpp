@@ -176,7 +176,7 @@ protected:
         AppDir = app.path() + "/";
         test::LoadEnglishTables();
         LinkTimeScale = 0.05;
-        SettleTimeScale = 0.2;
+        LinkPauseScale = 0.2;  // the link's pauses are only waited through
         UseIrSock = false;
         QcEdition = false;
         WindowsName = "Windows_NT";
@@ -188,7 +188,7 @@ protected:
         if (IsLoaded<frmDownload>()) LoadedForm<frmDownload>().WindowBusy = false;
         UnloadForm<frmDownload>();
         LinkTimeScale = 1.0;
-        SettleTimeScale = 1.0;
+        LinkPauseScale = 1.0;
     }
 
     // Downloads the model through the search-results window and walks every
