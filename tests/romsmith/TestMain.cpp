@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -15,10 +16,17 @@ int main(int argc, char** argv) {
 
     // A dialog that reached a real modal loop (no test answered it) would
     // wait for a user forever: fail the test and close the dialog instead.
+    // Only a dialog still up at the next look counts, so a test that holds
+    // a box open a moment on purpose is never taken for one left waiting.
     QTimer watchdog;
-    QObject::connect(&watchdog, &QTimer::timeout, [] {
+    QPointer<QWidget> seen;
+    QObject::connect(&watchdog, &QTimer::timeout, [&seen] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) return;
+        if (!modal || modal != seen) {
+            seen = modal;
+            return;
+        }
+        seen = nullptr;
         ADD_FAILURE() << "a modal window was left for a user to answer: \"" << modal->windowTitle().toStdString() << "\"";
         if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
         else modal->close();
