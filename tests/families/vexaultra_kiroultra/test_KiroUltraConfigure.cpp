@@ -66,7 +66,7 @@ protected:
     void SetUp() override {
         AppDir = app.path() + "/";
         test::LoadEnglishTables();
-        LinkTimeScale = 0.05;
+        LinkTimeScale = 0.02;
         SetKiroTimeDuringConfigurationUpload = true;
         KUConfigSource.clear();
         ForgetSessions();

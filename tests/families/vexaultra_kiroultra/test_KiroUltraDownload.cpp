@@ -60,7 +60,7 @@ protected:
     void SetUp() override {
         AppDir = app.path() + "/";
         test::LoadEnglishTables();
-        LinkTimeScale = 0.05;
+        LinkTimeScale = 0.02;
         KUSessions.clear();
         SessionCount = 0;
         window = &LoadedForm<frmDownload>();

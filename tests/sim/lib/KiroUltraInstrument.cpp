@@ -1,11 +1,14 @@
 #include "sim/lib/KiroUltraInstrument.h"
 
+#include "sim/lib/TimeScale.h"
+
 namespace fenlor::sim {
 
 namespace {
 
-// NULs of one burst come together; the program waits seconds between bursts.
-constexpr int BurstGapMs = 100;
+// NULs of one burst come together; the program waits seconds between bursts
+// (at its time scale, as this gap is).
+constexpr int BurstGapMs = 1000;
 constexpr int CommandBaud = 1200;
 constexpr int WakeBaud = 300;
 constexpr int LaterBlocks = 47;
@@ -96,7 +99,7 @@ void KiroUltraInstrument::hearByte(quint8 byte, int baud) {
     if (baud == WakeBaud) {
         // A NUL after a pause starts a burst; each burst wakes it afresh.
         if (byte != 0) return;
-        const bool newBurst = !lastNul_.isValid() || lastNul_.elapsed() > BurstGapMs;
+        const bool newBurst = !lastNul_.isValid() || lastNul_.elapsed() > PacedMs(BurstGapMs);
         lastNul_.start();
         if (!newBurst) return;
         state_ = State::Asleep;
