@@ -125,6 +125,7 @@ TEST(FlashLoader, PagesAreConfirmedByTheirEcho) {
 TEST(FlashLoader, ATimedOutPageIsSentAgain) {
     Loader l;
     l.BringOnLine();
+    const TimeScaleScope silence(0.01);  // nothing answers: the time-out is only waited through
     l.lel.SendEEPage(7, QByteArray(128, '\0'));
     ASSERT_TRUE(l.WaitSent(4));
     EXPECT_EQ(l.LastSent().left(5), QByteArray("WEP") + char(0) + char(7));
