@@ -146,6 +146,22 @@ TEST_P(ClearFailureTest, SilentInstrumentIsNeverReportedCleared) {
     EXPECT_TRUE(window->CBClearInstrument->isEnabled());
 }
 
+// The standby's answer counts though it comes well after the time the
+// instrument is given at the test's scale: a busy PC can hand an answer over
+// that late, and "could not be put in standby" would then be wrong.
+TEST_P(ClearFailureTest, AStandbyAnsweredLateStillCounts) {
+    sim::InfraredInstrument* sim = instrument.get();
+    instrument->setHandler("STB", [sim](const QByteArray&) {
+        sim->setReplyDelayMs(ScaledMs(2000) + 200);
+        return QByteArray("ACK");
+    });
+    window->CBClearInstrument->click();
+    EXPECT_EQ(OperationCommands().last(), "STB");
+    const QByteArray trace = app.read("Communications_Details.dat");
+    EXPECT_TRUE(trace.contains((" Sableon " + UITexts[66]).toLatin1())) << trace.right(400).toStdString();
+    EXPECT_FALSE(trace.contains(UITexts[67].toLatin1()));
+}
+
 TEST_P(ClearFailureTest, ModePressEndsTheClear) {
     instrument->injectFault(Fault::Silence, 0);
     QObject::connect(instrument.get(), &sim::InfraredInstrument::commandReceived, instrument.get(),
