@@ -1,9 +1,12 @@
-// The one main of Fenlor's benchmarks: windows offscreen, the English texts
-// and the families plugged in, as the program has them when a user works.
+// The one main of Fenlor's benchmarks: windows offscreen, the English texts,
+// the instrument tables (model names, gas tables) and the families plugged
+// in, as the program has them when a user works. Without the tables a window
+// that goes by the model's name finds none and fills nothing.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
+#include "core/InstrumentTables.h"
 #include "core/UITexts.h"
 #include "families/Families.h"
 
@@ -11,6 +14,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     fenlor::LoadUITexts();
+    fenlor::InitInstrumentTables();
     fenlor::PlugInFamilies();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

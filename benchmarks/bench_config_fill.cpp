@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "ConfigDialogFilled.h"
+
 #include <QApplication>
 #include <QListWidget>
 
@@ -70,6 +72,7 @@ void BM_FillAndReadBack(benchmark::State& state) {
         HVX3_VL_PackServiceDueDates(Halvex3Model);
         QCoreApplication::processEvents();
     }
+    ConfigDialogFilled(state, SeenInLoadedDialog(), QStringLiteral("Halvex 3"), HVX3VLO2Sensor.LowAlarm);
     UnloadForm<frmVexaConfig>();
 }
 

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "FileBytes.h"
+#include "TablePage.h"
+
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Files.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Table.h"
 #include "platform/Forms.h"
@@ -54,15 +57,9 @@ struct DataFile {
     }
 };
 
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
 void BM_ReadDorrunFileBytes(benchmark::State& state) {
     const DataFile file;
-    for (auto _ : state) benchmark::DoNotOptimize(ReadBytes(file.path));
+    MeasureReadingBytes(state, file.path);
 }
 
 void BM_OpenDorrunFileAndFirstPage(benchmark::State& state) {
@@ -71,14 +68,17 @@ void BM_OpenDorrunFileAndFirstPage(benchmark::State& state) {
     for (auto _ : state) {
         DRSBDataFile data;
         if (DR_SB_DecodeDataFile(DorrunModel, "Dorrun", ReadBytes(file.path), data).outcome !=
-            DRKPFileReadResult::Read)
+            DRKPFileReadResult::Read) {
             state.SkipWithError("the file did not read back");
+            break;
+        }
         DR_SB_BuildTableModel(DorrunModel, data.Sessions[DRSBMaxSessions], data.Records,
                               qint32(data.Records.size() - 1), DRSBMaxSessions);
         DR_SB_SetupDataTableGrid(data.Sessions[DRSBMaxSessions]);
         window.grd_Sessions->SetRows(TablePageSize + 1);
         DR_SB_FillDataTablePage(0, 300);
     }
+    TablePageFilled(state, *window.grd_Sessions, 0, 300);
     UnloadForm<frmVexaLiteDtable>();
     state.SetItemsProcessed(state.iterations() * DRSBMaxRecords);
 }

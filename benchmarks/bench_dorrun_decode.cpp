@@ -51,6 +51,9 @@ void BM_DecodeDorrunDownload(benchmark::State& state) {
         benchmark::DoNotOptimize(records.data());
         benchmark::DoNotOptimize(events.data());
     }
+    WorkDone(state,
+             sessions[Sessions].RecordCount > 0 && records.back().O2Max != 0 && events.back().StartTime.isValid(),
+             QStringLiteral("the download was not decoded"));
 }
 BENCHMARK(BM_DecodeDorrunDownload)->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include "ReportRows.h"
+
 #include "core/Global.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Table.h"
@@ -73,6 +75,7 @@ void BM_FillDorrunDataTable(benchmark::State& state) {
         database.Close();
         nanoseconds += clock.nsecsElapsed();
     }
+    ReportRowsWritten(state, path, DR_SB_TableDataTable().Name, Points);
     state.SetItemsProcessed(state.iterations() * Points);
     state.counters["table_model_ms"] = model;
     state.counters["ratio_to_table_model"] = nanoseconds / 1e6 / double(state.iterations()) / model;

@@ -3,6 +3,8 @@
 // blocks: the ratio of the two says what the dialog adds to the download.
 #include <benchmark/benchmark.h>
 
+#include "ConfigDialogFilled.h"
+
 #include <QCoreApplication>
 #include <QListWidget>
 
@@ -38,7 +40,11 @@ void DecodeDorrun() {
 }
 
 void BM_DecodeFourSensorDorrun(benchmark::State& state) {
+    DRSBUnit = {};
+    DRSBSensors = {};
     for (auto _ : state) DecodeDorrun();
+    WorkDone(state, DRSBUnit.SerialNumber != 0 && DRSBSensors[4].DangerAlarm != 0,
+             QStringLiteral("the blocks were not decoded"));
 }
 
 void BM_FillAndReadBackFourSensorDorrun(benchmark::State& state) {
@@ -57,6 +63,7 @@ void BM_FillAndReadBackFourSensorDorrun(benchmark::State& state) {
         LoadConfigurationForm(false);
         QCoreApplication::processEvents();
     }
+    ConfigDialogFilled(state, SeenInLoadedDialog(), QStringLiteral("Dorrun"), DRSBSensors[1].DangerAlarm);
     UnloadForm<frmVexaConfig>();
 }
 

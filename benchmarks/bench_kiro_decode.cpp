@@ -51,6 +51,11 @@ void BM_DecodeKiroProDownload(benchmark::State& state) {
         benchmark::DoNotOptimize(records.data());
         benchmark::DoNotOptimize(events.data());
     }
+    const KPDataloggerRecord& last = records.back();
+    WorkDone(state,
+             sessions[Sessions].PointCount > 0 && (last.PeakValue | last.MinValue | last.AverageValue) != 0 &&
+                 events.back().StartTime.isValid(),
+             QStringLiteral("the download was not decoded"));
 }
 BENCHMARK(BM_DecodeKiroProDownload)->Unit(benchmark::kMillisecond);
 

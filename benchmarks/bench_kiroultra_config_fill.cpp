@@ -7,7 +7,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
+
+#include "WorkDone.h"
 
 #include "config_editor/frmKIROConfig.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Codec.h"
@@ -35,23 +38,38 @@ QByteArray Reply() {
 
 void BM_DecodeHeaderAlone(benchmark::State& state) {
     const QByteArray reply = Reply();
-    for (auto _ : state) benchmark::DoNotOptimize(KU_AssignHeaderData(reply));
+    quint16 serial = 0;
+    for (auto _ : state) {
+        const KUHeaderData header = KU_AssignHeaderData(reply);
+        serial = header.SerialNumber;
+        benchmark::DoNotOptimize(std::as_const(serial));
+    }
+    WorkDone(state, serial == 1234, QStringLiteral("the reply decoded to serial number %1, not 1234").arg(serial));
 }
 
 void BM_FillDialogAndEncodeUpload(benchmark::State& state) {
     const QByteArray reply = Reply();
     const QDateTime now = QDateTime::currentDateTime();
     SetMsgBoxResponder([](const MsgBoxCall&) { return int(Mb::OK); });
+    QString serialShown;
+    bool uploaded = false, encoded = false;
     for (auto _ : state) {
         KUHeaderData edited = KU_AssignHeaderData(reply);
         {
             frmKIROConfig form(KU_ConfigBinding(edited));
+            serialShown = form.txt_Unit_Serial_Num->text();
             form.CB[0]->click();
+            uploaded = form.Result() == frmKIROConfig::UploadResult;
         }
-        benchmark::DoNotOptimize(KU_UploadImage(edited, edited, now));
+        const std::optional<QByteArray> image = KU_UploadImage(edited, edited, now);
+        encoded = image && !image->isEmpty();
+        benchmark::DoNotOptimize(image);
         QCoreApplication::processEvents();
     }
     SetMsgBoxResponder({});
+    WorkDone(state, serialShown == QStringLiteral("1234") && uploaded && encoded,
+             QStringLiteral("the dialog showed serial number \"%1\"%2%3")
+                 .arg(serialShown, uploaded ? "" : ", did not upload", encoded ? "" : ", and nothing was encoded"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <chrono>
 
+#include "WorkDone.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Sessions.h"
 
 using namespace fenlor;
@@ -47,12 +48,14 @@ void BM_ScanAndProcessFullKiroUltraRing(benchmark::State& state) {
     header.TwaAlarm = 100;
     double decodeSeconds = 0;
     double passSeconds = 0;
+    std::size_t found = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         std::vector<KUSession> sessions = KU_ExtractSessionData(kept);
         KU_ProcessSessionData(sessions, header);
         benchmark::DoNotOptimize(sessions.data());
         decodeSeconds += Seconds(start);
+        found = sessions.size();
 
         start = std::chrono::steady_clock::now();
         unsigned sum = 0;
@@ -61,6 +64,7 @@ void BM_ScanAndProcessFullKiroUltraRing(benchmark::State& state) {
         passSeconds += Seconds(start);
     }
     state.counters["ratio_to_one_pass"] = passSeconds > 0 ? decodeSeconds / passSeconds : 0;
+    WorkDone(state, found == 10, QStringLiteral("%1 sessions were found in the ring, not 10").arg(found));
 }
 BENCHMARK(BM_ScanAndProcessFullKiroUltraRing)->Unit(benchmark::kMicrosecond);
 

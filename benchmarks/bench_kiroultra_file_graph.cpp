@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 
+#include "FileBytes.h"
 #include "core/GraphOptions.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Files.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Graph.h"
@@ -39,12 +40,6 @@ std::vector<KUSession> FullSession() {
     return sessions;
 }
 
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
 template <class Work>
 double SecondsOf(const Work& work, int rounds) {
     const Clock::time_point start = Clock::now();
@@ -70,6 +65,7 @@ void BM_KiroUltraOpenFullFile(benchmark::State& state) {
         file.open(QIODevice::WriteOnly);
         file.write(KU_EncodeDataFile(Header(), sessions));
     }
+    if (!WorkDone(state, !ReadBytes(path).isEmpty(), QStringLiteral("the file was not written"))) return;
     const double reading = SecondsOf([&] { benchmark::DoNotOptimize(ReadBytes(path)); }, 200);
     MeasureAgainst(state, reading, "vs_reading_bytes", [&] {
         KUDataFileContent content = KU_DecodeDataFile(ReadBytes(path));
@@ -92,10 +88,13 @@ void BM_KiroUltraDrawFourSeries(benchmark::State& state) {
     // The window read the settings file as it loaded; the four series now.
     GraphOptions.ShowTOX1Peak = GraphOptions.ShowTOX1Average = GraphOptions.ShowTOX1STEL = GraphOptions.ShowTOX1TWA =
         true;
+    window.GraphPointsDrawn = 0;  // the window drew once as it loaded
     MeasureAgainst(state, loading, "vs_loading_arrays", [&] {
         window.DrawGraph();
         benchmark::DoNotOptimize(window.gra_Graph1->toImage());
     });
+    state.counters["points_drawn"] = window.GraphPointsDrawn;
+    WorkDone(state, window.GraphPointsDrawn > 0, QStringLiteral("the graph drew no point"));
     state.SetItemsProcessed(state.iterations() * KUMaxPoints * 4);
 }
 

@@ -1,6 +1,11 @@
 // Romsmith's 1-Wire dock system on the fake network: one monitoring pass
 // over a controller and ten docks against the bare fake transactions that
-// pass makes, and the processor time an idle monitoring thread takes.
+// pass makes, and the processor time an idle monitoring thread takes against
+// the same loop with nothing to watch (a thread waking at its pace to make
+// the pass's bus calls bare), measured in the same run so that a busy
+// machine slows both. Target: a ratio of 3 or less (about 1.7: the pass's
+// own work roughly doubles its bus traffic); the monitor's share of one core
+// (under 1 % here) is shown beside it.
 #include <QApplication>
 #include <QThread>
 #include <benchmark/benchmark.h>
@@ -11,6 +16,7 @@
 #include <vector>
 
 #include "Docks.h"
+#include "WorkDone.h"
 #include "platform/Dialogs.h"
 #include "sim/kirovision/FakeMicroLan.h"
 
@@ -90,6 +96,15 @@ struct SortedSystem {
     TTarnSysConfig system;
 };
 
+// The bus calls of one monitoring pass, to be made again bare.
+Replay RecordPass(SortedSystem& sorted) {
+    Replay replay;
+    sorted.bus->recording = &replay;
+    sorted.system.PumpAll();
+    sorted.bus->recording = nullptr;
+    return replay;
+}
+
 double Seconds(const std::function<void()>& work, int times) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < times; ++i) work();
@@ -102,10 +117,8 @@ void BM_PumpAllTenDocks(benchmark::State& state) {
         state.SkipWithError("the docks were not numbered");
         return;
     }
-    Replay replay;
-    sorted.bus->recording = &replay;
-    sorted.system.PumpAll();
-    sorted.bus->recording = nullptr;
+    const Replay replay = RecordPass(sorted);
+    if (!WorkDone(state, !replay.empty(), QStringLiteral("a pass made no bus call"))) return;
 
     for (auto _ : state) sorted.system.PumpAll();
 
@@ -127,21 +140,62 @@ double ProcessCpuSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-// The monitoring thread with nothing to do but watch: its share of one core.
+// The same loop with nothing to watch: a thread that wakes at the monitoring
+// thread's pace and makes the bus calls of a pass, bare.
+class BarePasses : public QThread {
+public:
+    explicit BarePasses(const Replay& calls) : calls_(calls) {}
+
+private:
+    void run() override {
+        while (!isInterruptionRequested()) {
+            for (const auto& call : calls_) call();
+            msleep(MonitorPassSleepMs);
+        }
+    }
+    const Replay& calls_;
+};
+
+// The processor time the process takes over two seconds between `start`
+// and `stop`, as a share of one core in percent.
+double PercentOfOneCore(const std::function<void()>& start, const std::function<void()>& stop) {
+    const double cpu = ProcessCpuSeconds();
+    const auto begin = std::chrono::steady_clock::now();
+    start();
+    QThread::msleep(2000);
+    stop();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    return (ProcessCpuSeconds() - cpu) / wall * 100.0;
+}
+
 void BM_IdleMonitorCpu(benchmark::State& state) {
     SortedSystem sorted;
-    sorted.system.StartThread();
-    double percent = 0;
+    const Replay replay = RecordPass(sorted);
+    int passes = 0;
+    sorted.system.OnThreadExecute = [&passes](QObject*, quint16) { ++passes; };
+    double bare = 0, monitor = 0;
     for (auto _ : state) {
-        const double cpu = ProcessCpuSeconds();
-        const auto start = std::chrono::steady_clock::now();
-        QThread::msleep(2000);
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        percent = (ProcessCpuSeconds() - cpu) / wall * 100.0;
+        BarePasses barePasses(replay);
+        bare += PercentOfOneCore([&] { barePasses.start(); },
+                                 [&] {
+                                     barePasses.requestInterruption();
+                                     barePasses.wait();
+                                 });
+        monitor += PercentOfOneCore([&] { sorted.system.StartThread(); }, [&] { sorted.system.StopThread(); });
     }
-    sorted.system.StopThread();
-    state.counters["cpu_percent_of_one_core"] = percent;
-    if (percent >= 2.0) state.SkipWithError("the idle monitor takes 2 % of a core or more");
+    QCoreApplication::processEvents();  // the passes' news, queued for the window thread
+    const double n = double(state.iterations());
+    const double ratio = bare > 0 ? monitor / bare : 0;
+    state.counters["cpu_percent_of_one_core"] = monitor / n;
+    state.counters["bare_percent"] = bare / n;
+    state.counters["ratio_to_bare_passes"] = ratio;
+    state.counters["passes"] = passes;
+    // A monitor that stalled would seem cheap: it is to make at least half
+    // the passes its pace allows.
+    const int paced = int(n * 2000 / MonitorPassSleepMs);
+    if (WorkDone(state, passes >= paced / 2,
+                 QStringLiteral("the monitor made %1 passes of some %2").arg(passes).arg(paced)))
+        WorkDone(state, ratio <= 3.0, QStringLiteral("the idle monitor takes %1 times its bare passes").arg(ratio));
 }
 BENCHMARK(BM_IdleMonitorCpu)->Iterations(3)->Unit(benchmark::kMillisecond);
 

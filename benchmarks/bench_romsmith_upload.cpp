@@ -11,6 +11,7 @@
 #include <chrono>
 
 #include "FlashImage.h"
+#include "WorkDone.h"
 #include "FlashUpload.h"
 #include "VexaLink.h"
 #include "platform/Dialogs.h"
@@ -76,10 +77,15 @@ void BM_BuildAllPages(benchmark::State& state) {
     buffer.replace(0, FlashImageSize, sim::MakeSampleImage());
     double pagesSeconds = 0;
     double copySeconds = 0;
+    qsizetype pageBytes = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        for (int offset = 0; offset < FlashImageSize; offset += FlashPageDataSize)
-            benchmark::DoNotOptimize(BuildFlashPage(buffer, offset));
+        pageBytes = 0;
+        for (int offset = 0; offset < FlashImageSize; offset += FlashPageDataSize) {
+            const QByteArray page = BuildFlashPage(buffer, offset);
+            pageBytes += page.size();
+            benchmark::DoNotOptimize(page.constData());
+        }
         pagesSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         start = std::chrono::steady_clock::now();
         QByteArray copy(buffer.constData(), FlashImageSize);
@@ -87,6 +93,9 @@ void BM_BuildAllPages(benchmark::State& state) {
         copySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     state.counters["ratio_to_one_copy"] = copySeconds > 0 ? pagesSeconds / copySeconds : 0;
+    // 486 pages of 126 image bytes and a two-byte sum.
+    WorkDone(state, pageBytes == 486 * 128,
+             QStringLiteral("the pages came to %1 bytes, not 486 of 128").arg(pageBytes));
 }
 BENCHMARK(BM_BuildAllPages)->Unit(benchmark::kMicrosecond);
 

@@ -23,13 +23,12 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <random>
 
+#include "WorkDone.h"
 #include "core/Global.h"
-#include "core/InstrumentTables.h"
 #include "core/Settings.h"
-#include "core/UITexts.h"
-#include "families/Families.h"
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Graphs.h"
 #include "graphs/GraphDecimation.h"
@@ -187,36 +186,54 @@ std::vector<ChartScene> SixTiles(const GraphArrays& a) {
     };
 }
 
+// The scenes with their series taken out: what a painting that drew no
+// point of them would leave.
+std::vector<ChartScene> WithoutSeries(std::vector<ChartScene> scenes) {
+    for (ChartScene& scene : scenes) scene.sets.clear();
+    return scenes;
+}
+
+// Whether `painted` shows the series: it differs from the same scenes
+// painted without them.
+bool SeriesShown(const QImage& painted, const std::vector<ChartScene>& scenes,
+                 const std::function<void(QImage&, const std::vector<ChartScene>&)>& paint) {
+    QImage bare(painted.size(), painted.format());
+    paint(bare, WithoutSeries(scenes));
+    return painted != bare;
+}
+
 void BM_BuildSeries(benchmark::State& state) {
     const Session session = HalvexSession();
+    int built = 0;
     MeasureAgainstPlainPass(state, session, [&] {
         GraphArrays a = HVX3_VL_BuildGraphArrays(Halvex3Model, session.header, session.records, 1);
         benchmark::DoNotOptimize(a.GraphTOX3Avg.data());
+        built = a.PointCount;
     });
     state.SetItemsProcessed(state.iterations() * Points);
+    WorkDone(state, built == Points, QStringLiteral("the series hold %1 points, not %2").arg(built).arg(Points));
 }
 
 // The six tiles of a full-screen window, three a row, set up from the series
 // and painted.
+void PaintSixTiles(QImage& screen, const std::vector<ChartScene>& tiles) {
+    QPainter painter(&screen);
+    for (int k = 0; k < 6; ++k)
+        PaintChart(painter, QRectF(k % 3 * 640, k / 3 * 540, 640, 540), tiles[std::size_t(k)], false);
+}
+
 void BM_PaintSixTiles(benchmark::State& state) {
     const Session session = HalvexSession();
     const GraphArrays arrays = HVX3_VL_BuildGraphArrays(Halvex3Model, session.header, session.records, 1);
     QImage screen(1920, 1080, QImage::Format_RGB32);
-    MeasureAgainstPlainPass(state, session, [&] {
-        const std::vector<ChartScene> tiles = SixTiles(arrays);
-        QPainter painter(&screen);
-        for (int k = 0; k < 6; ++k)
-            PaintChart(painter, QRectF(k % 3 * 640, k / 3 * 540, 640, 540), tiles[std::size_t(k)], false);
-    });
+    MeasureAgainstPlainPass(state, session, [&] { PaintSixTiles(screen, SixTiles(arrays)); });
     state.SetItemsProcessed(state.iterations() * Points * 6);
+    WorkDone(state, SeriesShown(screen, SixTiles(arrays), PaintSixTiles), QStringLiteral("no series was painted"));
 }
 
 // The session in the family's store and graphed, as the summary's Graphs
 // button leaves it, with the settings of a fresh installation.
 void GraphSessionShown(const Session& session, const QTemporaryDir& settings) {
-    Language = QStringLiteral("English");
-    LoadUITexts();
-    InitInstrumentTables();
     IniPath = settings.filePath(QStringLiteral("Fenlor.ini"));
     HVX3VLSessions[1] = session.header;
     SessionCount = 1;
@@ -248,6 +265,7 @@ void BM_OpenGraphWindow(benchmark::State& state) {
     });
     state.counters["slowest_s"] = slowest;
     state.counters["points_drawn"] = pointsDrawn;
+    WorkDone(state, pointsDrawn > 0, QStringLiteral("the graph window drew no point"));
 }
 
 constexpr int LongSession = 25600;
@@ -287,15 +305,17 @@ void BM_PaintNoisyTile(benchmark::State& state) {
     const bool monochrome = state.range(0) != 0;
     const ChartScene smooth = LongSessionTile(false, monochrome), noisy = LongSessionTile(true, monochrome);
     QImage tile(640, 540, QImage::Format_RGB32);
-    const auto paint = [&tile](const ChartScene& scene) {
-        QPainter painter(&tile);
-        PaintChart(painter, QRectF(tile.rect()), scene, scene.monochrome);
+    const auto paintOn = [](QImage& image, const std::vector<ChartScene>& scenes) {
+        QPainter painter(&image);
+        PaintChart(painter, QRectF(image.rect()), scenes.front(), scenes.front().monochrome);
     };
+    const auto paint = [&](const ChartScene& scene) { paintOn(tile, {scene}); };
     constexpr int Rounds = 10;
     const Clock::time_point start = Clock::now();
     for (int i = 0; i < Rounds; ++i) paint(smooth);
     const double smoothEach = std::chrono::duration<double>(Clock::now() - start).count() / Rounds;
     MeasureAgainst(state, "smooth", smoothEach, [&] { paint(noisy); });
+    WorkDone(state, SeriesShown(tile, {noisy}, paintOn), QStringLiteral("no series was painted"));
     state.counters["smooth_ms"] = smoothEach * 1e3;
     state.SetItemsProcessed(state.iterations() * LongSession * 5);
 }

@@ -9,10 +9,9 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include "ReportRows.h"
 #include "core/Global.h"
-#include "core/InstrumentTables.h"
 #include "core/Settings.h"
-#include "core/UITexts.h"
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Report.h"
 #include "link/Instrument_IO_Codec.h"
@@ -28,9 +27,6 @@ constexpr int Sessions = 100;
 
 // A download of 100 sessions of every Halvex 3 channel, with alarms in each.
 void StoreDownload() {
-    Language = "English";
-    LoadUITexts();
-    InitInstrumentTables();
     VLHVX3RefDate = QDate(1998, 9, 17);
     for (int n = 1; n <= Sessions; ++n) {
         HVX3VLSessionHeader& h = HVX3VLSessions[std::size_t(n)];
@@ -78,6 +74,17 @@ void BM_FillReportDatabaseAllSessions(benchmark::State& state) {
     StoreDownload();
     Folders folders;
     for (auto _ : state) FillAll();
+    ReportRowsWritten(state, ReportDatabase::PathOf("VexaLiteSum"), "SumTable", 1);
+}
+
+// Whether every session's PDF file holds a page.
+bool EverySessionPrinted(benchmark::State& state, const QTemporaryDir& dir) {
+    for (int n = 1; n <= Sessions; ++n) {
+        QFile pdf(dir.filePath(QStringLiteral("session%1.pdf").arg(n)));
+        const bool paged = pdf.open(QIODevice::ReadOnly) && pdf.readAll().contains("/Type /Page\n");
+        if (!WorkDone(state, paged, QStringLiteral("%1 holds no page").arg(pdf.fileName()))) return false;
+    }
+    return true;
 }
 
 void BM_PrintAllSessionsToPdf(benchmark::State& state) {
@@ -97,6 +104,7 @@ void BM_PrintAllSessionsToPdf(benchmark::State& state) {
         }
         printSeconds += timer.nsecsElapsed() / 1e9;
     }
+    if (!EverySessionPrinted(state, folders.dir)) return;
     QElapsedTimer fill;
     fill.start();
     FillAll();

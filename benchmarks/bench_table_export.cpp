@@ -15,6 +15,8 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include "FileBytes.h"
+
 #include "core/Global.h"
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_TableExport.h"
@@ -75,6 +77,11 @@ void BM_ExportHalvexTable(benchmark::State& state) {
         if (!WriteFileSafely(path, ToAnsi(TableExportText(layout, "12345", ",", true)))) std::abort();
         exportNanoseconds += clock.nsecsElapsed();
     }
+    const QByteArray written = ReadBytes(path);
+    WorkDone(state, written == bytes && bytes.count('\n') > Points,
+             QStringLiteral("the export wrote %1 bytes, not the %2 of the table")
+                 .arg(written.size())
+                 .arg(bytes.size()));
     state.SetItemsProcessed(state.iterations() * Points);
     state.counters["file_bytes"] = double(bytes.size());
     state.counters["plain_save_ms"] = plain;

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
+#include "TablePage.h"
+
 #include "core/Global.h"
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Files.h"
@@ -109,6 +111,7 @@ void BM_BuildTableModel(benchmark::State& state) {
         buildNanoseconds += clock.nsecsElapsed();
         benchmark::DoNotOptimize(TableColumnCells[35].data());
     }
+    TableModelBuilt(state, Points);
     state.SetItemsProcessed(state.iterations() * Points);
     const double build = buildNanoseconds / 1e6 / double(state.iterations());
     state.counters["file_read_ms"] = fileRead;
@@ -126,11 +129,13 @@ void BM_FillTablePage(benchmark::State& state) {
         VL_SetupDataTableGrid();
     window.grd_Sessions->SetRows(TablePageSize + 1);
     window.show();
-    int first = 0;
+    int first = 0, filled = 0;
     for (auto _ : state) {
         HVX3_VL_FillDataTablePage(model, first, TablePageSize);
+        filled = first;
         first = (first + TablePageSize) % (Points - TablePageSize);
     }
+    TablePageFilled(state, *window.grd_Sessions, filled, TablePageSize);
     state.SetItemsProcessed(state.iterations() * TablePageSize);
     UnloadForm<frmVexaLiteDtable>();
 }

@@ -2,14 +2,19 @@
 // database with the rows of a 10 000-point session, in one transaction.
 //
 // Reported as a ratio to building the same session's table model in the same
-// run ("ratio_to_table_model"), so machines of any speed compare. About 9 on
-// the development machine (some 170 ms for the 10 000 rows): the rows are
-// bound field by field, 41 a row, where the model only formats numbers.
+// run ("ratio_to_table_model"), so machines of any speed compare. About 10
+// (some 200 ms for the 10 000 rows on a busy shared machine): each row's 41
+// texts are built, bound and stored one by one, where the model only formats
+// numbers. Most of the work is SQLite's own; binding by position (Qt makes
+// up a name for each value) and a UTF-8 file (every text converted) once
+// took more than as much again.
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+
+#include "ReportRows.h"
 
 #include "core/Global.h"
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
@@ -75,6 +80,7 @@ void BM_FillIntervalTable(benchmark::State& state) {
         database.Close();
         nanoseconds += clock.nsecsElapsed();
     }
+    ReportRowsWritten(state, path, HVX3_VL_IntervalTable().Name, Points);
     state.SetItemsProcessed(state.iterations() * Points);
     state.counters["table_model_ms"] = model;
     state.counters["ratio_to_table_model"] = nanoseconds / 1e6 / double(state.iterations()) / model;

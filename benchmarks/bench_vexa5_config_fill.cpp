@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "ConfigDialogFilled.h"
+
 #include <QApplication>
 #include <QListWidget>
 
@@ -39,7 +41,8 @@ QByteArray SensorImage(const char* name) {
     QByteArray sensor(V5SensorSize, '\0');
     sensor.replace(0, 5, QByteArray(name).leftJustified(5, '\0'));
     sensor.replace(5, 6, "A12345");
-    sensor[45] = char(200);
+    sensor[43] = char(195);  // low alarm 19.5
+    sensor[45] = char(200);  // ceiling 20.0
     for (int n = 0; n < 16; ++n) sensor[144 + 4 * n] = char(0x8A), sensor[145 + 4 * n] = 0x4A;
     return sensor;
 }
@@ -67,15 +70,22 @@ void SelectVexa5() {
 }
 
 void BM_DecodeImagesAlone(benchmark::State& state) {
+    qint32 serial = 0, lastLowAlarm = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(V5_DecodeUnitData(UnitImage(), false));
-        for (const QByteArray& sensor : Sensors()) benchmark::DoNotOptimize(V5_DecodeSensorData(sensor, false));
+        serial = V5_DecodeUnitData(UnitImage(), false).SerialNumber;
+        for (const QByteArray& sensor : Sensors()) lastLowAlarm = V5_DecodeSensorData(sensor, false).LowAlarm;
+        benchmark::DoNotOptimize(std::as_const(serial));
+        benchmark::DoNotOptimize(std::as_const(lastLowAlarm));
     }
+    WorkDone(state, serial == 12345 && lastLowAlarm == 195,
+             QStringLiteral("the images decoded to serial number %1, low alarm %2").arg(serial).arg(lastLowAlarm));
 }
 
 void BM_FillReadBackAndEncode(benchmark::State& state) {
     SelectVexa5();
-    SetModalResponder([](QDialog& dialog) {
+    ConfigDialogSeen seen;
+    SetModalResponder([&seen](QDialog& dialog) {
+        if (const auto* form = dynamic_cast<frmVexaConfig*>(&dialog)) seen = SeenIn(*form);
         ConfigFormResult = ConfigResult::Upload;
         dialog.close();
         return 0;
@@ -87,6 +97,7 @@ void BM_FillReadBackAndEncode(benchmark::State& state) {
         for (const int slot : V5_InstalledSlots()) benchmark::DoNotOptimize(V5_SensorFrame(slot));
         QCoreApplication::processEvents();
     }
+    ConfigDialogFilled(state, seen, QStringLiteral("Vexa 5"), V5O2Sensor.LowAlarm);
     SetModalResponder({});
     UnloadForm<frmVexaConfig>();
 }

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "FileBytes.h"
+#include "TablePage.h"
+
 #include "families/vexa5/Vexa5_Files.h"
 #include "families/vexa5/Vexa5_Table.h"
 
@@ -58,15 +61,9 @@ struct DataFile {
     }
 };
 
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
 void BM_Vexa5ReadFileBytes(benchmark::State& state) {
     const DataFile file;
-    for (auto _ : state) benchmark::DoNotOptimize(ReadBytes(file.path));
+    MeasureReadingBytes(state, file.path);
 }
 
 void BM_Vexa5OpenFileAndBuildLargestTable(benchmark::State& state) {
@@ -80,6 +77,7 @@ void BM_Vexa5OpenFileAndBuildLargestTable(benchmark::State& state) {
         V5_BuildTableModel(content.set.Sessions[1], content.set.Records);
         benchmark::ClobberMemory();
     }
+    TableModelBuilt(state, 336);
     state.SetItemsProcessed(state.iterations() * V5RecordSlots);
 }
 

@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "BinaryPass.h"
+#include "WorkDone.h"
 #include "families/vexa5/Vexa5_Sessions.h"
 
 using namespace fenlor;
@@ -43,14 +44,22 @@ void BM_DecodeFullVexa5Datalogger(benchmark::State& state) {
     const Datalogger d = MakeDatalogger();
     double decodeSeconds = 0;
     double passSeconds = 0;
+    int sessions = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const V5ConvertResult result = V5_ConvertOldSessions(V5_DecodeHeaderSlots(d.headers), V5_DecodeRecordSlots(d.ring));
-        benchmark::DoNotOptimize(result.Set->Records.data());
         decodeSeconds += SecondsSince(start);
+        if (!result.Set) {
+            state.SkipWithError("no session was built");
+            break;
+        }
+        benchmark::DoNotOptimize(result.Set->Records.data());
+        sessions = result.Set->SessionCount();
         passSeconds += OnePassSeconds({&d.headers, &d.ring});
     }
     state.counters["ratio_to_one_pass"] = passSeconds > 0 ? decodeSeconds / passSeconds : 0;
+    WorkDone(state, sessions == V5HeaderSlots,
+             QStringLiteral("%1 sessions were built, not %2").arg(sessions).arg(V5HeaderSlots));
 }
 BENCHMARK(BM_DecodeFullVexa5Datalogger)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "FileBytes.h"
+
 #include "families/vexalite_halvex/VexaLite_HVX3_Files.h"
 
 using namespace fenlor;
@@ -50,25 +52,26 @@ struct DataFile {
     }
 };
 
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
 void BM_ReadFileBytes(benchmark::State& state) {
     const DataFile file(int(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(ReadBytes(file.path));
+    MeasureReadingBytes(state, file.path);
 }
 
 void BM_OpenDataFile(benchmark::State& state) {
     const int model = int(state.range(0));
     const DataFile file(model);
+    std::size_t records = 0;
     for (auto _ : state) {
         const HVX3VLDataFileContent content = HVX3_VL_DecodeDataFile(model, ReadBytes(file.path));
-        if (content.outcome != HVX3VLDataFileContent::Read) state.SkipWithError("the file did not read back");
-        benchmark::DoNotOptimize(content.data.Records.size());
+        if (content.outcome != HVX3VLDataFileContent::Read) {
+            state.SkipWithError("the file did not read back");
+            break;
+        }
+        records = content.data.Records.size();
+        benchmark::DoNotOptimize(std::as_const(records));
     }
+    WorkDone(state, records == std::size_t(HVX3VLMaxRecords),
+             QStringLiteral("%1 records were read, not %2").arg(records).arg(HVX3VLMaxRecords));
     state.SetItemsProcessed(state.iterations() * HVX3VLMaxRecords);
 }
 

@@ -92,8 +92,10 @@ void BM_DecodeFullDatalogger(benchmark::State& state) {
             state.SkipWithError("store refused");
             return;
         }
-        benchmark::DoNotOptimize(TotalRecordCount);
+        benchmark::DoNotOptimize(std::as_const(TotalRecordCount));
     }
+    WorkDone(state, TotalRecordCount == HVX3VLMaxRecords,
+             QStringLiteral("%1 records were stored, not %2").arg(TotalRecordCount).arg(HVX3VLMaxRecords));
     state.SetItemsProcessed(state.iterations() * HVX3VLMaxRecords);
     // Seconds per record (shown in the unit the report picks).
     state.counters["time_per_record"] =

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "FileBytes.h"
+#include "TablePage.h"
+
 #include "families/vexaultra_kiroultra/VexaUltra.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Files.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Sessions.h"
@@ -57,15 +60,9 @@ struct DataFile {
     }
 };
 
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
 void BM_VexaUltraReadFileBytes(benchmark::State& state) {
     const DataFile file;
-    for (auto _ : state) benchmark::DoNotOptimize(ReadBytes(file.path));
+    MeasureReadingBytes(state, file.path);
 }
 
 void BM_VexaUltraOpenFileAndFillLargestTablePage(benchmark::State& state) {
@@ -73,11 +70,17 @@ void BM_VexaUltraOpenFileAndFillLargestTablePage(benchmark::State& state) {
     frmVexaLiteDtable& window = LoadedForm<frmVexaLiteDtable>();
     for (auto _ : state) {
         const VUDataFileContent content = VU_DecodeDataFile(ReadBytes(file.path));
-        if (content.outcome != VUDataFileContent::Read) state.SkipWithError("the file did not read back");
+        if (content.outcome != VUDataFileContent::Read) {
+            state.SkipWithError("the file did not read back");
+            break;
+        }
         const std::vector<int> list = VU_BuildSessionList(content.Headers, content.Records);
         const VUSessionHeader& largest = content.Headers[0];
         const auto walk = VU_SessionRingWalk(largest, content.Records, VURecordSlots);
-        if (list.empty() || !walk) state.SkipWithError("the session was not found");
+        if (list.empty() || !walk) {
+            state.SkipWithError("the session was not found");
+            break;
+        }
         VUCurrentSession = largest;
         VU_BuildTableModel(largest, content.Records, *walk);
         VU_BuildDataTableHeader();
@@ -85,6 +88,7 @@ void BM_VexaUltraOpenFileAndFillLargestTablePage(benchmark::State& state) {
         VU_FillDataTablePage(0, TablePageSize);
         benchmark::ClobberMemory();
     }
+    TablePageFilled(state, *window.grd_Sessions, 0, TablePageSize);
     UnloadForm<frmVexaLiteDtable>();
     state.SetItemsProcessed(state.iterations() * VURecordSlots);
 }

@@ -10,6 +10,7 @@
 #include <chrono>
 
 #include "BinaryPass.h"
+#include "WorkDone.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Sessions.h"
 
 using namespace fenlor;
@@ -46,18 +47,21 @@ void BM_DecodeFullVexaUltraDatalogger(benchmark::State& state) {
     const Datalogger d = MakeDatalogger();
     double decodeSeconds = 0;
     double passSeconds = 0;
+    int points = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const auto headers = VU_DecodeHeaderSlots(d.headers);
         const auto records = VU_DecodeRecordSlots(d.ring);
         const std::vector<int> list = VU_BuildSessionList(headers, records);
-        int points = 0;
+        points = 0;
         for (int slot : list) points += VU_CountSessionPoints(headers[slot], records).Count;
-        benchmark::DoNotOptimize(points);
+        benchmark::DoNotOptimize(std::as_const(points));
         decodeSeconds += SecondsSince(start);
         passSeconds += OnePassSeconds({&d.headers, &d.ring});
     }
     state.counters["ratio_to_one_pass"] = passSeconds > 0 ? decodeSeconds / passSeconds : 0;
+    WorkDone(state, points == VURecordSlots,
+             QStringLiteral("%1 points were found, not %2").arg(points).arg(VURecordSlots));
 }
 BENCHMARK(BM_DecodeFullVexaUltraDatalogger)->Unit(benchmark::kMillisecond);
 

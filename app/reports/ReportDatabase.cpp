@@ -63,7 +63,9 @@ void ReportDatabase::CreateTables(const std::vector<ReportTable>& tables) {
     QSqlDriver* driver = db.driver();
     // A scratch file made anew for each print: nothing is gained by waiting
     // for the disk on every commit, nor by a journal on disk (one in memory
-    // still takes a failed batch back).
+    // still takes a failed batch back), nor by turning every text to UTF-8
+    // on its way in and back on its way out (the file keeps Qt's UTF-16).
+    Execute(QStringLiteral("PRAGMA encoding = 'UTF-16'"));
     Execute(QStringLiteral("PRAGMA synchronous = OFF"));
     Execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
     Execute(QStringLiteral("BEGIN"));
@@ -105,6 +107,9 @@ void ReportDatabase::AddRows(const QString& table, const std::vector<ReportRow>&
     QSqlQuery query(db);
     const QString target = driver->escapeIdentifier(table, QSqlDriver::TableName);
     QStringList preparedFor;
+    // Values are bound by placeholder name: bound by position, Qt makes up
+    // a name for each value it binds, which took most of a large table's time.
+    QStringList marks;
     bool prepared = false;
     for (const ReportRow& row : rows) {
         QStringList fields;
@@ -112,10 +117,11 @@ void ReportDatabase::AddRows(const QString& table, const std::vector<ReportRow>&
         for (const auto& field : row) fields << field.first;
         // Rows of one table usually name the same fields: prepare once.
         if (!prepared || fields != preparedFor) {
-            QStringList names, marks;
+            QStringList names;
+            marks.clear();
             for (const QString& name : fields) {
                 names << driver->escapeIdentifier(name, QSqlDriver::FieldName);
-                marks << QStringLiteral("?");
+                marks << QStringLiteral(":v%1").arg(marks.size());
             }
             const QString statement =
                 names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target)
@@ -129,7 +135,7 @@ void ReportDatabase::AddRows(const QString& table, const std::vector<ReportRow>&
             preparedFor = fields;
             prepared = true;
         }
-        for (const auto& field : row) query.addBindValue(field.second);
+        for (std::size_t i = 0; i < row.size(); ++i) query.bindValue(marks[qsizetype(i)], row[i].second);
         if (!query.exec()) {
             const QString why = query.lastError().text();
             Execute(QStringLiteral("ROLLBACK"));

@@ -8,6 +8,7 @@
 // screen.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPushButton>
 #include <ostream>
 #include <functional>
@@ -91,6 +92,7 @@ struct FailCase {
     Fault fault;
     const char* status;          // the line the operation ends on
     const char* boxTitle;        // the box that tells the failure
+    const char* windows = "";    // the windows it showed on the way, in order
 };
 
 void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
@@ -133,6 +135,7 @@ protected:
         Prepare(c.instrument, c.listed);
         window->show();
         QCoreApplication::processEvents();  // the window's activation runs before the operation
+        windowsBefore = WindowsShown();
         kept = std::make_unique<WindowKept>(*window);
         instrument->line().setHandler(c.letters, [fault = c.fault](const QByteArray&) {
             return fault == Fault::Nak ? QByteArray("NAK") : QByteArray();
@@ -164,7 +167,17 @@ protected:
         return faults;
     }
 
+    // The windows on the screen, by name in order.
+    static QStringList WindowsShown() {
+        QStringList shown;
+        for (const QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible()) shown << widget->objectName();
+        shown.sort();
+        return shown;
+    }
+
     std::unique_ptr<WindowKept> kept;
+    QStringList windowsBefore;  // on the screen as the operation began
 };
 
 const FailCase Cases[] = {
@@ -216,13 +229,13 @@ const FailCase Cases[] = {
     // Uploads whose first block write is refused: the status line and the
     // box carry the whole block command, the longest texts these windows get.
     {"Vexa Lite upload, unit block refused", VexaLiteModel, VexaLiteConfigSim, Operation::Configure, "WAE", Fault::Nak,
-     " Unable to Send New Vexa Lite Configuration", "Configuration Upload Error"},
+     " Unable to Send New Vexa Lite Configuration", "Configuration Upload Error", "frmVexaConfig"},
     {"Halvex 3 upload, unit block refused", Halvex3Model, Halvex3ConfigSim, Operation::Configure, "WAE", Fault::Nak,
-     " Unable to Send New Halvex 3 Configuration", "Configuration Upload Error"},
+     " Unable to Send New Halvex 3 Configuration", "Configuration Upload Error", "frmVexaConfig"},
     {"Dorrun upload, unit block refused", DorrunModel, DorrunSim, Operation::Configure, "WAE", Fault::Nak,
-     " Unable to Send New Dorrun Configuration", "Dorrun Configuration Upload Error"},
+     " Unable to Send New Dorrun Configuration", "Dorrun Configuration Upload Error", "frmVexaConfig"},
     {"KiroPro upload, unit block refused", KiroProModel, KiroProSim, Operation::Configure, "WAE", Fault::Nak,
-     " Unable to Send New KiroPro Configuration", "KiroPro Configuration Upload Error"},
+     " Unable to Send New KiroPro Configuration", "KiroPro Configuration Upload Error", "frmVexaConfig"},
 };
 
 }  // namespace
@@ -233,10 +246,10 @@ TEST_P(FailedOperationTest, EndsRedWithItsBox) {
     EXPECT_EQ(Status(), QString::fromLatin1(c.status));
     EXPECT_EQ(StatusColour(), QColor(255, 0, 0));
     EXPECT_TRUE(BoxTitled(QString::fromLatin1(c.boxTitle))) << Prompts().join("\n").toStdString();
-    // Nothing went on to a dialog or a session window.
-    if (c.operation != Operation::Configure || QByteArray(c.letters) != "WAE") {
-        EXPECT_TRUE(modalWindows.isEmpty()) << modalWindows.join(", ").toStdString();
-    }
+    // Nothing went on to a dialog or a session window but the configuration
+    // dialog an upload starts from, and nothing is left open but the window.
+    EXPECT_EQ(modalWindows.join(", "), QString::fromLatin1(c.windows));
+    EXPECT_EQ(WindowsShown(), windowsBefore);
     // After the box was answered, and after the next status line.
     QCoreApplication::processEvents();  // the layout follows the last captions set
     kept->Look(QStringLiteral("the failure"));
