@@ -263,45 +263,99 @@ protected:
         FirmwareVersion = 0;
     }
 
+    // Opens the model's dialog from the records read; `look` sees it shown,
+    // before it is cancelled. Returns how many dialogs were shown.
+    static int Open(const ModelCase& c, const std::function<void(frmVexaConfig&)>& look) {
+        int shownDialogs = 0;
+        ModalResponderScope responder([&](QDialog& dialog) {
+            auto* form = dynamic_cast<frmVexaConfig*>(&dialog);
+            if (!form) return 0;
+            ++shownDialogs;
+            look(*form);
+            form->CB[2]->click();
+            return 0;
+        });
+        c.open();
+        return shownDialogs;
+    }
+
+    // The printed report prints each row as the dialog shows its control,
+    // and nothing where it hides it.
+    void ExpectPrintedAsShown(const frmVexaConfig& form, int model) {
+        const PrintedReport report =
+            PrintTablesForLayout(ReportsDir + "VexaConfig.rpt",
+                                 ConfigurationReportTables(form, model, GetInstrumentName(model)),
+                                 folders.file("VexaConfig.pdf"));
+        const QStringList faults = report.Faults();
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        for (const PrintedRow& row : PrintedRows) {
+            const QWidget* control = form.findChild<QWidget*>(row.control);
+            const QString printed = PrintedBeside(report, row.label);
+            if (ShownToUser(form, control))
+                EXPECT_EQ(printed, row.printed(control)) << row.label;
+            else
+                EXPECT_TRUE(printed.isNull()) << row.label << " prints \"" << printed.toStdString() << "\"";
+        }
+    }
+
     TempAppDir app;
     ReportFolderScope folders{{"VexaConfig.rpt"}};
     MsgBoxRecorder boxes;
 };
+
+void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.name; }
+
+// The cases of the models that show `control`.
+std::vector<ModelCase> CasesShowing(const char* control) {
+    std::vector<ModelCase> showing;
+    for (const ModelCase& c : Cases)
+        if (c.shown.count(control)) showing.push_back(c);
+    return showing;
+}
 
 }  // namespace
 
 TEST_P(ShownSettingsTest, EachModelShowsItsOwnSettingsAndPrintsWhatItShows) {
     const ModelCase& c = GetParam();
     c.read();
-    int shownDialogs = 0;
-    ModalResponderScope responder([&](QDialog& dialog) {
-        auto* form = dynamic_cast<frmVexaConfig*>(&dialog);
-        if (!form) return 0;
-        ++shownDialogs;
-        ExpectShown(ShownSettings(*form, form->sst_Config_Tabs, ModelControls), c.shown);
-
-        const PrintedReport report =
-            PrintTablesForLayout(ReportsDir + "VexaConfig.rpt",
-                                 ConfigurationReportTables(*form, c.model, GetInstrumentName(c.model)),
-                                 folders.file("VexaConfig.pdf"));
-        const QStringList faults = report.Faults();
-        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
-        for (const PrintedRow& row : PrintedRows) {
-            const QWidget* control = form->findChild<QWidget*>(row.control);
-            const QString printed = PrintedBeside(report, row.label);
-            if (ShownToUser(*form, control))
-                EXPECT_EQ(printed, row.printed(control)) << row.label;
-            else
-                EXPECT_TRUE(printed.isNull()) << row.label << " prints \"" << printed.toStdString() << "\"";
-        }
-        form->CB[2]->click();
-        return 0;
-    });
-    c.open();
-    EXPECT_EQ(shownDialogs, 1);
+    EXPECT_EQ(Open(c, [&](frmVexaConfig& form) {
+                  ExpectShown(ShownSettings(form, form.sst_Config_Tabs, ModelControls), c.shown);
+                  ExpectPrintedAsShown(form, c.model);
+              }),
+              1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ShownSettingsTest, ::testing::ValuesIn(Cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The calibration reminder ----------------------------------------------------------------
+
+namespace {
+
+using CalReminderTest = ShownSettingsTest;
+
+QColor TextColourOf(const QLineEdit* box) { return box->palette().color(QPalette::Text); }
+
+}  // namespace
+
+// The reminder opens in black, as the instrument holds it, and turns red once
+// the user changes it.
+TEST_P(CalReminderTest, OpensInBlackAndTurnsRedWhenTheUserChangesIt) {
+    const ModelCase& c = GetParam();
+    c.read();
+    EXPECT_EQ(Open(c, [](frmVexaConfig& form) {
+                  QLineEdit* box = form.txt_Cal_Remind_Interval;
+                  const QString opened = box->text();
+                  EXPECT_EQ(TextColourOf(box), QColor(Qt::black)) << opened.toStdString();
+                  Press(form.spn_Cal_Remind_Interval, false);
+                  EXPECT_NE(box->text(), opened);
+                  EXPECT_TRUE(box->text().endsWith(UIText(104))) << box->text().toStdString();
+                  EXPECT_EQ(TextColourOf(box), QColor(Qt::red)) << box->text().toStdString();
+              }),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, CalReminderTest, ::testing::ValuesIn(CasesShowing("txt_Cal_Remind_Interval")),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The Kiro Ultra's own dialog: the TOX model and the O2 model each show the
