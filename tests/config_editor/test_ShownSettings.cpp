@@ -14,6 +14,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <map>
+#include <set>
 
 #include "config_editor/ConfigReport.h"
 #include "config_editor/ModelConfigReads.h"
@@ -204,6 +205,17 @@ const ModelCase Cases[] = {
            {"chkSimpleClamp", "on"}, {"cboAlarmTone", "Trill"}, {"txtPinNum", "4321"},
            {"chkStelTwaSilenceST", "on"}, {"txt_Cal_Remind_Interval", "60 day(s)"},
            {"chk_Cal_Due_Lockout_Enabled", "on"}, {"cbo_BumpTestReminder", "45"}})},
+    // A hydrogen sulphide sensor on a KiroPro of the new generation shows
+    // its decimal point switch, its levels in tenths.
+    {"KiroProH2S", KiroProModel, [] { ReadKiro(KiroProModel, 2, 9.05f, true); }, KiroDialog(KiroProModel),
+     With(With(KiroToxic, KiroFeatures),
+          {{"chkDisableWarningAlms", "on"}, {"chk_Enable_STEL_Alarms", "on"}, {"chk_Enable_TWA_Alarms", "on"},
+           {"Sspn_TOX1_Warning_Alarm", "3.0 ppm"}, {"Sspn_TOX1_Stel_Alarm", "40.0 ppm"},
+           {"Sspn_TOX1_Twa_Alarm", "25.0 ppm"}, {"cbo_STELPeriod", "15"}, {"chk_NoTurnOff", "on"},
+           {"chk_VibPowerSaveMode", "on"}, {"chk_Disable3ButtonCal", "on"}, {"chkSimpleClamp", "on"},
+           {"cboAlarmTone", "Trill"}, {"txtPinNum", "4321"}, {"chkStelTwaSilenceST", "on"},
+           {"chk_TOX1_Dec_Pt_Enabled", "on"}, {"txt_Cal_Remind_Interval", "60 day(s)"},
+           {"chk_Cal_Due_Lockout_Enabled", "on"}, {"cbo_BumpTestReminder", "45"}})},
     // An oxygen sensor has no STEL period, and this firmware none of the
     // newer options.
     {"KiroProO2", KiroProModel, [] { ReadKiro(KiroProModel, 0, 7.40f, false); }, KiroDialog(KiroProModel),
@@ -356,6 +368,148 @@ TEST_P(CalReminderTest, OpensInBlackAndTurnsRedWhenTheUserChangesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, CalReminderTest, ::testing::ValuesIn(CasesShowing("txt_Cal_Remind_Interval")),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Which bit each setting reads ------------------------------------------------------------
+
+namespace {
+
+// An option bit of the unit's records: the byte among the family's option
+// fields and its bit. A setting shown on while its bit is clear reads it the
+// other way round.
+struct OptionBit {
+    int byte;
+    int bit;
+    bool onWhenClear = false;
+};
+
+// A switch (or a spinner a switch shows) and the one bit the instrument keeps
+// it in. A spinner named with its switch follows the bit wherever the model
+// shows that switch.
+struct BitSetting {
+    const char* control;
+    OptionBit bit;
+    const char* switchOf = nullptr;
+};
+
+// The option fields of a family, in order, and the settings they hold.
+struct OptionFields {
+    int count;
+    std::function<void(const std::vector<quint8>&)> write;
+    std::vector<BitSetting> settings;
+};
+
+// The Kiro: option bytes 0 and 1, then the configuration flags.
+const OptionFields KiroFields{
+    3,
+    [](const std::vector<quint8>& bytes) {
+        KPUnit.OptionBytes = {bytes[0], bytes[1]};
+        KPUnit.ConfigFlags = bytes[2];
+    },
+    {{"chk_3YearLTD", {0, 0}},
+     {"opt_CH4_Enabled", {0, 0}},
+     {"opt_LEL_Enabled", {0, 0, true}},
+     {"chkStelTwaSilenceST", {0, 2}},
+     {"chk_VibPowerSaveMode", {0, 5}},
+     {"chk_TOX1_Dec_Pt_Enabled", {0, 7}},
+     {"chkSimpleClamp", {1, 1}},
+     {"chk_Alarm_Latch_Enabled", {1, 3}},
+     {"chk_Enable_TWA_Alarms", {1, 4}},
+     {"Sspn_TOX1_Twa_Alarm", {1, 4}, "chk_Enable_TWA_Alarms"},
+     {"chk_Enable_PEAK_Readings", {1, 5}},
+     {"chk_Enable_STEL_Alarms", {1, 7}},
+     {"Sspn_TOX1_Stel_Alarm", {1, 7}, "chk_Enable_STEL_Alarms"},
+     {"chk_NoTurnOff", {2, 1}},
+     {"chk_Vibrator_Installed", {2, 2}},
+     {"chkDisableWarningAlms", {2, 5}},
+     {"chk_Cal_Due_Lockout_Enabled", {2, 6}},
+     {"chk_Disable3ButtonCal", {2, 7}}}};
+
+// The Dorrun and Sableon: the four option bytes, then the settings byte.
+const OptionFields DorrunSableonFields{
+    5,
+    [](const std::vector<quint8>& bytes) {
+        DRSBUnit.OptionFlags = {bytes[0], bytes[1], bytes[2], bytes[3]};
+        DRSBUnit.Settings = bytes[4];
+    },
+    {{"chk_Enable_STEL_Alarms", {1, 0}},
+     {"Sspn_TOX1_Stel_Alarm", {1, 0}, "chk_Enable_STEL_Alarms"},
+     {"Sspn_TOX2_Stel_Alarm", {1, 0}, "chk_Enable_STEL_Alarms"},
+     {"chk_Enable_PEAK_Readings", {1, 1}},
+     {"chk_Cal_Due_Lockout_Enabled", {1, 3, true}},
+     {"chk_Enable_TWA_Alarms", {2, 7}},
+     {"Sspn_TOX1_Twa_Alarm", {2, 7}, "chk_Enable_TWA_Alarms"},
+     {"Sspn_TOX2_Twa_Alarm", {2, 7}, "chk_Enable_TWA_Alarms"},
+     {"chk_Vibrator_Installed", {4, 2}},
+     {"chkDisableWarningAlms", {4, 4}}}};
+
+const OptionFields& FieldsOf(int model) {
+    return model == DorrunModel || model == SableonModel ? DorrunSableonFields : KiroFields;
+}
+
+// The option bits are numbered through the fields (bit b of field f is
+// 8 f + b) and each is set in the fills that its number plus one names in
+// binary: fill j sets the bits whose number plus one has bit j. No two bits
+// are set in the same fills, and each is set in one fill and clear in
+// another, so a setting that reads any other bit than its own shows
+// otherwise in at least one fill.
+int FillCount(const OptionFields& fields) {
+    int fills = 0;
+    while ((1 << fills) <= 8 * fields.count) ++fills;
+    return fills;
+}
+bool SetInFill(const OptionBit& bit, int fill) { return ((8 * bit.byte + bit.bit + 1) >> fill) & 1; }
+std::vector<quint8> FillBytes(const OptionFields& fields, int fill) {
+    std::vector<quint8> bytes(std::size_t(fields.count), 0);
+    for (int f = 0; f < fields.count; ++f)
+        for (int b = 0; b < 8; ++b)
+            if (SetInFill({f, b}, fill)) bytes[std::size_t(f)] |= quint8(1 << b);
+    return bytes;
+}
+
+using OptionBitsTest = ShownSettingsTest;
+
+// The Dorrun, Sableon and Kiro cases.
+std::vector<ModelCase> OptionBitCases() {
+    const std::set<int> models{SableonModel,      KiroProModel,      KiroLtdModel,
+                               DorrunModel,       KiroVisionEXModel, KiroVisionIRModel};
+    std::vector<ModelCase> cases;
+    for (const ModelCase& c : Cases)
+        if (models.count(c.model)) cases.push_back(c);
+    return cases;
+}
+
+}  // namespace
+
+// Each switch the model shows holds its own bit and no other, and the report
+// prints it as shown.
+TEST_P(OptionBitsTest, EachSettingReadsItsOwnBit) {
+    const ModelCase& c = GetParam();
+    const OptionFields& fields = FieldsOf(c.model);
+    for (int fill = 0; fill < FillCount(fields); ++fill) {
+        SCOPED_TRACE("fill " + std::to_string(fill));
+        c.read();
+        fields.write(FillBytes(fields, fill));
+        EXPECT_EQ(Open(c, [&](frmVexaConfig& form) {
+                      for (const BitSetting& s : fields.settings) {
+                          const QWidget* control = form.findChild<QWidget*>(s.control);
+                          const bool on = SetInFill(s.bit, fill) != s.bit.onWhenClear;
+                          if (s.switchOf) {
+                              if (c.shown.count(s.switchOf)) {
+                                  EXPECT_EQ(ShownToUser(form, control), on) << s.control;
+                              }
+                          } else if (c.shown.count(s.control)) {
+                              EXPECT_TRUE(ShownToUser(form, control)) << s.control;
+                              EXPECT_EQ(Setting(control), on ? "on" : "off") << s.control;
+                          }
+                      }
+                      ExpectPrintedAsShown(form, c.model);
+                  }),
+                  1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, OptionBitsTest, ::testing::ValuesIn(OptionBitCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The Kiro Ultra's own dialog: the TOX model and the O2 model each show the

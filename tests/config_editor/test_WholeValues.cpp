@@ -197,17 +197,16 @@ TEST(KiroUltraWholeValues, TheBoxesShowAndPrintTheWholeValues) {
         QLineEdit* box;
         QString shown;
         const char* field;
-        int page;
-    } boxes[] = {{form.txt_Unit_ID, QString(32, 'W'), "{Instrument.Unit_ID}", 1},
-                 {form.txt_Unit_Serial_Num, "65535", "{Instrument.Unit_Serial_Num}", 1},
-                 {form.txt_Offname, "WWWW", "{Instrument.Display_Name_OFF_Text}", 1}};
-    const PrintedReport report = PrintTablesForLayout(ReportsDir + "KiroConfig.rpt", KU_ConfigReportTables(form, record),
-                                                      folders.file("KiroConfig.pdf"));
+    } boxes[] = {{form.txt_Unit_ID, QString(32, 'W'), "{Instrument.Unit_ID}"},
+                 {form.txt_Unit_Serial_Num, "65535", "{Instrument.Unit_Serial_Num}"},
+                 {form.txt_Offname, "WWWW", "{Instrument.Display_Name_OFF_Text}"}};
+    const PrintedReport report = PrintTablesForLayout(ReportsDir + "KiroConfig.rpt",
+                                                      KU_ConfigReportTables(form, record), folders.file("KiroConfig.pdf"));
     EXPECT_TRUE(report.Faults().isEmpty()) << report.Faults().join('\n').toStdString();
+    form.sst_KIROConfiguration->setCurrentWidget(form.fra_Datalogger->parentWidget());
     for (const auto& b : boxes) {
         SCOPED_TRACE(b.box->objectName().toStdString());
         EXPECT_EQ(b.box->text(), b.shown);
-        form.sst_KIROConfiguration->setCurrentIndex(b.page);
         const QStringList misfits = Misfits(form, b.box);
         EXPECT_TRUE(misfits.isEmpty()) << misfits.join('\n').toStdString();
         EXPECT_EQ(PrintedField(report, b.field), b.shown);
