@@ -3,7 +3,8 @@
 // the setting the instrument's records encode (chosen unlike the design's
 // and unlike a list's first entry, so a setting left from the design shows),
 // and the printed report prints what the dialog shows, a blank where it
-// hides the control.
+// hides the control. Each switch reads its own option bit and no other, and
+// the calibration reminder opens in the colour of a value not yet changed.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
