@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "config_editor/TypingLimit.h"
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
 #include "core/LanguageChange.h"
@@ -174,7 +175,7 @@ void frmKIROConfig::BuildDataloggerPage() {
     spn_DL_Interval_Sec = Spin(fra_Datalogger, "spn_DL_Interval_Sec");
     lbl_SerialNumber = Named<QLabel>(fra_Datalogger, "lbl_SerialNumber");
     txt_Unit_Serial_Num = Named<QLineEdit>(fra_Datalogger, "txt_Unit_Serial_Num");
-    txt_Unit_Serial_Num->setMaxLength(5);
+    LimitTyping(*txt_Unit_Serial_Num, 5);
     grid->addWidget(lbl_DL_Interval, 0, 0);
     grid->addWidget(SpinRow(fra_Datalogger, txt_DL_interval, spn_DL_Interval, spn_DL_Interval_Sec), 0, 1);
     grid->addWidget(lbl_SerialNumber, 1, 0);
@@ -185,13 +186,13 @@ void frmKIROConfig::BuildDataloggerPage() {
     auto* instrument = new QVBoxLayout(fra_Instrument);
     fra_InstrumentID = Named<QGroupBox>(fra_Instrument, "fra_InstrumentID");
     txt_Unit_ID = Named<QLineEdit>(fra_InstrumentID, "txt_Unit_ID");
-    txt_Unit_ID->setMaxLength(31);
+    LimitTyping(*txt_Unit_ID, 31);
     (new QVBoxLayout(fra_InstrumentID))->addWidget(txt_Unit_ID);
     fra_DisplayName = Named<QGroupBox>(fra_Instrument, "fra_DisplayName");
     opt_Offname_Enabled = Named<QRadioButton>(fra_DisplayName, "opt_Offname_Enabled");
     opt_Offname_Disabled = Named<QRadioButton>(fra_DisplayName, "opt_Offname_Disabled");
     txt_Offname = Named<QLineEdit>(fra_DisplayName, "txt_Offname");
-    txt_Offname->setMaxLength(4);
+    LimitTyping(*txt_Offname, 4);
     auto* names = new QHBoxLayout(fra_DisplayName);
     names->addWidget(opt_Offname_Enabled);
     names->addWidget(opt_Offname_Disabled);

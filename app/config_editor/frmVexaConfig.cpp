@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "config_editor/ConfigFamilies.h"
+#include "config_editor/TypingLimit.h"
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
 #include "core/LanguageChange.h"
@@ -84,7 +85,7 @@ public:
     }
     QString CurrentText() const override { return current_->text(); }
     void SetCurrentText(const QString& text) override { current_->setText(text); }
-    void SetCurrentMaxLength(int length) override { current_->setMaxLength(length); }
+    void SetCurrentMaxLength(int length) override { LimitTyping(*current_, length); }
     void SetNewButtonEnabled(bool enabled) override { new_->setEnabled(enabled); }
 
 private:
@@ -341,8 +342,8 @@ void frmVexaConfig::Form_Load() {
     if (IsName({"Vexa Ultra", "Vexa 5"}) && HasClock()) *Family()->Clock.Second = 0;
     if (IsName({"Vexa Ultra"})) {
         lbl_Upload_Status->setText(UIText(355) + SelectedInstrumentName);
-        txt_Current_Location->setMaxLength(15);
-        txt_Current_User->setMaxLength(15);
+        LimitTyping(*txt_Current_Location, 15);
+        LimitTyping(*txt_Current_User, 15);
     }
     if (IsName({"Vexa 5", "Halvex 3"})) {
         for (QWidget* tox3 : std::initializer_list<QWidget*>{

@@ -162,7 +162,8 @@ public:
     // column of zero calibrations). An entry holding "N/A" shows "N/A". The
     // grid shows every column whole beside its vertical scroll bar.
     void DisplayCalHistory(MSFlexGrid& grid, const QStringList& zeroEntries, const QStringList& spanEntries);
-    // The reminder interval box: the days, or "Never" in green for 0.
+    // The reminder interval box as the instrument holds it: the days in
+    // black, or "Never" in green for 0 (the user's changes show in red).
     void ShowCalReminderInterval(qint32 days);
     // Shows the unit's last full calibration ("Last Full Cal: " and the date
     // and time, or "N/A" when the unit holds none); the box stays hidden for

@@ -56,6 +56,18 @@ void SetListColour(QComboBox* list, quint32 bgr) {
     SetForeColour(list, QPalette::Text, bgr);
 }
 
+// The reminder interval: the days in the colour given (black as the
+// instrument holds them, red once the user changed them), or "Never" in green.
+void ShowReminderDays(QLineEdit* box, qint32 days, quint32 colour) {
+    if (days == 0) {
+        box->setText(UIText(38));
+        SetForeColour(box, QPalette::Text, Bgr::Green);
+    } else {
+        box->setText(Format(days, " #0 ") + UIText(104));
+        SetForeColour(box, QPalette::Text, colour);
+    }
+}
+
 }  // namespace
 
 // ---- Calibration history ---------------------------------------------------------------
@@ -121,13 +133,7 @@ void frmVexaConfig::CalHistory_DblClick(int slot, int row, int col) {
 // ---- Reminders ------------------------------------------------------------------------
 
 void frmVexaConfig::ShowCalReminderInterval(qint32 days) {
-    if (days == 0) {
-        txt_Cal_Remind_Interval->setText(UIText(38));
-        SetForeColour(txt_Cal_Remind_Interval, QPalette::Text, Bgr::Green);
-    } else {
-        txt_Cal_Remind_Interval->setText(Format(days, " #0 ") + UIText(104));
-        SetForeColour(txt_Cal_Remind_Interval, QPalette::Text, Bgr::Red);
-    }
+    ShowReminderDays(txt_Cal_Remind_Interval, days, Bgr::Black);
 }
 
 // One press of the reminder arrows, by CalReminderStep days. Up stops at
@@ -152,7 +158,7 @@ void frmVexaConfig::StepCalReminder(bool up) {
     if (limit) Beep();
     MarkIf(next != value);
     interval = static_cast<qint32>(next);
-    ShowCalReminderInterval(interval);
+    ShowReminderDays(txt_Cal_Remind_Interval, interval, Bgr::Red);
 }
 
 void frmVexaConfig::cbo_ZeroCalReminder_Click(int index) {

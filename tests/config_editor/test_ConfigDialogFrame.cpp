@@ -592,10 +592,8 @@ TEST_F(ConfigDialogTest, EveryTextFitsItsBoxInEnglishAndFrench) {
                 form.DisplayFirmwareVersion(10.25f, " B");
                 form.DisplayOTPVersion(10.25f);
                 form.DisplayRealSerialNum(Longest::SerialNumber);
-                for (QLineEdit* serial : {form.txt_Serial_Number, form.txt_Real_Serial_Number, form.txt_SCV_SerNum}) {
-                    serial->setMaxLength(int(Longest::Serial.size()));
+                for (QLineEdit* serial : {form.txt_Serial_Number, form.txt_Real_Serial_Number, form.txt_SCV_SerNum})
                     serial->setText(Longest::Serial);
-                }
                 form.DisplaySamplingInterval(3599, Bgr::Red);
                 form.DisplaySercurityBeepInterval(0, Bgr::Red);
                 form.DisplayTIMESetting(12, 59, 59, 1);

@@ -3,6 +3,7 @@
 // settings rules of every model.
 #include "config_editor/ConfigReport.h"
 #include "config_editor/ConfigTestFamily.h"
+#include "config_editor/TypingLimit.h"
 #include "platform/MSFlexGrid.h"
 #include "platform/NumericSpinner.h"
 #include "reports/ReportTestSupport.h"
@@ -307,7 +308,7 @@ TEST_F(ConfigReportRules, VersionsPrintAsTheirCaptionsShowThem) {
 // times, intervals and versions.
 void EnterLongestSettings(frmVexaConfig& form) {
     for (QLineEdit* box : form.findChildren<QLineEdit*>())
-        if (box->maxLength() < 100) box->setText(QString(box->maxLength(), QLatin1Char('W')));
+        if (const int typed = TypingLimitOf(*box); typed < 100) box->setText(QString(typed, QLatin1Char('W')));
     for (NumericSpinner* level : form.findChildren<NumericSpinner*>()) {
         level->SetDecimals(std::max(level->Decimals(), 1));
         if (level->UnitText().isEmpty()) level->SetUnitText(QStringLiteral(" ppm"));

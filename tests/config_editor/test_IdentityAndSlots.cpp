@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "config_editor/ConfigTestFamily.h"
+#include "config_editor/TypingLimit.h"
 #include "core/OneLineEditors.h"
 #include "link/Instrument_IO_Config.h"
 #include "platform/MSFlexGrid.h"
@@ -136,7 +137,7 @@ TEST_F(IdentityTest, SerialNumbersAreCheckedByModelAndARefusalRestoresTheStoredN
         records.SerialNumber = "4711";
         UseFamily(c.family, [](frmVexaConfig& form) {
             for (QLineEdit* serial : {form.txt_Serial_Number, form.txt_Real_Serial_Number, form.txt_SCV_SerNum})
-                serial->setMaxLength(9);
+                LimitTyping(*serial, 9);
         });
         Run([&](frmVexaConfig& form) {
             const int boxesBefore = boxes.calls().size();
@@ -210,7 +211,6 @@ TEST_F(IdentityTest, TheVexaUltrasCurrentNamesAreKeptInFifteenPrintableCharacter
     for (const auto& c : cases) {
         UseFamily("Vexa Ultra");
         Run([&](frmVexaConfig& form) {
-            form.txt_Current_User->setMaxLength(28);
             form.txt_Current_User->setText(c.typed);
             Leave(form.txt_Current_User);
             form.txt_Current_Location->setText(c.typed);

@@ -3,7 +3,8 @@
 // the setting the instrument's records encode (chosen unlike the design's
 // and unlike a list's first entry, so a setting left from the design shows),
 // and the printed report prints what the dialog shows, a blank where it
-// hides the control.
+// hides the control. Each switch reads its own option bit and no other, and
+// the calibration reminder opens in the colour of a value not yet changed.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -14,22 +15,13 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <map>
+#include <set>
 
 #include "config_editor/ConfigReport.h"
-#include "config_editor/ConfigTestFamily.h"
+#include "config_editor/ModelConfigReads.h"
 #include "config_editor/frmKIROConfig.h"
-#include "families/dorrun_sableon_kiro/Sableon_KiroPro.h"
-#include "families/dorrun_sableon_kiro/Sableon_KiroPro_Config.h"
-#include "families/dorrun_sableon_kiro/Sableon_KiroPro_Kiro.h"
-#include "families/vexa5/Vexa5.h"
-#include "families/vexa5/Vexa5ConfigImages.h"
-#include "families/vexa5/Vexa5_Config.h"
 #include "families/vexaultra_kiroultra/KiroUltraConfigFixtures.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Configure.h"
-#include "families/vexalite_halvex/VexaLiteConfigRecords.h"
-#include "families/vexaultra_kiroultra/VexaUltraConfigImages.h"
-#include "families/vexaultra_kiroultra/VexaUltra_Config.h"
-#include "families/vexaultra_kiroultra/VexaUltra_ConfigForm.h"
 #include "platform/Dialogs.h"
 #include "platform/NumericSpinner.h"
 #include "reports/ReportTestSupport.h"
@@ -141,124 +133,6 @@ QString PrintedBeside(const PrintedReport& report, const QString& label) {
     return QString("");
 }
 
-// ---- The records a configuration read leaves, by family ---------------------------------------
-
-void ReadVexaLite(int model) {
-    ResetConfigRecords();
-    HVX3VLUnit.DataloggerInterval = 61;
-    HVX3VLUnit.SecurityBeepInterval = 100;
-    HVX3VLUnit.CalReminderDays = 45;
-    if (model == VexaLiteModel) {
-        // O2, LEL, TOX1, TOX2; Basic mode; both decimal points; both latches;
-        // methane; the datalogger, the clock and the cal-due lockout.
-        HVX3VLUnit.SensorOptions = {0x00, 0x08, 0x03, 0xEF};
-        HVX3VLUnit.OptionBytes = {0x00, 0x8C};
-    } else {
-        // Every sensor; Technician mode; the decimal points of TOX1 to TOX3;
-        // both latches; methane; the datalogger and the cal-due lockout.
-        HVX3VLUnit.SensorOptions = {0x01, 0x20, 0x0F, 0xDF};
-        HVX3VLUnit.OptionBytes = {0x02, 0x04};
-    }
-    SelectInstrument(model);
-}
-
-void ReadVexaUltra() {
-    VUConfigRead read;
-    read.Unit = VUUnitImage(VUO2 | VULEL | VUTOX1 | VUTOX2, 0x1300);
-    // Both latches and methane; Basic mode and both decimal points.
-    read.Unit[VUUnitAt::Flags + 2] = char(0x23);
-    read.Unit[VUUnitAt::Flags + 3] = char(0xEF);
-    read.Sensors = {VUSensorImage("O2"), VUSensorImage("LEL"), VUSensorImage("NO2"), VUSensorImage("SO2")};
-    read.Lists = QByteArray(405, ' ');
-    VU_KeepConfiguration(read);
-    SelectInstrument(4);
-}
-
-void ReadVexa5() {
-    V5_BlockSizes = {264, 254};
-    QByteArray unit = V5UnitImage(V5O2 | V5LEL | V5TOX1 | V5TOX2, 0x1318);
-    // Methane; both latches; Basic mode and both decimal points; the clock
-    // and the cal-due lockout.
-    unit[V5UnitAt::SensorFlags] = char(0x01);
-    unit[V5UnitAt::SensorFlags + 2] = char(0x03);
-    unit[V5UnitAt::SensorFlags + 3] = char(0xEF);
-    unit[V5UnitAt::Options + 1] = char(0x88);
-    V5_ClearConfigurationStores();
-    V5_StoreUnitBlock(unit);
-    const QByteArray sensors[] = {V5SensorImage("O2"), V5SensorImage("LEL"), V5SensorImage("NO2"),
-                                  V5SensorImage("SO2")};
-    for (int slot = ConfigSlot::O2; slot <= ConfigSlot::TOX2; ++slot) V5_StoreSensorBlock(slot, sensors[slot]);
-    SelectInstrument(5);
-}
-
-void ReadDorrunSableon(int model) {
-    DRSBUnit = {};
-    DRSBUnit.SerialNumber = 1234;
-    DRSBUnit.O2Installed = DRSBUnit.LELInstalled = 1;
-    // The Dorrun names its gases by code, the Sableon (firmware 3.9) by its
-    // installed words.
-    DRSBUnit.TOX1Installed = 1;
-    DRSBUnit.TOX2Installed = model == DorrunModel ? 1 : 2;
-    DRSBUnit.TOX1SensorType = 1;
-    DRSBUnit.TOX2SensorType = 2;
-    DRSBUnit.FirmwareVersion100 = model == DorrunModel ? 250 : 390;
-    // STEL and peak on, the cal-due lockout on (its bit clear), TWA on.
-    DRSBUnit.OptionFlags = {0x00, 0x03, 0x80, 0x00};
-    DRSBUnit.Settings = 0x14;  // vibrator, warnings silenced
-    DRSBUnit.LatchingAlarm = 1;
-    DRSBUnit.STELTime = 15;
-    DRSBUnit.BumpTestReminder = 45;
-    DRSBUnit.CalReminderInterval = 60;
-    DRSBUnit.SecurityInterval = 100;
-    DRSBUnit.SamplingInterval = 61;
-    for (DRSBSensorData& sensor : DRSBSensors) sensor = {};
-    for (int i = 1; i <= 4; ++i) {
-        DRSBSensors[std::size_t(i)].WarningAlarm = 100 + i;
-        DRSBSensors[std::size_t(i)].DangerAlarm = 200 + i;
-        DRSBSensors[std::size_t(i)].STELAlarm = 300 + 10 * i;
-        DRSBSensors[std::size_t(i)].TWAAlarm = 400 + 10 * i;
-        DRSBSensors[std::size_t(i)].CalGasConcentration = 500;
-    }
-    DRSBSensors[3].CrossSensitivityFactor = 7;
-    InstrumentClock = {10, 30, 2, 6, 15, 1, 42, 1};
-    FirmwareVersion = model == DorrunModel ? 2.5f : 3.9f;
-    FirmwareFlavor.clear();
-    SelectInstrument(model);
-}
-
-// A Kiro unit of the model with this sensor (0 O2, 13 combustible, others
-// toxic) on this firmware, every option bit set.
-void ReadKiro(int model, qint32 sensorType, float firmware, bool newGeneration) {
-    KPUnit = {};
-    KPSensor = {};
-    KPUnit.UnitType = model;
-    KPUnit.ModelName = GetInstrumentName(model);
-    KPUnit.DataloggerStatus = "Datalogger";
-    KPUnit.SerialNumber = 51234;
-    KPUnit.SensorType = sensorType;
-    KPUnit.NewGeneration = newGeneration;
-    KPUnit.FirmwareCode = int(firmware * (newGeneration ? 100 : 10) + 0.5f);
-    KPUnit.OptionBytes = {0xFF, 0xFF};
-    KPUnit.ConfigFlags = 0xFF;
-    KPUnit.StelTime = 15;
-    KPUnit.BumpTestReminder = 45;
-    KPUnit.ZeroCalReminder = 7;
-    KPUnit.CalReminderInterval = 60;
-    KPUnit.AlarmTone = 1;
-    KPUnit.PinNumber = 4321;
-    KPUnit.SecurityInterval = 100;
-    KPUnit.SamplingInterval = 61;
-    KPSensor.WarningAlarm = 30;
-    KPSensor.DangerAlarm = 200;
-    KPSensor.StelAlarm = 400;
-    KPSensor.TwaAlarm = 250;
-    KPSensor.CalGasConcentration = 1000;
-    InstrumentClock = {10, 30, 2, 6, 15, 1, 42, 1};
-    FirmwareVersion = firmware;
-    FirmwareFlavor.clear();
-    SelectInstrument(model);
-}
-
 struct ModelCase {
     const char* name;
     int model;
@@ -266,13 +140,6 @@ struct ModelCase {
     std::function<void()> open;
     Settings shown;
 };
-
-std::function<void()> KiroDialog(int model) {
-    return [model] { KP_KVL_KVR_LoadConfigurationForm(model, GetInstrumentName(model), true); };
-}
-std::function<void()> DorrunSableonDialog(int model) {
-    return [model] { DR_SB_LoadConfigurationForm(model, GetInstrumentName(model)); };
-}
 
 const Settings DorrunSableonCommon = {
     {"chkDisableWarningAlms", "on"}, {"chk_Enable_TWA_Alarms", "on"}, {"Sspn_LEL_Warning_Alarm", "10 %"},
@@ -309,14 +176,14 @@ const ModelCase Cases[] = {
       {"Sspn_TOX1_Stel_Alarm", "15 ppm"}, {"Sspn_TOX1_Twa_Alarm", "10 ppm"}, {"Sspn_TOX2_Stel_Alarm", "5.0 ppm"},
       {"Sspn_TOX2_Twa_Alarm", "2.0 ppm"}, {"fra_CalFactors", ""}, {"opt_CH4_Enabled", "on"},
       {"opt_LEL_Enabled", "off"}, {"txt_Cal_Remind_Interval", "45 day(s)"}, {"chk_Cal_Due_Lockout_Enabled", "on"}}},
-    {"VexaUltra", 4, ReadVexaUltra, [] { VU_LoadConfigurationForm(); },
+    {"VexaUltra", 4, [] { ReadVexaUltra(); }, [] { VU_LoadConfigurationForm(); },
      {{"txt_DL_interval", "01:00"}, {"txt_Security", "00:30"}, {"chk_Alarm_Latch_Enabled", "on"},
       {"chk_Ok_Mode_Alarm_Latch_Enabled", "on"}, {"opt_Oper_Mode_Tech", "off"}, {"opt_Oper_Mode_Basic", "on"},
       {"opt_Oper_Mode_OK", "off"}, {"chk_TOX1_Dec_Pt_Enabled", "on"}, {"chk_TOX2_Dec_Pt_Enabled", "on"},
       {"Sspn_TOX1_Stel_Alarm", "35.0 ppm"}, {"Sspn_TOX1_Twa_Alarm", "25.0 ppm"}, {"Sspn_TOX2_Stel_Alarm", "35.0 ppm"},
       {"Sspn_TOX2_Twa_Alarm", "25.0 ppm"}, {"fra_CalFactors", ""}, {"opt_CH4_Enabled", "on"},
       {"opt_LEL_Enabled", "off"}}},
-    {"Vexa5", 5, ReadVexa5, [] { V5_LoadConfigurationForm(); },
+    {"Vexa5", 5, [] { ReadVexa5(); }, [] { V5_LoadConfigurationForm(); },
      {{"txt_DL_interval", "01:00"}, {"txt_Security", "01:30"}, {"chk_Alarm_Latch_Enabled", "on"},
       {"chk_Ok_Mode_Alarm_Latch_Enabled", "on"}, {"opt_Oper_Mode_Tech", "off"}, {"opt_Oper_Mode_Basic", "on"},
       {"opt_Oper_Mode_OK", "off"}, {"opt_Oper_Mode_Peak_Basic", "off"}, {"chk_TOX1_Dec_Pt_Enabled", "on"},
@@ -338,6 +205,17 @@ const ModelCase Cases[] = {
            {"chk_NoTurnOff", "on"}, {"chk_VibPowerSaveMode", "on"}, {"chk_Disable3ButtonCal", "on"},
            {"chkSimpleClamp", "on"}, {"cboAlarmTone", "Trill"}, {"txtPinNum", "4321"},
            {"chkStelTwaSilenceST", "on"}, {"txt_Cal_Remind_Interval", "60 day(s)"},
+           {"chk_Cal_Due_Lockout_Enabled", "on"}, {"cbo_BumpTestReminder", "45"}})},
+    // A hydrogen sulphide sensor on a KiroPro of the new generation shows
+    // its decimal point switch, its levels in tenths.
+    {"KiroProH2S", KiroProModel, [] { ReadKiro(KiroProModel, 2, 9.05f, true); }, KiroDialog(KiroProModel),
+     With(With(KiroToxic, KiroFeatures),
+          {{"chkDisableWarningAlms", "on"}, {"chk_Enable_STEL_Alarms", "on"}, {"chk_Enable_TWA_Alarms", "on"},
+           {"Sspn_TOX1_Warning_Alarm", "3.0 ppm"}, {"Sspn_TOX1_Stel_Alarm", "40.0 ppm"},
+           {"Sspn_TOX1_Twa_Alarm", "25.0 ppm"}, {"cbo_STELPeriod", "15"}, {"chk_NoTurnOff", "on"},
+           {"chk_VibPowerSaveMode", "on"}, {"chk_Disable3ButtonCal", "on"}, {"chkSimpleClamp", "on"},
+           {"cboAlarmTone", "Trill"}, {"txtPinNum", "4321"}, {"chkStelTwaSilenceST", "on"},
+           {"chk_TOX1_Dec_Pt_Enabled", "on"}, {"txt_Cal_Remind_Interval", "60 day(s)"},
            {"chk_Cal_Due_Lockout_Enabled", "on"}, {"cbo_BumpTestReminder", "45"}})},
     // An oxygen sensor has no STEL period, and this firmware none of the
     // newer options.
@@ -398,45 +276,241 @@ protected:
         FirmwareVersion = 0;
     }
 
+    // Opens the model's dialog from the records read; `look` sees it shown,
+    // before it is cancelled. Returns how many dialogs were shown.
+    static int Open(const ModelCase& c, const std::function<void(frmVexaConfig&)>& look) {
+        int shownDialogs = 0;
+        ModalResponderScope responder([&](QDialog& dialog) {
+            auto* form = dynamic_cast<frmVexaConfig*>(&dialog);
+            if (!form) return 0;
+            ++shownDialogs;
+            look(*form);
+            form->CB[2]->click();
+            return 0;
+        });
+        c.open();
+        return shownDialogs;
+    }
+
+    // The printed report prints each row as the dialog shows its control,
+    // and nothing where it hides it.
+    void ExpectPrintedAsShown(const frmVexaConfig& form, int model) {
+        const PrintedReport report =
+            PrintTablesForLayout(ReportsDir + "VexaConfig.rpt",
+                                 ConfigurationReportTables(form, model, GetInstrumentName(model)),
+                                 folders.file("VexaConfig.pdf"));
+        const QStringList faults = report.Faults();
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        for (const PrintedRow& row : PrintedRows) {
+            const QWidget* control = form.findChild<QWidget*>(row.control);
+            const QString printed = PrintedBeside(report, row.label);
+            if (ShownToUser(form, control))
+                EXPECT_EQ(printed, row.printed(control)) << row.label;
+            else
+                EXPECT_TRUE(printed.isNull()) << row.label << " prints \"" << printed.toStdString() << "\"";
+        }
+    }
+
     TempAppDir app;
     ReportFolderScope folders{{"VexaConfig.rpt"}};
     MsgBoxRecorder boxes;
 };
+
+void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.name; }
+
+// The cases of the models that show `control`.
+std::vector<ModelCase> CasesShowing(const char* control) {
+    std::vector<ModelCase> showing;
+    for (const ModelCase& c : Cases)
+        if (c.shown.count(control)) showing.push_back(c);
+    return showing;
+}
 
 }  // namespace
 
 TEST_P(ShownSettingsTest, EachModelShowsItsOwnSettingsAndPrintsWhatItShows) {
     const ModelCase& c = GetParam();
     c.read();
-    int shownDialogs = 0;
-    ModalResponderScope responder([&](QDialog& dialog) {
-        auto* form = dynamic_cast<frmVexaConfig*>(&dialog);
-        if (!form) return 0;
-        ++shownDialogs;
-        ExpectShown(ShownSettings(*form, form->sst_Config_Tabs, ModelControls), c.shown);
-
-        const PrintedReport report =
-            PrintTablesForLayout(ReportsDir + "VexaConfig.rpt",
-                                 ConfigurationReportTables(*form, c.model, GetInstrumentName(c.model)),
-                                 folders.file("VexaConfig.pdf"));
-        const QStringList faults = report.Faults();
-        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
-        for (const PrintedRow& row : PrintedRows) {
-            const QWidget* control = form->findChild<QWidget*>(row.control);
-            const QString printed = PrintedBeside(report, row.label);
-            if (ShownToUser(*form, control))
-                EXPECT_EQ(printed, row.printed(control)) << row.label;
-            else
-                EXPECT_TRUE(printed.isNull()) << row.label << " prints \"" << printed.toStdString() << "\"";
-        }
-        form->CB[2]->click();
-        return 0;
-    });
-    c.open();
-    EXPECT_EQ(shownDialogs, 1);
+    EXPECT_EQ(Open(c, [&](frmVexaConfig& form) {
+                  ExpectShown(ShownSettings(form, form.sst_Config_Tabs, ModelControls), c.shown);
+                  ExpectPrintedAsShown(form, c.model);
+              }),
+              1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ShownSettingsTest, ::testing::ValuesIn(Cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The calibration reminder ----------------------------------------------------------------
+
+namespace {
+
+using CalReminderTest = ShownSettingsTest;
+
+QColor TextColourOf(const QLineEdit* box) { return box->palette().color(QPalette::Text); }
+
+}  // namespace
+
+// The reminder opens in black, as the instrument holds it, and turns red once
+// the user changes it.
+TEST_P(CalReminderTest, OpensInBlackAndTurnsRedWhenTheUserChangesIt) {
+    const ModelCase& c = GetParam();
+    c.read();
+    EXPECT_EQ(Open(c, [](frmVexaConfig& form) {
+                  QLineEdit* box = form.txt_Cal_Remind_Interval;
+                  const QString opened = box->text();
+                  EXPECT_EQ(TextColourOf(box), QColor(Qt::black)) << opened.toStdString();
+                  Press(form.spn_Cal_Remind_Interval, false);
+                  EXPECT_NE(box->text(), opened);
+                  EXPECT_TRUE(box->text().endsWith(UIText(104))) << box->text().toStdString();
+                  EXPECT_EQ(TextColourOf(box), QColor(Qt::red)) << box->text().toStdString();
+              }),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, CalReminderTest, ::testing::ValuesIn(CasesShowing("txt_Cal_Remind_Interval")),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Which bit each setting reads ------------------------------------------------------------
+
+namespace {
+
+// An option bit of the unit's records: the byte among the family's option
+// fields and its bit. A setting shown on while its bit is clear reads it the
+// other way round.
+struct OptionBit {
+    int byte;
+    int bit;
+    bool onWhenClear = false;
+};
+
+// A switch (or a spinner a switch shows) and the one bit the instrument keeps
+// it in. A spinner named with its switch follows the bit wherever the model
+// shows that switch.
+struct BitSetting {
+    const char* control;
+    OptionBit bit;
+    const char* switchOf = nullptr;
+};
+
+// The option fields of a family, in order, and the settings they hold.
+struct OptionFields {
+    int count;
+    std::function<void(const std::vector<quint8>&)> write;
+    std::vector<BitSetting> settings;
+};
+
+// The Kiro: option bytes 0 and 1, then the configuration flags.
+const OptionFields KiroFields{
+    3,
+    [](const std::vector<quint8>& bytes) {
+        KPUnit.OptionBytes = {bytes[0], bytes[1]};
+        KPUnit.ConfigFlags = bytes[2];
+    },
+    {{"chk_3YearLTD", {0, 0}},
+     {"opt_CH4_Enabled", {0, 0}},
+     {"opt_LEL_Enabled", {0, 0, true}},
+     {"chkStelTwaSilenceST", {0, 2}},
+     {"chk_VibPowerSaveMode", {0, 5}},
+     {"chk_TOX1_Dec_Pt_Enabled", {0, 7}},
+     {"chkSimpleClamp", {1, 1}},
+     {"chk_Alarm_Latch_Enabled", {1, 3}},
+     {"chk_Enable_TWA_Alarms", {1, 4}},
+     {"Sspn_TOX1_Twa_Alarm", {1, 4}, "chk_Enable_TWA_Alarms"},
+     {"chk_Enable_PEAK_Readings", {1, 5}},
+     {"chk_Enable_STEL_Alarms", {1, 7}},
+     {"Sspn_TOX1_Stel_Alarm", {1, 7}, "chk_Enable_STEL_Alarms"},
+     {"chk_NoTurnOff", {2, 1}},
+     {"chk_Vibrator_Installed", {2, 2}},
+     {"chkDisableWarningAlms", {2, 5}},
+     {"chk_Cal_Due_Lockout_Enabled", {2, 6}},
+     {"chk_Disable3ButtonCal", {2, 7}}}};
+
+// The Dorrun and Sableon: the four option bytes, then the settings byte.
+const OptionFields DorrunSableonFields{
+    5,
+    [](const std::vector<quint8>& bytes) {
+        DRSBUnit.OptionFlags = {bytes[0], bytes[1], bytes[2], bytes[3]};
+        DRSBUnit.Settings = bytes[4];
+    },
+    {{"chk_Enable_STEL_Alarms", {1, 0}},
+     {"Sspn_TOX1_Stel_Alarm", {1, 0}, "chk_Enable_STEL_Alarms"},
+     {"Sspn_TOX2_Stel_Alarm", {1, 0}, "chk_Enable_STEL_Alarms"},
+     {"chk_Enable_PEAK_Readings", {1, 1}},
+     {"chk_Cal_Due_Lockout_Enabled", {1, 3, true}},
+     {"chk_Enable_TWA_Alarms", {2, 7}},
+     {"Sspn_TOX1_Twa_Alarm", {2, 7}, "chk_Enable_TWA_Alarms"},
+     {"Sspn_TOX2_Twa_Alarm", {2, 7}, "chk_Enable_TWA_Alarms"},
+     {"chk_Vibrator_Installed", {4, 2}},
+     {"chkDisableWarningAlms", {4, 4}}}};
+
+const OptionFields& FieldsOf(int model) {
+    return model == DorrunModel || model == SableonModel ? DorrunSableonFields : KiroFields;
+}
+
+// The option bits are numbered through the fields (bit b of field f is
+// 8 f + b) and each is set in the fills that its number plus one names in
+// binary: fill j sets the bits whose number plus one has bit j. No two bits
+// are set in the same fills, and each is set in one fill and clear in
+// another, so a setting that reads any other bit than its own shows
+// otherwise in at least one fill.
+int FillCount(const OptionFields& fields) {
+    int fills = 0;
+    while ((1 << fills) <= 8 * fields.count) ++fills;
+    return fills;
+}
+bool SetInFill(const OptionBit& bit, int fill) { return ((8 * bit.byte + bit.bit + 1) >> fill) & 1; }
+std::vector<quint8> FillBytes(const OptionFields& fields, int fill) {
+    std::vector<quint8> bytes(std::size_t(fields.count), 0);
+    for (int f = 0; f < fields.count; ++f)
+        for (int b = 0; b < 8; ++b)
+            if (SetInFill({f, b}, fill)) bytes[std::size_t(f)] |= quint8(1 << b);
+    return bytes;
+}
+
+using OptionBitsTest = ShownSettingsTest;
+
+// The Dorrun, Sableon and Kiro cases.
+std::vector<ModelCase> OptionBitCases() {
+    const std::set<int> models{SableonModel,      KiroProModel,      KiroLtdModel,
+                               DorrunModel,       KiroVisionEXModel, KiroVisionIRModel};
+    std::vector<ModelCase> cases;
+    for (const ModelCase& c : Cases)
+        if (models.count(c.model)) cases.push_back(c);
+    return cases;
+}
+
+}  // namespace
+
+// Each switch the model shows holds its own bit and no other, and the report
+// prints it as shown.
+TEST_P(OptionBitsTest, EachSettingReadsItsOwnBit) {
+    const ModelCase& c = GetParam();
+    const OptionFields& fields = FieldsOf(c.model);
+    for (int fill = 0; fill < FillCount(fields); ++fill) {
+        SCOPED_TRACE("fill " + std::to_string(fill));
+        c.read();
+        fields.write(FillBytes(fields, fill));
+        EXPECT_EQ(Open(c, [&](frmVexaConfig& form) {
+                      for (const BitSetting& s : fields.settings) {
+                          const QWidget* control = form.findChild<QWidget*>(s.control);
+                          const bool on = SetInFill(s.bit, fill) != s.bit.onWhenClear;
+                          if (s.switchOf) {
+                              if (c.shown.count(s.switchOf)) {
+                                  EXPECT_EQ(ShownToUser(form, control), on) << s.control;
+                              }
+                          } else if (c.shown.count(s.control)) {
+                              EXPECT_TRUE(ShownToUser(form, control)) << s.control;
+                              EXPECT_EQ(Setting(control), on ? "on" : "off") << s.control;
+                          }
+                      }
+                      ExpectPrintedAsShown(form, c.model);
+                  }),
+                  1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, OptionBitsTest, ::testing::ValuesIn(OptionBitCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The Kiro Ultra's own dialog: the TOX model and the O2 model each show the

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 
 #include "config_editor/ConfigControls.h"
+#include "config_editor/TypingLimit.h"
 #include "config_editor/frmVexaConfig.h"
 #include "core/Global.h"
 #include "core/Settings.h"
@@ -251,7 +252,7 @@ void FillDialog(frmVexaConfig& form, int model, const QString& instrumentName) {
     form.lbl_FW_Version->show();
     form.DisableHCSensorDisplay();
     form.DisableTOX3SensorDisplay();
-    form.txt_Serial_Number->setMaxLength(5);
+    LimitTyping(*form.txt_Serial_Number, 5);
     form.txt_Serial_Number->setReadOnly(true);
     if (model == DorrunModel) FillInstalledSensorList(form, tox1Code, tox2Code);
 

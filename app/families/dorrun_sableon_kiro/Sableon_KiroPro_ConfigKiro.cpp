@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 
 #include "config_editor/ConfigControls.h"
+#include "config_editor/TypingLimit.h"
 #include "config_editor/frmVexaConfig.h"
 #include "core/Global.h"
 #include "core/Settings.h"
@@ -200,7 +201,7 @@ void FillIdentityAndClock(frmVexaConfig& form) {
     const bool datalogging = unitModel == KiroProModel || unitModel == KiroVisionEXModel || unitModel == KiroVisionIRModel;
     form.setWindowTitle(unit.ModelName + UIText(354) + " (Serial #: " + FormatSerialNumber(unit.SerialNumber) +
                         (datalogging ? " - " + unit.DataloggerStatus : QString()) + ")");
-    form.txt_Serial_Number->setMaxLength(unitModel == KiroProModel || unitModel == KiroLtdModel ? 9 : 5);
+    LimitTyping(*form.txt_Serial_Number, unitModel == KiroProModel || unitModel == KiroLtdModel ? 9 : 5);
     form.txt_Serial_Number->setText(FormatSerialNumber(unit.SerialNumber));
     form.txt_Serial_Number->setReadOnly(true);
     form.DisplayRealSerialNum(unit.SerialNumber);

@@ -14,6 +14,7 @@
 #include <span>
 
 #include "config_editor/ConfigControls.h"
+#include "config_editor/TypingLimit.h"
 #include "config_editor/frmVexaConfig.h"
 #include "core/Global.h"
 #include "core/Settings.h"
@@ -310,7 +311,7 @@ void FillUnit(frmVexaConfig& form) {
                                                       form.Sspn_TOX2_Warning_Alarm})
         w->hide();
     form.txt_Serial_Number->setText(" " + QString::number(V5Unit.Word0));
-    form.txt_Serial_Number->setMaxLength(6);
+    LimitTyping(*form.txt_Serial_Number, 6);
     FillUserList(form.UserList(), Model, V5UserCount, V5NameLength, std::span(V5Lists.Users).subspan(1));
     FillLocationList(form.LocationList(), Model, V5LocationCount, V5NameLength,
                      std::span(V5Lists.Locations).subspan(1));

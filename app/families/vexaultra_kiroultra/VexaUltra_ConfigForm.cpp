@@ -14,6 +14,7 @@
 #include <QTabWidget>
 
 #include "config_editor/ConfigControls.h"
+#include "config_editor/TypingLimit.h"
 #include "config_editor/frmVexaConfig.h"
 #include "core/Global.h"
 #include "core/Settings.h"
@@ -274,7 +275,7 @@ void FillUnit(frmVexaConfig& form) {
     form.DisplaySamplingInterval(VUUnit.DatalogInterval, 0);
     form.DisplaySercurityBeepInterval(VUUnit.SecurityBeepInterval, 0);
     form.txt_Serial_Number->setText(FormatSerialNumber(VUUnit.UnitID));
-    form.txt_Serial_Number->setMaxLength(6);
+    LimitTyping(*form.txt_Serial_Number, 6);
     form.txt_Serial_Number->setReadOnly(true);
     FillClock(form);
     const VUFlagArray& flags = VUUnit.SensorFlags;
