@@ -18,13 +18,11 @@
 #include <optional>
 
 #include "core/Global.h"
+#include "families/demo/DemoModels.h"
 #include "graphs/SessionChart.h"
 #include "link/frmDownload.h"
 #include "platform/Forms.h"
 #include "platform/MSFlexGrid.h"
-#include "sim/lib/DemoInstruments.h"
-#include "sim/lib/KiroUltraInstrument.h"
-#include "sim/lib/VexaUltraInstrument.h"
 #include "support/Responders.h"
 #include "views/SessionViews.h"
 #include "views/frmEventTable.h"
@@ -36,50 +34,8 @@ using namespace fenlor;
 
 namespace {
 
-constexpr int Port = 23;
-
-struct DemoModel {
-    const char* name;
-    int listedModel;
-    const char* settings;
-    std::function<std::shared_ptr<void>()> start;  // the instrument, answering on Port
-    bool sessions = true;                          // false: it keeps events alone
-};
-
-template <class Instrument, class Image>
-std::shared_ptr<void> Infrared(Image image) {
-    auto instrument = std::make_shared<Instrument>(std::move(image));
-    instrument->line().registerAsComPort(Port);
-    return instrument;
-}
-
-template <class Instrument>
-std::shared_ptr<void> Docked(void (*fill)(Instrument&)) {
-    auto instrument = std::make_shared<Instrument>();
-    fill(*instrument);
-    instrument->registerAsComPort(Port);
-    return instrument;
-}
-
-using Drsb = sim::DorrunSableonInstrument;
-using Family = sim::VexaLiteHalvexInstrument;
-using Kiro = sim::KiroInstrument;
-const char* const Infra = "38400,N,8,1";
-
-const DemoModel Models[] = {
-    {"VexaLite", 1, Infra, [] { return Infrared<Family>(sim::demo::VexaLite()); }},
-    {"Halvex3", 3, Infra, [] { return Infrared<Family>(sim::demo::Halvex3()); }},
-    {"Dorrun", 12, Infra, [] { return Infrared<Drsb>(sim::demo::Dorrun()); }},
-    {"Sableon", 8, Infra, [] { return Infrared<Drsb>(sim::demo::Sableon()); }},
-    {"KiroPro", 9, Infra, [] { return Infrared<Kiro>(sim::demo::KiroPro()); }},
-    {"KiroProOlder", 9, Infra, [] { return Infrared<Kiro>(sim::demo::KiroPro(false)); }},
-    {"KiroLtd", 9, Infra, [] { return Infrared<Kiro>(sim::demo::KiroLtd()); }, false},
-    {"KiroVisionEX", 13, Infra, [] { return Infrared<Kiro>(sim::demo::KiroVisionEX()); }},
-    {"KiroVisionIR", 14, Infra, [] { return Infrared<Kiro>(sim::demo::KiroVisionIR()); }},
-    {"VexaUltra", 4, Infra, [] { return Docked<sim::VexaUltraInstrument>(sim::demo::FillVexaUltra); }},
-    {"KiroUltra", 6, "4800,N,8,1", [] { return Docked<sim::KiroUltraInstrument>(sim::demo::FillKiroUltra); }},
-    {"OzviUltra", 6, "4800,N,8,1", [] { return Docked<sim::KiroUltraInstrument>(sim::demo::FillOzviUltra); }},
-};
+using test::DemoModel;
+using test::DemoModels;
 
 // The first number of a shown text ("46 ppm*", " 20.9 %", "64°"), none for "N/A".
 std::optional<double> Number(const QString& text) {
@@ -124,10 +80,12 @@ bool IsGasName(const QString& name) {
     return !notNames.contains(name);
 }
 
-// One sensor row of the summary: its name and the numbers shown.
+// One sensor row of the summary: its name, the numbers shown and its last
+// calibrations.
 struct SensorRow {
     QString slot, name;
     std::optional<double> peak, low, stel, twa;
+    QStringList calibrations;
 };
 
 std::optional<double> Shown(const frmVexaSummary& form, const QString& box) {
@@ -142,9 +100,13 @@ QList<SensorRow> SensorRows(const frmVexaSummary& form) {
         const auto* name = form.findChild<QLineEdit*>("txt_" + slot + "_Name");
         if (!name || !name->isVisibleTo(&form)) continue;
         const QString prefix = "txt_" + slot;
-        rows << SensorRow{slot, name->text().trimmed(), Shown(form, prefix + "_Peak"),
-                          Shown(form, prefix + (slot == "O2" ? "_Low" : "_Min")), Shown(form, prefix + "_Peak_Stel"),
-                          Shown(form, prefix + "_Twa")};
+        SensorRow row{slot, name->text().trimmed(), Shown(form, prefix + "_Peak"),
+                      Shown(form, prefix + (slot == "O2" ? "_Low" : "_Min")), Shown(form, prefix + "_Peak_Stel"),
+                      Shown(form, prefix + "_Twa"), {}};
+        for (const QString kind : {"_Last_Zero_Cal", "_Last_Span_Cal"})
+            if (const auto* cal = form.findChild<QLineEdit*>(prefix + kind); cal && cal->isVisibleTo(&form))
+                row.calibrations << cal->text();
+        rows << row;
     }
     return rows;
 }
@@ -170,39 +132,14 @@ struct Session {
     int longestCurve = 0;     // points of the longest data set drawn
 };
 
-class DemoInstruments : public ::testing::TestWithParam<DemoModel> {
+class DemoInstruments : public test::DemoTest {
 protected:
-    void SetUp() override {
-        AppDir = app.path() + "/";
-        test::LoadEnglishTables();
-        LinkTimeScale = 0.05;
-        LinkPauseScale = 0.2;  // the link's pauses are only waited through
-        UseIrSock = false;
-        QcEdition = false;
-        WindowsName = "Windows_NT";
-    }
-    void TearDown() override {
-        SessionDataSaved = true;
-        SessionCommentsModified = false;
-        UnloadForm<frmVexaSummary>();
-        if (IsLoaded<frmDownload>()) LoadedForm<frmDownload>().WindowBusy = false;
-        UnloadForm<frmDownload>();
-        LinkTimeScale = 1.0;
-        LinkPauseScale = 1.0;
-    }
-
     // Downloads the model through the search-results window and walks every
     // session of its summary through the table, the graphs and the events,
     // closing each window as a user does.
     void DownloadAndBrowse(const DemoModel& model) {
         const std::shared_ptr<void> instrument = model.start();
-        frmDownload& window = LoadedForm<frmDownload>();
-        FoundInstrumentCount = 1;
-        FoundInstruments[1] = {model.listedModel, Port, model.settings};
-        window.lst_Instruments->clear();
-        window.lst_Instruments->addItem(model.name);
-        window.lst_Instruments->setCurrentRow(0);
-        window.CommandBtnEnable();
+        frmDownload& window = test::ListDemo(model);
         test::ModalResponderScope user([this](QDialog& dialog) {
             if (auto* summary = qobject_cast<frmVexaSummary*>(&dialog)) {
                 Browse(*summary);
@@ -250,7 +187,6 @@ protected:
         }
     }
 
-    test::TempAppDir app;
     // The event list, closed, asks whether to save its events: not now.
     test::MsgBoxRecorder boxes{[](const MsgBoxCall& call) { return call.title == "Unsaved Data" ? Mb::No : Mb::OK; }};
     QList<Session> sessions;
@@ -294,6 +230,13 @@ TEST_P(DemoInstruments, ShowsAWorkingDayWhoseSummaryAgreesWithItsRecords) {
         for (const SensorRow& row : s.sensors) {
             SCOPED_TRACE(row.slot.toStdString() + " " + row.name.toStdString());
             EXPECT_TRUE(IsGasName(row.name));
+            // Calibrated some weeks before the day's work.
+            for (const QString& shown : row.calibrations) {
+                const std::optional<QDate> date = test::ShownDate(shown);
+                ASSERT_TRUE(date) << "calibration " << shown.toStdString();
+                EXPECT_GE(*date, QDate::currentDate().addMonths(-3)) << shown.toStdString();
+                EXPECT_LT(*date, QDate::currentDate().addDays(-6)) << shown.toStdString();
+            }
             const Range range = PlausibleRange(row.name);
             if (row.slot == "O2" && !GasColumn(s.table, row, QString())) {
                 const auto max = GasColumn(s.table, row, "Max"), min = GasColumn(s.table, row, "Min");
@@ -345,21 +288,17 @@ TEST_P(DemoInstruments, ShowsAWorkingDayWhoseSummaryAgreesWithItsRecords) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryModel, DemoInstruments, ::testing::ValuesIn(Models),
+INSTANTIATE_TEST_SUITE_P(EveryModel, DemoInstruments, ::testing::ValuesIn(DemoModels),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The Kiro Ultra's table window, put away with its Back button, stays
 // loaded; the next session's Table must still show that session.
 TEST_F(DemoInstrument, KiroUltraTableFollowsTheSessionShown) {
     QStringList captions, firstTimes;
-    const std::shared_ptr<void> instrument = Models[10].start();
-    frmDownload& window = LoadedForm<frmDownload>();
-    FoundInstrumentCount = 1;
-    FoundInstruments[1] = {Models[10].listedModel, Port, Models[10].settings};
-    window.lst_Instruments->clear();
-    window.lst_Instruments->addItem("Kiro Ultra");
-    window.lst_Instruments->setCurrentRow(0);
-    window.CommandBtnEnable();
+    const DemoModel& kiroUltra = *std::find_if(std::begin(DemoModels), std::end(DemoModels),
+                                               [](const DemoModel& m) { return QByteArray(m.name) == "KiroUltra"; });
+    const std::shared_ptr<void> instrument = kiroUltra.start();
+    frmDownload& window = test::ListDemo(kiroUltra);
     test::ModalResponderScope user([&](QDialog& dialog) {
         if (auto* summary = qobject_cast<frmVexaSummary*>(&dialog)) {
             summary->CB[3]->click();  // Table

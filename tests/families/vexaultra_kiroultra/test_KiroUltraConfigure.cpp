@@ -23,7 +23,6 @@
 #include "sim/lib/KiroUltraInstrument.h"
 #include "support/Responders.h"
 
-#include <QTimer>
 #include <optional>
 #include <QToolButton>
 
@@ -170,11 +169,9 @@ TEST_F(KiroUltraConfigureTest, AnUnchangedUploadStampsTheClockAsTheImageIsSent) 
     Hold(CoConfiguration());
     qint64 arrived = -1;
     qint64 pressed = -1;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (arrived < 0 && !ku.configurationsWritten().isEmpty()) arrived = WallClock();
+    QObject::connect(&ku, &KiroUltraInstrument::configurationHeard, [&] {
+        if (arrived < 0) arrived = WallClock();
     });
-    watch.start(1);
     user = [&](frmKIROConfig& form) {
         ku.ignoreBursts(4);  // read once the dialog is up: only the upload's wake-up is slow
         pressed = WallClock();

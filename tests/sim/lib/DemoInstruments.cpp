@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "sim/lib/DemoDay.h"
+#include "sim/lib/InstrumentClock.h"
 #include "sim/lib/KiroUltraInstrument.h"
 #include "sim/lib/VexaUltraInstrument.h"
 
@@ -13,8 +14,41 @@ namespace fenlor::sim::demo {
 
 namespace {
 
-// The demonstration week: the first days of June 2025.
-QDateTime At(int day, int hour, int minute) { return QDateTime(QDate(2025, 6, day), QTime(hour, minute)); }
+// The demonstration week: days 1 to 6, the sixth being yesterday, so that
+// the sessions lie just behind the day the simulator starts.
+QDateTime At(int day, int hour, int minute) {
+    return QDateTime(QDate::currentDate().addDays(day - 7), QTime(hour, minute));
+}
+
+// A calibration `days` before today: weeks behind the sessions, each sensor
+// on a day of its own.
+QDateTime DaysAgo(int days, int hour, int minute) {
+    return QDateTime(QDate::currentDate().addDays(-days), QTime(hour, minute));
+}
+
+// The earlier calibrations of a sensor, the last one first: about a month
+// apart, back to the day it was fitted.
+QList<QDateTime> CalibrationHistory(const QDateTime& last, int calibrations) {
+    QList<QDateTime> history;
+    for (int k = 0; k < calibrations; ++k) history << last.addDays(-29 * k - (k * 5) % 7).addSecs(-k * 420);
+    return history;
+}
+
+// An instrument's clock runs a little behind the PC's, as a clock left to
+// itself does, until Set Time puts it right.
+QDateTime DemoClock() { return QDateTime::currentDateTime().addSecs(-40); }
+
+// A month and year as the sensors keep them: the month in bits 5-8, the
+// years since 1990 from bit 9.
+int MonthYearWord(const QDate& date) { return (date.year() - 1990) << 9 | date.month() << 5; }
+
+// A service-due date with its reminder switched on (the seconds hold the switch).
+QByteArray ServiceDueStamp(const QDate& due) { return drsb::Le32(PackedStamp(QDateTime(due, QTime(0, 0, 1)))); }
+
+// A packed stamp as the infrared families send it, low byte first.
+QByteArray StampOf(const QDateTime& t) { return drsb::Le32(t.isValid() ? PackedStamp(t) : 0); }
+
+QByteArray Text(const QByteArray& text, int length) { return text.leftJustified(length, ' ', true); }
 
 // Bits 0-7 degrees F (a negative temperature sets bit 15), 8-14 tenths of a volt.
 int TemperatureBatteryWord(const Ambient& a) {
@@ -57,22 +91,51 @@ struct VexaFlagSets {
     }
 };
 
-// What an instrument of the family has fitted: each place's name, serial and levels.
+// What an instrument of the family has fitted: each place's name, serial,
+// levels, span gas and last calibrations.
 struct VexaSensor {
     QByteArray name, serial;
     int ceiling = 0, stelAlarm = 0, twaAlarm = 0;
+    int typeCode = 0;  // 248: a combustible sensor that also reads hydrocarbons
+    // The auto-calibration (span gas) level and the limits the sensor allows.
+    int spanGas = 0, spanGasMin = 0, spanGasMax = 0;
+    QDateTime zeroCal, spanCal;
 };
+
+// The family's sensors with their usual levels, span gases and limits.
+VexaSensor O2Sensor(const QByteArray& serial, const QDateTime& calibrated) {
+    return {.name = "O2", .serial = serial, .typeCode = 250, .spanGas = 209, .zeroCal = calibrated,
+            .spanCal = calibrated};
+}
+
+VexaSensor LelSensor(const QByteArray& serial, int typeCode, const QDateTime& zero, const QDateTime& span) {
+    return {.name = "LEL", .serial = serial, .ceiling = 100, .typeCode = typeCode, .spanGas = 500,
+            .spanGasMin = 100, .spanGasMax = 1000, .zeroCal = zero, .spanCal = span};
+}
+
+VexaSensor CoSensor(const QByteArray& serial, const QDateTime& zero, const QDateTime& span) {
+    return {.name = "CO", .serial = serial, .ceiling = 350, .stelAlarm = 2000, .twaAlarm = 350, .typeCode = 1,
+            .spanGas = 1000, .spanGasMin = 100, .spanGasMax = 5000, .zeroCal = zero, .spanCal = span};
+}
+
+VexaSensor H2sSensor(const QByteArray& serial, const QDateTime& zero, const QDateTime& span) {
+    return {.name = "H2S", .serial = serial, .ceiling = 100, .stelAlarm = 150, .twaAlarm = 100, .typeCode = 5,
+            .spanGas = 250, .spanGasMin = 50, .spanGasMax = 1000, .zeroCal = zero, .spanCal = span};
+}
 
 struct VexaInstrumentPlan {
     int model = 1;
     int unitId = 0;
-    QByteArray firmware;
+    int serial = 0;
+    QByteArray otp, firmware;
     bool withHC = false;
     int o2LowAlarm = 195, o2HighAlarm = 235;
     std::array<std::optional<VexaSensor>, GasCount> sensors;
     VexaAlarmFlags flags;
-    QDateTime zeroCal, spanCal;
+    QDateTime lastFullCal;
     int hcCalGasIndex = 0, hcCalGasRatio = 0;
+    QByteArray location, user;  // selected now
+    QList<QByteArray> users, locations;
 };
 
 struct VexaSessionPlan {
@@ -140,8 +203,8 @@ VexaLiteImage::Session VexaSession(const VexaInstrumentPlan& plan, const VexaSes
         h.ceiling[gas] = sensor.ceiling;
         h.stelAlarm[gas] = sensor.stelAlarm;
         h.twaAlarm[gas] = sensor.twaAlarm;
-        h.zeroCal[gas] = PackedStamp(plan.zeroCal);
-        h.spanCal[gas] = PackedStamp(plan.spanCal);
+        h.zeroCal[gas] = PackedStamp(sensor.zeroCal);
+        h.spanCal[gas] = PackedStamp(sensor.spanCal);
         const GasSummary sum = Summarise(traces[gas]);
         // The header keeps both ends of every gas: oxygen is in danger at its lowest.
         h.min[gas] = sum.lowest;
@@ -201,12 +264,115 @@ VexaLiteImage::Session VexaSession(const VexaInstrumentPlan& plan, const VexaSes
     return out;
 }
 
-// The unit block: the unit ID, low byte first, and nothing the download reads besides.
-QByteArray VexaUnitBlock(int size, int unitId) {
-    QByteArray unit(size, '\0');
-    unit[0] = char(unitId & 0xFF);
-    unit[1] = char(unitId >> 8);
-    return unit;
+// Where the two models keep a member of the unit block, in bytes after the
+// acknowledgement: the sensor names and serials (4 and 6 characters, a place
+// 10 bytes after the one before), the option bytes, the serial number, the
+// last full calibration and the reminder days.
+struct VexaUnitLayout {
+    int size, sensorNames, optionBytes, serial, lastFullCal, reminderDays;
+};
+constexpr VexaUnitLayout VexaLiteUnit{255, 86, 170, 198, 210, 214};
+constexpr VexaUnitLayout Halvex3Unit{511, 86, 204, 268, 280, 284};
+
+// The memory block each place's sensor is kept in.
+int VexaSensorBlockNumber(int model, int gas) {
+    switch (gas) {
+        case vexalite::O2: return 3;
+        case vexalite::LEL: return 4;
+        case vexalite::HC: return 12;
+        case vexalite::TOX1: return 2;
+        case vexalite::TOX2: return model == 3 ? 0 : 5;
+        default: return -1;
+    }
+}
+
+// The unit block: identity, fitted sensors and their names, options (OK
+// mode, latching alarms, datalogger and clock on), intervals, the place and
+// user selected, and the last full calibration with its 30-day reminder.
+QByteArray VexaUnitBlock(const VexaInstrumentPlan& plan) {
+    using namespace vexalite;
+    const bool hvx3 = plan.model == 3;
+    const VexaUnitLayout& at = hvx3 ? Halvex3Unit : VexaLiteUnit;
+    drsb::Block unit(at.size);
+    quint8 fitted = 0;
+    for (const auto& [gas, bit] : {std::pair{O2, 1}, {LEL, 2}, {TOX1, 4}, {TOX2, 8}, {TOX3, 16}})
+        if (plan.sensors[gas]) fitted |= quint8(bit);
+    // The option bytes go highest first: fitted sensors and mode, alarm options, the rest.
+    unit.word(0, plan.unitId).word(2, int(std::lround(plan.firmware.toDouble() * 100)));
+    unit.byte(4, fitted | (hvx3 ? 0x40 : 0x10)).byte(5, hvx3 ? 0x04 : 0x01);
+    unit.word(10, 30).word(12, 60).word(14, 143).word(16, 1);
+    unit.put(18, Text(plan.location, 15)).put(33, Text(plan.user, 15)).word(48, 9600);
+    unit.word(58, 209).word(60, 500).word(62, 1000).word(64, 250);
+    int place = at.sensorNames;
+    for (const int gas : {O2, LEL, TOX1, TOX2, TOX3}) {
+        if (gas == TOX3 && !hvx3) break;
+        if (const auto& s = plan.sensors[gas]) unit.put(place, Text(s->name, 4)).put(place + 4, s->serial);
+        place += 10;
+    }
+    unit.byte(at.optionBytes, 0x0C).byte(at.optionBytes + 2, 30).byte(at.optionBytes + 3, 128);
+    unit.word(at.optionBytes + 6, 2700).word(at.optionBytes + 8, 3300);
+    unit.put(at.serial, drsb::Le32(plan.serial)).put(at.lastFullCal, StampOf(plan.lastFullCal));
+    return unit.byte(at.reminderDays, 30);
+}
+
+// The alarm levels a sensor block holds. The O2 place keeps its high alarm
+// as its ceiling, and on the Halvex 3 its dilution alarms as STEL and TWA.
+struct VexaLevels {
+    int low = 0, ceiling = 0, stel = 0, twa = 0;
+};
+
+// A sensor block: name and serials, its making (`made` months ago) and
+// warranty, default and set alarm levels, its service date, span gas and
+// calibration history.
+drsb::Block VexaSensorBlock(const VexaSensor& sensor, const VexaLevels& levels, int made) {
+    const QDate today = QDate::currentDate();
+    drsb::Block block(255);
+    block.put(0, Text(sensor.name, 5)).put(5, sensor.serial).put(11, Text("M" + sensor.serial + "-2", 10));
+    block.put(21, Text("PLANT 2", 9)).word(30, MonthYearWord(today.addMonths(-made)));
+    block.word(32, MonthYearWord(today.addMonths(24 - made)));
+    for (const int defaultsThenSet : {34, 42})
+        block.word(defaultsThenSet, levels.low).word(defaultsThenSet + 2, levels.ceiling)
+            .word(defaultsThenSet + 4, levels.stel).word(defaultsThenSet + 6, levels.twa);
+    block.word(50, -20).word(52, 50).put(56, ServiceDueStamp(today.addMonths(12 - made % 3)));
+    block.word(68, sensor.typeCode).word(70, sensor.spanGas);
+    const QList<QDateTime> zeros = CalibrationHistory(sensor.zeroCal, 5), spans = CalibrationHistory(sensor.spanCal, 5);
+    for (int k = 0; k < 5; ++k) block.put(144 + 8 * k, StampOf(zeros[k])).put(148 + 8 * k, StampOf(spans[k]));
+    block.word(222, sensor.spanGas).byte(224, 12).byte(225, 3);
+    return block.word(228, sensor.spanGasMin).word(230, sensor.spanGasMax).byte(243, 21);
+}
+
+// The 15 user names and the 20 places, 15 characters each; the places
+// left are empty.
+QByteArray VexaNameLists(const VexaInstrumentPlan& plan) {
+    QByteArray lists;
+    for (int i = 0; i < 15; ++i) lists += Text(plan.users.value(i), 15);
+    for (int i = 0; i < 20; ++i) lists += Text(plan.locations.value(i), 15);
+    return lists;
+}
+
+// The memory of an instrument of the family: its unit and sensor blocks,
+// name lists and running clock.
+void FillVexaConfiguration(VexaLiteImage& image, const VexaInstrumentPlan& plan) {
+    using namespace vexalite;
+    image.model = plan.model;
+    image.otpVersion = plan.otp;
+    image.flashVersion = plan.firmware;
+    image.blocks[1] = VexaUnitBlock(plan);
+    int made = 7;
+    for (const int gas : {O2, LEL, HC, TOX1, TOX2}) {
+        if (!plan.sensors[gas]) continue;
+        const VexaSensor& sensor = *plan.sensors[gas];
+        const VexaLevels levels = gas == O2 ? VexaLevels{plan.o2LowAlarm, plan.o2HighAlarm, plan.o2LowAlarm,
+                                                         plan.o2HighAlarm}
+                                            : VexaLevels{0, sensor.ceiling, sensor.stelAlarm, sensor.twaAlarm};
+        drsb::Block block = VexaSensorBlock(sensor, levels, made += 2);
+        // The combustible sensor names its HC calibration gas and links the HC scale to LEL.
+        if (gas == LEL && plan.withHC) block.word(216, plan.hcCalGasRatio).word(218, plan.hcCalGasIndex).word(220, 1);
+        image.blocks[VexaSensorBlockNumber(plan.model, gas)] = block;
+    }
+    image.lists = VexaNameLists(plan);
+    image.clock = ClockBytes(DemoClock(), plan.model == 3 ? DateOrder::WeekdayDayMonth : DateOrder::DayMonthWeekday);
+    image.clockRuns = true;
 }
 
 GasShape Shape(int cleanAir, int wander, QList<Excursion> excursions = {}) {
@@ -221,11 +387,16 @@ struct DrsbPlan {
     QByteArray firmware;
     quint8 fitted = 0x0F;
     quint8 tox1Gas = 0, tox2Gas = 0;  // the gas bits of the sensor flags
+    int tox1Type = 1, tox2Type = 2;   // the Dorrun's TOX sensor types (CO and H2S)
     int o2LowAlarm = 195, o2HighAlarm = 235;
     int lelWarning = 100, lelDanger = 200;
     int tox1Warning = 0, tox1Danger = 0, tox1Twa = 0, tox1Stel = 0;
     int tox2Warning = 0, tox2Danger = 0, tox2Twa = 0, tox2Stel = 0;
-    QDateTime zeroCal, spanCal;
+    // The span gas of each sensor: O2, LEL, TOX1, TOX2.
+    std::array<int, 4> calGas{209, 500, 1000, 250};
+    // The last calibrations of each sensor, in the same order.
+    std::array<QDateTime, 4> zeroCal, spanCal;
+    QDateTime lastFullCal;
 };
 
 struct DrsbSessionPlan {
@@ -240,8 +411,6 @@ struct DrsbLetters {
     std::array<quint8, 4> received{};
     void raise(int element, int bit) { received[std::size_t(3 - element)] |= quint8(1 << bit); }
 };
-
-QByteArray StampOf(const QDateTime& t) { return drsb::Le32(PackedStamp(t)); }
 
 struct DrsbTraces {
     std::vector<GasPoint> o2, lel, tox1, tox2;
@@ -327,17 +496,58 @@ DorrunSableonImage::Session DrsbSession(const DrsbPlan& plan, const DrsbSessionP
     h.word(62, plan.tox1Danger).word(64, plan.tox1Twa).word(112, plan.tox1Stel).word(116, plan.tox1Warning);
     h.word(66, plan.tox2Danger).word(68, plan.tox2Twa).word(118, plan.tox2Warning).word(120, plan.tox2Stel);
     // Span stamps of O2, LEL, TOX1, TOX2, then their zero stamps.
-    for (int s = 0; s < 4; ++s) h.put(70 + 4 * s, StampOf(plan.spanCal)).put(86 + 4 * s, StampOf(plan.zeroCal));
+    for (std::size_t s = 0; s < 4; ++s) {
+        h.put(70 + 4 * int(s), StampOf(plan.spanCal[s])).put(86 + 4 * int(s), StampOf(plan.zeroCal[s]));
+    }
     h.put(106, QByteArray(reinterpret_cast<const char*>(letters.received.data()), 4));
     return {h, records};
 }
 
-// The unit block: the serial number and the fitted sensors.
+// The unit block: firmware, options (TWA, STEL and peak alarms on, no
+// lockout when calibration is due), intervals, vibrator, serial number, the
+// last full calibration and its reminder, the fitted sensors (a Sableon
+// from firmware 3.90 names each TOX sensor's gas there) and latching
+// alarms; then the Dorrun's sensor types, STEL interval and bump-test
+// reminder.
 QByteArray DrsbUnitBlock(const DrsbPlan& plan) {
+    const bool dorrun = plan.model == 12;
+    const bool gasInstalled = !dorrun && plan.firmware.toDouble() >= 3.9;
     drsb::Block unit;
-    unit.put(44, drsb::Le32(plan.serial));
-    for (int bit = 0; bit < 4; ++bit) unit.byte(61 + bit, (plan.fitted >> bit) & 1);
-    return unit;
+    unit.word(0, 0x5AA5).word(2, int(std::lround(plan.firmware.toDouble() * 100)));
+    unit.byte(4, plan.fitted).byte(5, 0x80).byte(6, dorrun ? 0x0B : 0x08);
+    unit.word(8, 30).word(10, 60).word(12, 57).word(14, 9600).word(36, 1);
+    unit.byte(38, dorrun ? 0x04 : 0).byte(39, 10).word(40, 2700).word(42, 3300);
+    unit.put(44, drsb::Le32(plan.serial)).put(56, StampOf(plan.lastFullCal)).byte(60, 30);
+    const std::array<int, 4> installed{1, 1, gasInstalled ? plan.tox1Type : 1, gasInstalled ? plan.tox2Type : 1};
+    for (int bit = 0; bit < 4; ++bit)
+        if ((plan.fitted >> bit) & 1) unit.byte(61 + bit, installed[std::size_t(bit)]);
+    unit.byte(65, 1);
+    if (!dorrun) return unit;
+    unit.put(68, StampOf(plan.lastFullCal.addMonths(-8))).byte(72, plan.tox1Type).byte(73, plan.tox2Type);
+    return unit.word(100, 512).byte(106, 15).byte(107, 30);
+}
+
+// The sensor blocks by block number (1 is the unit's): levels, span gas and
+// last calibrations of each fitted sensor.
+QList<QByteArray> DrsbSensorBlocks(const DrsbPlan& plan) {
+    // Warning, danger, TWA and STEL levels of O2, LEL, TOX1 and TOX2; the
+    // O2 warning is its high alarm, its danger the low one.
+    const std::array<std::array<int, 4>, 4> levels{{{plan.o2HighAlarm, plan.o2LowAlarm, 0, 0},
+                                                    {plan.lelWarning, plan.lelDanger, 0, 0},
+                                                    {plan.tox1Warning, plan.tox1Danger, plan.tox1Twa, plan.tox1Stel},
+                                                    {plan.tox2Warning, plan.tox2Danger, plan.tox2Twa, plan.tox2Stel}}};
+    QList<QByteArray> blocks(6, drsb::Block());
+    const std::array<int, 4> numbers{3, 4, 2, 5};
+    for (std::size_t s = 0; s < 4; ++s) {
+        if (!((plan.fitted >> s) & 1)) continue;
+        const auto& [warning, danger, twa, stel] = levels[s];
+        drsb::Block block;
+        block.word(0, warning).word(2, danger).word(4, twa).word(8, warning).word(10, danger).word(12, twa);
+        block.word(14, 1020).word(16, 3410).word(22, plan.calGas[s]).word(32, plan.calGas[s]);
+        block.put(24, StampOf(plan.zeroCal[s])).put(28, StampOf(plan.spanCal[s])).word(48, stel).word(50, stel);
+        blocks[numbers[s]] = block;
+    }
+    return blocks;
 }
 
 // ---- Kiro ------------------------------------------------------------------------------
@@ -346,11 +556,78 @@ struct KiroLevels {
     int warning = 0, danger = 0, twa = 0, stel = 0;
 };
 
-// The sensor block: its alarm levels and its last zero and span calibrations.
-QByteArray KiroSensorBlock(const KiroLevels& levels, const QByteArray& zero, const QByteArray& span) {
+// The seconds counter of a demonstration Kiro as the simulator starts: some
+// weeks of running, so that a counter of weeks ago is still positive. The
+// counter runs on from there.
+constexpr quint32 DemoCounter = 5000000;
+
+// The counter of an instrument whose counter reads `now` at the moment of
+// the download, `minutesAgo` before it.
+QByteArray CounterAgo(quint32 now, int minutesAgo) { return kiro::Le32(qint64(now) - 60 * qint64(minutesAgo)); }
+
+// What a Kiro instrument is and holds besides its sessions.
+struct KiroPlan {
+    int model = 9;
+    int firmwareCode = 0;  // the version times 100 on a new-generation unit, else times 10
+    int serial = 0;
+    int sensorType = 1;
+    int alarmOptions = 0;  // the first option byte sent: latch, TWA, peak and STEL alarms
+    int gasOptions = 0;    // the second: a KiroVision's methane display
+    int configFlags = 0;   // a KiroVision's datalogger, the vibrator, the lockout
+    KiroLevels levels;
+    int calGas = 0;
+    QDateTime zeroCal, spanCal;  // the last span closed the last full calibration
+};
+
+// A date as the model keeps it: a KiroPro a packed stamp, the others their
+// seconds counter.
+QByteArray KiroDate(int model, const QDateTime& when) {
+    if (model == 9) return StampOf(when);
+    return kiro::Le32(qint64(DemoCounter) - when.secsTo(QDateTime::currentDateTime()));
+}
+
+// What a session header holds of the instrument: serial, gas option,
+// firmware, sensor and last calibrations.
+kiro::Header KiroHeader(const KiroPlan& plan, const QByteArray& firmware) {
+    kiro::Header h;
+    h.serial = plan.serial;
+    h.option = plan.gasOptions;
+    h.firmware = firmware;
+    h.sensorType = plan.sensorType;
+    h.zeroCal = KiroDate(plan.model, plan.zeroCal);
+    h.spanCal = KiroDate(plan.model, plan.spanCal);
+    return h;
+}
+
+// An instrument of the plan's model with its firmware (and flavor), its
+// seconds counter started, before its sessions.
+KiroImage KiroImageOf(const KiroPlan& plan, const QByteArray& firmware, const QByteArray& flavor = {}) {
+    KiroImage image;
+    image.secondsCounter = DemoCounter;
+    image.model = plan.model;
+    image.flashVersion = firmware;
+    image.flavor = flavor;
+    return image;
+}
+
+// The unit block: options, intervals, flags, serial and sensor, the STEL
+// interval, 30-day bump-test and calibration reminders and the last full
+// calibration; then the sensor block with its levels, span gas and last
+// calibrations; and a running clock.
+void FillKiroConfiguration(KiroImage& image, const KiroPlan& plan) {
+    const int model = plan.model;
+    kiro::Block unit = kiro::UnitBlock(model, plan.firmwareCode, plan.serial, plan.sensorType, plan.configFlags,
+                                       KiroDate(model, plan.spanCal));
+    unit.byte(4, plan.alarmOptions).byte(5, plan.gasOptions).word(14, 30).byte(17, 10);
+    unit.word(18, 2700).word(20, 3300).word(38, int(image.events.size()));
+    image.unitBlock = unit.byte(44, 15).byte(45, 30).byte(55, 30);
+    const KiroLevels& l = plan.levels;
     kiro::Block sensor(64);
-    sensor.word(2, levels.warning).word(4, levels.danger).word(6, levels.twa).word(8, levels.stel);
-    return sensor.put(20, zero).put(24, span);
+    sensor.word(2, l.warning).word(4, l.danger).word(6, l.twa).word(8, l.stel).word(14, 180).word(16, 2200);
+    sensor.word(18, plan.calGas).put(20, KiroDate(model, plan.zeroCal)).put(24, KiroDate(model, plan.spanCal));
+    image.sensorBlock = sensor.word(28, plan.calGas);
+    image.clock = ClockBytes(DemoClock(), DateOrder::DayMonthWeekday);
+    image.clockRuns = true;
 }
 
 // Record status bits: 1 the danger level reached, 2 the warning level.
@@ -404,14 +681,6 @@ QList<QByteArray> KiroEvents(const std::vector<GasPoint>& trace, int intervalSec
     return events;
 }
 
-// The seconds counter of a demonstration Kiro at the download: some weeks
-// of running, so that a counter of days ago is still positive.
-constexpr quint32 DemoCounter = 5000000;
-
-// The counter of an instrument whose counter reads `now` at the moment of
-// the download, `minutesAgo` before it.
-QByteArray CounterAgo(quint32 now, int minutesAgo) { return kiro::Le32(qint64(now) - 60 * qint64(minutesAgo)); }
-
 // ---- Kiro Ultra ------------------------------------------------------------------------
 
 quint32 HalfSecondsOf(const QDateTime& wallTime) {
@@ -436,10 +705,17 @@ KiroUltraInstrument::Session KiroUltraSession(const SessionTimes& times, const G
     return s;
 }
 
-void FillKiroUltraModel(KiroUltraInstrument& instrument, const KiroUltraInstrument::Header& header,
+// The header of a demonstration unit (a 30-second security beep, OK mode,
+// latching alarms, its clock running a little behind the PC's) and its ring.
+void FillKiroUltraModel(KiroUltraInstrument& instrument, KiroUltraInstrument::Header header,
                         const QList<KiroUltraInstrument::Session>& sessions) {
+    header.clock = HalfSecondsOf(DemoClock());
+    header.beepInterval = 30;
+    header.options |= 0x06;
+    header.operatingMode = 2;
     instrument.setHeader(header);
     instrument.setRing(KiroUltraInstrument::Ring(sessions));
+    instrument.setClockRuns(true);
 }
 
 }  // namespace
@@ -451,14 +727,20 @@ VexaLiteImage VexaLite() {
     VexaInstrumentPlan plan;
     plan.model = 1;
     plan.unitId = 417;
+    plan.serial = 20417;
+    plan.otp = "1.02";
     plan.firmware = "1.30";
     plan.flags = VexaLiteFlags;
-    plan.sensors[O2] = VexaSensor{"O2", "OA2417"};
-    plan.sensors[LEL] = VexaSensor{"LEL", "LB1908", 100};
-    plan.sensors[TOX1] = VexaSensor{"CO", "CS5521", 350, 2000, 350};
-    plan.sensors[TOX2] = VexaSensor{"H2S", "CS5521", 100, 150, 100};
-    plan.zeroCal = At(2, 6, 45);
-    plan.spanCal = At(2, 6, 50);
+    // The toxic sensors were spanned again a week after the full calibration.
+    plan.sensors[O2] = O2Sensor("OA2417", DaysAgo(23, 6, 45));
+    plan.sensors[LEL] = LelSensor("LB1908", 254, DaysAgo(23, 6, 46), DaysAgo(23, 6, 51));
+    plan.sensors[TOX1] = CoSensor("CS5521", DaysAgo(23, 6, 46), DaysAgo(16, 7, 12));
+    plan.sensors[TOX2] = H2sSensor("HS5540", DaysAgo(23, 6, 46), DaysAgo(16, 7, 14));
+    plan.lastFullCal = DaysAgo(23, 6, 51);
+    plan.location = "PUMP STATION 2";
+    plan.user = "J. OKAFOR";
+    plan.users = {"J. OKAFOR", "A. NOWAK", "S. PATEL", "L. MORENO"};
+    plan.locations = {"PUMP STATION 1", "PUMP STATION 2", "LIFT STATION 4", "YARD", "INTAKE", "CLARIFIER"};
 
     const VexaSessionPlan pump{.times = {At(3, 7, 2), 60, 270},
                                .location = "PUMP STATION 2",
@@ -493,9 +775,7 @@ VexaLiteImage VexaLite() {
                                .batteryEnd = 37};
 
     VexaLiteImage image;
-    image.model = 1;
-    image.flashVersion = plan.firmware;
-    image.blocks[1] = VexaUnitBlock(255, plan.unitId);
+    FillVexaConfiguration(image, plan);
     image.sessions << VexaSession(plan, pump, 11) << VexaSession(plan, lift, 12) << VexaSession(plan, yard, 13);
     return image;
 }
@@ -507,18 +787,27 @@ VexaLiteImage Halvex3() {
     VexaInstrumentPlan plan;
     plan.model = 3;
     plan.unitId = 3003;
+    plan.serial = 33003;
+    plan.otp = "2.00";
     plan.firmware = "2.10";
     plan.withHC = true;
     plan.flags = Halvex3Flags;
-    plan.sensors[O2] = VexaSensor{"O2", "OA7730"};
-    plan.sensors[LEL] = VexaSensor{"LEL", "LB6112", 100};
-    plan.sensors[HC] = VexaSensor{"HC", "LB6112", 150, 300, 500};
-    plan.sensors[TOX1] = VexaSensor{"CO", "CO3318", 350, 2000, 350};
-    plan.sensors[TOX2] = VexaSensor{"H2S", "HS0945", 100, 150, 100};
-    plan.zeroCal = At(4, 6, 10);
-    plan.spanCal = At(4, 6, 15);
+    plan.sensors[O2] = O2Sensor("OA7730", DaysAgo(12, 6, 10));
+    // The combustible sensor also reads hydrocarbons in ppm: its HC channel.
+    plan.sensors[LEL] = LelSensor("LB6112", 248, DaysAgo(12, 6, 11), DaysAgo(12, 6, 15));
+    plan.sensors[HC] = VexaSensor{.name = "HC", .serial = "LB6112", .ceiling = 150, .stelAlarm = 300,
+                                  .twaAlarm = 500, .typeCode = 248, .spanGas = 250, .spanGasMin = 10,
+                                  .spanGasMax = 1000, .zeroCal = DaysAgo(12, 6, 11), .spanCal = DaysAgo(12, 6, 18)};
+    plan.sensors[TOX1] = CoSensor("CO3318", DaysAgo(12, 6, 11), DaysAgo(12, 6, 21));
+    // The H2S sensor was left out of the last full calibration.
+    plan.sensors[TOX2] = H2sSensor("HS0945", DaysAgo(26, 9, 3), DaysAgo(26, 9, 8));
+    plan.lastFullCal = DaysAgo(12, 6, 21);
     plan.hcCalGasIndex = 7;  // gasoline
     plan.hcCalGasRatio = 130;
+    plan.location = "TANK FARM B";
+    plan.user = "M. DUBOIS";
+    plan.users = {"M. DUBOIS", "K. ADEYEMI", "P. LINDQVIST"};
+    plan.locations = {"TANK FARM A", "TANK FARM B", "DOCK 3", "LOADING RACK", "VAPOUR UNIT"};
 
     const VexaSessionPlan tanks{.times = {At(4, 6, 30), 120, 240},
                                 .location = "TANK FARM B",
@@ -546,9 +835,7 @@ VexaLiteImage Halvex3() {
                                .batteryEnd = 36};
 
     VexaLiteImage image;
-    image.model = 3;
-    image.flashVersion = plan.firmware;
-    image.blocks[1] = VexaUnitBlock(511, plan.unitId);
+    FillVexaConfiguration(image, plan);
     image.sessions << VexaSession(plan, tanks, 21) << VexaSession(plan, dock, 22);
     return image;
 }
@@ -563,6 +850,9 @@ DorrunSableonImage DrsbImage(const DrsbPlan& plan,
     image.model = plan.model;
     image.flashVersion = plan.firmware;
     image.unitBlock = DrsbUnitBlock(plan);
+    image.sensorBlocks = DrsbSensorBlocks(plan);
+    image.clock = ClockBytes(DemoClock(), DateOrder::DayMonthWeekday);
+    image.clockRuns = true;
     for (const auto& [session, seed] : sessions) {
         image.sessions << DrsbSession(plan, session, seed);
         if (plan.model == 12) image.events << DrsbEvents(plan, session, seed);
@@ -586,8 +876,9 @@ DorrunSableonImage Dorrun() {
                         .tox2Danger = 100,
                         .tox2Twa = 100,
                         .tox2Stel = 150,
-                        .zeroCal = At(2, 7, 0),
-                        .spanCal = At(2, 7, 5)};
+                        .zeroCal = {DaysAgo(19, 7, 0), DaysAgo(19, 7, 1), DaysAgo(19, 7, 1), DaysAgo(33, 8, 14)},
+                        .spanCal = {DaysAgo(19, 7, 0), DaysAgo(19, 7, 5), DaysAgo(19, 7, 9), DaysAgo(33, 8, 20)},
+                        .lastFullCal = DaysAgo(19, 7, 9)};
     const DrsbSessionPlan vault{.times = {At(5, 7, 15), 60, 240},
                                 .o2 = Shape(209, 1, {{120, 3, 10, -16}}),
                                 .lel = Shape(0, 1, {{120, 3, 10, 72}}),
@@ -614,8 +905,9 @@ DorrunSableonImage Sableon(const QByteArray& firmware) {
                         .tox1Danger = 350,
                         .tox1Twa = 250,
                         .tox1Stel = 1000,
-                        .zeroCal = At(3, 6, 30),
-                        .spanCal = At(3, 6, 35)};
+                        .zeroCal = {DaysAgo(27, 6, 30), DaysAgo(27, 6, 31), DaysAgo(9, 13, 2), {}},
+                        .spanCal = {DaysAgo(27, 6, 30), DaysAgo(27, 6, 35), DaysAgo(9, 13, 8), {}},
+                        .lastFullCal = DaysAgo(27, 6, 35)};
     const DrsbSessionPlan boiler{.times = {At(6, 6, 45), 60, 300},
                                  .o2 = Shape(209, 1, {{210, 5, 15, -9}}),
                                  .lel = Shape(0, 1, {{95, 3, 4, 110}}),
@@ -628,19 +920,13 @@ DorrunSableonImage Sableon(const QByteArray& firmware) {
 // ---- Kiro --------------------------------------------------------------------------------
 
 KiroImage KiroPro(bool newGeneration) {
-    KiroImage image;
-    image.secondsCounter = DemoCounter;
-    image.model = 9;
-    image.flashVersion = newGeneration ? "9.05" : "7.40";
-    image.flavor = newGeneration ? "S-1 plus" : "";
-    const int firmwareCode = newGeneration ? 905 : 740;
-    image.unitBlock = kiro::UnitBlock(9, firmwareCode, 51234, 1, 0, kiro::Stamp(2025, 5, 20, 9, 0, 0));
     const KiroLevels co{250, 350, 250, 1000};
-    image.sensorBlock = KiroSensorBlock(co, StampOf(At(2, 6, 40)), StampOf(At(2, 6, 45)));
-    kiro::Header base;
-    base.serial = 51234;
-    base.firmware = image.flashVersion;
-    base.sensorType = 1;  // carbon monoxide
+    // Carbon monoxide (sensor type 1), latching, TWA, peak and STEL alarms, a vibrator.
+    const KiroPlan plan{.model = 9, .firmwareCode = newGeneration ? 905 : 74, .serial = 51234, .sensorType = 1,
+                        .alarmOptions = 0xB8, .configFlags = 0x04, .levels = co, .calGas = 1000,
+                        .zeroCal = DaysAgo(17, 6, 40), .spanCal = DaysAgo(17, 6, 45)};
+    KiroImage image = KiroImageOf(plan, newGeneration ? "9.05" : "7.40", newGeneration ? "S-1 plus" : "");
+    kiro::Header base = KiroHeader(plan, image.flashVersion);
     const QList<std::pair<SessionTimes, GasShape>> days = {
         {{At(2, 7, 0), 120, 240}, Shape(10, 4, {{65, 5, 15, 275}, {300, 4, 10, 368}})},
         {{At(3, 8, 0), 60, 210}, Shape(6, 3, {{120, 6, 12, 140}})},
@@ -656,23 +942,22 @@ KiroImage KiroPro(bool newGeneration) {
             return StampOf(times.start.addSecs(qint64(k) * times.intervalSeconds));
         });
     }
+    FillKiroConfiguration(image, plan);
     return image;
 }
 
 KiroImage KiroLtd() {
-    KiroImage image;
-    image.secondsCounter = DemoCounter;
-    image.model = 10;
-    image.flashVersion = "6.90";
-    image.flavor.clear();
-    image.unitBlock = kiro::UnitBlock(10, 690, 61234, 2);
-    image.sensorBlock = KiroSensorBlock({100, 150, 100, 150}, CounterAgo(image.secondsCounter, 3 * 24 * 60),
-                                        CounterAgo(image.secondsCounter, 3 * 24 * 60 - 5));
+    // Hydrogen sulphide (sensor type 2), latching alarms, a vibrator.
+    const KiroPlan plan{.model = 10, .firmwareCode = 69, .serial = 61234, .sensorType = 2, .alarmOptions = 0x08,
+                        .configFlags = 0x04, .levels = {100, 150, 100, 150}, .calGas = 250,
+                        .zeroCal = DaysAgo(24, 8, 20), .spanCal = DaysAgo(24, 8, 26)};
+    KiroImage image = KiroImageOf(plan, "6.90");
     // Hydrogen sulphide alarms of the last two days, counted back from the
     // download: start, peak and average (tenths of a ppm), seconds.
     image.events = {kiro::Event(CounterAgo(image.secondsCounter, 30 * 60 + 12), 118, 74, 240),
                     kiro::Event(CounterAgo(image.secondsCounter, 26 * 60 + 40), 162, 105, 420),
                     kiro::Event(CounterAgo(image.secondsCounter, 5 * 60 + 5), 87, 61, 180)};
+    FillKiroConfiguration(image, plan);
     return image;
 }
 
@@ -697,46 +982,116 @@ void AddCountedSession(KiroImage& image, kiro::Header h, int points, int minutes
 }  // namespace
 
 KiroImage KiroVisionEX() {
-    KiroImage image;
-    image.secondsCounter = DemoCounter;
-    image.model = 13;
-    image.flashVersion = "2.10";
-    image.flavor.clear();
-    image.unitBlock = kiro::UnitBlock(13, 210, 71234, 13, 0x80);
-    image.sensorBlock = KiroSensorBlock({100, 200, 0, 0}, CounterAgo(image.secondsCounter, 300),
-                                        CounterAgo(image.secondsCounter, 295));
-    kiro::Header h;
-    h.serial = 71234;
-    h.option = 0x01;  // methane, % by volume
-    h.firmware = "2.10";
-    h.sensorType = 13;
     // Tenths of a percent LEL: warning at 10 %, danger at 20 % (0.5 and 1.0 % by volume).
-    AddCountedSession(image, h, 150, 50, Shape(1, 1, {{48, 3, 4, 135}, {110, 2, 3, 62}}), {100, 200, 0, 0}, 68, 73,
-                      61);
+    // The gas option: methane, % by volume.
+    const KiroPlan plan{.model = 13, .firmwareCode = 21, .serial = 71234, .sensorType = 13, .alarmOptions = 0x28,
+                        .gasOptions = 0x01, .configFlags = 0x80, .levels = {100, 200, 0, 0}, .calGas = 500,
+                        .zeroCal = DaysAgo(31, 10, 2), .spanCal = DaysAgo(31, 10, 7)};
+    KiroImage image = KiroImageOf(plan, "2.10");
+    AddCountedSession(image, KiroHeader(plan, image.flashVersion), 150, 50,
+                      Shape(1, 1, {{48, 3, 4, 135}, {110, 2, 3, 62}}), plan.levels, 68, 73, 61);
+    FillKiroConfiguration(image, plan);
     return image;
 }
 
 KiroImage KiroVisionIR() {
-    KiroImage image;
-    image.secondsCounter = DemoCounter;
-    image.model = 14;
-    image.flashVersion = "2.10";
-    image.flavor.clear();
-    image.unitBlock = kiro::UnitBlock(14, 210, 81234, 15, 0x80);
-    image.sensorBlock = KiroSensorBlock({500, 1000, 500, 3000}, CounterAgo(image.secondsCounter, 300),
-                                        CounterAgo(image.secondsCounter, 295));
-    kiro::Header h;
-    h.serial = 81234;
-    h.firmware = "2.10";
-    h.sensorType = 15;  // carbon dioxide, in tens of ppm
-    AddCountedSession(image, h, 180, 60, Shape(42, 2, {{20, 20, 60, 46}, {130, 4, 12, 520}}), {500, 1000, 500, 3000},
-                      55, 59, 71);
+    // Carbon dioxide in tens of ppm.
+    const KiroPlan plan{.model = 14, .firmwareCode = 21, .serial = 81234, .sensorType = 15, .alarmOptions = 0xB8,
+                        .configFlags = 0x80, .levels = {500, 1000, 500, 3000}, .calGas = 500,
+                        .zeroCal = DaysAgo(20, 11, 30), .spanCal = DaysAgo(20, 11, 38)};
+    KiroImage image = KiroImageOf(plan, "2.10");
+    AddCountedSession(image, KiroHeader(plan, image.flashVersion), 180, 60,
+                      Shape(42, 2, {{20, 20, 60, 46}, {130, 4, 12, 520}}), plan.levels, 55, 59, 71);
+    FillKiroConfiguration(image, plan);
     return image;
 }
 
 // ---- Vexa Ultra --------------------------------------------------------------------------
 
+namespace {
+
+// One Vexa Ultra sensor: its image's name, serial, levels, span gas and last
+// calibrations.
+struct VexaUltraSensor {
+    QByteArray name, serial;
+    int low = 0, ceiling = 0, stel = 0, twa = 0, spanGas = 0;
+    QDateTime zeroCal, spanCal;
+};
+
+// A sensor image: name and serial, its making and warranty, default and set
+// levels, service date, calibration history (words and stamps high byte
+// first) and span gas.
+QByteArray VexaUltraSensorImage(const VexaUltraSensor& s, int made) {
+    const QDate today = QDate::currentDate();
+    QByteArray image(VexaUltraInstrument::SensorSize, '\0');
+    image.replace(0, 11, Text(s.name, 5) + s.serial);
+    image.replace(11, 19, Text("M" + s.serial + "-7", 10) + Text("PLANT 4", 9));
+    PutBigEndian(image, 30, quint32(MonthYearWord(today.addMonths(-made))), 2);
+    PutBigEndian(image, 32, quint32(MonthYearWord(today.addMonths(24 - made))), 2);
+    for (const int defaultsThenSet : {34, 42}) {
+        int at = defaultsThenSet;
+        for (const int level : {s.low, s.ceiling, s.stel, s.twa}) {
+            PutBigEndian(image, at, quint32(level), 2);
+            at += 2;
+        }
+    }
+    PutBigEndian(image, 56, PackedStamp(QDateTime(today.addMonths(12 - made % 3), QTime(0, 0, 1))), 4);
+    const QList<QDateTime> zeros = CalibrationHistory(s.zeroCal, 5), spans = CalibrationHistory(s.spanCal, 5);
+    for (int k = 0; k < 5; ++k) {
+        PutBigEndian(image, 144 + 8 * k, PackedStamp(zeros[k]), 4);
+        PutBigEndian(image, 148 + 8 * k, PackedStamp(spans[k]), 4);
+    }
+    PutBigEndian(image, 222, quint32(s.spanGas), 2);
+    return image;
+}
+
+// The configuration of the demonstration Vexa Ultra: the unit image (unit
+// ID, place and user, the four sensors in OK mode with latching alarms,
+// intervals, firmware 3.10, a running clock and the serial number), the
+// sensor images and the name lists; what Configure and Set Time write, it
+// keeps.
+void FillVexaUltraConfiguration(VexaUltraInstrument& instrument, const std::array<VexaUltraSensor, 4>& sensors) {
+    QByteArray unit(VexaUltraInstrument::UnitSize, '\0');
+    PutBigEndian(unit, 0, 4321, 2);
+    unit.replace(6, 30, Text("SEWER MAIN 12", 15) + Text("R. TANAKA", 15));
+    unit[38] = 0x01;
+    unit[39] = 0x1F;
+    PutBigEndian(unit, 40, 60, 2);
+    PutBigEndian(unit, 42, 0x1310, 2);
+    PutBigEndian(unit, 46, 30, 2);
+    const QDateTime clock = DemoClock();
+    const int year = clock.date().year();
+    const char clockBytes[] = {0, char(clock.time().minute()), char(clock.time().hour()), char(clock.date().day()),
+                               char(clock.date().month()), 0, char(year >= 2000 ? year - 2000 : year - 1900), 0};
+    unit.replace(48, 8, QByteArray(clockBytes, 8));
+    PutBigEndian(unit, 60, 14321, 4);
+    instrument.unitBlock() = unit;
+    int made = 5;
+    instrument.sensorBlocks().clear();
+    for (const VexaUltraSensor& sensor : sensors) instrument.sensorBlocks() << VexaUltraSensorImage(sensor, made += 3);
+    // 15 places, then the one in use; 10 users, then the one in use.
+    const QList<QByteArray> places{"SEWER MAIN 12", "VALVE PIT 7", "DEPOT", "WET WELL 3", "SUBSTATION"};
+    const QList<QByteArray> users{"R. TANAKA", "E. SCHMIDT", "D. OYELARAN"};
+    QByteArray lists;
+    for (int i = 0; i < 15; ++i) lists += Text(places.value(i), 15);
+    lists += Text(places.first(), 15);
+    for (int i = 0; i < 10; ++i) lists += Text(users.value(i), 15);
+    lists += Text(users.first(), 15);
+    instrument.nameLists() = lists;
+    instrument.setKeepsWrites(true);
+    instrument.setClockRuns(true);
+}
+
+}  // namespace
+
 void FillVexaUltra(VexaUltraInstrument& instrument) {
+    const std::array<VexaUltraSensor, 4> sensors{{
+        {"O2", "OU1180", 195, 235, 0, 0, 209, DaysAgo(15, 6, 40), DaysAgo(15, 6, 40)},
+        {"LEL", "LU2204", 0, 100, 0, 0, 500, DaysAgo(15, 6, 41), DaysAgo(15, 6, 45)},
+        {"CO", "CU3391", 0, 350, 2000, 350, 1000, DaysAgo(15, 6, 41), DaysAgo(15, 6, 48)},
+        {"H2S", "HU4417", 0, 100, 150, 100, 250, DaysAgo(29, 14, 5), DaysAgo(29, 14, 11)},
+    }};
+    FillVexaUltraConfiguration(instrument, sensors);
     using Fields = VexaUltraInstrument::HeaderFields;
     Fields base;
     base.serial = 4321;
@@ -752,8 +1107,11 @@ void FillVexaUltra(VexaUltraInstrument& instrument) {
     base.o2LowAlarm = 195, base.o2HighAlarm = 235, base.lelAlarm = 100;
     base.tox1Alarm = 350, base.tox1StelAlarm = 2000, base.tox1TwaAlarm = 350;
     base.tox2Alarm = 100, base.tox2StelAlarm = 150, base.tox2TwaAlarm = 100;
-    const quint32 zero = PackedStamp(At(1, 6, 40)), span = PackedStamp(At(1, 6, 45));
-    base.calibrations = {span, span, span, zero, zero, zero, zero};
+    // LEL, TOX1 and TOX2 span; O2, LEL, TOX1 and TOX2 zero.
+    base.calibrations = {PackedStamp(sensors[1].spanCal), PackedStamp(sensors[2].spanCal),
+                         PackedStamp(sensors[3].spanCal), PackedStamp(sensors[0].zeroCal),
+                         PackedStamp(sensors[1].zeroCal), PackedStamp(sensors[2].zeroCal),
+                         PackedStamp(sensors[3].zeroCal)};
 
     struct Plan {
         SessionTimes times;
@@ -820,9 +1178,9 @@ void FillKiroUltra(KiroUltraInstrument& instrument) {
     header.options = 0;  // whole ppm
     header.sensorIndex = 0;  // carbon monoxide
     header.unitId = "LOADING BAY 4";
-    header.clock = HalfSecondsOf(At(5, 8, 0));
-    header.zeroCal = HalfSecondsOf(At(2, 6, 40));
-    header.spanCal = HalfSecondsOf(At(2, 6, 45));
+    header.zeroCal = HalfSecondsOf(DaysAgo(22, 6, 40));
+    header.spanCal = HalfSecondsOf(DaysAgo(22, 6, 45));
+    header.autoCalLevel = 500;  // 50 ppm
     FillKiroUltraModel(
         instrument, header,
         {KiroUltraSession({At(2, 7, 0), 60, 480}, Shape(8, 3, {{95, 6, 14, 390}, {300, 10, 40, 170}}), 91, false),
@@ -839,9 +1197,9 @@ void FillOzviUltra(KiroUltraInstrument& instrument) {
     header.options = 1;          // tenths of a percent
     header.sensorIndex = 10;     // oxygen
     header.unitId = "TANK ENTRY 2";
-    header.clock = HalfSecondsOf(At(5, 8, 0));
-    header.zeroCal = HalfSecondsOf(At(3, 7, 10));
-    header.spanCal = HalfSecondsOf(At(3, 7, 15));
+    header.zeroCal = HalfSecondsOf(DaysAgo(13, 7, 10));
+    header.spanCal = HalfSecondsOf(DaysAgo(13, 7, 15));
+    header.autoCalLevel = 209;  // fresh air
     FillKiroUltraModel(
         instrument, header,
         {KiroUltraSession({At(3, 7, 30), 60, 480}, Shape(209, 1, {{150, 5, 12, -17}, {330, 4, 6, -8}}), 95, true),

@@ -3,7 +3,12 @@
 // model with a few sessions of an ordinary working day (named sensors,
 // readings that drift and rise where the work meets gas, a few alarms, the
 // temperature of the day) and headers that sum up exactly what their records
-// hold. The test fixtures stay as they are; these images are for people.
+// hold; and a whole configuration: serial numbers, levels and intervals in
+// their ranges, sensors calibrated some weeks before, and a clock that runs
+// a little behind the PC's. Each keeps what Configure and Set Time write and
+// forgets its sessions when cleared. The days lie just behind the day the
+// simulator starts. The test fixtures stay as they are; these images are for
+// people.
 #include "sim/lib/DorrunSableonInstrument.h"
 #include "sim/lib/KiroInstrument.h"
 #include "sim/lib/VexaLiteInstrument.h"

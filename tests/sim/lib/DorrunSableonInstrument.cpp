@@ -3,6 +3,8 @@
 #include <QDate>
 #include <algorithm>
 
+#include "sim/lib/InstrumentClock.h"
+
 namespace fenlor::sim {
 
 namespace drsb {
@@ -49,12 +51,8 @@ QByteArray Event(const QByteArray& start, const std::array<int, 8>& peaksAndAver
 }
 
 bool IsRealClock(const QByteArray& c) {
-    if (c.size() != 7) return false;
-    const int second = quint8(c[0]), minute = quint8(c[1]), hour = quint8(c[2]), day = quint8(c[3]),
-              month = quint8(c[4]), weekday = quint8(c[5]), offset = quint8(c[6]);
-    if (second > 59 || minute > 59 || hour > 23 || offset > 99) return false;
-    const QDate date(offset >= 90 ? 1900 + offset : 2000 + offset, month, day);
-    return date.isValid() && weekday == date.dayOfWeek() % 7 + 1;
+    const std::optional<QDateTime> time = ClockTime(c, DateOrder::DayMonthWeekday);
+    return time && quint8(c[6]) <= 99 && ClockBytes(*time, DateOrder::DayMonthWeekday) == c;
 }
 
 }  // namespace drsb
@@ -104,14 +102,24 @@ DorrunSableonInstrument::DorrunSableonInstrument(DorrunSableonImage image)
         return QByteArray("ACK") + char(image_.events.size());
     });
     line_.setHandler("DED", [this](const QByteArray& arguments) { return readEvents(arguments); });
-    line_.setHandler("RTC", [this](const QByteArray&) { return "ACK" + image_.clock; });
+    clockSet_.start();
+    line_.setHandler("RTC", [this](const QByteArray&) {
+        if (!image_.clockRuns) return "ACK" + image_.clock;
+        return "ACK" + ClockRunOn(image_.clock, DateOrder::DayMonthWeekday, clockSet_.elapsed());
+    });
     line_.setHandler("STC", [this](const QByteArray& arguments) {
         if (eeprom_.asleep()) return QByteArray();
         clockWrites_.append(arguments);
         if (!drsb::IsRealClock(arguments)) return QByteArray("NAK");
         image_.clock = arguments;
+        clockSet_.start();
         return QByteArray("ACK");
     });
+    line_.forgetOnClear("CLD", [this] {
+        image_.sessions.clear();
+        image_.sessionCountWord.reset();
+    });
+    line_.forgetOnClear("CLE", [this] { image_.events.clear(); });
     line_.setHandler("WAE", [this](const QByteArray& arguments) {
         return eeprom_.take(arguments, 128, [this](int block, const QByteArray& bytes) {
             if (block == 1)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QPair>
 #include <array>
@@ -117,10 +118,12 @@ struct DorrunSableonImage {
     QList<Session> sessions;
     QList<QByteArray> events;  // Dorrun only, 22 bytes each
     QByteArray clock = QByteArray::fromHex("0A1E0E0F06022A");  // 14:30:10, 15 June (20)42
+    bool clockRuns = false;  // the clock keeps time from the moment it was set
 };
 
 // A Dorrun (framed, checksum both ways) or Sableon (framed) on a
-// pseudo-terminal, answering from an image and keeping what is written.
+// pseudo-terminal, answering from an image and keeping what is written; a
+// cleared datalogger ("CLD") or event log ("CLE") holds nothing more.
 class DorrunSableonInstrument {
 public:
     // Misbehaviour of the record, event and block commands, taken in order by
@@ -157,6 +160,7 @@ private:
 
     InfraredInstrument line_;
     DorrunSableonImage image_;
+    QElapsedTimer clockSet_;
     QList<QPair<Fault, int>> faults_;
     QList<QByteArray> clockWrites_;
     EepromWrites eeprom_;

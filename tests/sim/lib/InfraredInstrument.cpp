@@ -86,6 +86,13 @@ void InfraredInstrument::answerWhoAs(int modelCode) {
     setHandler("WHO", [model](const QByteArray&) { return QByteArray("ACK") + model; });
 }
 
+void InfraredInstrument::forgetOnClear(const QByteArray& letters, std::function<void()> forget) {
+    setHandler(letters, [forget = std::move(forget)](const QByteArray&) {
+        forget();
+        return QByteArray("ACK");
+    });
+}
+
 InfraredInstrument::InfraredInstrument(WireProfile profile, QObject* parent)
     : QObject(parent), profile_(profile), pty_(new PseudoTerminal(this)) {
     connect(pty_, &PseudoTerminal::received, this, [this](const QByteArray& bytes) { receive(Carrier::Pty, bytes); });

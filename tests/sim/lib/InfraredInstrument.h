@@ -80,6 +80,10 @@ public:
     void setHandler(const QByteArray& letters, Handler handler);
     // Answers WHO with the model code in the form of that model's family.
     void answerWhoAs(int modelCode);
+    // Answers the clear command `letters` ("CLD" the datalogger, "CLE" the
+    // event log) as the instrument does: `forget` empties what it clears,
+    // then the command is acknowledged.
+    void forgetOnClear(const QByteArray& letters, std::function<void()> forget);
     // Replies follow a command after this pause (0: at once).
     void setReplyDelayMs(int milliseconds) { replyDelayMs_ = milliseconds; }
 

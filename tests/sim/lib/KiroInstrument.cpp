@@ -2,6 +2,8 @@
 
 #include <QDate>
 
+#include "sim/lib/InstrumentClock.h"
+
 namespace fenlor::sim {
 
 namespace kiro {
@@ -24,6 +26,7 @@ Block SessionHeader(const Header& h) {
         header.word(offset, value);
         offset += 2;
     }
+    header.put(44, h.zeroCal).put(48, h.spanCal);
     header.put(52, h.firmware.leftJustified(4, ' ', true)).byte(56, h.alarmByte).word(60, h.sensorType);
     header.word(62, h.peakStel);
     return header;
@@ -58,7 +61,9 @@ KiroInstrument::KiroInstrument(KiroImage image)
         if (arguments == Byte(2)) return "ACK" + image_.sensorBlock;
         return QByteArray("NAK");
     });
-    line_.setHandler("RSC", [this](const QByteArray&) { return "ACK" + kiro::Le32(image_.secondsCounter); });
+    started_.start();
+    clockSet_.start();
+    line_.setHandler("RSC", [this](const QByteArray&) { return "ACK" + kiro::Le32(secondsCounter()); });
     line_.setHandler("CKD", [this](const QByteArray&) { return checkDatalogger(); });
     line_.setHandler("RSS", [this](const QByteArray& arguments) { return readSession(arguments); });
     line_.setHandler("DSD", [this](const QByteArray& arguments) { return readRecords(arguments); });
@@ -69,9 +74,18 @@ KiroInstrument::KiroInstrument(KiroImage image)
         clockWrites_.append(arguments);
         if (!drsb::IsRealClock(arguments)) return QByteArray("NAK");
         image_.clock = arguments;
+        clockSet_.start();
         return QByteArray("ACK");
     });
-    line_.setHandler("RTC", [this](const QByteArray&) { return "ACK" + image_.clock; });
+    line_.setHandler("RTC", [this](const QByteArray&) {
+        if (!image_.clockRuns) return "ACK" + image_.clock;
+        return "ACK" + ClockRunOn(image_.clock, DateOrder::DayMonthWeekday, clockSet_.elapsed());
+    });
+    line_.forgetOnClear("CLD", [this] {
+        image_.sessions.clear();
+        image_.sessionCount.reset();
+    });
+    line_.forgetOnClear("CLE", [this] { image_.events.clear(); });
     line_.setHandler("WAE", [this](const QByteArray& arguments) {
         return eeprom_.take(arguments, 64, [this](int block, const QByteArray& bytes) {
             if (block == 1) image_.unitBlock = bytes;
@@ -92,6 +106,10 @@ KiroInstrument::KiroInstrument(KiroImage image)
 QByteArray KiroInstrument::checkDatalogger() const {
     if (image_.checkAnswer) return "ACK" + *image_.checkAnswer;
     return "ACK" + Byte(image_.sessionCount.value_or(int(image_.sessions.size())));
+}
+
+quint32 KiroInstrument::secondsCounter() const {
+    return image_.secondsCounter + (image_.clockRuns ? quint32(started_.elapsed() / 1000) : 0);
 }
 
 QByteArray KiroInstrument::readSession(const QByteArray& arguments) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <optional>
 
@@ -34,6 +35,7 @@ struct Header {
     int min = 0, peak = 0, average = 0, twa = 0, stel = 0, peakStel = 0;
     int lowTemp = 68, peakTemp = 75;
     int danger = 0, warning = 0, twaLevel = 0, stelLevel = 0;
+    QByteArray zeroCal = Le32(0), spanCal = Le32(0);  // the last calibrations, as the start
     QByteArray firmware = "9.05";
     int alarmByte = 0;
     int sensorType = 1;
@@ -63,10 +65,14 @@ struct KiroImage {
     QList<Session> sessions;
     QList<QByteArray> events;  // 10 bytes each
     QByteArray clock = QByteArray::fromHex("0A1E0E0F06022A");  // 14:30:10, 15 June (20)42
+    // The clock keeps time from the moment it was set, and the seconds
+    // counter counts on from the instrument's start.
+    bool clockRuns = false;
 };
 
 // The simulated instrument: framed on the KiroPro and KiroLtd, unframed
-// (one burst per reply) on the KiroVision.
+// (one burst per reply) on the KiroVision. A cleared datalogger ("CLD") or
+// event log ("CLE") holds nothing more.
 class KiroInstrument {
 public:
     enum class Fault {
@@ -89,12 +95,14 @@ public:
 
 private:
     QByteArray checkDatalogger() const;
+    quint32 secondsCounter() const;
     QByteArray readSession(const QByteArray& arguments) const;
     QByteArray readRecords(const QByteArray& arguments) const;
     QByteArray readEvents(const QByteArray& arguments);
 
     InfraredInstrument line_;
     KiroImage image_;
+    QElapsedTimer started_, clockSet_;
     QList<Fault> faults_;
     std::optional<int> cutOffSession_;
     QList<QByteArray> clockWrites_;

@@ -55,11 +55,13 @@ QByteArray KiroUltraInstrument::HeaderImage(const Header& h) {
     image[47] = char(h.sensorCode);
     PutWord(image, 56, h.twaAlarm);
     PutWord(image, 58, quint16(h.intervalSeconds - 1));
+    PutWord(image, 60, quint16(h.beepInterval > 0 ? h.beepInterval - 1 : 0));
     image[62] = char(h.options);
-    image[63] = char(h.sensorIndex);
+    image[63] = char(h.sensorIndex | h.operatingMode << 4);
     PutWord(image, 64, h.stelAlarm);
     PutWord(image, 66, h.ceilingAlarm);
     PutWord(image, 68, h.serial);
+    PutWord(image, 78, h.autoCalLevel);
     PutWord(image, 80, WordSum(image, 5, 38));
     return image;
 }
@@ -125,10 +127,7 @@ void KiroUltraInstrument::hearByte(quint8 byte, int baud) {
             return;
         case State::TimeBytes:
             timeBytes_ += char(byte);
-            if (timeBytes_.size() < 4) return;
-            timesSet_ << timeBytes_;
-            state_ = State::Asleep;
-            if (!setTimeUnanswered_) base_.send(QByteArray(4, char(0x55)));
+            if (timeBytes_.size() == 4) takeTime();
             return;
         case State::ConfigurationBytes:
             configurationBytes_ += char(255 - byte);
@@ -143,7 +142,7 @@ void KiroUltraInstrument::takeCommand(quint8 command) {
     switch (command) {
         case ReadHeader:
             state_ = State::Asleep;
-            base_.send(Complemented(header_ + QByteArray(14, '\0')));
+            base_.send(Complemented(headerNow() + QByteArray(14, '\0')));
             return;
         case ReadDatalogger:
             state_ = State::Datalogger;
@@ -178,10 +177,37 @@ void KiroUltraInstrument::takeConfiguration() {
     else if (!configurationUnanswered_) base_.send(QByteArray(2, char(0x55)));
 }
 
+void KiroUltraInstrument::setClockRuns(bool runs) {
+    clockRuns_ = runs;
+    clockSet_.start();
+}
+
+void KiroUltraInstrument::takeTime() {
+    timesSet_ << timeBytes_;
+    state_ = State::Asleep;
+    // The doubled seconds, least significant byte first, each complemented.
+    if (clockRuns_) {
+        header_.replace(0, 4, Complemented(timeBytes_));
+        clockSet_.start();
+    }
+    if (!setTimeUnanswered_) base_.send(QByteArray(4, char(0x55)));
+}
+
+QByteArray KiroUltraInstrument::headerNow() const {
+    if (!clockRuns_) return header_;
+    QByteArray header = header_;
+    const quint32 set = quint8(header[0]) | quint8(header[1]) << 8 | quint8(header[2]) << 16 |
+                        quint32(quint8(header[3])) << 24;
+    const quint32 now = set + quint32(clockSet_.elapsed() / 500);
+    PutWord(header, 0, quint16(now));
+    PutWord(header, 2, quint16(now >> 16));
+    return header;
+}
+
 QByteArray KiroUltraInstrument::block(int index) const {
     QByteArray data(BlockSize, '\0');
     if (index == 0) {
-        QByteArray header = header_;
+        QByteArray header = headerNow();
         if (badHeaderSum_) PutWord(header, 80, quint16(WordSum(header, 5, 38) + 1));
         data.replace(0, HeaderSize, header);
         data.replace(96, FirstBlockRingBytes, ring_.left(FirstBlockRingBytes));

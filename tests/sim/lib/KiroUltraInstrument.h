@@ -47,6 +47,9 @@ public:
         QByteArray unitId = "KU-SIM";
         quint32 clock = 0;  // half-seconds since 1970
         quint32 zeroCal = 0, spanCal = 0;  // the last calibrations, the same way
+        quint16 beepInterval = 0;  // seconds, 0: no security beep
+        quint8 operatingMode = 0;  // 2 OK, 1 Basic, else Tech
+        quint16 autoCalLevel = 0;  // tenths
     };
 
     // A session as the instrument writes it: a start mark, the readings,
@@ -90,6 +93,9 @@ public:
     void setConfigurationUnanswered(bool unanswered) { configurationUnanswered_ = unanswered; }
     // The line is cut once a configuration image has been taken, before the answer.
     void setLineCutAfterConfiguration(bool cut) { lineCutAfterConfiguration_ = cut; }
+    // As an instrument does: its clock keeps time from the header's, and a
+    // set-time command sets it.
+    void setClockRuns(bool runs);
 
     // What was heard: the commands, the acknowledgements and the time bytes.
     const QList<int>& commands() const { return commands_; }
@@ -117,6 +123,9 @@ private:
     void takeCommand(quint8 command);
     void sendBlock();
     void takeConfiguration();
+    void takeTime();
+    // The header with the clock as it stands now.
+    QByteArray headerNow() const;
     QByteArray block(int index) const;
 
     DockedInstrument base_;
@@ -133,6 +142,8 @@ private:
     bool setTimeUnanswered_ = false;
     bool configurationUnanswered_ = false;
     bool lineCutAfterConfiguration_ = false;
+    bool clockRuns_ = false;
+    QElapsedTimer clockSet_;
     QByteArray configurationBytes_;
     QList<QByteArray> configurations_;
     int nextBlock_ = 0;

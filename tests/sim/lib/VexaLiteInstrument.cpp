@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "sim/lib/InstrumentClock.h"
+
 namespace fenlor::sim {
 
 namespace vexalite {
@@ -108,7 +110,8 @@ VexaLiteHalvexInstrument::VexaLiteHalvexInstrument(VexaLiteImage image)
     line_.setHandler("VER", [this](const QByteArray&) { return "ACK" + image_.otpVersion; });
     line_.setHandler("VFL", [this](const QByteArray&) { return "ACK" + image_.flashVersion; });
     line_.setHandler("CKD", [this](const QByteArray&) { return checkDatalogger(); });
-    line_.setHandler("RTC", [this](const QByteArray&) { return "ACK" + image_.clock; });
+    clockSet_.start();
+    line_.setHandler("RTC", [this](const QByteArray&) { return "ACK" + readClock(); });
     line_.setHandler("RAE", [this](const QByteArray& arguments) {
         // Block number, then a byte the instrument ignores.
         if (arguments.size() != 2) return QByteArray("NAK");
@@ -122,6 +125,7 @@ VexaLiteHalvexInstrument::VexaLiteHalvexInstrument(VexaLiteImage image)
         if (takeFault({Fault::EepromWriteError})) return QByteArray(EepromError);
         if (arguments.size() != 7) return QByteArray("NAK");
         image_.clock = arguments;
+        clockSet_.start();
         clockWrites_.append(arguments);
         return QByteArray("ACK");
     });
@@ -131,6 +135,10 @@ VexaLiteHalvexInstrument::VexaLiteHalvexInstrument(VexaLiteImage image)
         image_.lists = arguments;
         listWrites_.append(arguments);
         return QByteArray("ACK");
+    });
+    line_.forgetOnClear("CLD", [this] {
+        image_.sessions.clear();
+        image_.sessionCountWord.reset();
     });
     // STB and JMP are acknowledged by the line itself.
 }
@@ -157,6 +165,12 @@ QByteArray VexaLiteHalvexInstrument::checkDatalogger() const {
     QByteArray reply("ACK");
     reply.append(char(word >> 8)).append(char(word & 0xFF));
     return reply;
+}
+
+QByteArray VexaLiteHalvexInstrument::readClock() const {
+    if (!image_.clockRuns) return image_.clock;
+    const DateOrder order = image_.model == 3 ? DateOrder::WeekdayDayMonth : DateOrder::DayMonthWeekday;
+    return ClockRunOn(image_.clock, order, clockSet_.elapsed());
 }
 
 QByteArray VexaLiteHalvexInstrument::readSession(const QByteArray& arguments) const {

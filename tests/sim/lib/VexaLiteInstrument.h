@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -77,6 +78,7 @@ struct VexaLiteImage {
     QMap<int, QByteArray> blocks; // EEPROM blocks by number; 1 is the unit block
     QByteArray lists;             // user and location names as read with RUL
     QByteArray clock;             // seven clock bytes in the model's field order
+    bool clockRuns = false;       // the clock keeps time from the moment it was set
     bool dataloggerBoard = true;  // false: CKD says "Not a Datalogger Instrument"
     QByteArray boardTail;         // bytes after that phrase (a blackbox number)
     // CKD count as sent (two bytes, high first); unset: the number of sessions.
@@ -90,7 +92,8 @@ struct VexaLiteImage {
 
 // A Vexa Lite or Halvex 3 at the far end of a pseudo-terminal: answers the
 // identity, version, board, clock, memory-block, name-list, session and
-// record commands from an image, and keeps what the program writes back.
+// record commands from an image, keeps what the program writes back, and
+// forgets its sessions when its datalogger is cleared ("CLD").
 class VexaLiteHalvexInstrument {
 public:
     // Misbehaviour of the record and write commands, taken in order.
@@ -132,12 +135,14 @@ public:
 private:
     std::optional<Fault> takeFault(std::initializer_list<Fault> wanted);
     QByteArray checkDatalogger() const;
+    QByteArray readClock() const;
     QByteArray readSession(const QByteArray& arguments) const;
     QByteArray readRecords(const QByteArray& arguments);
     QByteArray writeBlock(const QByteArray& arguments);
 
     InfraredInstrument line_;
     VexaLiteImage image_;
+    QElapsedTimer clockSet_;
     QList<QPair<Fault, int>> faults_;
     QMap<int, int> refusedWrites_;
     QList<QByteArray> clockWrites_;

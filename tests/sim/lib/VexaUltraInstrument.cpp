@@ -1,8 +1,33 @@
 #include "sim/lib/VexaUltraInstrument.h"
 
+#include <QDateTime>
+
 #include "sim/lib/TimeScale.h"
 
 namespace fenlor::sim {
+
+namespace {
+
+// The unit image's clock: byte 1 the minute, 2 the hour, 3 the day, 4 the
+// month and 6 the year within the century (90 and on the 1900s).
+constexpr int ClockAt = 48;
+
+QDateTime UnitClock(const QByteArray& unit) {
+    const auto at = [&](int i) { return int(quint8(unit[ClockAt + i])); };
+    const QDate date(at(6) >= 90 ? 1900 + at(6) : 2000 + at(6), at(4), at(3));
+    return QDateTime(date, QTime(at(2), at(1)));
+}
+
+void SetUnitClock(QByteArray& unit, const QDateTime& time) {
+    const int year = time.date().year();
+    unit[ClockAt + 1] = char(time.time().minute());
+    unit[ClockAt + 2] = char(time.time().hour());
+    unit[ClockAt + 3] = char(time.date().day());
+    unit[ClockAt + 4] = char(time.date().month());
+    unit[ClockAt + 6] = char(year >= 2000 ? year - 2000 : year - 1900);
+}
+
+}  // namespace
 
 VexaUltraInstrument::VexaUltraInstrument(QObject* parent)
     : QObject(parent),
@@ -37,7 +62,7 @@ void VexaUltraInstrument::serveConfiguration() {
         return QList<QByteArray>{};
     });
     for (const char* letters : {"DU", "NO", "NL", "N1", "N2", "DC", "DL"}) base_.acceptFrames(letters);
-    base_.setFrameJudge([this](const QByteArray&, bool sumRight) { return judgeFrame(sumRight); });
+    base_.setFrameJudge([this](const QByteArray& frame, bool sumRight) { return judgeFrame(frame, sumRight); });
     // The faults of "UL" are queued when the request before it is over.
     connect(&base_, &DockedInstrument::transferDone, this, [this](const QByteArray& done) {
         if (done != "UE" && done != "UC") return;
@@ -49,17 +74,53 @@ void VexaUltraInstrument::serveConfiguration() {
 QList<QByteArray> VexaUltraInstrument::configuration() const {
     const int unitSize = firmwareBelow300_ ? OldUnitSize : UnitSize;
     const int sensorSize = firmwareBelow300_ ? OldSensorSize : SensorSize;
-    QList<QByteArray> blocks{unit_.leftJustified(unitSize, '\0', true)};
+    QList<QByteArray> blocks{unitNow().leftJustified(unitSize, '\0', true)};
     for (const QByteArray& sensor : sensors_) blocks << sensor.leftJustified(sensorSize, '\0', true);
     return blocks;
 }
 
-char VexaUltraInstrument::judgeFrame(bool sumRight) {
+char VexaUltraInstrument::judgeFrame(const QByteArray& frame, bool sumRight) {
     if (framesToNak_ > 0) {
         --framesToNak_;
         return DockedInstrument::Nak;
     }
-    return sumRight ? DockedInstrument::Ack : DockedInstrument::Nak;
+    if (!sumRight) return DockedInstrument::Nak;
+    if (keepsWrites_) keep(frame);
+    return DockedInstrument::Ack;
+}
+
+void VexaUltraInstrument::setClockRuns(bool runs) {
+    clockRuns_ = runs;
+    clockSet_.start();
+}
+
+QByteArray VexaUltraInstrument::unitNow() const {
+    if (!clockRuns_) return unit_;
+    const QDateTime set = UnitClock(unit_);
+    if (!set.isValid()) return unit_;
+    QByteArray unit = unit_;
+    SetUnitClock(unit, set.addMSecs(clockSet_.elapsed()));
+    return unit;
+}
+
+void VexaUltraInstrument::keep(const QByteArray& frame) {
+    const QByteArray letters = frame.left(2);
+    const QByteArray payload = frame.mid(6, (quint8(frame[2]) << 8) | quint8(frame[3]));
+    if (letters == "DU") {
+        unit_ = payload;
+        clockSet_.start();
+    } else if (letters.startsWith('N')) {
+        // The sensor frames of the fitted sensors, O2, LEL, TOX1 and TOX2
+        // in turn; the blocks held are those of the fitted ones.
+        const int sensor = QByteArray("OL12").indexOf(letters[1]);
+        const int fitted = quint8(unit_[39]);
+        int at = 0;
+        for (int s = 0; s < sensor; ++s) at += (fitted >> s) & 1;
+        if (sensor >= 0 && at < sensors_.size()) sensors_[at] = payload;
+    } else if (letters == "DL") {
+        // The 16 places come first, then the 11 users.
+        lists_.replace(payload.size() == 240 ? 0 : 240, payload.size(), payload);
+    }
 }
 
 void VexaUltraInstrument::setHeader(int slot, const QByteArray& header160) {

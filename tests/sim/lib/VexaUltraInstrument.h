@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <array>
 
@@ -126,12 +127,21 @@ public:
     void refuseLists() { listsRefused_ = true; }
     // The next request is heard but not answered ("DE" in a Clear).
     void ignoreNextRequest() { base_.injectFault(DockedInstrument::Fault::IgnoreRequest); }
+    // As an instrument does: the unit, sensor and name-list frames it
+    // acknowledges ("DU", "NO" ... "N2", "DL", from firmware 3.00) replace
+    // what it holds, and its clock keeps time from what the unit image last
+    // set (minute, hour, day, month and year; the other clock bytes are kept
+    // as they are).
+    void setKeepsWrites(bool keeps) { keepsWrites_ = keeps; }
+    void setClockRuns(bool runs);
 
 private:
     QList<QByteArray> datalogger() const;
     QList<QByteArray> configuration() const;
+    QByteArray unitNow() const;
     void serveConfiguration();
-    char judgeFrame(bool sumRight);
+    char judgeFrame(const QByteArray& frame, bool sumRight);
+    void keep(const QByteArray& frame);
 
     DockedInstrument base_;
     QByteArray headers_;
@@ -149,6 +159,9 @@ private:
     int framesToNak_ = 0;
     int listsLate_ = 0;
     bool listsRefused_ = false;
+    bool keepsWrites_ = false;
+    bool clockRuns_ = false;
+    QElapsedTimer clockSet_;
 };
 
 }  // namespace fenlor::sim

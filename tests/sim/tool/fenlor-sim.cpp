@@ -4,9 +4,11 @@
 //               sableon|sableon339|kiropro|kiropro740|kiroltd|kirovision-ex|kirovision-ir|
 //               vexaultra|vexaultra9600|kiroultra|ozviultra]
 //               [--com N] [--irda FOLDER NAME]
-// The models hold the demonstration sessions of a working day (see
-// sim/lib/DemoInstruments.h): "vexalite" and "halvex3"; "dorrun" with its
-// events ("dorrun-nolog" without datalogger, "dorrun-cleared" cleared);
+// The models hold the demonstration sessions of a working day and a whole
+// configuration, with a running clock, and keep what Configure, Set Time
+// and Clear write (see sim/lib/DemoInstruments.h): "vexalite" and
+// "halvex3"; "dorrun" with its events ("dorrun-nolog" without datalogger,
+// "dorrun-cleared" cleared);
 // "sableon" a Sableon 3.90, "sableon339" one with firmware 3.39; "kiropro" a
 // KiroPro 9.05 with a flavor, "kiropro740" an older one; "kiroltd" a KiroLtd
 // with events only; "kirovision-ex" a KiroVision EX reading methane,
