@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include "platform/MSFlexGrid.h"
+#include "platform/MenuBar.h"
 #include "platform/NumericSpinner.h"
 #include "platform/SpinButton.h"
 #include "platform/Twips.h"
@@ -120,7 +121,7 @@ MSFlexGrid* PlaceCalGrid(QGroupBox* frame, const char* name) {
 void frmVexaConfig::BuildFrame() {
     setFixedSize(TwipsToPixels(DialogWidth), TwipsToPixels(DialogHeight));
 
-    mnuBar = new QMenuBar(this);
+    mnuBar = new MenuBar(this);
     mnuBar->setObjectName("mnuBar");
     mnuBar->setGeometry(TwipsRect(0, 0, DialogWidth, MenuHeight));
     mnuFile = mnuBar->addMenu("&File");
