@@ -330,7 +330,8 @@ void CheckMenu(QMenu& menu, const QString& window, Findings& findings) {
         CloseMenus();
         Compare(window, what, key, {}, shown, presses, findings);
         if (expected == 1 && !presses.isEmpty() && presses[0].ambiguous)
-            findings.faults << QStringLiteral("%1: %2%3: only selects the one item showing it").arg(window, what, KeyName(key, {}));
+            findings.faults << QStringLiteral("%1: %2%3: only selects the one item showing it")
+                                   .arg(window, what, KeyName(key, {}));
     }
 }
 

@@ -241,7 +241,8 @@ void WalkSearchWindows(KeyWalk& walk, const QString& language) {
     walk.Check(listing, "frmQCDownloadDisplay" + in);
     UnloadForm<frmQCDownloadDisplay>();
     // The message boxes, as MsgBox shows them, with each set of buttons.
-    for (const int buttons : {Mb::OKOnly, Mb::OKCancel, Mb::AbortRetryIgnore, Mb::YesNoCancel, Mb::YesNo, Mb::RetryCancel}) {
+    for (const int buttons :
+         {Mb::OKOnly, Mb::OKCancel, Mb::AbortRetryIgnore, Mb::YesNoCancel, Mb::YesNo, Mb::RetryCancel}) {
         const auto box = MessageBoxFor({"Downloaded Session Data has not been saved.", buttons, "Unsaved Data"});
         box->show();
         walk.Check(*box, QStringLiteral("message box %1%2").arg(buttons).arg(in));
