@@ -10,11 +10,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QShortcutEvent>
-#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTest>
-#include <memory>
-#include <vector>
 
 namespace accesskeys {
 
@@ -144,18 +141,27 @@ class ActionsHeld {
 public:
     explicit ActionsHeld(const QList<QAction*>& actions) {
         for (QAction* action : actions) {
-            blockers_.push_back(std::make_unique<QSignalBlocker>(action));
-            if (action->isCheckable()) checked_.append({action, action->isChecked()});
+            held_.append({action, action->signalsBlocked(), action->isChecked()});
+            action->blockSignals(true);
         }
     }
     ~ActionsHeld() {
-        for (const auto& [action, checked] : checked_)
-            if (action) action->setChecked(checked);
+        for (const Held& held : held_) {
+            if (!held.action) continue;
+            if (held.action->isCheckable()) held.action->setChecked(held.checked);
+            held.action->blockSignals(held.blocked);
+        }
     }
+    ActionsHeld(const ActionsHeld&) = delete;
+    ActionsHeld& operator=(const ActionsHeld&) = delete;
 
 private:
-    std::vector<std::unique_ptr<QSignalBlocker>> blockers_;
-    QList<std::pair<QPointer<QAction>, bool>> checked_;
+    struct Held {
+        QPointer<QAction> action;
+        bool blocked = false;
+        bool checked = false;
+    };
+    QList<Held> held_;
 };
 
 void CloseMenus() {

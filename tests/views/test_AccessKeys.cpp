@@ -310,7 +310,7 @@ void WalkEveryFamilysSessions(KeyWalk& walk) {
     MsgBoxRecorder boxes;
     LoadEnglishTables();
     ResetSummaryState();
-    IniPath = app.file("Fenlor.ini");
+    const QString iniPath = std::exchange(IniPath, app.file("Fenlor.ini"));
     const QString dataDir = std::exchange(DataDir, app.path() + "/");
     for (const auto& [family, model, show] :
          {std::tuple{"Vexa Lite", VexaLiteModel, &VL_ShowDownloadedSessions},
@@ -363,6 +363,7 @@ void WalkEveryFamilysSessions(KeyWalk& walk) {
     WalkSessionWindows(walk, "Kiro Ultra", KU_ShowDownloadedSessions);
 
     DataDir = dataDir;
+    IniPath = iniPath;
     TableDataReady = false;
     SessionPointCount = 0;
     CurrentInstrumentType = 0;
