@@ -24,6 +24,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Beep.h"
 #include "platform/Dialogs.h"
+#include "platform/MenuBar.h"
 #include "platform/SpinButton.h"
 #include "platform/WaitCursor.h"
 #include "platform/WidgetColours.h"
@@ -97,7 +98,7 @@ frmKIROConfig::frmKIROConfig(KIROConfigBinding binding, QWidget* parent) : QDial
     setObjectName("frmKIROConfig");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
-    auto* menuBar = new QMenuBar(this);
+    auto* menuBar = new MenuBar(this);
     layout->setMenuBar(menuBar);
     QMenu* file = menuBar->addMenu(QString());
     file->setObjectName("mnu_File");

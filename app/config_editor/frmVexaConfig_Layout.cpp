@@ -17,6 +17,7 @@
 
 #include "config_editor/TypingLimit.h"
 #include "platform/MSFlexGrid.h"
+#include "platform/MenuBar.h"
 #include "platform/NumericSpinner.h"
 #include "platform/SpinButton.h"
 #include "platform/Twips.h"
@@ -121,7 +122,7 @@ MSFlexGrid* PlaceCalGrid(QGroupBox* frame, const char* name) {
 void frmVexaConfig::BuildFrame() {
     setFixedSize(TwipsToPixels(DialogWidth), TwipsToPixels(DialogHeight));
 
-    mnuBar = new QMenuBar(this);
+    mnuBar = new MenuBar(this);
     mnuBar->setObjectName("mnuBar");
     mnuBar->setGeometry(TwipsRect(0, 0, DialogWidth, MenuHeight));
     mnuFile = mnuBar->addMenu("&File");

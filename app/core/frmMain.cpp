@@ -20,6 +20,7 @@
 #include "core/SearchResultsWindow.h"
 #include "platform/Desktop.h"
 #include "platform/Format.h"
+#include "platform/MenuBar.h"
 #include "platform/RuntimeError.h"
 #include "platform/SerialPort.h"
 #include "core/Settings.h"
@@ -154,6 +155,7 @@ const std::array<ModelEntry, 10>& ModelEntries() {
 }  // namespace
 
 void frmMain::BuildMenus() {
+    setMenuBar(new MenuBar(this));
     mnuFile = menuBar()->addMenu(QString());
     mnuFile->setObjectName("mnuFile");
     mnuFileItem[0] = AddItem(mnuFile, "mnuFileItem(0)", QKeySequence("Ctrl+O"));
@@ -234,6 +236,7 @@ void frmMain::BuildMenus() {
     // The context menu repeats the main entries, each with the hourglass.
     mnuContext = new QMenu(this);
     mnuContext->setObjectName("mnuContext");
+    KeepKeysForUsableItems(mnuContext);
     for (int i = 0; i <= 17; ++i) {
         const QString name = QStringLiteral("mnuContextItem(%1)").arg(i);
         mnuContextItem[i] = (i == 1 || i == 4 || i == 15) ? AddSeparator(mnuContext, name) : AddItem(mnuContext, name);

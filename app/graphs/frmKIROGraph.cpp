@@ -25,6 +25,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/MenuBar.h"
 #include "platform/Printers.h"
 #include "platform/RuntimeError.h"
 #include "platform/WaitCursor.h"
@@ -84,7 +85,7 @@ frmKIROGraph::frmKIROGraph(std::function<KiroGraphDetails()> details, QWidget* p
 }
 
 void frmKIROGraph::BuildMenus() {
-    mnuBar = new QMenuBar(this);
+    mnuBar = new MenuBar(this);
     mnuBar->setObjectName("mnuBar");
     mnuGraph = mnuBar->addMenu(QString());
     mnuGraph->setObjectName("mnuGraph");

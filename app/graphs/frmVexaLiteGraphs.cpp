@@ -21,6 +21,7 @@
 #include "graphs/frmGraphOptions.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/MenuBar.h"
 #include "platform/WaitCursor.h"
 
 namespace fenlor {
@@ -89,7 +90,7 @@ frmVexaLiteGraphs::frmVexaLiteGraphs(QWidget* parent)
 frmVexaLiteGraphs::~frmVexaLiteGraphs() { ReleaseFormSlot(this); }
 
 void frmVexaLiteGraphs::BuildMenus() {
-    mnuBar = new QMenuBar(this);
+    mnuBar = new MenuBar(this);
     mnuBar->setObjectName("mnuBar");
     mnuGraph = mnuBar->addMenu(QString());
     mnuGraph->setObjectName("mnuGraph");

@@ -11,6 +11,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Format.h"
 #include "platform/Forms.h"
+#include "platform/MenuBar.h"
 
 namespace fenlor {
 
@@ -44,6 +45,7 @@ frmDebug::frmDebug(QWidget* parent) : QMainWindow(parent) {
     txtDebug->setObjectName("txtDebug");
     txtDebug->setReadOnly(true);
     setCentralWidget(txtDebug);
+    setMenuBar(new MenuBar(this));
     mnuClear = menuBar()->addAction(QString());
     mnuClear->setObjectName("mnuClear");
     connect(mnuClear, &QAction::triggered, txtDebug, &QTextEdit::clear);

@@ -38,6 +38,7 @@
 #include "platform/Format.h"
 #include "platform/Forms.h"
 #include "platform/IrDASocket.h"
+#include "platform/MenuBar.h"
 #include "platform/SerialPort.h"
 #include "platform/WidgetColours.h"
 
@@ -135,6 +136,7 @@ void frmDownload::BuildButtonsAndMenus(QVBoxLayout* layout) {
     connect(CBComputerSetup, &QPushButton::clicked, this, [this] { ComputerSetupClick(); });
     layout->addLayout(buttons);
 
+    setMenuBar(new MenuBar(this));
     mnuFile = menuBar()->addMenu("Tools");
     mnuFile->setObjectName("mnuFile");
     for (int i = 0; i < 7; ++i) {
@@ -154,6 +156,7 @@ void frmDownload::BuildButtonsAndMenus(QVBoxLayout* layout) {
 
     mnuContext = new QMenu(this);
     mnuContext->setObjectName("mnuContext");
+    KeepKeysForUsableItems(mnuContext);
     for (int i = 0; i < 12; ++i) {
         const QString name = QStringLiteral("mnuContextItem(%1)").arg(i);
         mnuContextItem[i] = (i == 1 || i == 4 || i == 9) ? mnuContext->addSeparator() : mnuContext->addAction(QString());

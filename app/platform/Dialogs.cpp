@@ -4,10 +4,12 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTextEdit>
 
 #include "platform/LongText.h"
 
@@ -72,11 +74,20 @@ constexpr int LongestShownRun = 1100;
 }  // namespace
 
 std::unique_ptr<QMessageBox> MessageBoxFor(const MsgBoxCall& call) {
-    const QString shown = ShortenedRuns(call.prompt, LongestShownRun);
     auto box = std::make_unique<QMessageBox>(IconFor(call.buttons),
                                              call.title.isEmpty() ? QApplication::applicationName() : call.title,
-                                             BreakableText(shown));
-    if (shown != call.prompt) box->setDetailedText(call.prompt);
+                                             QString());
+    // A message is text, whatever characters an instrument's reply or a
+    // path puts in it.
+    box->setTextFormat(Qt::PlainText);
+    const ShownText shown = ShownInBox(call.prompt, LongestShownRun);
+    box->setText(shown.text);
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        CopyAsWritten(*label, shown, call.prompt);
+    if (ShortenedRuns(call.prompt, LongestShownRun) != call.prompt) {
+        box->setDetailedText(call.prompt);
+        if (auto* details = box->findChild<QTextEdit*>()) CopyAsWritten(*details, call.prompt);
+    }
     const auto choices = ButtonsFor(call.buttons);
     for (const auto& choice : choices) box->addButton(choice.button);
     const int defaultIndex = (call.buttons & Mb::DefaultButton3) ? 2 : (call.buttons & Mb::DefaultButton2) ? 1 : 0;

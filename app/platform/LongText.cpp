@@ -1,10 +1,20 @@
 #include "platform/LongText.h"
 
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QTextEdit>
 #include <functional>
 
 namespace fenlor {
 
 namespace {
+
+using Span = std::pair<qsizetype, qsizetype>;
 
 // A run of this many characters still fits the narrowest line a message
 // is wrapped in, even in capitals.
@@ -14,17 +24,35 @@ constexpr int LongestUnbrokenRun = 20;
 // mark from the letter it belongs to.
 bool MayBreakBefore(QChar c) { return !c.isLowSurrogate() && !c.isMark(); }
 
-// The text with each run of characters between blanks as `runAs` gives it.
-QString WithRuns(const QString& text, const std::function<QString(QStringView run)>& runAs) {
-    QString out;
+ShownText AsWritten(const QString& written) {
+    ShownText shown{written, {}};
+    shown.from.reserve(written.size());
+    for (qsizetype i = 0; i < written.size(); ++i) shown.from << Span{i, i + 1};
+    return shown;
+}
+
+// Appends characters [begin, end) of `source`, each standing for what it
+// stood for there.
+void Append(ShownText& shown, const ShownText& source, qsizetype begin, qsizetype end) {
+    shown.text += QStringView(source.text).mid(begin, end - begin);
+    shown.from += source.from.mid(begin, end - begin);
+}
+
+// A run of `source`, characters [begin, end), as `show` appends it to the
+// shown text.
+using RunShower = std::function<void(ShownText& shown, const ShownText& source, qsizetype begin, qsizetype end)>;
+
+// The text with each run of characters between blanks as `show` shows it.
+ShownText WithRuns(const ShownText& source, const RunShower& show) {
+    ShownText shown;
     qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !text[i].isSpace()) continue;
-        out += runAs(QStringView(text).mid(start, i - start));
-        if (i < text.size()) out += text[i];
+    for (qsizetype i = 0; i <= source.text.size(); ++i) {
+        if (i < source.text.size() && !source.text[i].isSpace()) continue;
+        show(shown, source, start, i);
+        if (i < source.text.size()) Append(shown, source, i, i + 1);
         start = i + 1;
     }
-    return out;
+    return shown;
 }
 
 // Where a run may be cut near `at` without splitting a character.
@@ -33,30 +61,156 @@ qsizetype CharacterStart(QStringView run, qsizetype at) {
     return at;
 }
 
+ShownText Breakable(const ShownText& source) {
+    return WithRuns(source, [](ShownText& shown, const ShownText& from, qsizetype begin, qsizetype end) {
+        if (end - begin <= LongestUnbrokenRun) return Append(shown, from, begin, end);
+        for (qsizetype i = begin; i < end; ++i) {
+            if (i > begin && MayBreakBefore(from.text[i])) {
+                shown.text += BreakOpportunity;
+                shown.from << Span{from.from[i].first, from.from[i].first};
+            }
+            Append(shown, from, i, i + 1);
+        }
+    });
+}
+
+ShownText Shortened(const ShownText& source, int longest) {
+    return WithRuns(source, [longest](ShownText& shown, const ShownText& from, qsizetype begin, qsizetype end) {
+        const QStringView run = QStringView(from.text).mid(begin, end - begin);
+        if (run.size() <= longest) return Append(shown, from, begin, end);
+        const qsizetype head = begin + CharacterStart(run, longest / 2);
+        const qsizetype tail = begin + CharacterStart(run, run.size() - longest / 2);
+        Append(shown, from, begin, head);
+        shown.text += QChar(0x2026);
+        shown.from << Span{from.from[head].first, from.from[tail - 1].second};
+        Append(shown, from, tail, end);
+    });
+}
+
+// One character of a view's document, which holds a line break ("\r\n",
+// "\r", "\n") as one: the written characters it stands for, and what Qt
+// copies of it.
+struct Unit {
+    Span written;
+    QChar copied;
+};
+
+QList<Unit> DocumentOf(const ShownText& shown) {
+    QList<Unit> units;
+    const QString& text = shown.text;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        Span written = shown.from[i];
+        QChar copied = text[i];
+        if (copied == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            written.second = shown.from[++i].second;
+        if (copied == QLatin1Char('\r') || copied == QLatin1Char('\n') || copied == QChar::ParagraphSeparator ||
+            copied == QChar::LineSeparator)
+            copied = QLatin1Char('\n');
+        else if (copied == QChar::Nbsp)
+            copied = QLatin1Char(' ');
+        units << Unit{written, copied};
+    }
+    return units;
+}
+
+// Puts the part of the text as written on the clipboard wherever Qt has
+// just put the view's selection as the view holds it.
+class WrittenCopies : public QObject {
+public:
+    // `selection` gives the selected characters of the view's document,
+    // [first, second); empty when none are.
+    WrittenCopies(QWidget& view, const ShownText& shown, QString written, std::function<Span()> selection)
+        : QObject(&view), units_(DocumentOf(shown)), written_(std::move(written)), selection_(std::move(selection)) {
+        connect(QGuiApplication::clipboard(), &QClipboard::changed, this, &WrittenCopies::Follow);
+    }
+
+    // The characters of the view's document.
+    int Length() const { return int(units_.size()); }
+
+    // The part of the text as written that the selection shows, and what
+    // Qt copies of it; both null when nothing is selected.
+    std::pair<QString, QString> Selected() const {
+        const auto [first, end] = selection_();
+        if (first < 0 || end <= first || end > units_.size()) return {};
+        QString viewCopy;
+        for (qsizetype i = first; i < end; ++i) viewCopy += units_[i].copied;
+        const qsizetype from = units_[first].written.first;
+        return {written_.mid(from, units_[end - 1].written.second - from), viewCopy};
+    }
+
+    void CopySelection() const {
+        if (const QString asWritten = Selected().first; !asWritten.isNull())
+            QGuiApplication::clipboard()->setText(asWritten);
+    }
+
+private:
+    void Follow(QClipboard::Mode mode) {
+        const auto [asWritten, viewCopy] = Selected();
+        if (viewCopy.isNull() || asWritten == viewCopy) return;
+        // Only a text view's copy (it carries the text as HTML too) that
+        // reads as this view's selection, break opportunities and all, is
+        // replaced: a plain text put there (this program's or another's) is
+        // left alone.
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        const QMimeData* data = clipboard->mimeData(mode);
+        if (!data || !data->hasHtml() || data->text() != viewCopy) return;
+        clipboard->setText(asWritten, mode);
+    }
+
+    QList<Unit> units_;
+    QString written_;
+    std::function<Span()> selection_;
+};
+
+// A menu entry's caption with the keys that do the same, as Qt's own text
+// views show them.
+QString WithKeys(const char* caption, QKeySequence::StandardKey keys) {
+    return QCoreApplication::translate("QWidgetTextControl", caption) + QLatin1Char('\t') +
+           QKeySequence(keys).toString(QKeySequence::NativeText);
+}
+
+// The label's context menu: Copy and Select All. Qt gives a label's text
+// one only over a link.
+void ShowCopyMenu(QLabel& view, const WrittenCopies& copies, const QPoint& at) {
+    auto* menu = new QMenu(&view);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* copy = menu->addAction(WithKeys("&Copy", QKeySequence::Copy));
+    copy->setObjectName(QStringLiteral("edit-copy"));
+    copy->setEnabled(view.hasSelectedText());
+    QObject::connect(copy, &QAction::triggered, &copies, [&copies] { copies.CopySelection(); });
+    menu->addSeparator();
+    QAction* all = menu->addAction(WithKeys("Select All", QKeySequence::SelectAll));
+    all->setObjectName(QStringLiteral("select-all"));
+    QObject::connect(all, &QAction::triggered, &copies, [&view, &copies] { view.setSelection(0, copies.Length()); });
+    menu->popup(view.mapToGlobal(at));
+}
+
 }  // namespace
 
-QString BreakableText(const QString& text) {
-    return WithRuns(text, [](QStringView run) {
-        if (run.size() <= LongestUnbrokenRun) return run.toString();
-        QString broken;
-        broken.reserve(run.size() * 2);
-        for (qsizetype i = 0; i < run.size(); ++i) {
-            if (i > 0 && MayBreakBefore(run[i])) broken += BreakOpportunity;
-            broken += run[i];
-        }
-        return broken;
-    });
-}
+QString BreakableText(const QString& text) { return Breakable(AsWritten(text)).text; }
 
-QString ShortenedRuns(const QString& text, int longest) {
-    return WithRuns(text, [longest](QStringView run) {
-        if (run.size() <= longest) return run.toString();
-        const qsizetype head = CharacterStart(run, longest / 2);
-        const qsizetype tail = CharacterStart(run, run.size() - longest / 2);
-        return run.left(head).toString() + QChar(0x2026) + run.mid(tail).toString();
-    });
-}
+QString ShortenedRuns(const QString& text, int longest) { return Shortened(AsWritten(text), longest).text; }
 
 QString WithoutBreakOpportunities(QString text) { return text.remove(BreakOpportunity); }
+
+ShownText ShownInBox(const QString& written, int longest) { return Breakable(Shortened(AsWritten(written), longest)); }
+
+void CopyAsWritten(QLabel& view, const ShownText& shown, const QString& written) {
+    auto* copies = new WrittenCopies(view, shown, written, [&view] {
+        if (!view.hasSelectedText()) return Span{-1, -1};
+        const qsizetype first = view.selectionStart();
+        return Span{first, first + view.selectedText().size()};
+    });
+    view.setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(&view, &QWidget::customContextMenuRequested, copies,
+                     [&view, copies](const QPoint& at) { ShowCopyMenu(view, *copies, at); });
+}
+
+void CopyAsWritten(QTextEdit& view, const QString& written) {
+    new WrittenCopies(view, AsWritten(written), written, [&view] {
+        const QTextCursor cursor = view.textCursor();
+        return Span{cursor.selectionStart(), cursor.selectionEnd()};
+    });
+}
 
 }  // namespace fenlor

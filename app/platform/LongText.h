@@ -1,5 +1,10 @@
 #pragma once
+#include <QList>
 #include <QString>
+#include <utility>
+
+class QLabel;
+class QTextEdit;
 
 namespace fenlor {
 
@@ -19,5 +24,27 @@ QString ShortenedRuns(const QString& text, int longest);
 
 // The text as it was before BreakableText.
 QString WithoutBreakOpportunities(QString text);
+
+// A text as a view shows it, and where each of its characters comes from in
+// the text as written: the written characters [first, second) it stands
+// for. A character stands for itself; a break opportunity for none, at its
+// place; the "…" of a shortened run for the characters it leaves out.
+struct ShownText {
+    QString text;
+    QList<std::pair<qsizetype, qsizetype>> from;
+};
+
+// What a message box shows of a text: its runs longer than `longest`
+// shortened, then made breakable.
+ShownText ShownInBox(const QString& written, int longest);
+
+// Keeps what the user copies out of `view`, which shows `shown`, the text
+// as written: Qt copies a selection as the view holds it, break
+// opportunities and "…" included and each line break a bare "\n". Whichever
+// way the copy reaches the clipboard (the keys, the context menu, the
+// selection the window system keeps), the part of `written` the selection
+// shows replaces it, for as long as the view lives.
+void CopyAsWritten(QLabel& view, const ShownText& shown, const QString& written);
+void CopyAsWritten(QTextEdit& view, const QString& written);
 
 }  // namespace fenlor

@@ -17,6 +17,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/MSFlexGrid.h"
+#include "platform/MenuBar.h"
 #include "platform/Twips.h"
 #include "views/SessionViews.h"
 #include "views/SummaryFamilies.h"
@@ -50,7 +51,7 @@ frmEventTable::frmEventTable(QWidget* parent)
     setMinimumSize(TwipsToPixels(MinimumWidthTwips), TwipsToPixels(MinimumHeightTwips));
     resize(TwipsToPixels(7608), TwipsToPixels(4464));
 
-    menuBar = new QMenuBar(this);
+    menuBar = new MenuBar(this);
     mnuFile = menuBar->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName("mnuFile");
     const char* items[] = {"&Open", "-", "&Save", "Save &As", "-", "&Exit"};

@@ -9,6 +9,7 @@
 #include "platform/Forms.h"
 #include "platform/Format.h"
 #include "platform/MSFlexGrid.h"
+#include "platform/MenuBar.h"
 #include "platform/RuntimeError.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
@@ -56,7 +57,7 @@ void RegisterKiroTableExport(std::function<void()> exportTable) { ExportSlot() =
 frmKIRODtable::frmKIRODtable(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmKIRODtable"));
     setWindowTitle(QStringLiteral("Data Table"));
-    auto* menuBar = new QMenuBar(this);
+    auto* menuBar = new MenuBar(this);
     mnuOptions = menuBar->addAction(QStringLiteral("&Options ..."));
     mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
     connect(mnuOptions, &QAction::triggered, this, [] { ShowModal(LoadedForm<frmSearchOptions>()); });

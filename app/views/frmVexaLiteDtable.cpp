@@ -27,6 +27,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Format.h"
 #include "platform/Forms.h"
+#include "platform/MenuBar.h"
 #include "platform/WaitCursor.h"
 #include "platform/MSFlexGrid.h"
 #include "platform/RuntimeError.h"
@@ -88,7 +89,7 @@ frmVexaLiteDtable::frmVexaLiteDtable(QWidget* parent) : QDialog(parent) {
     setFont(small);
     const WaitCursor wait;
 
-    auto* menuBar = new QMenuBar(this);
+    auto* menuBar = new MenuBar(this);
     mnu_File = menuBar->addMenu(QString());
     mnu_File->setObjectName("mnu_File");
     for (int i = 0; i < int(mnu_FileItem.size()); ++i) {

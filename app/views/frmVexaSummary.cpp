@@ -29,6 +29,7 @@
 #include "link/frmDownload.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/MenuBar.h"
 #include "platform/RuntimeError.h"
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
@@ -222,7 +223,7 @@ void frmVexaSummary::BuildControls() {
     };
 
     // Menus: File, and the alarm display menu that nothing shows.
-    mnuBar = new QMenuBar(this);
+    mnuBar = new MenuBar(this);
     mnuBar->setObjectName("mnuBar");
     mnuFile = mnuBar->addMenu("&File");
     mnuFile->setObjectName("mnuFile");

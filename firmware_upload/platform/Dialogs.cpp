@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QPointer>
 
 #include "platform/FittedText.h"
@@ -70,8 +71,15 @@ QMessageBox::StandardButton Answer(const MsgBoxCall& call, LinkedTurn* turn) {
 void SetMessageTitle(const QString& title) { MessageTitle() = title; }
 
 std::unique_ptr<QMessageBox> BoxFor(const MsgBoxCall& call) {
-    return std::make_unique<QMessageBox>(call.icon, call.title, WrappableText(call.text), call.buttons,
-                                         QApplication::activeWindow());
+    auto box =
+        std::make_unique<QMessageBox>(call.icon, call.title, QString(), call.buttons, QApplication::activeWindow());
+    // A message is text, whatever a reply or a file name puts in it.
+    box->setTextFormat(Qt::PlainText);
+    const Wrappable shown = WrappableFor(call.text);
+    box->setText(shown.text);
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        CopyAsWritten(label, shown, call.text);
+    return box;
 }
 
 QMessageBox::StandardButton MsgBox(const QString& text, QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) {

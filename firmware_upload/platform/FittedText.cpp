@@ -1,28 +1,42 @@
 #include "platform/FittedText.h"
 
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QMimeData>
 #include <QRegularExpression>
 
 namespace romsmith {
 
-QString WrappableText(const QString& text) {
+Wrappable WrappableFor(const QString& text) {
     // Runs this long may not fit the narrowest box line.
     static const QRegularExpression longRun(QStringLiteral("\\S{21,}"));
     constexpr QChar mayBreak(0x200B);
-    QString wrappable;
+    Wrappable wrappable;
+    const auto keep = [&](qsizetype from, qsizetype to) {
+        wrappable.text += QStringView(text).mid(from, to - from);
+        for (qsizetype i = from; i < to; ++i) wrappable.source << i;
+    };
     qsizetype copied = 0;
     for (const QRegularExpressionMatch& run : longRun.globalMatch(text)) {
-        wrappable += QStringView(text).mid(copied, run.capturedStart() - copied);
-        const QString characters = run.captured();
-        for (qsizetype i = 0; i < characters.size(); ++i) {
+        keep(copied, run.capturedStart());
+        for (qsizetype i = run.capturedStart(); i < run.capturedEnd(); ++i) {
             // Never between the halves of a character or before a mark.
-            if (i > 0 && !characters[i].isLowSurrogate() && !characters[i].isMark()) wrappable += mayBreak;
-            wrappable += characters[i];
+            if (i > run.capturedStart() && !text[i].isLowSurrogate() && !text[i].isMark()) {
+                wrappable.text += mayBreak;
+                wrappable.source << -1;
+            }
+            keep(i, i + 1);
         }
         copied = run.capturedEnd();
     }
-    return wrappable + text.mid(copied);
+    keep(copied, text.size());
+    return wrappable;
 }
+
+QString WrappableText(const QString& text) { return WrappableFor(text).text; }
 
 void ShowFitted(QLabel* label, const QString& text) {
     // A reply's line breaks show as blanks on the label's one line.
@@ -31,6 +45,102 @@ void ShowFitted(QLabel* label, const QString& text) {
     const QString shown = label->fontMetrics().elidedText(line, Qt::ElideRight, label->contentsRect().width());
     label->setText(shown);
     label->setToolTip(shown == line ? QString() : WrappableText(text));
+}
+
+namespace {
+
+// The label's text as its document holds it, where a line break ("\r\n",
+// "\r" or "\n") is one character: for each, the characters of the shown
+// text it is made of.
+QList<std::pair<qsizetype, qsizetype>> DocumentCharacters(const QString& shown) {
+    QList<std::pair<qsizetype, qsizetype>> characters;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const bool crlf = shown[i] == QLatin1Char('\r') && i + 1 < shown.size() && shown[i + 1] == QLatin1Char('\n');
+        characters.append({i, crlf ? i + 2 : i + 1});
+        if (crlf) ++i;
+    }
+    return characters;
+}
+
+// Follows the clipboard while the label lives, and serves its context menu.
+class LabelCopies : public QObject {
+public:
+    LabelCopies(QLabel* label, const Wrappable& shown, const QString& written)
+        : QObject(label), label_(label), shown_(shown), written_(written),
+          characters_(DocumentCharacters(shown.text)) {
+        connect(QGuiApplication::clipboard(), &QClipboard::changed, this, &LabelCopies::ClipboardChanged);
+        label->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(label, &QWidget::customContextMenuRequested, this, &LabelCopies::ShowMenu);
+    }
+
+private:
+    // The selected characters of the shown text, as the label's document
+    // counts them; none when nothing is selected.
+    std::pair<qsizetype, qsizetype> Selection() const {
+        if (!label_->hasSelectedText()) return {0, 0};
+        const qsizetype first = label_->selectionStart();
+        const qsizetype last = first + label_->selectedText().size() - 1;
+        if (first < 0 || last >= characters_.size()) return {0, 0};
+        return {characters_[first].first, characters_[last].second};
+    }
+
+    // What Qt copies of the selection: the breaks kept, each line break "\n".
+    QString QtCopy() const {
+        const auto [from, to] = Selection();
+        static const QRegularExpression lineBreaks(QStringLiteral("\r\n|\r"));
+        return shown_.text.mid(from, to - from).replace(lineBreaks, QStringLiteral("\n"));
+    }
+
+    // The written characters the selection shows.
+    QString AsWritten() const {
+        const auto [from, to] = Selection();
+        qsizetype first = -1, last = -1;
+        for (qsizetype i = from; i < to; ++i) {
+            if (shown_.source[i] < 0) continue;
+            if (first < 0) first = shown_.source[i];
+            last = shown_.source[i];
+        }
+        return first < 0 ? QString() : written_.mid(first, last - first + 1);
+    }
+
+    void ClipboardChanged(QClipboard::Mode mode) {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
+        // Only the label's own copy (a text view's carries HTML too) is
+        // replaced; a plain text put there, ours or another program's, stays.
+        if (!data || !data->hasHtml() || Selection().second == 0) return;
+        const QString qtCopy = QtCopy(), asWritten = AsWritten();
+        if (data->text() == qtCopy && asWritten != qtCopy) QGuiApplication::clipboard()->setText(asWritten, mode);
+    }
+
+    // Qt gives a label's text a context menu only over a link.
+    void ShowMenu(const QPoint& at) {
+        const auto caption = [](const char* text, QKeySequence::StandardKey keys) {
+            return QCoreApplication::translate("QWidgetTextControl", text) + QLatin1Char('\t') +
+                   QKeySequence(keys).toString(QKeySequence::NativeText);
+        };
+        auto* menu = new QMenu(label_);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        QAction* copy = menu->addAction(caption("&Copy", QKeySequence::Copy));
+        copy->setObjectName(QStringLiteral("edit-copy"));
+        copy->setEnabled(label_->hasSelectedText());
+        connect(copy, &QAction::triggered, this, [this] { QGuiApplication::clipboard()->setText(AsWritten()); });
+        menu->addSeparator();
+        QAction* all = menu->addAction(caption("Select All", QKeySequence::SelectAll));
+        all->setObjectName(QStringLiteral("select-all"));
+        connect(all, &QAction::triggered, this, [this] { label_->setSelection(0, int(characters_.size())); });
+        menu->popup(label_->mapToGlobal(at));
+    }
+
+    QLabel* label_;
+    Wrappable shown_;
+    QString written_;
+    QList<std::pair<qsizetype, qsizetype>> characters_;
+};
+
+}  // namespace
+
+void CopyAsWritten(QLabel* label, const Wrappable& shown, const QString& written) {
+    new LabelCopies(label, shown, written);
 }
 
 }  // namespace romsmith
