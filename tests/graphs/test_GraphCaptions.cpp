@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "ChartPixels.h"
+#include "FamilyGraphSessions.h"
 #include "GraphWindowFixture.h"
 #include "KiroUltraGraphFixture.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_KiroSummary.h"
@@ -48,35 +49,21 @@ protected:
 
     // O2 swinging from 18.0 % to 21.5 % across its low alarm of 19.5 %.
     static void GraphVexa5O2() {
-        V5SessionHeader h = LongestVexa5Header();
-        h.O2LowAlarm = 195;
-        h.O2HighAlarm = 235;
-        h.PointCount = SwingPoints + 1;  // with the alarm record
-        std::vector<V5DataloggerRecord> records{V5DataloggerRecord{}};
-        for (int i = 0; i < SwingPoints; ++i) records.push_back(LongestVexa5Record(Swing(i, 180, 215), 0));
-        records.push_back(LongestVexa5Record(200, 0));
-        records.back().RecordWord |= V5AlarmRecordKind;
-        MsgBoxRecorder quiet;
-        ASSERT_TRUE(V5_LoadGraphArrays(h, records, 1));
-        CurrentInstrumentType = 5;
+        std::vector<qint32> values;
+        for (int i = 0; i < SwingPoints; ++i) values.push_back(Swing(i, 180, 215));
+        values.push_back(200);  // the alarm record
+        GraphVexa5Session(
+            [](V5SessionHeader& h) {
+                h.O2LowAlarm = 195;
+                h.O2HighAlarm = 235;
+            },
+            values);
     }
     // A Vexa Ultra session of O2, LEL, CO and H2S whose O2 alarms at 19.5
     // and 23.5 %, and with `record` the record of each point 1..SwingPoints.
     static void GraphVexaUltra(const std::function<void(VUSessionHeader&)>& levels,
                                const std::function<VUDataloggerRecord(int)>& record) {
-        VUSessionHeader h = LongestVexaUltraHeader(false);
-        h.O2LowAlarm = 195;
-        h.O2HighAlarm = 235;
-        levels(h);
-        VUDataloggerRecord empty;
-        empty.RecordWord = 0xDDDD;
-        std::vector<VUDataloggerRecord> ring(VURecordSlots, empty);
-        ring[0].RecordWord = VUStartRecordKind | 1;
-        for (int i = 1; i <= SwingPoints; ++i) ring[std::size_t(i)] = record(i);
-        SessionPointCount = SwingPoints;
-        MsgBoxRecorder quiet;
-        ASSERT_TRUE(VU_LoadGraphArrays(h, ring));
-        CurrentInstrumentType = 4;
+        GraphVexaUltraSession(levels, SwingPoints, record);
     }
     static void GraphVexaUltraO2() {
         GraphVexaUltra([](VUSessionHeader&) {}, [](int i) { return LongestVexaUltraRecord(Swing(i, 180, 215)); });
