@@ -212,7 +212,10 @@ QStringList LevelLinesOffTheAxis(const SessionChart& chart) {
     QStringList off;
     for (const ChartLimitLine& line : scene.limits)
         if (line.shown && !(line.value > scene.yMin && line.value < scene.yMax))
-            off << QStringLiteral("%1 \"%2\" off %3..%4").arg(chart.objectName(), line.label).arg(scene.yMin).arg(scene.yMax);
+            off << QStringLiteral("%1 \"%2\" off %3..%4")
+                       .arg(chart.objectName(), line.label)
+                       .arg(scene.yMin)
+                       .arg(scene.yMax);
     return off;
 }
 
