@@ -45,8 +45,9 @@ struct GraphGasLevels {
     bool hundredths = false;
     std::array<GraphLimitLevel, 2> limits;
     qint32 twaLevel = GraphNoLevel;  // the constant line drawn with the TWA series
-    // The Y axis scaled to the alarm settings: the low level is used by the O2
-    // graph only, the others start from their lowest reading.
+    // The Y axis scaled to the alarm settings runs from the low level (O2's
+    // low alarm, a gas's Warning level) up to the high one; a gas without a
+    // low level starts from its lowest reading.
     qint32 alarmLow = GraphNoLevel;
     qint32 alarmHigh = GraphNoLevel;
 };

@@ -28,13 +28,18 @@ std::pair<double, double> HighPointEnds(const AxisScaleRequest& r) {
     return {min, max};
 }
 
-// The axis ends of the alarm settings: O2 spans its two levels, the other
-// gases run from their lowest reading to their alarm level.
+// The axis ends of the alarm settings, each level rounded outward by the pad.
+// O2 spans its two levels. A gas with a low (Warning) level starts from it,
+// a toxic one lower still where a reading lies below it; a gas without one
+// starts from its lowest reading. Each runs up to its high level.
 std::pair<double, double> AlarmSettingEnds(const AxisScaleRequest& r) {
+    const double lowLevel = RoundEven(r.alarmLow - r.pad), highLevel = RoundEven(r.alarmHigh + r.pad);
     switch (r.sensor) {
-    case AxisSensor::O2: return {RoundEven(r.alarmLow + 0.5), RoundEven(r.alarmHigh + 0.5)};
-    case AxisSensor::LEL: return {RoundEven(r.series.low - 0.5), RoundEven(r.alarmHigh + 0.5)};
-    default: return {r.series.low, r.alarmHigh};
+    case AxisSensor::O2: return {lowLevel, highLevel};
+    case AxisSensor::LEL: return {Known(r.alarmLow) ? lowLevel : RoundEven(r.series.low - r.pad), highLevel};
+    default:
+        if (!Known(r.alarmLow)) return {r.series.low, r.alarmHigh};
+        return {r.series.empty() ? lowLevel : std::min(lowLevel, r.series.low), highLevel};
     }
 }
 
@@ -49,15 +54,15 @@ int TicksOfRange(double range) {
     return 30;
 }
 
-// Pads both ends outward, widens them to every reading drawn, then grows
-// the range to a whole number of ticks.
-AxisScale PaddedScale(double min, double max, double pad, const ReadingRange& drawn) {
+// Pads both ends outward, widens them to hold `held`, then grows the range
+// to a whole number of ticks.
+AxisScale PaddedScale(double min, double max, double pad, const ReadingRange& held) {
     if (min > max) std::swap(min, max);
     AxisScale scale;
     scale.max = RoundEven(max + 0.05 * std::fabs(max) + pad);
     scale.min = RoundEven(min - 0.05 * std::fabs(min) - pad);
     if (scale.max <= scale.min) scale.max = scale.min + 1;
-    HoldReadings(scale, drawn);
+    HoldReadings(scale, held);
     const double range = RoundEven(scale.max - scale.min);
     scale.ticks = TicksOfRange(range);
     const double whole = std::floor(range / scale.ticks);
@@ -94,17 +99,21 @@ AxisScale ScaleGraphAxis(const AxisScaleRequest& request) {
     if (request.userDefined && request.userMax > request.userMin)
         return {request.userMax, request.userMin, std::max(request.userTicks, 0)};
     auto [min, max] = HighPointEnds(request);
+    ReadingRange held = request.series;
+    for (const ReadingRange& extension : request.extensions) held.add(extension);
     if (!request.highPoint && !request.userDefined) {
         const auto [alarmMin, alarmMax] = AlarmSettingEnds(request);
         if (Known(alarmMin)) min = alarmMin;
         if (Known(alarmMax)) max = alarmMax;
+        // The lines of the levels the axis is scaled to stay on it, whatever
+        // the rounding of a small pad makes of its ends.
+        held.add(request.alarmLow);
+        held.add(request.alarmHigh);
     }
     if (!Known(min) && !Known(max)) return AxisScale();
     if (!Known(min)) min = max;
     if (!Known(max)) max = min;
-    ReadingRange drawn = request.series;
-    for (const ReadingRange& extension : request.extensions) drawn.add(extension);
-    return PaddedScale(min, max, request.pad, drawn);
+    return PaddedScale(min, max, request.pad, held);
 }
 
 std::vector<QRect> SessionGraphSlots(int count, const QSize& area) {

@@ -35,6 +35,7 @@ struct AxisScaleRequest {
     ReadingRange series;  // the gas's own series as drawn
     std::vector<ReadingRange> extensions;  // its temperature and battery series as drawn
     // The alarm levels in the series' units; NaN when the session has none.
+    // The low one is O2's low level or another gas's Warning level.
     double alarmLow = std::numeric_limits<double>::quiet_NaN();
     double alarmHigh = std::numeric_limits<double>::quiet_NaN();
 };
@@ -46,13 +47,15 @@ struct AxisScale {
 };
 
 // The axis of the highest point (the series and their extensions), of the
-// alarm settings, or of the user. An end the request cannot give (no reading,
-// no level) is taken from the highest point; nothing at all gives 0..1. The
-// ends are padded outward by 5 % and the pad and rounded to whole numbers;
-// an end that then leaves a reading drawn (series or extension) off the
-// axis moves out to the whole number beyond that reading; and the range
-// grows to a whole number of ticks. Only the user's own axis may leave
-// readings off.
+// alarm settings, or of the user. The alarm settings run from the low level
+// (for a toxic gas, from the lowest reading where that is lower; without a
+// low level, from the lowest reading) up to the high level. An end the
+// request cannot give (no reading, no level) is taken from the highest
+// point; nothing at all gives 0..1. The ends are padded outward by 5 % and
+// the pad and rounded to whole numbers; an end that then leaves a reading
+// drawn (series or extension), or a level the axis is scaled to, off the
+// axis moves out to the whole number beyond it; and the range grows to a
+// whole number of ticks. Only the user's own axis may leave readings off.
 AxisScale ScaleGraphAxis(const AxisScaleRequest& request);
 
 // Moves a whole-number bottom above the lowest reading drawn down to the

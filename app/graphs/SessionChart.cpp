@@ -73,8 +73,8 @@ QStringList TitleWords(const QString& line, const QStringList& phrases) {
 }
 
 // Fills lines of a width word by word. A word that fits no line breaks at
-// its own blanks (a phrase wider than the chart); one without blanks is
-// elided.
+// its own blanks (a phrase wider than the chart); one without blanks runs
+// on over as many lines as it needs, so that no character is lost.
 class LineFiller {
 public:
     LineFiller(const QFontMetricsF& metrics, double width) : metrics_(metrics), width_(width) {}
@@ -89,7 +89,15 @@ public:
             for (const QString& part : word.split(QLatin1Char(' '))) add(part);
             return;
         }
-        line_ = word;
+        QString rest = word;
+        while (!fits(rest)) {
+            qsizetype head = 1;
+            while (head < rest.size() && fits(rest.left(head + 1))) ++head;
+            lines_ << rest.left(head);
+            rest.remove(0, head);
+            if (rest.isEmpty()) return;
+        }
+        line_ = rest;
         open_ = true;
     }
     void endLine() {
@@ -118,6 +126,14 @@ QStringList WrappedLines(const QString& title, const QStringList& phrases, const
     }
     return filler.lines();
 }
+
+}  // namespace
+
+QStringList ChartTextLines(const QString& text, const QFontMetricsF& metrics, double width) {
+    return WrappedLines(text, {}, metrics, width);
+}
+
+namespace {
 
 double WidestText(const QFontMetricsF& metrics, const QStringList& texts) {
     double widest = 0;
@@ -397,8 +413,9 @@ void DrawLegendSamples(QPainter& painter, const ChartLayout& layout, const Chart
     }
 }
 
-// A text in its box; a turned one is drawn along its box, the title in bold.
-void DrawText(QPainter& painter, const ChartText& text) {
+}  // namespace
+
+void DrawChartText(QPainter& painter, const ChartText& text) {
     painter.save();
     if (text.kind == ChartText::Title) {
         QFont bold = painter.font();
@@ -420,6 +437,8 @@ void DrawText(QPainter& painter, const ChartText& text) {
     painter.restore();
 }
 
+namespace {
+
 // A limit label stands on the chart's back, over any line that crosses it.
 void DrawTexts(QPainter& painter, const ChartLayout& layout, bool monochrome, const QColor& ink, const QColor& back) {
     for (const ChartText& text : layout.texts()) {
@@ -427,7 +446,7 @@ void DrawTexts(QPainter& painter, const ChartLayout& layout, bool monochrome, co
         if (text.kind == ChartText::LimitLabel)
             painter.fillRect(text.box.adjusted(-CaptionBack, -CaptionBack, CaptionBack, CaptionBack), back);
         painter.setPen(text.kind == ChartText::LimitLabel ? LimitColour(text.index, monochrome) : ink);
-        DrawText(painter, text);
+        DrawChartText(painter, text);
     }
 }
 
@@ -526,8 +545,12 @@ struct TextPlacer {
         return texts;
     }
 
-    // Under the X labels, and turned beside the plot; each elided to its side.
-    std::vector<ChartText> axisTitles(const ChartScene& scene, double xLabelTop) const {
+    // Under the X labels, and turned beside the plot, each whole on its
+    // turned lines: the left one reads up, its first line on the left, the
+    // right one reads down, its first line on the right; each block is
+    // centred on the plot, its lines starting level.
+    std::vector<ChartText> axisTitles(const ChartScene& scene, const ChartLayout::Lines& lines,
+                                      double xLabelTop) const {
         std::vector<ChartText> texts;
         if (!scene.bottomTitle.isEmpty()) {
             const QString text = metrics.elidedText(scene.bottomTitle, Qt::ElideRight, area.width() - 2 * Gap);
@@ -535,14 +558,17 @@ struct TextPlacer {
             texts.push_back({ChartText::BottomTitle, text,
                              QRectF(plot().center().x() - w / 2, xLabelTop + line() + Gap, w, line())});
         }
-        const auto turned = [&](ChartText::Kind kind, const QString& title, double left) {
-            if (title.isEmpty()) return;
-            const QString text = metrics.elidedText(title, Qt::ElideRight, std::max(plot().height(), 1.0));
-            const double w = width(text);
-            texts.push_back({kind, text, QRectF(left, plot().center().y() - w / 2, line(), w)});
-        };
-        turned(ChartText::LeftTitle, scene.leftTitle, area.left() + Gap);
-        turned(ChartText::RightTitle, scene.rightTitle, area.right() - Gap - line());
+        const double leftStart = plot().center().y() + WidestText(metrics, lines.leftTitle) / 2;
+        for (qsizetype k = 0; k < lines.leftTitle.size(); ++k) {
+            const double w = width(lines.leftTitle[k]);
+            texts.push_back({ChartText::LeftTitle, lines.leftTitle[k],
+                             QRectF(area.left() + Gap + k * metrics.lineSpacing(), leftStart - w, line(), w)});
+        }
+        const double rightStart = plot().center().y() - WidestText(metrics, lines.rightTitle) / 2;
+        for (qsizetype k = 0; k < lines.rightTitle.size(); ++k)
+            texts.push_back({ChartText::RightTitle, lines.rightTitle[k],
+                             QRectF(area.right() - Gap - line() - k * metrics.lineSpacing(), rightStart, line(),
+                                    width(lines.rightTitle[k]))});
         return texts;
     }
 
@@ -588,8 +614,9 @@ struct TextPlacer {
         for (int i = 0; i < int(scene.limits.size()); ++i) {
             const std::optional<double> row = LimitRow(layout, scene.limits[std::size_t(i)]);
             if (!row) continue;
+            // A word is cut only where the chart itself is narrower.
             const std::vector<CaptionForm> forms =
-                CaptionForms(scene.limits[std::size_t(i)].label, metrics, area.width() / 3);
+                CaptionForms(scene.limits[std::size_t(i)].label, metrics, area.width() - 2 * Gap);
             std::optional<std::pair<QRectF, const CaptionForm*>> found;
             for (const CaptionForm& form : forms) {
                 std::optional<QRectF> block = placer.alongLine(*row, form);
@@ -643,7 +670,8 @@ QString ChartNumberText(double value) {
 
 // ---- Layout -------------------------------------------------------------------------
 
-ChartLayout::ChartLayout(const ChartScene& scene, const QRectF& area, const QFont& font, const QPaintDevice* device)
+ChartLayout::ChartLayout(const ChartScene& scene, const QRectF& area, const QFont& font, const QPaintDevice* device,
+                         bool withRightTitle)
     : xMin_(scene.xMin), xMax_(scene.xMax), yMin_(scene.yMin), yMax_(scene.yMax) {
     MakeSane(xMin_, xMax_);
     MakeSane(yMin_, yMax_);
@@ -653,18 +681,29 @@ ChartLayout::ChartLayout(const ChartScene& scene, const QRectF& area, const QFon
     QFont bold = font;
     bold.setBold(true);
     const QFontMetricsF titleMetrics(bold, measured);
-    const QStringList titleLines = WrappedLines(scene.title, scene.titlePhrases, titleMetrics, area.width() - 2 * Gap);
+    Lines lines;
+    lines.title = WrappedLines(scene.title, scene.titlePhrases, titleMetrics, area.width() - 2 * Gap);
     const double line = metrics.height();
     // The X labels stand below the lowest Y label, which is centred on the axis.
     const double xLabelTop = std::max(TickLength, line / 2 + 1);
-    const double top = Gap + titleLines.size() * std::max(titleMetrics.lineSpacing(), metrics.lineSpacing() * 1.1) +
+    const double top = Gap + lines.title.size() * std::max(titleMetrics.lineSpacing(), metrics.lineSpacing() * 1.1) +
                        Gap + line / 2;
     const double bottom = xLabelTop + line + (scene.bottomTitle.isEmpty() ? 0 : line + Gap) + Gap;
+    // The axis titles stand whole beside the plot, on as many turned lines
+    // as the plot's height needs; blanks around the right one (a comment
+    // padded to its length) are no text.
+    const double plotHeight = area.height() - top - bottom;
+    lines.leftTitle = ChartTextLines(scene.leftTitle, metrics, plotHeight);
+    if (withRightTitle) lines.rightTitle = ChartTextLines(scene.rightTitle.trimmed(), metrics, plotHeight);
+    // The room of a title's turned lines beside the plot, its gap included.
+    const auto turnedRoom = [&metrics, line](const QStringList& turned) {
+        return turned.isEmpty() ? 0.0 : (turned.size() - 1) * metrics.lineSpacing() + line + Gap;
+    };
     const double firstLabel = metrics.horizontalAdvance(scene.xLabels.front()) / 2 + Gap;
-    const double left = std::max(firstLabel, Gap + (scene.leftTitle.isEmpty() ? 0 : line + Gap) +
+    const double left = std::max(firstLabel, Gap + turnedRoom(lines.leftTitle) +
                                                  WidestText(metrics, YLabelTexts(scene)) + TickLength + Gap);
     const double lastLabel = metrics.horizontalAdvance(scene.xLabels.back()) / 2;
-    double right = Gap + (scene.rightTitle.isEmpty() ? 0 : line + Gap);
+    double right = Gap + turnedRoom(lines.rightTitle);
     if (!scene.sets.empty()) right += Gap * 2 + LegendSample + Gap + WidestText(metrics, LegendTexts(scene));
     right = std::max(right, lastLabel + Gap);
     // Laid out again, with a column for them beside the plot, when captions
@@ -673,22 +712,22 @@ ChartLayout::ChartLayout(const ChartScene& scene, const QRectF& area, const QFon
         plot_ = area.adjusted(left, top, -(right + column), -bottom);
         if (plot_.width() < 1 || plot_.height() < 1) plot_ = QRectF(area.center(), QSizeF(1, 1));
         texts_.clear();
-        const double wanted =
-            placeTexts(scene, area, metrics, titleMetrics, titleLines, plot_.bottom() + xLabelTop, column);
+        const double wanted = placeTexts(scene, area, metrics, titleMetrics, lines, plot_.bottom() + xLabelTop, column);
         if (wanted <= 0) break;
         column = wanted;
     }
 }
 
 double ChartLayout::placeTexts(const ChartScene& scene, const QRectF& area, const QFontMetricsF& metrics,
-                               const QFontMetricsF& titleMetrics, const QStringList& titleLines, double xLabelTop,
+                               const QFontMetricsF& titleMetrics, const Lines& lines, double xLabelTop,
                                double column) {
     const TextPlacer placer{*this, metrics, area, column};
     const auto add = [this](const std::vector<ChartText>& texts) {
         texts_.insert(texts_.end(), texts.begin(), texts.end());
     };
-    for (auto&& texts : {placer.titles(titleLines, titleMetrics), placer.yLabels(scene),
-                         placer.xLabels(scene, xLabelTop), placer.axisTitles(scene, xLabelTop), placer.legends(scene)})
+    for (auto&& texts : {placer.titles(lines.title, titleMetrics), placer.yLabels(scene),
+                         placer.xLabels(scene, xLabelTop), placer.axisTitles(scene, lines, xLabelTop),
+                         placer.legends(scene)})
         add(texts);
     double wanted = 0;
     add(placer.limitLabels(scene, texts_, wanted));
@@ -709,13 +748,13 @@ double ChartLayout::tickValue(int k, int ticks) const {
 
 // ---- Painting -----------------------------------------------------------------------
 
-void PaintChart(QPainter& painter, const QRectF& area, const ChartScene& scene, bool monochrome) {
+void PaintChart(QPainter& painter, const QRectF& area, const ChartScene& scene, bool monochrome, bool withRightTitle) {
     painter.save();
     UseChartFont(painter);
     const QColor ink = Qt::black;
     const QColor back = Shown(ChartPaletteColour(scene.background), monochrome);
     painter.fillRect(area, back);
-    const ChartLayout layout(scene, area, painter.font(), painter.device());
+    const ChartLayout layout(scene, area, painter.font(), painter.device(), withRightTitle);
 
     if (scene.grid != ChartGrid::None) DrawGrid(painter, layout, scene, monochrome);
     painter.save();
@@ -753,8 +792,12 @@ void SessionChart::clear() {
 }
 
 void SessionChart::paint(QPainter& painter, const QRectF& area, bool monochrome) const {
+    paint(painter, area, monochrome, true);
+}
+
+void SessionChart::paint(QPainter& painter, const QRectF& area, bool monochrome, bool withRightTitle) const {
     if (!cleared_) {
-        PaintChart(painter, area, drawn_, monochrome);
+        PaintChart(painter, area, drawn_, monochrome, withRightTitle);
         return;
     }
     painter.save();
@@ -766,7 +809,7 @@ void SessionChart::paint(QPainter& painter, const QRectF& area, bool monochrome)
 
 void SessionChart::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paint(painter, rect(), drawn_.monochrome);
+    paint(painter, rect(), drawn_.monochrome, !rightTitleApart_);
     if (band_.isEmpty()) return;
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
@@ -783,6 +826,11 @@ void SessionChart::setZoomArmed(bool armed) {
         unsetCursor();
 }
 
+void SessionChart::setRightTitleApart(bool apart) {
+    rightTitleApart_ = apart;
+    update();
+}
+
 void SessionChart::setBand(const QRect& band) {
     band_ = band;
     update();
@@ -791,7 +839,7 @@ void SessionChart::setBand(const QRect& band) {
 ChartLayout SessionChart::layout() const {
     QFont chartFont = font();
     chartFont.setStyleStrategy(QFont::NoSubpixelAntialias);
-    return ChartLayout(drawn_, rect(), chartFont, this);
+    return ChartLayout(drawn_, rect(), chartFont, this, !rightTitleApart_);
 }
 
 int SessionChart::pointNear(double x) const {

@@ -62,7 +62,9 @@ struct ChartScene {
     QStringList titlePhrases;
     QString leftTitle;    // Y axis
     QString bottomTitle;  // X axis
-    QString rightTitle;   // beside the legend; none when empty
+    // Beside the legend, turned, on as many lines as the plot's height
+    // needs; blanks around it are no text, none when blank.
+    QString rightTitle;
     QString message;      // shown in a chart without data sets
     std::array<QString, LabelCount> xLabels;  // spread evenly from xMin to xMax
     double xMin = 0, xMax = 1;
@@ -79,7 +81,8 @@ struct ChartScene {
 
 // A text of a chart and the box it is drawn in. A turned text (an axis
 // title beside the plot) reads upwards on the left and downwards on the
-// right; its box is the one it turns into.
+// right; its box is the one it turns into. A title of more lines is a text
+// a line.
 struct ChartText {
     enum Kind : int { Title, BottomTitle, LeftTitle, RightTitle, YLabel, XLabel, Legend, LimitLabel, Message };
     Kind kind;
@@ -93,8 +96,9 @@ struct ChartText {
 // range is empty, reversed or not finite is drawn over min..min+1 (0..1 when
 // min is not finite either). The texts are fitted to the rectangle: title
 // lines wrap at their spaces but not inside a title phrase (a word wider
-// than the rectangle is elided), axis titles are elided to their side of
-// the plot, an axis labels only as many of its ticks as stand apart, and a
+// than the rectangle runs on over more lines), the titles beside the plot
+// stand whole on as many turned lines as its height needs, an axis labels
+// only as many of its ticks as stand apart, and a
 // limit label stands whole where it covers nothing drawn: by its line where
 // no curve, marker or other line crosses it (broken onto more lines where
 // that finds room), else beside the plot level with its line, in a column
@@ -103,8 +107,10 @@ struct ChartText {
 class ChartLayout {
 public:
     // `font`: the chart's text font on `device`, the device it is drawn on;
-    // titles are drawn in its bold form.
-    ChartLayout(const ChartScene& scene, const QRectF& area, const QFont& font, const QPaintDevice* device);
+    // titles are drawn in its bold form. Without `withRightTitle` the
+    // right-hand title is left out, its room given to the plot.
+    ChartLayout(const ChartScene& scene, const QRectF& area, const QFont& font, const QPaintDevice* device,
+                bool withRightTitle = true);
 
     QRectF plot() const { return plot_; }
     double xMin() const { return xMin_; }
@@ -122,13 +128,18 @@ public:
 
     const std::vector<ChartText>& texts() const { return texts_; }
 
+    // The titles of more lines as they fit.
+    struct Lines {
+        QStringList title;
+        QStringList leftTitle, rightTitle;  // turned
+    };
+
 private:
     // Places the texts around a plot laid out with a caption column of
     // `column` (0: none); the width of column the captions want, 0 when they
     // need none or have it.
     double placeTexts(const ChartScene& scene, const QRectF& area, const QFontMetricsF& metrics,
-                      const QFontMetricsF& titleMetrics, const QStringList& titleLines, double xLabelTop,
-                      double column);
+                      const QFontMetricsF& titleMetrics, const Lines& lines, double xLabelTop, double column);
 
     QRectF plot_;
     double xMin_, xMax_, yMin_, yMax_;
@@ -139,10 +150,21 @@ private:
 // most two decimals, no trailing zeros.
 QString ChartNumberText(double value);
 
+// The lines of a chart's text no wider than `width`: broken at its blanks,
+// a run wider than `width` broken between its characters, so that none is
+// lost.
+QStringList ChartTextLines(const QString& text, const QFontMetricsF& metrics, double width);
+
+// Draws a chart's text in its box with the painter's font: a turned one
+// along its box, the title in bold.
+void DrawChartText(QPainter& painter, const ChartText& text);
+
 // Paints `scene` into `area` with the painter's font. Monochrome draws every
 // line, text and marker in black and greys, whatever the scene's colours; the
-// sets then differ by their line patterns and markers.
-void PaintChart(QPainter& painter, const QRectF& area, const ChartScene& scene, bool monochrome);
+// sets then differ by their line patterns and markers. Without
+// `withRightTitle` the right-hand title is left out.
+void PaintChart(QPainter& painter, const QRectF& area, const ChartScene& scene, bool monochrome,
+                bool withRightTitle = true);
 
 // The look of a graph window as designed: the bold 7.8-point font and the
 // light grey back. Its charts keep the plain application font.
@@ -166,6 +188,11 @@ public:
     // Shows an empty chart: the background and the message only.
     void clear();
 
+    // A window that shows the right-hand title apart from its charts (once
+    // for all of them) has a chart leave it out on screen; its pictures and
+    // printed page still hold it.
+    void setRightTitleApart(bool apart);
+
     void setZoomArmed(bool armed);
     bool zoomArmed() const { return armed_; }
     // The rubber band drawn over the chart (not into its pictures), in widget
@@ -173,6 +200,7 @@ public:
     void setBand(const QRect& band);
     QRect band() const { return band_; }
 
+    // The layout of the chart as the screen shows it.
     ChartLayout layout() const;
     // The texts of the chart as drawn, in widget pixels.
     std::vector<ChartText> texts() const { return layout().texts(); }
@@ -180,7 +208,8 @@ public:
     // when there is none.
     int pointNear(double x) const;
 
-    // Paints the chart as drawn (or cleared) into `area` of any device.
+    // Paints the chart as drawn (or cleared) into `area` of any device, its
+    // right-hand title included.
     void paint(QPainter& painter, const QRectF& area, bool monochrome) const;
 
     // The drawn chart as a picture; the widget's size when none is given.
@@ -210,12 +239,14 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    void paint(QPainter& painter, const QRectF& area, bool monochrome, bool withRightTitle) const;
     void report(void (SessionChart::*signal)(int, int, int, double), const QPoint& at);
 
     ChartScene scene_;
     ChartScene drawn_;
     bool cleared_ = true;
     bool armed_ = false;
+    bool rightTitleApart_ = false;
     QRect band_;
 };
 

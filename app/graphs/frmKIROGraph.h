@@ -50,8 +50,8 @@ struct KiroAxisRequest {
 
 // The ends padded outward by 5 % and a half, as whole numbers, widened to
 // every reading drawn (an alarm level below the highest reading does not cut
-// it off), and grown to a whole number of 5 to 30 ticks; min < max always
-// (nothing drawn: 0..1).
+// it off; one below the lowest reading is the bottom), and grown to a whole
+// number of 5 to 30 ticks; min < max always (nothing drawn: 0..1).
 AxisScale KiroGraphAxis(const KiroAxisRequest& request);
 
 // The Kiro Ultra (and Ozvi Ultra) session graph: one chart over the window,

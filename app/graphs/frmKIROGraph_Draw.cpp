@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "core/Global.h"
 #include "core/Settings.h"
@@ -61,8 +62,11 @@ bool English() { return Language.toUpper() == QLatin1String("ENGLISH"); }
 AxisScale KiroGraphAxis(const KiroAxisRequest& r) {
     if (r.userDefined && r.userMax > r.userMin) return {r.userMax, r.userMin, std::max(r.userTicks, 0)};
     if (r.drawn.empty()) return {1, 0, 5};
-    const double high = r.highPoint || std::isnan(r.alarmMax) ? r.drawn.high : r.alarmMax;
-    const double low = r.drawn.low;
+    double high = r.highPoint || std::isnan(r.alarmMax) ? r.drawn.high : r.alarmMax;
+    double low = r.drawn.low;
+    // Readings that all lie above the alarm level: the axis runs from the
+    // level up, so that its line stays on the graph.
+    if (low > high) std::swap(low, high);
     AxisScale scale;
     scale.max = Whole(high + 0.05 * high + 0.5);
     scale.min = Whole(low - 0.05 * low - 0.5);

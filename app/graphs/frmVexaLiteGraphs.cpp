@@ -14,6 +14,7 @@
 #include "core/InstrumentTables.h"
 #include "core/Settings.h"
 #include "core/UITexts.h"
+#include "graphs/GraphCommentColumn.h"
 #include "graphs/GraphZoom.h"
 #include "graphs/SessionChart.h"
 #include "graphs/Vexa5Graphs.h"
@@ -83,7 +84,7 @@ frmVexaLiteGraphs::frmVexaLiteGraphs(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setMenuBar(mnuBar);
-    layout->addWidget(pic_Graphs);
+    layout->addWidget(graphsRow_);
     Form_Load();
 }
 
@@ -135,13 +136,19 @@ void frmVexaLiteGraphs::BuildMenus() {
 }
 
 void frmVexaLiteGraphs::BuildCharts() {
-    pic_Graphs = new QWidget(this);
+    graphsRow_ = new QWidget(this);
+    graphsRow_->installEventFilter(this);
+    pic_Graphs = new QWidget(graphsRow_);
     pic_Graphs->setObjectName("pic_Graphs");
     pic_Graphs->installEventFilter(this);
+    pic_Comment = new GraphCommentColumn(graphsRow_);
+    pic_Comment->setObjectName("pic_Comment");
     for (int slot = 0; slot < GraphSlot::Count; ++slot) {
         auto* chart = new SessionChart(pic_Graphs);
         chart->setObjectName(QStringLiteral("gra_%1").arg(SlotNames[slot]));
         SetPlainChartFont(*chart);
+        // The window shows the comment once, beside all its graphs.
+        chart->setRightTitleApart(true);
         chart->hide();
         connect(chart, &SessionChart::pressed, this,
                 [this, slot](int x, int y, int point, double value) { Band_Press(slot, {x, y}, point, value); });
@@ -251,8 +258,21 @@ void frmVexaLiteGraphs::PlaceGraphs() {
         ArrangeSessionGraphs();
 }
 
+// The comment takes the width its turned lines need at the window's right
+// edge; the graphs the rest.
+void frmVexaLiteGraphs::PlaceComment() {
+    const QSize row = graphsRow_->size();
+    const int width = std::min(pic_Comment->widthFor(row.height()), row.width());
+    pic_Comment->setGeometry(row.width() - width, 0, width, row.height());
+    pic_Comment->setVisible(width > 0);
+    pic_Graphs->setGeometry(0, 0, row.width() - width, row.height());
+}
+
 bool frmVexaLiteGraphs::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == pic_Graphs && event->type() == QEvent::Resize) PlaceGraphs();
+    if (event->type() == QEvent::Resize) {
+        if (watched == graphsRow_) PlaceComment();
+        if (watched == pic_Graphs) PlaceGraphs();
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -267,6 +287,8 @@ void frmVexaLiteGraphs::DrawEachGraph() {
     DrawTOX1Graph();
     DrawTOX2Graph();
     DrawTOX3Graph();
+    pic_Comment->setComment(GraphOptions.GraphCommentsDisplay == 1 ? Session.GraphComment : QString());
+    PlaceComment();
 }
 
 void frmVexaLiteGraphs::DrawAllGraphs() {

@@ -13,13 +13,15 @@ class QMenuBar;
 
 namespace fenlor {
 
+class GraphCommentColumn;
 class SessionChart;
 
 // The session graph window: one graph per gas the session logged, tiled
 // over the window, drawn from SessionGraphArrays and the session the
 // family describes (GraphFamilies.h). Each graph can be zoomed by a
 // rectangle, shown full size, restored, printed, saved as a picture or
-// copied; a double-click edits the session comment.
+// copied; a double-click edits the session comment, which the window shows
+// once at its right edge and each printed graph at its right.
 class frmVexaLiteGraphs : public QDialog {
     Q_OBJECT
 public:
@@ -97,6 +99,7 @@ public:
     std::array<QAction*, 2> mnuSaveItem{};
     QWidget* pic_Graphs = nullptr;  // the client area the graphs are tiled over
     std::array<SessionChart*, GraphSlot::Count> gra{};  // gra_O2 ... gra_TOX3
+    GraphCommentColumn* pic_Comment = nullptr;  // right of the graphs, as wide as the comment needs
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -110,6 +113,7 @@ private:
     void EnableRestoreHead();
     void ShowFullSize(int slot);
     void PlaceGraphs();
+    void PlaceComment();
     void DrawEachGraph();
 
     // Drawing (frmVexaLiteGraphs_Draw.cpp).
@@ -134,6 +138,7 @@ private:
     std::array<std::vector<ReadingRange>, GraphSlot::Count> extensionRanges_;
     std::array<AxisScale, GraphSlot::Count> fullScales_;      // each graph's axis before any zoom
     bool fullSizeShown_ = false;
+    QWidget* graphsRow_ = nullptr;  // the graphs and their comment
 
     bool BandFirstMove = false;
     bool BandDragging = false;

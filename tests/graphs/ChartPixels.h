@@ -2,6 +2,7 @@
 // What a drawn chart shows in a text's box, and how a wrapped title breaks.
 #include <QColor>
 #include <QImage>
+#include <QPixmap>
 #include <QRect>
 #include <QStringList>
 #include <algorithm>
@@ -52,10 +53,16 @@ inline int InkPixels(const QImage& image, const QRect& box, const QColor& ink) {
     return count;
 }
 
+// The chart as the screen shows it (a picture of it may hold more).
+inline QImage ShownImage(const SessionChart& chart) {
+    // Grabbing only paints the widget again, which changes nothing of it.
+    return const_cast<SessionChart&>(chart).grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 // The limit labels of a chart as drawn, each with the pixels of its box
 // that show something else than the label; none when each reads clearly.
 inline QStringList LabelsDrawnOver(const SessionChart& chart) {
-    const QImage image = chart.toImage();
+    const QImage image = ShownImage(chart);
     const QColor back = ChartPaletteColour(chart.drawnScene().background);
     QStringList faults;
     for (const ChartText& text : chart.texts()) {
@@ -181,6 +188,30 @@ inline QStringList CaptionFaults(const SessionChart& chart) {
     }
     faults << LabelsDrawnOver(chart);
     return faults;
+}
+
+// Whether `lines` show `text` whole and in order: each line a run of it,
+// only blanks left out between them.
+inline bool ShowsWhole(const QStringList& lines, const QString& text) {
+    qsizetype at = 0;
+    const auto skipBlanks = [&] {
+        while (at < text.size() && text[at] == QLatin1Char(' ')) ++at;
+    };
+    for (const QString& line : lines) {
+        skipBlanks();
+        if (line.isEmpty() || text.mid(at, line.size()) != line) return false;
+        at += line.size();
+    }
+    skipBlanks();
+    return at == text.size();
+}
+
+// The texts of a kind as laid out, in order.
+inline QStringList TextsOf(const std::vector<ChartText>& texts, ChartText::Kind kind) {
+    QStringList found;
+    for (const ChartText& text : texts)
+        if (text.kind == kind) found << text.text;
+    return found;
 }
 
 // The lines of a chart's title as laid out.

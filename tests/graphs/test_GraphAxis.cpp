@@ -116,7 +116,26 @@ INSTANTIATE_TEST_SUITE_P(
         AxisCase{"LEL above its alarm", Alarms(Request(AxisSensor::LEL, Range(0, 24.5), false), None, 10), 0, 30, 15},
         AxisCase{"temperature beside alarm settings",
                  Extended(Alarms(Request(AxisSensor::TOX1, Range(0, 3), false), None, 35), Range(-20.5, 72)), -21, 79,
-                 20}),
+                 20},
+        // The alarm settings of a gas with a Warning level run from it,
+        // whether the readings lie above it or below.
+        AxisCase{"PH3 above its Warning", Alarms(Request(AxisSensor::TOX1, Range(5, 5), false), 3.5, 20), 2, 22, 10},
+        AxisCase{"H2S above its Danger", Alarms(Request(AxisSensor::TOX2, Range(50, 50), false), 10, 20), 9, 54, 15},
+        AxisCase{"LEL % above its Warning", Alarms(Request(AxisSensor::TOX1, Range(99, 100), false), 10, 20), 9, 109,
+                 20},
+        AxisCase{"CO above its Warning", Alarms(Request(AxisSensor::TOX1, Range(996, 999), false), 35, 200), 32, 1022,
+                 30},
+        AxisCase{"H2S below its Warning", Alarms(Request(AxisSensor::TOX2, Range(2, 50), false), 10, 20), 1, 61, 15},
+        AxisCase{"a combustible gas above its Warning", Alarms(Request(AxisSensor::LEL, Range(50, 60), false), 10, 20),
+                 9, 69, 15},
+        AxisCase{"a combustible gas below its Warning", Alarms(Request(AxisSensor::LEL, Range(0, 5), false), 10, 20),
+                 0, 30, 10},
+        // O2's low level rounds down, so that its line stands clear of the
+        // axis's foot.
+        AxisCase{"O2 low alarm at 17", Alarms(Request(AxisSensor::O2, Range(20.9, 20.9), false), 17, 23.5), 15, 35, 10},
+        // A ceiling that the rounding of the hundredths' pad would leave off.
+        AxisCase{"hundredths ceiling above the readings",
+                 Alarms(Hundredths(Request(AxisSensor::TOX1, Range(0, 0.2), false)), None, 1.3), 0, 2, 2}),
     [](const auto& info) {
         std::string name;
         for (const char c : std::string(info.param.what))
@@ -151,8 +170,9 @@ TEST(AxisScalingTest, EveryRangeIsHeld) {
 }
 
 // The Kiro Ultra's axis holds what its alarm level or its rounding would
-// leave off: readings past the ceiling, just under a whole number, below zero.
-TEST(KiroAxisTest, HoldsEveryReading) {
+// leave off: readings past the ceiling, just under a whole number, below
+// zero; and a ceiling under every reading.
+TEST(KiroAxisTest, HoldsEveryReadingAndItsCeiling) {
     struct Case {
         const char* what;
         bool highPoint;
@@ -165,6 +185,7 @@ TEST(KiroAxisTest, HoldsEveryReading) {
         {"readings past the ceiling", false, Range(0, 80), 50, 0, 80, 20},
         {"just under zero", true, Range(-10.4, 5), None, -11, 9, 10},
         {"flat just under five", true, Range(4.96, 4.96), None, 4, 9, 5},
+        {"readings above the ceiling", false, Range(60, 80), 35, 33, 93, 15},
     };
     for (const Case& c : cases) {
         KiroAxisRequest request;

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "ChartPixels.h"
+#include "FamilyGraphSessions.h"
 #include "GraphWindowFixture.h"
 #include "KiroUltraGraphFixture.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_KiroSummary.h"
@@ -18,6 +19,7 @@
 #include "families/vexaultra_kiroultra/VexaUltra_Graphs.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Summary.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Summary.h"
+#include "graphs/GraphCommentColumn.h"
 #include "graphs/frmKIROGraph.h"
 #include "reports/ReportTestSupport.h"
 #include "support/PdfLayout.h"
@@ -48,35 +50,21 @@ protected:
 
     // O2 swinging from 18.0 % to 21.5 % across its low alarm of 19.5 %.
     static void GraphVexa5O2() {
-        V5SessionHeader h = LongestVexa5Header();
-        h.O2LowAlarm = 195;
-        h.O2HighAlarm = 235;
-        h.PointCount = SwingPoints + 1;  // with the alarm record
-        std::vector<V5DataloggerRecord> records{V5DataloggerRecord{}};
-        for (int i = 0; i < SwingPoints; ++i) records.push_back(LongestVexa5Record(Swing(i, 180, 215), 0));
-        records.push_back(LongestVexa5Record(200, 0));
-        records.back().RecordWord |= V5AlarmRecordKind;
-        MsgBoxRecorder quiet;
-        ASSERT_TRUE(V5_LoadGraphArrays(h, records, 1));
-        CurrentInstrumentType = 5;
+        std::vector<qint32> values;
+        for (int i = 0; i < SwingPoints; ++i) values.push_back(Swing(i, 180, 215));
+        values.push_back(200);  // the alarm record
+        GraphVexa5Session(
+            [](V5SessionHeader& h) {
+                h.O2LowAlarm = 195;
+                h.O2HighAlarm = 235;
+            },
+            values);
     }
     // A Vexa Ultra session of O2, LEL, CO and H2S whose O2 alarms at 19.5
     // and 23.5 %, and with `record` the record of each point 1..SwingPoints.
     static void GraphVexaUltra(const std::function<void(VUSessionHeader&)>& levels,
                                const std::function<VUDataloggerRecord(int)>& record) {
-        VUSessionHeader h = LongestVexaUltraHeader(false);
-        h.O2LowAlarm = 195;
-        h.O2HighAlarm = 235;
-        levels(h);
-        VUDataloggerRecord empty;
-        empty.RecordWord = 0xDDDD;
-        std::vector<VUDataloggerRecord> ring(VURecordSlots, empty);
-        ring[0].RecordWord = VUStartRecordKind | 1;
-        for (int i = 1; i <= SwingPoints; ++i) ring[std::size_t(i)] = record(i);
-        SessionPointCount = SwingPoints;
-        MsgBoxRecorder quiet;
-        ASSERT_TRUE(VU_LoadGraphArrays(h, ring));
-        CurrentInstrumentType = 4;
+        GraphVexaUltraSession(levels, SwingPoints, record);
     }
     static void GraphVexaUltraO2() {
         GraphVexaUltra([](VUSessionHeader&) {}, [](int i) { return LongestVexaUltraRecord(Swing(i, 180, 215)); });
@@ -312,20 +300,28 @@ protected:
         QStringList faults;
     };
 
-    // Shows the summary, presses Graphs and looks at each graph it opens.
-    Seen PressGraphs(const std::function<void()>& showSummary) {
-        Seen seen;
+    // Shows the summary, presses Graphs and hands each graph window it
+    // opens to `look`.
+    static void PressGraphs(const std::function<void()>& showSummary, const std::function<void(QDialog&)>& look) {
         ModalResponderScope walk([&](QDialog& dialog) {
             if (auto* summary = qobject_cast<frmVexaSummary*>(&dialog))
                 summary->CB[4]->click();
-            else if (auto* graphs = qobject_cast<frmVexaLiteGraphs*>(&dialog))
-                LookAt(*graphs, seen);
-            else if (auto* kiro = qobject_cast<frmKIROGraph*>(&dialog))
-                LookAt(*kiro->gra_Graph1, {}, seen);
+            else
+                look(dialog);
             dialog.hide();
             return 0;
         });
         showSummary();
+    }
+    // Looks at the titles, captions and axes of each graph it opens.
+    static Seen PressGraphs(const std::function<void()>& showSummary) {
+        Seen seen;
+        PressGraphs(showSummary, [&seen](QDialog& dialog) {
+            if (auto* graphs = qobject_cast<frmVexaLiteGraphs*>(&dialog))
+                LookAt(*graphs, seen);
+            else if (auto* kiro = qobject_cast<frmKIROGraph*>(&dialog))
+                LookAt(*kiro->gra_Graph1, {}, seen);
+        });
         return seen;
     }
 
@@ -372,19 +368,22 @@ void EverySeriesByTheAlarmSettings(GraphOptionsRecord& o) {
         o.*on = true;
 }
 
-// Each graph's axis holds every point it draws, too, with the default
-// options and with every series scaled to the alarm settings.
-TEST_F(EveryFamilysGraphs, BreakTheirTitlesBetweenDatesKeepTheirCaptionsClearAndHoldTheirReadings) {
-    struct Case {
-        const char* family;
-        int model;
-        int graphs;
-        std::function<void()> store;
-        std::function<void()> show;
-    };
+// A family's longest session, graphed from its summary.
+struct FamilyGraphs {
+    const char* family;
+    int model;
+    int graphs;
+    std::function<void()> store;
+    std::function<void()> show;
+    // Stores a comment (80 characters or fewer) with the session stored.
+    std::function<void(const QString&)> comment;
+};
+
+std::vector<FamilyGraphs> EveryFamily() {
     const auto hvx3vl = [](int model) {
         return [model] { ASSERT_TRUE(HVX3_VL_StoreDatalogger(LongestHVX3VLSession(model, false))); };
     };
+    const auto hvx3vlComment = [](const QString& comment) { HVX3VLSessions[1].Comment = comment; };
     const auto vexa5 = [] {
         V5Logged longest = LongestVexa5Session();
         V5Sessions = longest.sessions;
@@ -396,23 +395,36 @@ TEST_F(EveryFamilysGraphs, BreakTheirTitlesBetweenDatesKeepTheirCaptionsClearAnd
         KU_NoteModel(header);
         KUSessions = {LongestKiroUltraSession(header)};
     };
-    const Case cases[] = {
-        {"Vexa Lite", VexaLiteModel, 4, hvx3vl(VexaLiteModel), VL_ShowDownloadedSessions},
-        {"Halvex 3", Halvex3Model, 6, hvx3vl(Halvex3Model), HVX3_ShowDownloadedSessions},
-        {"Vexa 5", 5, 5, vexa5, V5_ShowDownloadedSessions},
-        {"Vexa Ultra", 4, 4, [] { StoreLongestVexaUltraSession(); }, VU_ShowDownloadedSessions},
-        {"Dorrun", 12, 4, [] { StoreLongestDorrunSession(0); }, [] { DR_SB_ShowDownloadedSessions(12); }},
-        {"Sableon", 8, 4, [] { StoreLongestDorrunSession(0); }, [] { DR_SB_ShowDownloadedSessions(8); }},
-        {"KiroPro", 9, 1, [] { StoreLongestKiroSession(0); }, [] { KP_KVL_KVR_ShowDownloadedSessions(9); }},
-        {"KiroVision EX", 13, 1, [] { StoreLongestKiroSession(0); }, [] { KP_KVL_KVR_ShowDownloadedSessions(13); }},
-        {"Kiro Ultra", KUModelCode, 1, kiroUltra, KU_ShowDownloadedSessions},
+    const auto dorrunComment = [](const QString& comment) { DRSBSessions[1].Comment = comment; };
+    const auto kiroComment = [](const QString& comment) { KPSessions[1].Comment = comment; };
+    return {
+        {"Vexa Lite", VexaLiteModel, 4, hvx3vl(VexaLiteModel), VL_ShowDownloadedSessions, hvx3vlComment},
+        {"Halvex 3", Halvex3Model, 6, hvx3vl(Halvex3Model), HVX3_ShowDownloadedSessions, hvx3vlComment},
+        {"Vexa 5", 5, 5, vexa5, V5_ShowDownloadedSessions, [](const QString& c) { V5Sessions[1].Comment = c; }},
+        {"Vexa Ultra", 4, 4, [] { StoreLongestVexaUltraSession(); }, VU_ShowDownloadedSessions,
+         [](const QString& c) { VUSessions[0].Comment = c.toLatin1(); }},
+        {"Dorrun", 12, 4, [] { StoreLongestDorrunSession(0); }, [] { DR_SB_ShowDownloadedSessions(12); },
+         dorrunComment},
+        {"Sableon", 8, 4, [] { StoreLongestDorrunSession(0); }, [] { DR_SB_ShowDownloadedSessions(8); },
+         dorrunComment},
+        {"KiroPro", 9, 1, [] { StoreLongestKiroSession(0); }, [] { KP_KVL_KVR_ShowDownloadedSessions(9); },
+         kiroComment},
+        {"KiroVision EX", 13, 1, [] { StoreLongestKiroSession(0); }, [] { KP_KVL_KVR_ShowDownloadedSessions(13); },
+         kiroComment},
+        {"Kiro Ultra", KUModelCode, 1, kiroUltra, KU_ShowDownloadedSessions,
+         [](const QString& c) { KUSessions[0].Comment = c; }},
     };
+}
+
+// Each graph's axis holds every point it draws, too, with the default
+// options and with every series scaled to the alarm settings.
+TEST_F(EveryFamilysGraphs, BreakTheirTitlesBetweenDatesKeepTheirCaptionsClearAndHoldTheirReadings) {
     for (const bool everySeries : {false, true}) {
         SCOPED_TRACE(everySeries ? "every series by the alarm settings" : "the default options");
         GraphOptions = DefaultGraphOptions();
         if (everySeries) EverySeriesByTheAlarmSettings(GraphOptions);
         ASSERT_TRUE(WriteIniFile());
-        for (const Case& c : cases) {
+        for (const FamilyGraphs& c : EveryFamily()) {
             SCOPED_TRACE(c.family);
             GraphDataReady = false;
             c.store();
@@ -427,6 +439,139 @@ TEST_F(EveryFamilysGraphs, BreakTheirTitlesBetweenDatesKeepTheirCaptionsClearAnd
             }
         }
     }
+}
+
+// The texts of a chart on screen that are cut short, or that stand at its
+// right where the window shows the comment instead.
+QStringList MarksOnTheChart(const SessionChart& chart, bool commentApart) {
+    QStringList faults;
+    for (const ChartText& text : chart.texts()) {
+        if (text.text.contains(QChar(0x2026))) faults << chart.objectName() + " cuts \"" + text.text + "\"";
+        if (commentApart && text.kind == ChartText::RightTitle)
+            faults << chart.objectName() + " shows \"" + text.text + "\" at its right";
+    }
+    return faults;
+}
+
+// What is wrong with turned comment lines drawn in `image` over `area`:
+// a line past the area, over another text, or not drawn in its box.
+QStringList CommentLineFaults(const std::vector<ChartText>& lines, const std::vector<ChartText>& others,
+                              const QImage& image, const QRectF& area) {
+    QStringList faults;
+    for (const ChartText& line : lines) {
+        const QString name = "\"" + line.text + "\"";
+        if (!area.contains(line.box)) faults << name + " passes the edge";
+        for (const ChartText& other : others)
+            if (other.box.intersects(line.box)) faults << name + " lies over \"" + other.text + "\"";
+        if (InkPixels(image, line.box.toAlignedRect(), Qt::black) < line.text.size())
+            faults << name + " is not drawn in its place";
+    }
+    return faults;
+}
+
+// What is wrong with the session comment as a graph window shows it: the
+// multi-gas window once at its right edge, beside its graphs and clear of
+// them; the Kiro Ultra window beside its graph's plot. Shown whole, on
+// lines clear of every other text, with no mark of a text cut short on
+// the graphs; a blank comment takes no room.
+QStringList CommentFaults(QDialog& dialog, const QString& comment) {
+    QApplication::processEvents();
+    QStringList faults;
+    const auto linesOf = [](const std::vector<ChartText>& texts) {
+        std::vector<ChartText> lines;
+        for (const ChartText& text : texts)
+            if (text.kind == ChartText::RightTitle) lines.push_back(text);
+        return lines;
+    };
+    std::vector<ChartText> lines;
+    if (auto* graphs = qobject_cast<frmVexaLiteGraphs*>(&dialog)) {
+        const GraphCommentColumn& column = *graphs->pic_Comment;
+        if (column.isVisible()) {
+            lines = column.texts();
+            const QRect row(QPoint(0, 0), column.parentWidget()->size());
+            if (!row.contains(column.geometry()) || column.geometry().intersects(graphs->pic_Graphs->geometry()))
+                faults << "the comment's column lies over the graphs or past the window";
+            faults << CommentLineFaults(lines, {}, const_cast<GraphCommentColumn&>(column).grab().toImage(),
+                                        QRectF(column.rect()));
+        } else if (graphs->pic_Graphs->width() != graphs->pic_Graphs->parentWidget()->width()) {
+            faults << "room is kept for no comment";
+        }
+        for (const SessionChart* chart : graphs->gra)
+            if (chart->isVisible()) faults << MarksOnTheChart(*chart, true);
+    } else if (auto* kiro = qobject_cast<frmKIROGraph*>(&dialog)) {
+        const SessionChart& chart = *kiro->gra_Graph1;
+        const std::vector<ChartText> texts = chart.texts();
+        lines = linesOf(texts);
+        std::vector<ChartText> others;
+        for (const ChartText& text : texts)
+            if (text.kind != ChartText::RightTitle) others.push_back(text);
+        const QRectF plot = chart.layout().plot();
+        const QRectF besidePlot(plot.right(), 0, chart.width() - plot.right(), chart.height());
+        faults << CommentLineFaults(lines, others, ShownImage(chart), besidePlot);
+        faults << MarksOnTheChart(chart, false);
+    }
+    QStringList shown;
+    for (const ChartText& line : lines) shown << line.text;
+    if (!ShowsWhole(shown, comment.trimmed())) faults << "the comment shows as " + shown.join(" | ");
+    return faults;
+}
+
+// The words a print of the window's first graph puts on paper.
+QString PrintedText(QDialog& dialog) {
+    PrinterStandInScope printer;
+    PrinterDialogScope answer(1);
+    if (auto* graphs = qobject_cast<frmVexaLiteGraphs*>(&dialog)) {
+        for (int slot = 0; slot < GraphSlot::Count; ++slot)
+            if (graphs->gra[std::size_t(slot)]->isVisible()) {
+                graphs->PrintGraph(slot);
+                break;
+            }
+    } else if (auto* kiro = qobject_cast<frmKIROGraph*>(&dialog)) {
+        kiro->mnuGraphItem_Click(3);
+    }
+    if (printer.jobs.size() != 1) return {};
+    QStringList words;
+    for (const PdfWord& word : ReadPdf(printer.jobs[0]).Words) words << word.Text;
+    return words.join(' ');
+}
+
+// The comment of every family's session beside its graphs, at the window's
+// first size and made smaller: the widest the comment box takes, an
+// everyday one of 80 characters and a short one stand whole, clear of the
+// graphs and their texts, with no mark of a text cut short at a tile's
+// edge; a blank one takes no room and draws nothing. A printed graph
+// carries the comment whole.
+TEST_F(EveryFamilysGraphs, ShowTheirCommentWholeBesideTheGraphsAtEverySizeAndOnPaper) {
+    const QString everyday =
+        QStringLiteral("Purge check after tank cleaning before confined space entry permit 2291 crew B 4");
+    ASSERT_EQ(everyday.size(), 80);
+    ASSERT_TRUE(WriteIniFile());
+    for (const FamilyGraphs& c : EveryFamily())
+        for (const QString& comment : {Longest::Widest(80), everyday, QStringLiteral("Zero check"), QString(80, ' ')}) {
+            SCOPED_TRACE(std::string(c.family) + ": \"" + comment.toStdString() + "\"");
+            GraphDataReady = false;
+            c.store();
+            c.comment(comment);
+            SessionCount = 1;
+            CurrentInstrumentType = c.model;
+            int windows = 0;
+            QStringList faults;
+            QString printed;
+            PressGraphs(c.show, [&](QDialog& window) {
+                ++windows;
+                for (const QSize size : WindowSizes) {
+                    ResizeWindow(window, size);
+                    for (const QString& fault : CommentFaults(window, comment))
+                        faults << QStringLiteral("%1x%2: ").arg(window.width()).arg(window.height()) + fault;
+                }
+                if (comment == everyday) printed = PrintedText(window);
+            });
+            EXPECT_EQ(windows, 1);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+            if (comment == everyday) {
+                EXPECT_TRUE(printed.contains(everyday)) << printed.toStdString();
+            }
+        }
 }
 
 }  // namespace

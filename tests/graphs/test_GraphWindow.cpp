@@ -8,6 +8,7 @@
 #include "graphs/GraphDecimation.h"
 #include "graphs/frmGraphOptions.h"
 #include "link/Instrument_IO_Codec.h"
+#include "ChartPixels.h"
 #include "GraphWindowFixture.h"
 
 using namespace fenlor;
@@ -121,7 +122,7 @@ TEST_F(GraphWindow, TheO2CeilingLineLiesOnTheRowOf23_5) {
     ASSERT_LT(scene.yMin, 23.5);
     ASSERT_GT(scene.yMax, 23.5);
 
-    const QImage image = o2->toImage();
+    const QImage image = test::ShownImage(*o2);
     const ChartLayout map = o2->layout();
     const QColor ceiling = ChartPaletteColour(12);
     const auto redInRow = [&](int y) {

@@ -736,6 +736,17 @@ int Count(const std::vector<ChartText>& texts, ChartText::Kind kind) {
     return int(std::count_if(texts.begin(), texts.end(), [kind](const ChartText& t) { return t.kind == kind; }));
 }
 
+// The texts laid out that pass the edge of `area` or lie over another.
+QStringList MisplacedTexts(const std::vector<ChartText>& texts, const QRectF& area) {
+    QStringList faults;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (!area.contains(texts[i].box)) faults << texts[i].text + " passes the edge";
+        for (std::size_t j = i + 1; j < texts.size(); ++j)
+            if (texts[i].box.intersects(texts[j].box)) faults << texts[i].text + " lies over " + texts[j].text;
+    }
+    return faults;
+}
+
 }  // namespace
 
 // From a whole screen down to a tile of six: every text inside the chart and
@@ -748,12 +759,8 @@ TEST(ChartTexts, FitTheTileTheyStandIn) {
         const QRectF area(QPointF(0, 0), QSizeF(size));
         const ChartLayout layout(CrowdedScene(), area, font, &device);
         const std::vector<ChartText>& texts = layout.texts();
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            EXPECT_TRUE(area.contains(texts[i].box)) << size.width() << ": " << texts[i].text.toStdString();
-            for (std::size_t j = i + 1; j < texts.size(); ++j)
-                EXPECT_FALSE(texts[i].box.intersects(texts[j].box))
-                    << size.width() << ": " << texts[i].text.toStdString() << " / " << texts[j].text.toStdString();
-        }
+        EXPECT_TRUE(MisplacedTexts(texts, area).isEmpty()) << size.width() << ": "
+                                                           << MisplacedTexts(texts, area).join('\n').toStdString();
         EXPECT_EQ(test::CaptionsOf(texts), (QStringList{"Danger (3276.7)", "Warning (3276.7)"})) << size.width();
         if (size.width() == 1200) {  // room for every line and label
             EXPECT_EQ(Count(texts, ChartText::Title), 2);
@@ -803,4 +810,43 @@ TEST(ChartTexts, ATitleBreaksBetweenItsDatesAtEveryWidth) {
     ASSERT_GT(lines.size(), 4);
     lines.removeFirst();
     EXPECT_EQ(lines.join(' '), parts.join(' '));
+}
+
+// Every title stands whole at every size a tile takes: the titles beside
+// the plot on as many turned lines as its height needs, a title wider than
+// the chart (a comment shown as the title) run on over more lines. Blanks
+// around the right-hand title (a comment padded to its length) are no
+// text: a short one stands alone, a blank one takes no room.
+TEST(ChartTexts, EveryTitleStandsWholeOnItsLines) {
+    QImage device(1, 1, QImage::Format_RGB32);
+    const QFont font = QGuiApplication::font();
+    const QString comment = "Purge check after tank cleaning before confined space entry permit 2291 crew B 4";
+    for (const QSize size : {QSize(1200, 800), QSize(640, 400), QSize(400, 280)}) {
+        SCOPED_TRACE(size.width());
+        const QRectF area(QPointF(0, 0), QSizeF(size));
+        ChartScene scene = CrowdedScene();
+        scene.title = test::Longest::Widest(80);
+        scene.rightTitle = comment;
+        const ChartLayout layout(scene, area, font, &device);
+        EXPECT_TRUE(MisplacedTexts(layout.texts(), area).isEmpty())
+            << MisplacedTexts(layout.texts(), area).join('\n').toStdString();
+        const QStringList title = test::TextsOf(layout.texts(), ChartText::Title);
+        const QStringList left = test::TextsOf(layout.texts(), ChartText::LeftTitle);
+        const QStringList right = test::TextsOf(layout.texts(), ChartText::RightTitle);
+        EXPECT_TRUE(test::ShowsWhole(title, scene.title)) << title.join(" | ").toStdString();
+        EXPECT_TRUE(test::ShowsWhole(left, scene.leftTitle)) << left.join(" | ").toStdString();
+        EXPECT_TRUE(test::ShowsWhole(right, comment)) << right.join(" | ").toStdString();
+        if (size.width() == 1200) {
+            EXPECT_EQ(right.size(), 1);
+        }
+
+        scene.rightTitle = QStringLiteral("Zero check").leftJustified(80);
+        EXPECT_EQ(test::TextsOf(ChartLayout(scene, area, font, &device).texts(), ChartText::RightTitle),
+                  QStringList{"Zero check"});
+        scene.rightTitle = QString(80, ' ');
+        const ChartLayout blank(scene, area, font, &device);
+        scene.rightTitle.clear();
+        EXPECT_EQ(test::TextsOf(blank.texts(), ChartText::RightTitle), QStringList());
+        EXPECT_EQ(blank.plot(), ChartLayout(scene, area, font, &device).plot());
+    }
 }

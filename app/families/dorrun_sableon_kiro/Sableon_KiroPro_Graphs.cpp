@@ -158,11 +158,13 @@ void SizeSeries(std::initializer_list<std::vector<double>*> series, int n) {
 GraphLimitLevel Line(qint32 level, const char* label) { return {level, QString::fromLatin1(label)}; }
 
 // Whatever their divisor (a Kiro's methane reads in hundredths), these
-// channels' axes pad by a half.
+// channels' axes pad by a half. Scaled to the alarm settings, an axis runs
+// from the Warning level to the Danger level, so both lines stand on it.
 GraphGasLevels WarningAndDanger(double divisor, qint32 warning, qint32 danger) {
     GraphGasLevels levels;
     levels.divisor = divisor;
     levels.limits = {Line(warning, "Warning"), Line(danger, "Danger")};
+    levels.alarmLow = warning;
     levels.alarmHigh = danger;
     return levels;
 }
