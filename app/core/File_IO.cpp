@@ -259,7 +259,8 @@ void ShowFileErrorMessage(int errorNumber) {
 int FileErrorNumber(int systemError) {
     switch (systemError) {
     case ENOSPC:
-    case EDQUOT: return 61;
+    case EDQUOT:
+    case EFBIG: return 61;  // no room for a file of that size there
     case EACCES:
     case EPERM:
     case EROFS:

@@ -102,7 +102,8 @@ void ShowSessionEofMessage();
 void ShowFileErrorMessage(int errorNumber);
 
 // The error number ShowFileErrorMessage takes for the system's reason (an
-// errno value) of a failed write: 61 no space, 70 refused or busy, 68 folder
+// errno value) of a failed write: 61 no space (the disk, the quota, or the
+// largest file the place takes), 70 refused or busy, 68 folder
 // or device gone, 57 input/output error, 71 no medium, 75 anything else.
 int FileErrorNumber(int systemError);
 

@@ -17,6 +17,7 @@
 #include "platform/Format.h"
 #include "platform/Registry.h"
 #include "platform/RuntimeError.h"
+#include "platform/SafeFile.h"
 #include "core/AlarmSymbols.h"
 
 namespace fenlor {

@@ -6,9 +6,9 @@
 #include "families/vexaultra_kiroultra/KiroUltra_Config.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Link.h"
 #include "link/frmDownload.h"
-#include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/SafeFile.h"
 #include "platform/WaitCursor.h"
 
 #include <QFile>
