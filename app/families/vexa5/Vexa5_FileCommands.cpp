@@ -12,12 +12,12 @@
 #include "families/vexa5/Vexa5_Summary.h"
 #include "link/frmDownload.h"
 #include "platform/Dialogs.h"
-#include "platform/Folders.h"
 #include "platform/Format.h"
 #include "platform/Forms.h"
 #include "platform/SafeFile.h"
 #include "platform/WaitCursor.h"
 #include "platform/WidgetColours.h"
+#include "views/FileProgress.h"
 #include "views/SessionViews.h"
 #include "views/frmVexaSummary.h"
 
@@ -122,10 +122,7 @@ bool V5_WriteDataFile(const QString& path) {
     const bool written = WriteFileSafely(path, V5_EncodeDataFile(V5Sessions, V5DataloggerRecords), &error);
     ClearSummaryAction();
     if (!written) {
-        if (AutoDownloadMode) return false;
-        MsgBox(QStringLiteral("The data could not be saved to\r\n%1\r\n\r\n%2\r\n\r\nThe file was not changed.")
-                   .arg(NormalizeSeparators(path), error),
-               Mb::Critical, ModelName + " Data File Save Error");
+        ShowDataFileSaveError(ModelName, path, error);
         return false;
     }
     SessionDataSaved = true;

@@ -11,12 +11,12 @@
 #include "families/vexaultra_kiroultra/KiroUltra_Summary.h"
 #include "link/frmDownload.h"
 #include "platform/Dialogs.h"
-#include "platform/Folders.h"
 #include "platform/Format.h"
 #include "platform/Forms.h"
 #include "platform/SafeFile.h"
 #include "platform/WaitCursor.h"
 #include "platform/WidgetColours.h"
+#include "views/FileProgress.h"
 #include "views/SessionViews.h"
 #include "views/frmVexaSummary.h"
 
@@ -134,10 +134,7 @@ bool KU_WriteDataFile(const QString& path) {
     const bool written = WriteFileSafely(path, KU_EncodeDataFile(KUHeader, KUSessions), &error);
     if (!written) {
         ClearAction();
-        if (AutoDownloadMode) return false;
-        MsgBox(QStringLiteral("The data could not be saved to\r\n%1\r\n\r\n%2\r\n\r\nThe file was not changed.")
-                   .arg(NormalizeSeparators(path), error),
-               Mb::Critical, KUModelName + " Data File Save Error");
+        ShowDataFileSaveError(KUModelName, path, error);
         return false;
     }
     ShowAction(UITexts[1102]);
