@@ -4,6 +4,7 @@
 #include <QtGlobal>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "core/UITexts.h"
 #include "core/TableCell.h"
@@ -79,6 +80,11 @@ QString FormatPpmOrPercent(qint32 value, qint16 multiplier);
 // Shows the picture file of the application folder (a model icon such as
 // "HVX3.Ico") in the label; hides the label when the file is missing.
 void LoadInstrumentPicture(QLabel* image, const QString& fileName);
+
+// The picture file of the user's logo, read whole; nothing when it is not a
+// file of at most UserLogoMaxBytes or cannot be read.
+constexpr qint64 UserLogoMaxBytes = qint64(32) << 20;
+std::optional<QByteArray> ReadUserLogo(const QString& path);
 
 // Writes the user's logo into the "User_Logo" field of the first row of a
 // report database's table: the picture file's bytes, or no picture (NULL) when

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -12,6 +11,7 @@
 #include <QScreen>
 #include <QToolBar>
 
+#include "core/File_IO.h"
 #include "core/Global.h"
 #include "core/UITexts.h"
 #include "platform/Dialogs.h"
@@ -141,10 +141,9 @@ void ShowNoPrinterMessage(const RuntimeError& error) {
 
 QString ReportLogoProblem(const QString& logoPath) {
     if (logoPath.toUpper() == QLatin1String("NONE")) return QString();
-    QFile file(logoPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("The company logo %1 cannot be read.").arg(QDir::toNativeSeparators(logoPath));
-    if (QImage::fromData(file.readAll()).isNull())
+    const std::optional<QByteArray> bytes = ReadUserLogo(logoPath);
+    if (!bytes) return QStringLiteral("The company logo %1 cannot be read.").arg(QDir::toNativeSeparators(logoPath));
+    if (QImage::fromData(*bytes).isNull())
         return QStringLiteral("The company logo %1 is not a picture.").arg(QDir::toNativeSeparators(logoPath));
     return QString();
 }

@@ -23,6 +23,7 @@
 #include "platform/SerialPort.h"
 #include "platform/SingleInstance.h"
 #include "sim/lib/PseudoTerminal.h"
+#include "support/FullDisk.h"
 #include "support/Responders.h"
 
 using namespace fenlor;
@@ -183,6 +184,27 @@ TEST_F(StartupTest, ClosingTheMainWindowWritesTheSettings) {
                                           "Fenlor v8.35  is shutting down, please wait ..."}));
     EXPECT_EQ(RegistryRead(HKeyLocalMachine, "Software\\Harnwick\\Fenlor", "Location").toString(), AppDir);
     EXPECT_TRUE(boxes.calls().isEmpty());
+}
+
+TEST_F(StartupTest, ExitOnAFullDiskSaysWhyAndKeepsTheSettingsFile) {
+    MsgBoxRecorder boxes;
+    ASSERT_TRUE(Main(""));
+    // The settings of a PC in use, on a disk that has since filled up.
+    test::FullDisk disk;
+    const QByteArray settings = "[Language]\r\nLanguage=English\r\n\r\n[Communications]\r\nSelectedComPorts= 1 \r\n"
+                                "COM3Selected=Selected\r\n\r\n[SummaryPrintOptions]\r\nUserDescription=Harbour Gas\r\n";
+    disk.write("Fenlor.ini", settings);
+    IniPath = disk.file("Fenlor.ini");
+    {
+        const auto full = disk.fill();
+        LoadedForm<frmMain>().mnuFileItem[4]->trigger();
+    }
+    EXPECT_TRUE(ProgramEnded);
+    EXPECT_EQ(disk.read("Fenlor.ini"), settings);
+    EXPECT_EQ(disk.entries(), QStringList{"Fenlor.ini"});
+    ASSERT_EQ(boxes.calls().size(), 1);
+    EXPECT_EQ(boxes.calls()[0].prompt,
+              "The settings could not be saved to " + IniPath + ".\r\n\r\n" + disk.noSpaceReason());
 }
 
 TEST_F(StartupTest, SecondCopyEndsSilentlyAfterItsSplashLine) {

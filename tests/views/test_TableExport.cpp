@@ -239,6 +239,40 @@ TEST_F(TableExportTest, AFailedWriteSaysWhyAndKeepsTheOldFile) {
     }
 }
 
+// An export longer than the room left on its disk: no "Export Complete!",
+// the old file whole; with room again the same export is written whole.
+TEST_F(TableExportTest, AnExportLongerThanTheRoomLeftIsNoExport) {
+    constexpr int Points = 400;
+    SessionPointCount = Points;
+    ResetTableModel(Points);
+    for (int i = 0; i <= Points; ++i) {
+        TableDates[i] = "05/06/26";
+        TableTimes[i] = "01:02:03 PM";
+        TableRuntimes[i] = "00:00:10";
+        for (const int slot : {2, 13, 14, 16, 35}) TableColumnCells[slot][i].Text = QString::number(100 + i);
+    }
+    test::FullDisk disk;
+    disk.write("export.txt", "old export\r\n");
+    const auto answer = [&] { return disk.file("export.txt"); };
+    test::MsgBoxRecorder boxes;
+    {
+        const auto full = disk.fill(4096);
+        Export("555", answer);
+    }
+    ASSERT_EQ(boxes.calls().size(), 1);
+    EXPECT_EQ(boxes.calls()[0].title, "Data NOT Exported!");
+    EXPECT_TRUE(boxes.calls()[0].prompt.startsWith("The selected drive or floppy disk is out of disk space!"));
+    EXPECT_EQ(disk.read("export.txt"), "old export\r\n");
+    EXPECT_EQ(disk.entries(), QStringList{"export.txt"});
+
+    Export("555", answer);
+    ASSERT_EQ(boxes.calls().size(), 2);
+    EXPECT_EQ(boxes.calls()[1].title, TrialName + " Session Data Export");
+    const QByteArray written = disk.read("export.txt");
+    EXPECT_GT(written.size(), 4096);
+    EXPECT_TRUE(written.endsWith(QByteArray::number(100 + Points - 1) + "\r\n")) << written.right(80).toStdString();
+}
+
 TEST(FileErrorNumberTest, EachSystemReasonGivesItsMessageNumber) {
     const std::pair<int, int> cases[] = {
         {ENOSPC, 61}, {EDQUOT, 61}, {EFBIG, 61}, {EACCES, 70}, {EPERM, 70}, {EROFS, 70}, {ETXTBSY, 70}, {EBUSY, 70},

@@ -22,7 +22,6 @@
 #include "views/frmVexaSummary.h"
 
 #include <QAction>
-#include <QFile>
 
 namespace fenlor {
 
@@ -83,14 +82,15 @@ bool V5_OpenDataFile(const QString& path) {
     WaitCursor wait;
     LastDirectory = DirectoryOfPath(path);
     ShowStatus(UITexts[1103] + ModelName + UITexts[1119]);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowReadError(53, file.errorString());
+    QString reason;
+    int number = 0;
+    const std::optional<QByteArray> bytes = ReadChosenFile(path, V5DataFileMaxBytes, &reason, &number);
+    if (!bytes) {
+        ShowReadError(number, reason);
         ClearSummaryAction();
         return false;
     }
-    V5DataFileContent content = V5_DecodeDataFile(file.readAll());
-    file.close();
+    V5DataFileContent content = V5_DecodeDataFile(*bytes);
     ClearSummaryAction();
     if (content.outcome != V5DataFileContent::Read) {
         ReportFailure(content);

@@ -21,7 +21,6 @@
 #include "views/frmVexaSummary.h"
 
 #include <QAction>
-#include <QFile>
 
 namespace fenlor {
 
@@ -29,7 +28,7 @@ namespace {
 
 constexpr int FileDialogFlags = 6150;
 constexpr int OpenAction = 1, SaveAction = 2;
-constexpr int FileNotFoundError = 53, SubscriptOutOfRange = 9;
+constexpr int SubscriptOutOfRange = 9;
 
 QWidget* SummaryOwner() { return IsLoaded<frmVexaSummary>() ? &LoadedForm<frmVexaSummary>() : nullptr; }
 
@@ -66,12 +65,14 @@ void ReportFailure(KUDataFileContent::Outcome outcome) {
 // The file's sessions, processed, or nothing when it does not read whole or
 // holds no session worth keeping (reported).
 bool ReadFile(const QString& path, KUDataFileContent& content) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowReadError(FileNotFoundError, file.errorString());
+    QString reason;
+    int number = 0;
+    const std::optional<QByteArray> bytes = ReadChosenFile(path, KUDataFileMaxBytes, &reason, &number);
+    if (!bytes) {
+        ShowReadError(number, reason);
         return false;
     }
-    content = KU_DecodeDataFile(file.readAll());
+    content = KU_DecodeDataFile(*bytes);
     if (content.outcome == KUDataFileContent::Read && KU_ProcessSessionData(content.sessions, content.header))
         return true;
     ReportFailure(content.outcome);
