@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLockFile>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 
@@ -25,6 +26,7 @@
 #include "sim/lib/PseudoTerminal.h"
 #include "support/FullDisk.h"
 #include "support/Responders.h"
+#include "support/WatchedPipe.h"
 
 using namespace fenlor;
 using fenlor::test::MsgBoxRecorder;
@@ -232,6 +234,22 @@ TEST_F(StartupTest, DataFileOnTheCommandLineOpensWithItsCase) {
     ASSERT_TRUE(Main("  /home/Safety Office/Unit One.vlt "));
     EXPECT_EQ(opened, QStringList{"/home/Safety Office/Unit One.vlt"});
     EXPECT_TRUE(CommandLineText.isEmpty());
+}
+
+// A pipe named on the command line would wait for a writer before the
+// window could answer: it is refused at once and the window is up.
+TEST_F(StartupTest, APipeOnTheCommandLineIsRefusedAtOnce) {
+    MsgBoxRecorder boxes;
+    const QString path = app.file("unit.vlt");
+    test::WatchedPipe pipe(path);
+    ASSERT_TRUE(pipe.made());
+    ASSERT_TRUE(Main(path));
+    EXPECT_FALSE(pipe.openedToRead());
+    ASSERT_EQ(boxes.calls().size(), 1);
+    EXPECT_EQ(boxes.calls()[0].title, "Vexa Lite File Read Error");
+    EXPECT_TRUE(boxes.calls()[0].prompt.contains("unit.vlt is a pipe, not a file"));
+    EXPECT_TRUE(LoadedForm<frmMain>().isVisible());
+    EXPECT_TRUE(LoadedForm<frmMain>().mnuFile->isEnabled());
 }
 
 TEST_F(StartupTest, KiroVisionFileIsNotOpenedAtStart) {
