@@ -239,10 +239,11 @@ TEST_F(TableExportTest, AFailedWriteSaysWhyAndKeepsTheOldFile) {
     }
 }
 
-// An export longer than the room left on its disk: no "Export Complete!",
+// An export longer than the room left on its disk, shorter than the write
+// buffer (nothing fails before the last flush): no "Export Complete!",
 // the old file whole; with room again the same export is written whole.
 TEST_F(TableExportTest, AnExportLongerThanTheRoomLeftIsNoExport) {
-    constexpr int Points = 400;
+    constexpr int Points = 200;  // about 13 KB: less than the write buffer holds
     SessionPointCount = Points;
     ResetTableModel(Points);
     for (int i = 0; i <= Points; ++i) {
