@@ -21,6 +21,7 @@
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_TableExport.h"
 #include "platform/AnsiText.h"
+#include "platform/SafeFile.h"
 #include "views/SessionViews.h"
 #include "views/TableExport.h"
 #include "views/frmVexaLiteDtable.h"

@@ -1,6 +1,8 @@
 #include "FlashImage.h"
 
-#include <QFile>
+#include <algorithm>
+
+#include "platform/FileRead.h"
 
 namespace romsmith {
 
@@ -21,11 +23,12 @@ bool IsAllDigits(const QByteArray& text) {
 
 }  // namespace
 
-qint64 ReadFlashFile(const QString& path, QByteArray& loadBuffer) {
+qint64 ReadFlashFile(const QString& path, QByteArray& loadBuffer, QString* problem) {
     loadBuffer.fill('\0', LoadBufferSize);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return -1;
-    return file.read(loadBuffer.data(), LoadBufferSize);
+    const std::optional<QByteArray> bytes = ReadFileStart(path, LoadBufferSize, problem);
+    if (!bytes) return -1;
+    std::copy(bytes->begin(), bytes->end(), loadBuffer.begin());
+    return bytes->size();
 }
 
 FlashTrailer ReadFlashTrailer(const QByteArray& loadBuffer) {

@@ -25,8 +25,9 @@ struct FlashTrailer {
 
 // Zeroes the buffer (sized LoadBufferSize), then reads at most
 // LoadBufferSize bytes of the file into it. The count read, -1 when the
-// file cannot be read. Nothing of an earlier file survives a read.
-qint64 ReadFlashFile(const QString& path, QByteArray& loadBuffer);
+// file cannot be read or is not a file at all (*problem then says why).
+// Nothing of an earlier file survives a read.
+qint64 ReadFlashFile(const QString& path, QByteArray& loadBuffer, QString* problem = nullptr);
 
 FlashTrailer ReadFlashTrailer(const QByteArray& loadBuffer);
 

@@ -377,12 +377,15 @@ bool TForm1::ChooseImage() {
     if (path.isEmpty() || !ImageStillWanted()) return false;
     activateWindow();
     raise();
-    const qint64 count = ReadFlashFile(path, LoadBuffer);
+    QString unreadable;
+    const qint64 count = ReadFlashFile(path, LoadBuffer, &unreadable);
     const FlashTrailer trailer = ReadFlashTrailer(LoadBuffer);
     ImageVersionText = trailer.versionText;
     ImageDateText = trailer.dateText;
     ImageTypeCode = trailer.typeCode;
-    const QStringList problems = FlashImageProblems(count, trailer);
+    // A name that is no file at all is told as such, not as a damaged image.
+    const QStringList problems =
+        count < 0 && !unreadable.isEmpty() ? QStringList{unreadable + "."} : FlashImageProblems(count, trailer);
     for (const QString& problem : problems) AskAboutImage(problem, QMessageBox::Ok, QMessageBox::Warning);
     if (!problems.isEmpty()) return true;
     if (AskAboutImage("Upgrade To Version " + QString::fromLatin1(ImageVersionText),

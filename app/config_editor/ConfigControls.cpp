@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/NumericSpinner.h"
+#include "platform/SafeFile.h"
 #include "platform/WaitCursor.h"
 
 namespace fenlor {

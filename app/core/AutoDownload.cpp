@@ -15,6 +15,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/SafeFile.h"
 
 namespace fenlor {
 

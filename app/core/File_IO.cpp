@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -18,6 +17,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Format.h"
 #include "platform/MSFlexGrid.h"
+#include "platform/SafeFile.h"
 
 namespace fenlor {
 
@@ -190,14 +190,14 @@ private:
 
 }  // namespace
 
+std::optional<QByteArray> ReadUserLogo(const QString& path) { return ReadChosenFile(path, UserLogoMaxBytes); }
+
 bool StoreUserLogoInReportDb(const QString& databasePath, const QString& recordSource, const QString& logoPath) {
     QVariant logo{QMetaType::fromType<QByteArray>()};  // no picture: NULL
     if (logoPath.toUpper() != QLatin1String("NONE")) {
-        QFile file(logoPath);
-        if (!file.open(QIODevice::ReadOnly)) return false;
-        const QByteArray bytes = file.readAll();
-        if (QImage::fromData(bytes).isNull()) return false;
-        logo = bytes;
+        const std::optional<QByteArray> bytes = ReadUserLogo(logoPath);
+        if (!bytes || QImage::fromData(*bytes).isNull()) return false;
+        logo = *bytes;
     }
     // Opening a missing file would create an empty database instead.
     if (!QFileInfo(databasePath).isFile()) return false;
@@ -259,7 +259,8 @@ void ShowFileErrorMessage(int errorNumber) {
 int FileErrorNumber(int systemError) {
     switch (systemError) {
     case ENOSPC:
-    case EDQUOT: return 61;
+    case EDQUOT:
+    case EFBIG: return 61;  // no room for a file of that size there
     case EACCES:
     case EPERM:
     case EROFS:

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "core/UITexts.h"
 #include "core/TableCell.h"
@@ -80,6 +81,11 @@ QString FormatPpmOrPercent(qint32 value, qint16 multiplier);
 // "HVX3.Ico") in the label; hides the label when the file is missing.
 void LoadInstrumentPicture(QLabel* image, const QString& fileName);
 
+// The picture file of the user's logo, read whole; nothing when it is not a
+// file of at most UserLogoMaxBytes or cannot be read.
+constexpr qint64 UserLogoMaxBytes = qint64(32) << 20;
+std::optional<QByteArray> ReadUserLogo(const QString& path);
+
 // Writes the user's logo into the "User_Logo" field of the first row of a
 // report database's table: the picture file's bytes, or no picture (NULL) when
 // the logo path is "NONE" in any case. Returns false, with the database as it
@@ -102,7 +108,8 @@ void ShowSessionEofMessage();
 void ShowFileErrorMessage(int errorNumber);
 
 // The error number ShowFileErrorMessage takes for the system's reason (an
-// errno value) of a failed write: 61 no space, 70 refused or busy, 68 folder
+// errno value) of a failed write: 61 no space (the disk, the quota, or the
+// largest file the place takes), 70 refused or busy, 68 folder
 // or device gone, 57 input/output error, 71 no medium, 75 anything else.
 int FileErrorNumber(int systemError);
 

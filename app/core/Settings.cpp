@@ -1,6 +1,5 @@
 #include "core/Settings.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -17,6 +16,7 @@
 #include "platform/Format.h"
 #include "platform/Registry.h"
 #include "platform/RuntimeError.h"
+#include "platform/SafeFile.h"
 #include "core/AlarmSymbols.h"
 
 namespace fenlor {
@@ -224,11 +224,15 @@ void SetSettingsDefaults() {
     ShowAllAlarmSymbols();
 }
 
-// The lines of a settings-style file; nothing when it cannot be read.
+// Far more than any settings file holds; a file this long is not one.
+constexpr qint64 SettingsFileMaxBytes = qint64(1) << 20;
+
+// The lines of a settings-style file; nothing when it cannot be read, or is
+// not a file at all (the QC mode's settings path comes from the command line).
 std::optional<QStringList> ReadIniLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    return SplitLines(FromAnsi(file.readAll()));
+    const std::optional<QByteArray> bytes = ReadChosenFile(path, SettingsFileMaxBytes);
+    if (!bytes) return std::nullopt;
+    return SplitLines(FromAnsi(*bytes));
 }
 
 // Splits a line at its first "=" into key and value. Empty lines, comments

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/File_IO.h"
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
 #include "core/LanguageChange.h"
@@ -401,7 +402,8 @@ void frmSearchOptions::LoadControls() {
 // ---- Logo ----------------------------------------------------------------------
 
 bool frmSearchOptions::ShowLogo(const QString& path) {
-    const QImage picture(path);
+    const std::optional<QByteArray> bytes = ReadUserLogo(path);
+    const QImage picture = bytes ? QImage::fromData(*bytes) : QImage();
     if (picture.isNull()) {
         img_User_Logo->clear();
         SayLogoCannotBeLoaded();

@@ -17,8 +17,8 @@
 
 #include "graphs/ChartCaptions.h"
 #include "graphs/WmfWriter.h"
-#include "platform/AnsiText.h"
 #include "platform/Format.h"
+#include "platform/SafeFile.h"
 
 namespace fenlor {
 

@@ -22,12 +22,12 @@
 #include "graphs/Vexa5Graphs.h"
 #include "graphs/frmGraphDescription.h"
 #include "graphs/frmGraphOptions.h"
-#include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/MenuBar.h"
 #include "platform/Printers.h"
 #include "platform/RuntimeError.h"
+#include "platform/SafeFile.h"
 #include "platform/WaitCursor.h"
 
 namespace fenlor {

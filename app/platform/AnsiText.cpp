@@ -1,8 +1,5 @@
 #include "platform/AnsiText.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
-#include <cerrno>
 #include <QStringList>
 
 namespace fenlor {
@@ -43,46 +40,6 @@ QString FromAnsi(const QByteArray& bytes) {
             text.append(QChar(u));
     }
     return text;
-}
-
-namespace {
-
-// A file no one may write: its read-only mark holds for every user.
-bool MarkedReadOnly(const QString& path) {
-    const QFileInfo info(path);
-    constexpr auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    return info.isFile() && !(info.permissions() & anyWrite);
-}
-
-}  // namespace
-
-bool WriteFileSafely(const QString& path, const QByteArray& bytes, QString* error, int* systemError) {
-    // The reason is read straight after the step that failed, before anything
-    // else can change errno.
-    const auto fail = [&](const QString& reason, int cause) {
-        if (error) *error = reason;
-        if (systemError) *systemError = cause;
-        return false;
-    };
-    if (MarkedReadOnly(path)) return fail(QStringLiteral("The file is read-only"), EACCES);
-    const std::unique_ptr<QSaveFile> file = MakeSaveFile ? MakeSaveFile(path) : std::make_unique<QSaveFile>(path);
-    errno = 0;
-    if (!file->open(QIODevice::WriteOnly)) {
-        const int cause = errno;
-        return fail(file->errorString(), cause);
-    }
-    errno = 0;
-    if (file->write(bytes) != bytes.size()) {
-        const int cause = errno;
-        file->cancelWriting();
-        return fail(file->errorString(), cause);
-    }
-    errno = 0;
-    if (!file->commit()) {
-        const int cause = errno;
-        return fail(file->errorString(), cause);
-    }
-    return true;
 }
 
 QStringList SplitLines(const QString& text) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <functional>
 
 class QPrinter;
@@ -12,8 +13,15 @@ using PrintJob = std::function<bool(QPrinter& printer)>;
 bool PrinterInstalled();
 
 // Sends one job to the printer. While a stand-in is set, the job goes to the
-// stand-in instead of the system's printer.
-bool RunPrintJob(QPrinter& printer, const PrintJob& job);
+// stand-in instead of the system's printer. A printer that prints to a file
+// writes it as PrintToFileSafely does; *error then says why it could not.
+bool RunPrintJob(QPrinter& printer, const PrintJob& job, QString* error = nullptr);
+
+// Runs a job on a printer whose output is a file (its outputFileName): the
+// pages are made in memory and the file is replaced only by a whole document
+// (WriteFileSafely), so a disk that fills up never leaves a short one. False
+// with the reason in *error when the job or the file failed.
+bool PrintToFileSafely(QPrinter& printer, const PrintJob& job, QString* error = nullptr);
 
 // Tests stand in for the system's printers (there are none where they run):
 // the stand-in receives every job.

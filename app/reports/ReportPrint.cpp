@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -12,6 +11,7 @@
 #include <QScreen>
 #include <QToolBar>
 
+#include "core/File_IO.h"
 #include "core/Global.h"
 #include "core/UITexts.h"
 #include "platform/Dialogs.h"
@@ -26,6 +26,11 @@ namespace fenlor {
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
+
+QString NotSavedText(const QString& path, const QString& reason) {
+    return QStringLiteral("The report could not be saved as ") + QDir::toNativeSeparators(path) + "." + CrLf + CrLf +
+           reason;
+}
 
 void OfferPdfFromPreview(QPrintPreviewDialog& preview, const ReportDocument& document) {
     QToolBar* toolbar = preview.findChild<QToolBar*>();
@@ -44,9 +49,8 @@ void OfferPdfFromPreview(QPrintPreviewDialog& preview, const ReportDocument& doc
         request.fileName = preview.windowTitle().trimmed() + QStringLiteral(".pdf");
         const QString path = RunFileDialog(request);
         if (path.isEmpty()) return;
-        if (!SaveReportAsPdf(document, path))
-            MsgBox(QStringLiteral("The report could not be saved as ") + QDir::toNativeSeparators(path) + ".",
-                   Mb::Critical, ProgramTitle);
+        QString reason;
+        if (!SaveReportAsPdf(document, path, &reason)) MsgBox(NotSavedText(path, reason), Mb::Critical, ProgramTitle);
     });
 }
 
@@ -72,11 +76,15 @@ void PrintCopies(const ReportDocument& document, QPrinter& printer) {
     for (int copy = 1; copy <= copies; ++copy) {
         printer.setCopyCount(1);
         document.SetUpPrinter(printer);
-        const bool printed = RunPrintJob(printer, [&document](QPrinter& target) { return document.Print(target); });
+        QString reason;
+        const bool printed =
+            RunPrintJob(printer, [&document](QPrinter& target) { return document.Print(target); }, &reason);
         printer.setCopyCount(copies);
-        if (!printed)
-            throw RuntimeError(ReportError::PrinterFailed,
-                               QStringLiteral("The printer %1 did not take the report").arg(printer.printerName()));
+        if (printed) continue;
+        if (!printer.outputFileName().isEmpty())
+            throw RuntimeError(ReportError::PrinterFailed, NotSavedText(printer.outputFileName(), reason));
+        throw RuntimeError(ReportError::PrinterFailed,
+                           QStringLiteral("The printer %1 did not take the report").arg(printer.printerName()));
     }
 }
 
@@ -89,27 +97,22 @@ void RunReport(const ReportRequest& request, const ReportOutput& output) {
     switch (output.Where) {
     case ReportOutput::Destination::Preview: Preview(document, request.WindowTitle); break;
     case ReportOutput::Destination::Printer: PrintCopies(document, *output.Printer); break;
-    case ReportOutput::Destination::Pdf:
-        if (!SaveReportAsPdf(document, output.PdfPath))
-            throw RuntimeError(ReportError::PrinterFailed, QStringLiteral("The report could not be saved as %1")
-                                                               .arg(QDir::toNativeSeparators(output.PdfPath)));
+    case ReportOutput::Destination::Pdf: {
+        QString reason;
+        if (!SaveReportAsPdf(document, output.PdfPath, &reason))
+            throw RuntimeError(ReportError::PrinterFailed, NotSavedText(output.PdfPath, reason));
         break;
+    }
     }
 }
 
-bool SaveReportAsPdf(const ReportDocument& document, const QString& path) {
-    const QString partial = path + QStringLiteral(".part");
+bool SaveReportAsPdf(const ReportDocument& document, const QString& path, QString* error) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(partial);
+    printer.setOutputFileName(path);
     printer.setCreator(ProgramTitle);
     document.SetUpPrinter(printer);
-    const bool written = document.Print(printer) && QFileInfo(partial).size() > 0;
-    if (!written || (QFileInfo::exists(path) && !QFile::remove(path)) || !QFile::rename(partial, path)) {
-        QFile::remove(partial);
-        return false;
-    }
-    return true;
+    return PrintToFileSafely(printer, [&document](QPrinter& target) { return document.Print(target); }, error);
 }
 
 QRect ReportWindowGeometry() {
@@ -138,10 +141,9 @@ void ShowNoPrinterMessage(const RuntimeError& error) {
 
 QString ReportLogoProblem(const QString& logoPath) {
     if (logoPath.toUpper() == QLatin1String("NONE")) return QString();
-    QFile file(logoPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("The company logo %1 cannot be read.").arg(QDir::toNativeSeparators(logoPath));
-    if (QImage::fromData(file.readAll()).isNull())
+    const std::optional<QByteArray> bytes = ReadUserLogo(logoPath);
+    if (!bytes) return QStringLiteral("The company logo %1 cannot be read.").arg(QDir::toNativeSeparators(logoPath));
+    if (QImage::fromData(*bytes).isNull())
         return QStringLiteral("The company logo %1 is not a picture.").arg(QDir::toNativeSeparators(logoPath));
     return QString();
 }

@@ -33,9 +33,10 @@ struct ReportRequest {
 // Nothing is sent anywhere until the whole report is laid out.
 void RunReport(const ReportRequest& request, const ReportOutput& output);
 
-// Writes the report as a PDF file, replacing an old one only once the new one
-// is complete; false when it cannot be written.
-bool SaveReportAsPdf(const ReportDocument& document, const QString& path);
+// Writes the report as a PDF file, replacing an old one only once the whole
+// new one is on the disk; false, with the reason in *error, when it cannot
+// be written.
+bool SaveReportAsPdf(const ReportDocument& document, const QString& path, QString* error = nullptr);
 
 // The report window: 1 % of the screen from its top left corner, 95 % of its
 // width and height.

@@ -11,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "platform/Forms.h"
+#include "platform/SafeFile.h"
 #include "platform/WaitCursor.h"
 #include "views/SessionViews.h"
 #include "views/frmKIRODtable.h"

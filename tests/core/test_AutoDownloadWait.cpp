@@ -13,6 +13,7 @@
 #include "core/frmFileSaveStatus.h"
 #include "core/frmMain.h"
 #include "platform/Forms.h"
+#include "support/FullDisk.h"
 #include "support/Responders.h"
 
 using namespace fenlor;
@@ -61,6 +62,24 @@ TEST_F(ScheduledDownloadTest, AFailedWriteIsShownAndTheCallerGoesOn) {
     EXPECT_EQ(boxes.calls()[0].title, "Error in WriteAutoDLResultsFile Function");
     EXPECT_TRUE(boxes.calls()[0].prompt.startsWith("Error: 75\r\n\r\nDescription: "));
     EXPECT_FALSE(QFile::exists(AppDir + AutoDLResultsFileName));
+}
+
+// An entry added to the results on a full disk says there is no room and
+// leaves the entries before it whole.
+TEST_F(ScheduledDownloadTest, AnEntryOnAFullDiskIsShownAndTheEarlierOnesStay) {
+    test::FullDisk disk;
+    const QByteArray earlier = "\r\nAuto Download Selected at: 7:29:58 PM\r\n";
+    disk.write(AutoDLResultsFileName, earlier);
+    AppDir = disk.folder() + "/";
+    {
+        const auto full = disk.fill();
+        WriteAutoDLResultsFile("Auto Download Started at: 7:30:00 PM", 1);
+    }
+    ASSERT_EQ(boxes.calls().size(), 1);
+    EXPECT_EQ(boxes.calls()[0].title, "Error in WriteAutoDLResultsFile Function");
+    EXPECT_EQ(boxes.calls()[0].prompt, "Error: 75\r\n\r\nDescription: " + disk.noSpaceReason());
+    EXPECT_EQ(disk.read(AutoDLResultsFileName), earlier);
+    EXPECT_EQ(disk.entries(), QStringList{AutoDLResultsFileName});
 }
 
 TEST_F(ScheduledDownloadTest, CancelDuringTheWaitLogsItAndScansNothing) {

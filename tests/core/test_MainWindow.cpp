@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QListWidget>
 #include <QMenu>
+#include <optional>
 
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
@@ -13,6 +18,8 @@
 #include "platform/Desktop.h"
 #include "platform/Forms.h"
 #include "support/Responders.h"
+#include "support/WatchedPipe.h"
+#include "views/SessionViews.h"
 
 using namespace fenlor;
 
@@ -154,6 +161,56 @@ TEST_F(MainWindowTest, EachDataFileReachesItsReader) {
     EXPECT_EQ(opened.size(), endings.size());
     EXPECT_TRUE(boxes.calls().isEmpty());
     EXPECT_TRUE(main->mnuFile->isEnabled());
+}
+
+// File > Open of every data file ending, named by something that is no file
+// of its kind: each says why at once, loads nothing and gives the window back.
+TEST_F(MainWindowTest, OpenReadsOnlyFilesOfTheirSize) {
+    QTemporaryDir dir;
+    QFile huge(dir.filePath("huge"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(1) << 30));  // sparse: no disk taken
+    huge.close();
+    struct Kind {
+        const char* name;
+        const char* says;
+    };
+    const Kind kinds[] = {{"pipe", "is a pipe, not a file"},
+                          {"zero", "is a device, not a file"},
+                          {"folder", "is a folder, not a file"},
+                          {"huge", "is 1073741824 bytes long, longer than any such file can be"}};
+    const QStringList endings{".vxu", ".vx5", ".fnl", ".vlt", ".hx3", ".drr", ".sb1", ".kxp", ".kxl", ".kvl", ".kir"};
+    for (const QString& ending : endings) {
+        for (const Kind& kind : kinds) {
+            const QString name = kind.name + ending;
+            SCOPED_TRACE(name.toStdString());
+            const QString path = dir.filePath(name);
+            const QString what = kind.name;
+            std::optional<test::WatchedPipe> pipe;
+            if (what == "pipe") pipe.emplace(path);
+            const bool made = what == "pipe"     ? pipe->made()
+                              : what == "zero"   ? QFile::link("/dev/zero", path)
+                              : what == "folder" ? QDir(dir.path()).mkdir(name)
+                                                 : QFile::link(dir.filePath("huge"), path);
+            ASSERT_TRUE(made);
+            CurrentDataFilePath.clear();
+            DataFileAvailable = false;
+            SessionDataSaved = true;
+            const qsizetype before = boxes.calls().size();
+
+            test::FileDialogScope chosen([&](const FileDialogRequest&) { return path; });
+            main->mnuFileItem[0]->trigger();
+
+            EXPECT_FALSE(pipe && pipe->openedToRead());
+            ASSERT_EQ(boxes.calls().size(), before + 1);
+            EXPECT_TRUE(boxes.calls().last().prompt.contains(name + " " + kind.says))
+                << boxes.calls().last().prompt.toStdString();
+            EXPECT_TRUE(CurrentDataFilePath.isEmpty());
+            EXPECT_FALSE(DataFileAvailable);
+            EXPECT_FALSE(SummaryWindowOpen);
+            EXPECT_TRUE(main->mnuFile->isEnabled());
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        }
+    }
 }
 
 TEST_F(MainWindowTest, OpenDialogStartsInTheLastFolder) {

@@ -23,6 +23,7 @@
 #include "platform/Desktop.h"
 #include "platform/SpinButton.h"
 #include "support/Responders.h"
+#include "support/WatchedPipe.h"
 #include "support/TextFit.h"
 
 using namespace fenlor;
@@ -395,6 +396,23 @@ INSTANTIATE_TEST_SUITE_P(
                    "The selected graphic file could not be loaded.  Please try a different file.",
                    "Graph File Error (Error: 481)", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A pipe chosen as the logo is not waited on: it is no picture to show.
+TEST_F(SearchOptionsTest, APipeChosenAsTheLogoIsRefusedAtOnce) {
+    UserLogo = Picture("logo.bmp");
+    test::WatchedPipe pipe(app.file("pipe.jpg"));
+    ASSERT_TRUE(pipe.made());
+    test::FileDialogScope dialog([&](const FileDialogRequest&) { return app.file("pipe.jpg"); });
+    RunOptions([](frmSearchOptions& form) {
+        form.CB[4]->click();
+        EXPECT_TRUE(form.img_User_Logo->pixmap().isNull());
+        form.CB[0]->click();
+    });
+    EXPECT_FALSE(pipe.openedToRead());
+    EXPECT_EQ(UserLogo, "NONE");
+    ASSERT_EQ(boxes.calls().size(), 1);
+    EXPECT_EQ(boxes.calls()[0].title, "Graph File Error (Error: 481)");
+}
 
 TEST_F(SearchOptionsTest, ALogoThatCannotBeShownIsDroppedAndEveryOtherControlFilled) {
     app.write("logo.jpg", "no JPEG inside");

@@ -11,6 +11,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Registry.h"
 #include "support/Responders.h"
+#include "support/WatchedPipe.h"
 #include "core/AlarmSymbols.h"
 
 using namespace fenlor;
@@ -346,6 +347,25 @@ TEST_F(SettingsFile, AnUnreadableFileLeavesTheDefaultsSilently) {
 
     EXPECT_TRUE(boxes.calls().isEmpty());
     EXPECT_EQ(Language, "English");
+}
+
+// A settings or function-availability path that names a pipe (the QC mode
+// takes the settings path from the command line) is not waited on.
+TEST_F(SettingsFile, APipeInPlaceOfASettingsFileLeavesTheDefaults) {
+    fenlor::test::WatchedPipe settings(IniPath);
+    fenlor::test::WatchedPipe availability(app.file("FAF.ABC"));
+    ASSERT_TRUE(settings.made() && availability.made());
+    fenlor::test::MsgBoxRecorder boxes;
+    DisturbSettings();
+
+    ReadIniFile();
+    ReadFunctionAvailabilityFile(app.file("FAF.ABC"));
+
+    EXPECT_FALSE(settings.openedToRead());
+    EXPECT_FALSE(availability.openedToRead());
+    EXPECT_TRUE(boxes.calls().isEmpty());
+    EXPECT_EQ(Language, "English");
+    EXPECT_TRUE(FunctionAvailability.SearchEnabled);
 }
 
 // ---- Function-availability file ---------------------------------------------

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLockFile>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 
@@ -23,7 +24,9 @@
 #include "platform/SerialPort.h"
 #include "platform/SingleInstance.h"
 #include "sim/lib/PseudoTerminal.h"
+#include "support/FullDisk.h"
 #include "support/Responders.h"
+#include "support/WatchedPipe.h"
 
 using namespace fenlor;
 using fenlor::test::MsgBoxRecorder;
@@ -185,6 +188,27 @@ TEST_F(StartupTest, ClosingTheMainWindowWritesTheSettings) {
     EXPECT_TRUE(boxes.calls().isEmpty());
 }
 
+TEST_F(StartupTest, ExitOnAFullDiskSaysWhyAndKeepsTheSettingsFile) {
+    MsgBoxRecorder boxes;
+    ASSERT_TRUE(Main(""));
+    // The settings of a PC in use, on a disk that has since filled up.
+    test::FullDisk disk;
+    const QByteArray settings = "[Language]\r\nLanguage=English\r\n\r\n[Communications]\r\nSelectedComPorts= 1 \r\n"
+                                "COM3Selected=Selected\r\n\r\n[SummaryPrintOptions]\r\nUserDescription=Harbour Gas\r\n";
+    disk.write("Fenlor.ini", settings);
+    IniPath = disk.file("Fenlor.ini");
+    {
+        const auto full = disk.fill();
+        LoadedForm<frmMain>().mnuFileItem[4]->trigger();
+    }
+    EXPECT_TRUE(ProgramEnded);
+    EXPECT_EQ(disk.read("Fenlor.ini"), settings);
+    EXPECT_EQ(disk.entries(), QStringList{"Fenlor.ini"});
+    ASSERT_EQ(boxes.calls().size(), 1);
+    EXPECT_EQ(boxes.calls()[0].prompt,
+              "The settings could not be saved to " + IniPath + ".\r\n\r\n" + disk.noSpaceReason());
+}
+
 TEST_F(StartupTest, SecondCopyEndsSilentlyAfterItsSplashLine) {
     QLockFile otherCopy(SingleInstanceLockPath(QDir(app.path()).absolutePath() + "/"));
     ASSERT_TRUE(otherCopy.tryLock(0));
@@ -210,6 +234,22 @@ TEST_F(StartupTest, DataFileOnTheCommandLineOpensWithItsCase) {
     ASSERT_TRUE(Main("  /home/Safety Office/Unit One.vlt "));
     EXPECT_EQ(opened, QStringList{"/home/Safety Office/Unit One.vlt"});
     EXPECT_TRUE(CommandLineText.isEmpty());
+}
+
+// A pipe named on the command line would wait for a writer before the
+// window could answer: it is refused at once and the window is up.
+TEST_F(StartupTest, APipeOnTheCommandLineIsRefusedAtOnce) {
+    MsgBoxRecorder boxes;
+    const QString path = app.file("unit.vlt");
+    test::WatchedPipe pipe(path);
+    ASSERT_TRUE(pipe.made());
+    ASSERT_TRUE(Main(path));
+    EXPECT_FALSE(pipe.openedToRead());
+    ASSERT_EQ(boxes.calls().size(), 1);
+    EXPECT_EQ(boxes.calls()[0].title, "Vexa Lite File Read Error");
+    EXPECT_TRUE(boxes.calls()[0].prompt.contains("unit.vlt is a pipe, not a file"));
+    EXPECT_TRUE(LoadedForm<frmMain>().isVisible());
+    EXPECT_TRUE(LoadedForm<frmMain>().mnuFile->isEnabled());
 }
 
 TEST_F(StartupTest, KiroVisionFileIsNotOpenedAtStart) {

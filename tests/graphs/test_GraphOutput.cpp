@@ -11,6 +11,7 @@
 
 #include "GraphWindowFixture.h"
 #include "reports/ReportTestSupport.h"
+#include "support/FullDisk.h"
 
 using namespace fenlor;
 using test::MsgBoxRecorder;
@@ -210,6 +211,29 @@ TEST_F(GraphSaving, AReadOnlyFolderIsReportedAndKeepsTheOldFile) {
     EXPECT_TRUE(boxes.calls()[0].prompt.contains("old.wmf"));
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "old graph");
+}
+
+// A bitmap or a metafile onto a disk that fills up: the message says there
+// is no room and the old picture stays whole.
+TEST_F(GraphSaving, AFullDiskIsReportedAndKeepsTheOldPicture) {
+    frmVexaLiteGraphs& window = OpenFullSize();
+    for (const char* name : {"g.bmp", "g.wmf"}) {
+        for (const qint64 room : {0, 4096}) {
+            SCOPED_TRACE(std::string(name) + " with " + std::to_string(room) + " bytes free");
+            test::FullDisk disk;
+            disk.write(name, "old graph");
+            MsgBoxRecorder boxes;
+            {
+                const auto full = disk.fill(room);
+                SaveAs(window, disk.file(name));
+            }
+            ASSERT_EQ(boxes.calls().size(), 1);
+            EXPECT_TRUE(boxes.calls()[0].prompt.startsWith("The graph could not be saved to "));
+            EXPECT_TRUE(boxes.calls()[0].prompt.endsWith(disk.noSpaceReason())) << boxes.calls()[0].prompt.toStdString();
+            EXPECT_EQ(disk.read(name), "old graph");
+            EXPECT_EQ(disk.entries(), QStringList{name});
+        }
+    }
 }
 
 TEST_F(GraphSaving, ACancelledDialogSavesNothing) {

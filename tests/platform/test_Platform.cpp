@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "platform/Registry.h"
+#include "platform/SafeFile.h"
 #include "support/Responders.h"
 
 using namespace fenlor;

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QFontInfo>
 #include <QImage>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -15,6 +16,7 @@
 #include "reports/ReportPrint.h"
 #include "reports/ReportRenderer.h"
 #include "reports/ReportTestSupport.h"
+#include "support/FullDisk.h"
 
 using namespace fenlor;
 using namespace fenlor::test;
@@ -180,6 +182,57 @@ TEST_F(ReportRendererTest, AMissingOrBrokenDesignOrDatabasePrintsNothing) {
     QFile::remove(File("Test.db"));
     EXPECT_EQ(ErrorOf([&] { Print(); }), ReportError::DatabaseUnusable);
     EXPECT_FALSE(QFile::exists(File("Test.pdf")));
+}
+
+// A report written to a file, saved as PDF or printed to a file from the
+// printer dialog: whole where there is room; onto a disk that fills up, the
+// old file stays whole and the error says there is no room.
+TEST_F(ReportRendererTest, AReportWrittenToAFileIsWholeOrNotWritten) {
+    WriteDesign(TableDesign);
+    MakeDatabase(150);
+    struct Case {
+        const char* what;
+        ReportOutput::Destination where;
+        qint64 room;
+        bool fits;
+    };
+    const qint64 plenty = 4 << 20;
+    const Case cases[] = {
+        {"saved as PDF on a full disk", ReportOutput::Destination::Pdf, 0, false},
+        {"saved as PDF with 8 KB free", ReportOutput::Destination::Pdf, 8192, false},
+        {"saved as PDF with room", ReportOutput::Destination::Pdf, plenty, true},
+        {"printed to a file on a full disk", ReportOutput::Destination::Printer, 0, false},
+        {"printed to a file with 8 KB free", ReportOutput::Destination::Printer, 8192, false},
+        {"printed to a file with room", ReportOutput::Destination::Printer, plenty, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FullDisk disk;
+        disk.write("Test.pdf", "old report");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(disk.file("Test.pdf"));
+        const bool toPrinter = c.where == ReportOutput::Destination::Printer;
+        RuntimeError error(0, QString());
+        {
+            const auto full = disk.fill(c.room);
+            try {
+                RunReport({"Test", File("Test.rpt"), File("Test.db")},
+                          {c.where, toPrinter ? &printer : nullptr, toPrinter ? QString() : disk.file("Test.pdf")});
+            } catch (const RuntimeError& raised) {
+                error = raised;
+            }
+        }
+        EXPECT_EQ(disk.entries(), QStringList{"Test.pdf"});
+        if (c.fits) {
+            EXPECT_EQ(error.Number, 0) << error.Description.toStdString();
+            EXPECT_TRUE(PdfPages(disk.file("Test.pdf")).join("").contains("End of the readings"));
+            continue;
+        }
+        EXPECT_EQ(error.Number, ReportError::PrinterFailed);
+        EXPECT_TRUE(error.Description.endsWith(disk.noSpaceReason())) << error.Description.toStdString();
+        EXPECT_EQ(disk.read("Test.pdf"), "old report");
+    }
 }
 
 TEST(ReportDesignTest, ADesignThatIsNotSoundSaysWhereAndWhy) {

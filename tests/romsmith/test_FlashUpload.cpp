@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QScreen>
 #include <QTimer>
@@ -9,6 +11,7 @@
 #include "UploadBench.h"
 #include "FlashImage.h"
 #include "platform/LedWidget.h"
+#include "support/WatchedPipe.h"
 
 using namespace romsmith;
 using namespace romsmith::test;
@@ -459,6 +462,27 @@ TEST(UploadWindow, BadImagesThenAGoodOne) {
                            "This is not a valid flash file or its corrupted!",
                            // the other model
                            "This is not KiroVisionEX flash file!", "Upgrade To Version 1.31", TextCompleted}));
+    EXPECT_TRUE(bench.instrument.programmed()) << bench.instrument.faults().join("; ").toStdString();
+}
+
+// Names that are no file at all are told as such at once (a pipe is never
+// waited on, a device never read), then the dialog comes again.
+TEST(UploadWindow, NamesThatAreNoFilesThenAGoodOne) {
+    UploadBench bench;
+    fenlor::test::WatchedPipe pipe(bench.dir.filePath("pipe.bin"));
+    ASSERT_TRUE(pipe.made());
+    ASSERT_TRUE(QFile::link("/dev/zero", bench.dir.filePath("zero.bin")));
+    ASSERT_TRUE(QDir(bench.dir.path()).mkdir("folder.bin"));
+    QStringList files = {bench.dir.filePath("pipe.bin"), bench.dir.filePath("zero.bin"),
+                         bench.dir.filePath("folder.bin"), bench.image};
+    bench.chooseFile = [&] { return files.isEmpty() ? QString() : files.takeFirst(); };
+    bench.instrument.expectImage(sim::MakeSampleImage("1.31", 13));
+    ASSERT_TRUE(bench.RunToEnd());
+    EXPECT_FALSE(pipe.openedToRead());
+    EXPECT_EQ(bench.files.opened, 4);
+    EXPECT_EQ(bench.boxes.texts().mid(2),
+              (QStringList{"pipe.bin is a pipe, not a file.", "zero.bin is a device, not a file.",
+                           "folder.bin is a folder, not a file.", "Upgrade To Version 1.31", TextCompleted}));
     EXPECT_TRUE(bench.instrument.programmed()) << bench.instrument.faults().join("; ").toStdString();
 }
 

@@ -6,15 +6,16 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <optional>
 
 #include "core/File_IO.h"
 #include "core/Global.h"
 #include "core/Settings.h"
 #include "platform/AnsiText.h"
 #include "platform/Forms.h"
+#include "support/FullDisk.h"
 #include "support/Responders.h"
 #include "views/SessionViews.h"
 #include "views/SummaryFamilies.h"
@@ -87,7 +88,6 @@ protected:
     void TearDown() override {
         UnloadForm<frmVexaLiteDtable>();
         std::tie(FileExportType, ExportAlarmLegend, WriteDirectory) = saved;
-        MakeSaveFile = {};
         ProposedNameClock = [] { return QDateTime::currentDateTime(); };
         CurrentDataFilePath.clear();
         SessionPointCount = 0;
@@ -178,19 +178,6 @@ TEST_F(TableExportTest, FileNamesOutsideTheCodePageStayReadable) {
     EXPECT_EQ(lines[2], QByteArray("Filename:\t?unit,7 \x80.vlt\r"));
 }
 
-// A save file on a disk with no space left.
-class FullDisk : public QSaveFile {
-public:
-    using QSaveFile::QSaveFile;
-
-protected:
-    qint64 writeData(const char*, qint64) override {
-        errno = ENOSPC;
-        setErrorString("No space left on device");
-        return -1;
-    }
-};
-
 TEST_F(TableExportTest, AFailedWriteSaysWhyAndKeepsTheOldFile) {
     struct Case {
         const char* name;
@@ -211,7 +198,11 @@ TEST_F(TableExportTest, AFailedWriteSaysWhyAndKeepsTheOldFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString dir = folder.filePath(c.name);
+        // The disk that fills up is a real one: the export is smaller than a
+        // page, so the system finds no room only when the file is flushed.
+        std::optional<test::FullDisk> disk;
+        if (c.number == 61) disk.emplace();
+        const QString dir = disk ? disk->file(c.name) : folder.filePath(c.name);
         ASSERT_TRUE(QDir().mkpath(dir));
         const QString path = dir + "/export.txt";
         {
@@ -226,13 +217,14 @@ TEST_F(TableExportTest, AFailedWriteSaysWhyAndKeepsTheOldFile) {
                 QDir(dir).removeRecursively();
                 return path;
             };
-        if (c.number == 61) MakeSaveFile = [](const QString& name) { return std::make_unique<FullDisk>(name); };
         SessionDataSaved = false;
         test::MsgBoxRecorder boxes;
+        {
+            std::optional<test::FullDisk::Full> full;
+            if (disk) full.emplace(disk->fill());
+            Export("555", answer);
+        }
 
-        Export("555", answer);
-
-        MakeSaveFile = {};
         ASSERT_EQ(boxes.calls().size(), 1);
         EXPECT_EQ(boxes.calls()[0].title, "Data NOT Exported!");
         EXPECT_EQ(boxes.calls()[0].prompt, c.text);
@@ -247,9 +239,44 @@ TEST_F(TableExportTest, AFailedWriteSaysWhyAndKeepsTheOldFile) {
     }
 }
 
+// An export longer than the room left on its disk, shorter than the write
+// buffer (nothing fails before the last flush): no "Export Complete!",
+// the old file whole; with room again the same export is written whole.
+TEST_F(TableExportTest, AnExportLongerThanTheRoomLeftIsNoExport) {
+    constexpr int Points = 200;  // about 13 KB: less than the write buffer holds
+    SessionPointCount = Points;
+    ResetTableModel(Points);
+    for (int i = 0; i <= Points; ++i) {
+        TableDates[i] = "05/06/26";
+        TableTimes[i] = "01:02:03 PM";
+        TableRuntimes[i] = "00:00:10";
+        for (const int slot : {2, 13, 14, 16, 35}) TableColumnCells[slot][i].Text = QString::number(100 + i);
+    }
+    test::FullDisk disk;
+    disk.write("export.txt", "old export\r\n");
+    const auto answer = [&] { return disk.file("export.txt"); };
+    test::MsgBoxRecorder boxes;
+    {
+        const auto full = disk.fill(4096);
+        Export("555", answer);
+    }
+    ASSERT_EQ(boxes.calls().size(), 1);
+    EXPECT_EQ(boxes.calls()[0].title, "Data NOT Exported!");
+    EXPECT_TRUE(boxes.calls()[0].prompt.startsWith("The selected drive or floppy disk is out of disk space!"));
+    EXPECT_EQ(disk.read("export.txt"), "old export\r\n");
+    EXPECT_EQ(disk.entries(), QStringList{"export.txt"});
+
+    Export("555", answer);
+    ASSERT_EQ(boxes.calls().size(), 2);
+    EXPECT_EQ(boxes.calls()[1].title, TrialName + " Session Data Export");
+    const QByteArray written = disk.read("export.txt");
+    EXPECT_GT(written.size(), 4096);
+    EXPECT_TRUE(written.endsWith(QByteArray::number(100 + Points - 1) + "\r\n")) << written.right(80).toStdString();
+}
+
 TEST(FileErrorNumberTest, EachSystemReasonGivesItsMessageNumber) {
     const std::pair<int, int> cases[] = {
-        {ENOSPC, 61}, {EDQUOT, 61}, {EACCES, 70}, {EPERM, 70},  {EROFS, 70},     {ETXTBSY, 70}, {EBUSY, 70},
+        {ENOSPC, 61}, {EDQUOT, 61}, {EFBIG, 61}, {EACCES, 70}, {EPERM, 70}, {EROFS, 70}, {ETXTBSY, 70}, {EBUSY, 70},
         {ENOENT, 68}, {ENOTDIR, 68}, {ENODEV, 68}, {ENXIO, 68}, {EIO, 57},       {ENOMEDIUM, 71},
         {0, 75},      {EINVAL, 75},  {ENAMETOOLONG, 75},
     };

@@ -1,7 +1,6 @@
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_FileCommands.h"
 
 #include <QAction>
-#include <QFile>
 #include <QLabel>
 #include <QScopedValueRollback>
 
@@ -17,11 +16,11 @@
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_KiroSummary.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Summary.h"
 #include "link/Instrument_IO_Codec.h"
-#include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "platform/Format.h"
 #include "platform/Forms.h"
+#include "platform/SafeFile.h"
 #include "platform/WaitCursor.h"
 #include "views/FileProgress.h"
 #include "views/SessionViews.h"
@@ -67,11 +66,13 @@ void ShowItemDefaults(const DRKPFileReadResult& result) {
 
 // The whole file, or nullopt after the read message.
 std::optional<QByteArray> ReadWholeFile(const QString& modelName, const QString& path) {
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) return file.readAll();
-    MsgBox(ErrorText(53, file.errorString()) + "\r\n" + UITexts[604] + "\r\n" + UITexts[605], Mb::Critical,
-           modelName + UITexts[631]);
-    return std::nullopt;
+    QString reason;
+    int number = 0;
+    std::optional<QByteArray> bytes = ReadChosenFile(path, DRKPDataFileMaxBytes, &reason, &number);
+    if (!bytes)
+        MsgBox(ErrorText(number, reason) + "\r\n" + UITexts[604] + "\r\n" + UITexts[605], Mb::Critical,
+               modelName + UITexts[631]);
+    return bytes;
 }
 
 // The data of an opened file are the data shown, saved in that file.

@@ -58,6 +58,11 @@ struct DRKPFileReadResult {
 
 using DRKPProgress = std::function<void(const QString&)>;
 
+// The largest data or event-list file the readers take: the fullest
+// (every session, record and the 32,767 events a count holds) with every
+// number and text at its widest is about 12 MB.
+constexpr qint64 DRKPDataFileMaxBytes = qint64(32) << 20;
+
 // model 12 (Dorrun, with its events) or 8 (Sableon).
 QByteArray DR_SB_EncodeDataFile(int model, const DRSBDataFile& data);
 DRKPFileReadResult DR_SB_DecodeDataFile(int model, const QString& modelName, const QByteArray& bytes,

@@ -1,7 +1,6 @@
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_QCDump.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "core/File_IO_Numeric.h"
 #include "core/Global.h"
@@ -22,6 +21,7 @@
 #include "platform/Format.h"
 #include "platform/Forms.h"
 #include "platform/RuntimeError.h"
+#include "platform/SafeFile.h"
 #include "platform/WaitCursor.h"
 #include "platform/WidgetColours.h"
 
@@ -143,9 +143,8 @@ void DorrunSensor(Listing& l, const QString& gas, const DRSBSensorData& s, const
 void SaveListing(const std::vector<QcLine>& lines, const QString& path) {
     QString text;
     for (const QcLine& line : lines) text += line.Text + CrLf;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(ToAnsi(text)) < 0 || !file.commit())
-        throw RuntimeError(FileAccessError, file.errorString());
+    QString error;
+    if (!WriteFileSafely(path, ToAnsi(text), &error)) throw RuntimeError(FileAccessError, error);
 }
 
 void ShowListing(const std::vector<QcLine>& lines, const QString& name) {

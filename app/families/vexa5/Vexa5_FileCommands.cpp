@@ -11,18 +11,17 @@
 #include "families/vexa5/Vexa5_Link.h"
 #include "families/vexa5/Vexa5_Summary.h"
 #include "link/frmDownload.h"
-#include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
-#include "platform/Folders.h"
 #include "platform/Format.h"
 #include "platform/Forms.h"
+#include "platform/SafeFile.h"
 #include "platform/WaitCursor.h"
 #include "platform/WidgetColours.h"
+#include "views/FileProgress.h"
 #include "views/SessionViews.h"
 #include "views/frmVexaSummary.h"
 
 #include <QAction>
-#include <QFile>
 
 namespace fenlor {
 
@@ -83,14 +82,15 @@ bool V5_OpenDataFile(const QString& path) {
     WaitCursor wait;
     LastDirectory = DirectoryOfPath(path);
     ShowStatus(UITexts[1103] + ModelName + UITexts[1119]);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowReadError(53, file.errorString());
+    QString reason;
+    int number = 0;
+    const std::optional<QByteArray> bytes = ReadChosenFile(path, V5DataFileMaxBytes, &reason, &number);
+    if (!bytes) {
+        ShowReadError(number, reason);
         ClearSummaryAction();
         return false;
     }
-    V5DataFileContent content = V5_DecodeDataFile(file.readAll());
-    file.close();
+    V5DataFileContent content = V5_DecodeDataFile(*bytes);
     ClearSummaryAction();
     if (content.outcome != V5DataFileContent::Read) {
         ReportFailure(content);
@@ -122,10 +122,7 @@ bool V5_WriteDataFile(const QString& path) {
     const bool written = WriteFileSafely(path, V5_EncodeDataFile(V5Sessions, V5DataloggerRecords), &error);
     ClearSummaryAction();
     if (!written) {
-        if (AutoDownloadMode) return false;
-        MsgBox(QStringLiteral("The data could not be saved to\r\n%1\r\n\r\n%2\r\n\r\nThe file was not changed.")
-                   .arg(NormalizeSeparators(path), error),
-               Mb::Critical, ModelName + " Data File Save Error");
+        ShowDataFileSaveError(ModelName, path, error);
         return false;
     }
     SessionDataSaved = true;

@@ -18,6 +18,10 @@ namespace fenlor {
 constexpr int V5DataFileFormat = 2;
 constexpr qint64 V5OldFileSize = 474480;
 constexpr int V5CommentSize = 80;
+// The largest file the reader takes: format 2 of a full datalogger (45
+// sessions, 7,200 records) with every number and text at its widest is
+// about 4 MB.
+constexpr qint64 V5DataFileMaxBytes = qint64(16) << 20;
 
 // The file's format: 0 for an image of exactly the old size, whatever its
 // first bytes; else its first item as a whole number, 1 when it is none.

@@ -10,11 +10,9 @@
 #include "core/Utilities.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Config.h"
 #include "link/Instrument_IO_Codec.h"
-#include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
 #include "platform/Format.h"
 #include "platform/Forms.h"
-#include "platform/WaitCursor.h"
 
 namespace fenlor {
 
@@ -119,19 +117,9 @@ QString HVX3_VL_CalibrationHistoryText(QChar separator) {
     return text;
 }
 
+// Both models' exports are titled "Vexa Lite".
 void HVX3_VL_ExportCalibrationHistory() {
-    const QString path = ChooseCalibrationExportFile();
-    if (path.isEmpty()) return;
-    WaitCursor hourglass;
-    WriteDirectory = DirectoryOfPath(path);
-    const bool tab = FileExportType == 1;
-    QString error;
-    if (!WriteFileSafely(path, ToAnsi(HVX3_VL_CalibrationHistoryText(tab ? QChar(u'\t') : QChar(u','))), &error)) {
-        MsgBox(error, Mb::Critical, "Vexa Lite " + UIText(1219));
-        return;
-    }
-    MsgBox(UIText(494) + "\r\n\r\n" + UIText(495) + path + "\r\n\r\n" + UIText(496) + UIText(tab ? 492 : 493),
-           Mb::Information, "Vexa Lite " + UIText(1219));
+    ExportCalibrationHistoryFile(QStringLiteral("Vexa Lite "), HVX3_VL_CalibrationHistoryText);
 }
 
 }  // namespace fenlor

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 
 #include "core/File_IO.h"
 #include "core/Global.h"
@@ -13,11 +12,11 @@
 #include "families/vexalite_halvex/VexaLite_HVX3_Files.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Summary.h"
 #include "link/frmDownload.h"
-#include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "platform/Format.h"
 #include "platform/Forms.h"
+#include "platform/SafeFile.h"
 #include "platform/WaitCursor.h"
 #include "views/FileProgress.h"
 #include "views/frmVexaSummary.h"
@@ -56,14 +55,15 @@ bool HVX3_VL_OpenDataFile(const QString& modelName, const QString& path) {
     LastDirectory = DirectoryOfPath(path);
     ShowFileReadProgress(UITexts[1103] + modelName + UITexts[1119]);
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowReadError(modelName, 53, file.errorString());
+    QString reason;
+    int number = 0;
+    const std::optional<QByteArray> bytes = ReadChosenFile(path, HVX3VLDataFileMaxBytes, &reason, &number);
+    if (!bytes) {
+        ShowReadError(modelName, number, reason);
         ShowSummaryAction(20, " ");
         return false;
     }
-    const HVX3VLDataFileContent content = HVX3_VL_DecodeDataFile(model, file.readAll(), ShowFileReadProgress);
-    file.close();
+    const HVX3VLDataFileContent content = HVX3_VL_DecodeDataFile(model, *bytes, ShowFileReadProgress);
     ShowSummaryAction(20, " ");
     // A file that does not read whole leaves the sessions shown before as they were.
     switch (content.outcome) {

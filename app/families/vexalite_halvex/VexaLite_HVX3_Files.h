@@ -47,6 +47,10 @@ struct HVX3VLDataFileContent {
     QString errorDescription;
 };
 
+// The largest file the readers take: a full datalogger (1,000 sessions,
+// 10,000 records) with every number and text at its widest is about 10 MB.
+constexpr qint64 HVX3VLDataFileMaxBytes = qint64(32) << 20;
+
 // Reads a whole file of model 1 or 3. `progress` (may be empty) receives the
 // reader's progress texts. Nothing global is touched. Besides items that do
 // not read, a file is an Error when its counts exceed the stores (a session's

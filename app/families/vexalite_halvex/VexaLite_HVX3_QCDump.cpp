@@ -7,7 +7,6 @@
 // scaling and the shown clock are worked out on copies.
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QTextEdit>
 #include <algorithm>
 #include <cmath>
@@ -28,6 +27,7 @@
 #include "platform/Format.h"
 #include "platform/Forms.h"
 #include "platform/RuntimeError.h"
+#include "platform/SafeFile.h"
 #include "platform/WaitCursor.h"
 #include "platform/WidgetColours.h"
 
@@ -543,9 +543,8 @@ private:
 void SaveListing(const QTextEdit& display, const QString& path) {
     QStringList lines = display.toPlainText().split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(ToAnsi(lines.join(CRLF) + CRLF)) < 0 || !file.commit())
-        throw RuntimeError(FileAccessError, file.errorString());
+    QString error;
+    if (!WriteFileSafely(path, ToAnsi(lines.join(CRLF) + CRLF), &error)) throw RuntimeError(FileAccessError, error);
 }
 
 }  // namespace

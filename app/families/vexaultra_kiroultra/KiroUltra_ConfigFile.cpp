@@ -6,12 +6,11 @@
 #include "families/vexaultra_kiroultra/KiroUltra_Config.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Link.h"
 #include "link/frmDownload.h"
-#include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "platform/SafeFile.h"
 #include "platform/WaitCursor.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace fenlor {
@@ -179,8 +178,11 @@ QString ChooseFile(QWidget* parent, const QString& folder, const QString& title,
     return RunFileDialog(request);
 }
 
-void ShowReadFailure() {
-    MsgBox(UITexts[1133] + "\r\n" + UITexts[1134], Mb::Information, QStringLiteral("Error in KU_GetConfigFromFile"));
+// A file that is not one, or cannot be read, says why; one that reads as no
+// configuration may be damaged.
+void ShowReadFailure(const QString& unreadable) {
+    MsgBox(unreadable.isEmpty() ? UITexts[1133] + "\r\n" + UITexts[1134] : unreadable + ".", Mb::Information,
+           QStringLiteral("Error in KU_GetConfigFromFile"));
 }
 
 }  // namespace
@@ -238,11 +240,11 @@ bool KU_GetConfigFromFile(QWidget* parent, KUHeaderData& record) {
     if (path.isEmpty()) return false;
     WaitCursor wait;
     LastDirectory = QFileInfo(path).absolutePath() + "/";
-    QFile file(path);
-    const std::optional<KUHeaderData> read =
-        file.open(QIODevice::ReadOnly) ? KU_ReadConfigFile(file.readAll()) : std::nullopt;
+    QString reason;
+    const std::optional<QByteArray> bytes = ReadChosenFile(path, KUConfigFileMaxBytes, &reason);
+    const std::optional<KUHeaderData> read = bytes ? KU_ReadConfigFile(*bytes) : std::nullopt;
     if (!read) {
-        ShowReadFailure();
+        ShowReadFailure(bytes ? QString() : reason);
         return false;
     }
     KUConfigFilePath = path;

@@ -31,6 +31,9 @@ std::optional<KUHeaderData> KU_ReadOldConfigFile(const QByteArray& file);
 
 // Either form, told apart by the first line (the marks match with case).
 std::optional<KUHeaderData> KU_ReadConfigFile(const QByteArray& file);
+// The largest configuration file File > Open takes: either form is a few
+// hundred bytes.
+constexpr qint64 KUConfigFileMaxBytes = qint64(64) << 10;
 
 // File > Open of the configuration dialog: the Open dialog in the Kiro
 // Ultra configuration folder, then the file read into `record` (its time

@@ -10,18 +10,17 @@
 #include "families/vexaultra_kiroultra/KiroUltra_Link.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Summary.h"
 #include "link/frmDownload.h"
-#include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
-#include "platform/Folders.h"
 #include "platform/Format.h"
 #include "platform/Forms.h"
+#include "platform/SafeFile.h"
 #include "platform/WaitCursor.h"
 #include "platform/WidgetColours.h"
+#include "views/FileProgress.h"
 #include "views/SessionViews.h"
 #include "views/frmVexaSummary.h"
 
 #include <QAction>
-#include <QFile>
 
 namespace fenlor {
 
@@ -29,7 +28,7 @@ namespace {
 
 constexpr int FileDialogFlags = 6150;
 constexpr int OpenAction = 1, SaveAction = 2;
-constexpr int FileNotFoundError = 53, SubscriptOutOfRange = 9;
+constexpr int SubscriptOutOfRange = 9;
 
 QWidget* SummaryOwner() { return IsLoaded<frmVexaSummary>() ? &LoadedForm<frmVexaSummary>() : nullptr; }
 
@@ -66,12 +65,14 @@ void ReportFailure(KUDataFileContent::Outcome outcome) {
 // The file's sessions, processed, or nothing when it does not read whole or
 // holds no session worth keeping (reported).
 bool ReadFile(const QString& path, KUDataFileContent& content) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowReadError(FileNotFoundError, file.errorString());
+    QString reason;
+    int number = 0;
+    const std::optional<QByteArray> bytes = ReadChosenFile(path, KUDataFileMaxBytes, &reason, &number);
+    if (!bytes) {
+        ShowReadError(number, reason);
         return false;
     }
-    content = KU_DecodeDataFile(file.readAll());
+    content = KU_DecodeDataFile(*bytes);
     if (content.outcome == KUDataFileContent::Read && KU_ProcessSessionData(content.sessions, content.header))
         return true;
     ReportFailure(content.outcome);
@@ -134,10 +135,7 @@ bool KU_WriteDataFile(const QString& path) {
     const bool written = WriteFileSafely(path, KU_EncodeDataFile(KUHeader, KUSessions), &error);
     if (!written) {
         ClearAction();
-        if (AutoDownloadMode) return false;
-        MsgBox(QStringLiteral("The data could not be saved to\r\n%1\r\n\r\n%2\r\n\r\nThe file was not changed.")
-                   .arg(NormalizeSeparators(path), error),
-               Mb::Critical, KUModelName + " Data File Save Error");
+        ShowDataFileSaveError(KUModelName, path, error);
         return false;
     }
     ShowAction(UITexts[1102]);

@@ -19,6 +19,9 @@ constexpr int KUSessionRecordSize = 24;
 constexpr int KUCommentSize = 80;
 // No ring holds more sessions than this: each takes a reading and its record.
 constexpr int KUMaxSessions = KURingWords / (KURecordWords + 1);
+// The largest file the reader takes: every session a ring holds, each with
+// as many readings as a session can, is about 2.3 MB.
+constexpr qint64 KUDataFileMaxBytes = qint64(8) << 20;
 
 // The header record as its 85-character file text, each field as it stands.
 QByteArray KU_WriteHeaderFile(const KUHeaderData& record);

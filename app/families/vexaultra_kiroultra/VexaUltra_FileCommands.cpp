@@ -11,17 +11,16 @@
 #include "families/vexaultra_kiroultra/VexaUltra_Sessions.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Summary.h"
 #include "link/frmDownload.h"
-#include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
 #include "platform/Format.h"
 #include "platform/Forms.h"
+#include "platform/SafeFile.h"
 #include "platform/WaitCursor.h"
 #include "views/FileProgress.h"
 #include "views/SessionViews.h"
 #include "views/frmVexaSummary.h"
 
 #include <QAction>
-#include <QFile>
 
 namespace fenlor {
 
@@ -34,8 +33,8 @@ QString FileFilter() { return VUModelName + UITexts[1060]; }
 
 QWidget* SummaryOwner() { return IsLoaded<frmVexaSummary>() ? &LoadedForm<frmVexaSummary>() : nullptr; }
 
-void ShowOpenError(const QString& description) {
-    MsgBox(UITexts[442] + Str(53) + "\r\n" + UITexts[443] + description, Mb::Critical, UITexts[1106]);
+void ShowOpenError(int number, const QString& description) {
+    MsgBox(UITexts[442] + Str(number) + "\r\n" + UITexts[443] + description, Mb::Critical, UITexts[1106]);
 }
 
 // Why a file gives nothing to show, in the box its cause calls for.
@@ -67,14 +66,15 @@ bool VU_OpenDataFile(const QString& path) {
     WaitCursor wait;
     LastDirectory = DirectoryOfPath(path);
     ShowFileReadProgress(UITexts[1103] + VUModelName + UITexts[1119]);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowOpenError(file.errorString());
+    QString reason;
+    int number = 0;
+    const std::optional<QByteArray> bytes = ReadChosenFile(path, VUDataFileMaxBytes, &reason, &number);
+    if (!bytes) {
+        ShowOpenError(number, reason);
         ShowSummaryAction(20, " ");
         return false;
     }
-    VUDataFileContent content = VU_DecodeDataFile(file.read(VUDataFileSize));
-    file.close();
+    VUDataFileContent content = VU_DecodeDataFile(*bytes);
     ShowSummaryAction(20, " ");
     if (ReportUnreadable(content.outcome)) return false;
     std::vector<int> list = VU_BuildSessionList(content.Headers, content.Records);

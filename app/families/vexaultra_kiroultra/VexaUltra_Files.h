@@ -17,6 +17,9 @@ constexpr int VUCommentSize = 80;
 constexpr int VUCommentsSize = VUHeaderSlots * VUCommentSize;                 // 3,600
 constexpr int VUFileRecordsOffset = VUCommentsSize + VUHeaderBlockSize;         // 10,800
 constexpr qint64 VUDataFileSize = VUFileRecordsOffset + qint64(VURecordSlots) * VURecordSize;  // 126,000
+// The largest file the reader takes: bytes past the layout are ignored, so
+// a file may carry some, but none is anywhere near this long.
+constexpr qint64 VUDataFileMaxBytes = qint64(1) << 20;
 
 // One header or record as the file stores it, and back. A header read from a
 // file holds its two temperatures as the 16-bit words stored (65531 for

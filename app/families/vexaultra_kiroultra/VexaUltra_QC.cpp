@@ -20,6 +20,7 @@
 #include "platform/Folders.h"
 #include "platform/Format.h"
 #include "platform/Forms.h"
+#include "platform/SafeFile.h"
 #include "platform/SerialPort.h"
 #include "platform/WaitCursor.h"
 

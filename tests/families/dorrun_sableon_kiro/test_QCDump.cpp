@@ -14,6 +14,7 @@
 #include "link/frmQCMessage.h"
 #include "platform/AnsiText.h"
 #include "platform/Forms.h"
+#include "support/FullDisk.h"
 #include "support/Responders.h"
 
 using namespace fenlor;
@@ -236,4 +237,23 @@ TEST_F(QcDumpTest, AMissingOrUnwritableFolderIsSaidAndTheWindowStillShows) {
     EXPECT_TRUE(boxes.calls()[1].prompt.endsWith(" Please Contact Your Supervisor for assistance"));
     EXPECT_EQ(windowsShown, 2);
     EXPECT_TRUE(QFileInfo(qcDir + "/LDiag.txt").isDir());
+}
+
+TEST_F(QcDumpTest, AFullDiskIsSaidAndTheLastListingStaysWhole) {
+    DorrunSableonRecords();
+    FullDisk disk;
+    disk.write("LDiag.txt", "the last listing\r\n");
+    const QByteArray qcFolder = qgetenv("FENLOR_QC_DIR");
+    qputenv("FENLOR_QC_DIR", QFile::encodeName(disk.folder() + "/"));
+    {
+        const auto full = disk.fill();
+        Dump([] { DR_SB_WriteQCDiagnostics(DorrunModel); });
+    }
+    qputenv("FENLOR_QC_DIR", qcFolder);
+    ASSERT_EQ(boxes.calls().size(), 1);
+    EXPECT_EQ(boxes.calls()[0].title, "Dorrun QC File File");
+    EXPECT_TRUE(boxes.calls()[0].prompt.contains(disk.noSpaceReason())) << boxes.calls()[0].prompt.toStdString();
+    EXPECT_EQ(windowsShown, 1);
+    EXPECT_EQ(disk.read("LDiag.txt"), "the last listing\r\n");
+    EXPECT_EQ(disk.entries(), QStringList{"LDiag.txt"});
 }

@@ -14,10 +14,13 @@
 
 #include "core/frmMain.h"
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
+#include "families/vexalite_halvex/VexaLite_HVX3_Files.h"
 #include "families/vexalite_halvex/VexaLiteImages.h"
 #include "families/vexalite_halvex/VexaLiteWindowTest.h"
 #include "graphs/Vexa5Graphs.h"
+#include "platform/Dialogs.h"
 #include "platform/MSFlexGrid.h"
+#include "support/FullDisk.h"
 #include "views/frmVexaAlarms.h"
 #include "views/frmVexaLiteDtable.h"
 #include "views/frmVexaSummary.h"
@@ -217,6 +220,59 @@ TEST_F(EndToEndTest, VexaLiteDownloadIsBrowsedSavedAndOpenedAgain) {
     }
     EXPECT_TRUE(SessionDataSaved);
     EXPECT_TRUE(CurrentDataFilePath.isEmpty());  // closing the summary lets go of the file
+}
+
+// Save As onto a disk that fills up, with nothing free and with 8 KB free
+// for a file longer than that: the download is not lost.
+TEST_F(EndToEndTest, ADownloadSavedOntoAFullDiskStaysUnsavedAndTheOldFileWhole) {
+    Prepare(VexaLite(), 1);
+    FullDisk disk;
+    disk.write("shaft.vlt", "an older download\r\n");
+    bool driven = false;
+    {
+        ModalResponderScope user([&](QDialog& dialog) -> int {
+            if (dialog.objectName() != "frmVexaSummary") return 0;
+            driven = true;
+            auto& form = static_cast<frmVexaSummary&>(dialog);
+            FileDialogScope saveAs([&](const FileDialogRequest&) { return disk.file("shaft.vlt"); });
+            for (const qint64 room : {0, 8192}) {
+                SCOPED_TRACE(room);
+                const qsizetype before = boxes.calls().size();
+                {
+                    const auto full = disk.fill(room);
+                    form.mnuFileItem[3]->trigger();
+                }
+                EXPECT_FALSE(SessionDataSaved);
+                EXPECT_EQ(form.windowTitle(), "Vexa Lite Session Summary");
+                EXPECT_TRUE(CurrentDataFilePath.isEmpty());
+                EXPECT_EQ(boxes.calls().size(), before + 1);
+                EXPECT_EQ(boxes.calls().last().title, "Vexa Lite Data File Save Error");
+                EXPECT_TRUE(boxes.calls().last().prompt.contains(disk.noSpaceReason()))
+                    << boxes.calls().last().prompt.toStdString();
+                EXPECT_EQ(disk.read("shaft.vlt"), "an older download\r\n");
+                EXPECT_EQ(disk.entries(), QStringList{"shaft.vlt"});
+            }
+            // Closing still asks, and the user stays with the data.
+            boxes.queueAnswers({Mb::No});
+            form.mnuFileItem[9]->trigger();
+            EXPECT_EQ(boxes.calls().last().title, "Unsaved Data");
+            EXPECT_TRUE(SummaryWindowOpen);
+            // With room again the same data is saved whole.
+            form.mnuFileItem[3]->trigger();
+            EXPECT_TRUE(SessionDataSaved);
+            EXPECT_EQ(form.windowTitle(), "Vexa Lite Session Summary - shaft.vlt");
+            form.mnuFileItem[9]->trigger();
+            EXPECT_FALSE(SummaryWindowOpen);
+            return 0;
+        });
+        window->CBDownload->click();
+    }
+    ASSERT_TRUE(driven);
+    const QByteArray saved = disk.read("shaft.vlt");
+    EXPECT_GT(saved.size(), 8192);
+    HVX3VLDataFileContent content = HVX3_VL_DecodeDataFile(1, saved);
+    EXPECT_EQ(content.outcome, HVX3VLDataFileContent::Read);
+    EXPECT_EQ(content.data.Records.size(), 125u);
 }
 
 TEST_F(EndToEndTest, HalvexDownloadShowsItsHCRowAndOpensTheDataTable) {

@@ -3,6 +3,7 @@
 // through the file dialogs.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "core/Global.h"
@@ -10,7 +11,9 @@
 #include "families/vexaultra_kiroultra/KiroUltra_Config.h"
 #include "families/vexaultra_kiroultra/KiroUltra_ConfigFile.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Segment.h"
+#include "support/FullDisk.h"
 #include "support/Responders.h"
+#include "support/WatchedPipe.h"
 #include "views/SessionViews.h"
 
 using namespace fenlor;
@@ -185,6 +188,51 @@ TEST_F(KiroUltraConfigFileDialogs, ADamagedFileSaysSoAndLeavesTheRecordAsItWas) 
     EXPECT_EQ(boxes.calls()[0].title, "Error in KU_GetConfigFromFile");
     EXPECT_TRUE(boxes.calls()[0].prompt.startsWith("An error occurred reading the configuration file."));
     EXPECT_TRUE(KUConfigFileTitle.isEmpty());
+}
+
+// Open of a name that is no configuration file at all says why at once.
+TEST_F(KiroUltraConfigFileDialogs, OpenReadsOnlyAFileOfItsSize) {
+    app.write("long.cfg", QByteArray(KUConfigFileMaxBytes + 1, ' '));
+    ASSERT_TRUE(QFile::link("/dev/zero", app.file("zero.cfg")));
+    ASSERT_TRUE(QDir(app.path()).mkdir("folder.cfg"));
+    test::WatchedPipe pipe(app.file("pipe.cfg"));
+    ASSERT_TRUE(pipe.made());
+    const std::pair<const char*, const char*> cases[] = {
+        {"pipe.cfg", "pipe.cfg is a pipe, not a file."},
+        {"zero.cfg", "zero.cfg is a device, not a file."},
+        {"folder.cfg", "folder.cfg is a folder, not a file."},
+        {"long.cfg", "long.cfg is 65537 bytes long, longer than any such file can be (65536 bytes at most)."},
+    };
+    for (const auto& [name, says] : cases) {
+        SCOPED_TRACE(name);
+        test::FileDialogScope files([&](const FileDialogRequest&) { return app.file(name); });
+        test::MsgBoxRecorder boxes;
+        KUHeaderData record;
+        record.SerialNumber = 77;
+        EXPECT_FALSE(KU_GetConfigFromFile(nullptr, record));
+        EXPECT_EQ(record.SerialNumber, 77);
+        ASSERT_EQ(boxes.calls().size(), 1);
+        EXPECT_EQ(boxes.calls()[0].title, "Error in KU_GetConfigFromFile");
+        EXPECT_EQ(boxes.calls()[0].prompt.toStdString(), says);
+        EXPECT_TRUE(KUConfigFileTitle.isEmpty());
+    }
+    EXPECT_FALSE(pipe.openedToRead());
+}
+
+TEST_F(KiroUltraConfigFileDialogs, SaveAsOnAFullDiskSaysWhyAndKeepsTheOldFile) {
+    const KUHeaderData record = *KU_ReadConfigFile(O2File());
+    test::FullDisk disk;
+    disk.write("unit.cfg", "old contents");
+    test::FileDialogScope files([&](const FileDialogRequest&) { return disk.file("unit.cfg"); });
+    {
+        const auto full = disk.fill();
+        EXPECT_FALSE(KU_SaveConfigToFile(nullptr, record));
+    }
+    EXPECT_EQ(disk.read("unit.cfg"), "old contents");
+    EXPECT_EQ(disk.entries(), QStringList{"unit.cfg"});
+    EXPECT_TRUE(KUConfigFileTitle.isEmpty());
+    ASSERT_EQ(boxes.calls().size(), 1);
+    EXPECT_TRUE(boxes.calls()[0].prompt.endsWith(disk.noSpaceReason())) << boxes.calls()[0].prompt.toStdString();
 }
 
 TEST_F(KiroUltraConfigFileDialogs, SaveAsWritesTheTextFormOverAnOldFileAndCancelWritesNothing) {

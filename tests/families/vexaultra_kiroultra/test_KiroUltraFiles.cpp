@@ -9,6 +9,7 @@
 #include "families/vexaultra_kiroultra/KiroUltra_Files.h"
 #include "platform/AnsiText.h"
 #include "platform/Forms.h"
+#include "support/FullDisk.h"
 #include "support/Responders.h"
 #include "views/SessionViews.h"
 #include "views/frmVexaSummary.h"
@@ -16,7 +17,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <gtest/gtest.h>
 
 namespace fenlor {
@@ -210,17 +210,6 @@ TEST(KiroUltraDataFile, DamagedFilesGiveNothing) {
 
 // ---- Open and save through the summary window -------------------------------------
 
-class FailingSave : public QSaveFile {
-public:
-    using QSaveFile::QSaveFile;
-
-protected:
-    qint64 writeData(const char*, qint64) override {
-        setErrorString("No space left on device");
-        return -1;
-    }
-};
-
 class KiroUltraFileCommands : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -237,7 +226,6 @@ protected:
         SessionDataSaved = false;
     }
     void TearDown() override {
-        MakeSaveFile = {};
         UnloadForm<frmVexaSummary>();
         KUSessions.clear();
         SessionCount = 0;
@@ -340,14 +328,19 @@ TEST_F(KiroUltraFileCommands, SavingOverALongerFileLeavesNoTail) {
 
 TEST_F(KiroUltraFileCommands, AFailedSaveKeepsTheOldFileAndIsNotASave) {
     ASSERT_TRUE(KU_OpenDataFile(Write("two.fnl", TwoSessionFile())));
-    const QString old = Write("old.fnl", "old contents");
-    MakeSaveFile = [](const QString& name) { return std::make_unique<FailingSave>(name); };
-    test::FileDialogScope answer([&](const FileDialogRequest&) { return old; });
-    EXPECT_FALSE(KU_SaveDataFileAs());
-    EXPECT_EQ(dir.read("old.fnl"), "old contents");
+    test::FullDisk disk;
+    disk.write("old.fnl", "old contents");
+    test::FileDialogScope answer([&](const FileDialogRequest&) { return disk.file("old.fnl"); });
+    {
+        const auto full = disk.fill();
+        EXPECT_FALSE(KU_SaveDataFileAs());
+    }
+    EXPECT_EQ(disk.read("old.fnl"), "old contents");
+    EXPECT_EQ(disk.entries(), QStringList{"old.fnl"});
     EXPECT_EQ(CurrentDataFilePath, dir.file("two.fnl"));
     ASSERT_EQ(boxes.calls().size(), 1);
     EXPECT_EQ(boxes.calls()[0].title, "Kiro Ultra Data File Save Error");
+    EXPECT_TRUE(boxes.calls()[0].prompt.contains(disk.noSpaceReason())) << boxes.calls()[0].prompt.toStdString();
 }
 
 // The summary window's Save writes the sessions with the comment box's text.
