@@ -10,6 +10,7 @@
 #include "platform/Folders.h"
 #include "platform/Registry.h"
 #include "platform/SafeFile.h"
+#include "support/FullDisk.h"
 #include "support/Responders.h"
 
 using namespace fenlor;
@@ -58,6 +59,31 @@ TEST(RegistryTest, ValuesUnderKeyPathsIgnoringCase) {
     ASSERT_TRUE(RegistryWrite(HKeyLocalMachine, "Software\\Harnwick\\Fenlor", "Location", "/opt/fenlor/"));
     EXPECT_EQ(RegistryRead(HKeyLocalMachine, "SOFTWARE\\Harnwick\\Fenlor\\", "location").toString(), "/opt/fenlor/");
     EXPECT_FALSE(RegistryRead(HKeyLocalMachine, "Software\\Harnwick", "Location").isValid());
+}
+
+// The registry file holds values other programs and earlier runs put there:
+// a write that finds the disk full must fail and leave every one of them.
+TEST(RegistryTest, AWriteOnAFullDiskFailsAndKeepsTheFileWhole) {
+    test::FullDisk disk;
+    const QByteArray previous = qgetenv("FENLOR_REGISTRY");
+    qputenv("FENLOR_REGISTRY", disk.file("registry.ini").toLocal8Bit());
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(RegistryWrite(HKeyLocalMachine, "Software\\Others\\Program" + QString::number(i), "Location",
+                                  "/opt/program/" + QString::number(i) + "/"));
+    const QByteArray before = disk.read("registry.ini");
+    bool written = true;
+    {
+        const auto full = disk.fill();
+        written = RegistryWrite(HKeyLocalMachine, "Software\\Harnwick\\Fenlor", "Location", "/opt/fenlor/");
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(disk.read("registry.ini"), before);
+    EXPECT_EQ(disk.entries(), QStringList{"registry.ini"});
+    EXPECT_EQ(RegistryRead(HKeyLocalMachine, "Software\\Others\\Program39", "Location").toString(), "/opt/program/39/");
+    // With room again the value is stored beside the others.
+    EXPECT_TRUE(RegistryWrite(HKeyLocalMachine, "Software\\Harnwick\\Fenlor", "Location", "/opt/fenlor/"));
+    EXPECT_EQ(RegistryRead(HKeyLocalMachine, "Software\\Others\\Program0", "Location").toString(), "/opt/program/0/");
+    qputenv("FENLOR_REGISTRY", previous);
 }
 
 TEST(FoldersTest, EnvironmentMovesTheFolders) {
