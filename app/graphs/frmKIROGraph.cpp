@@ -266,16 +266,18 @@ void frmKIROGraph::PrintGraphs() {
     if (!ShowPrinterDialog(printer, PrintDialogFlags, this)) return;
     WaitCursor wait;
     const bool monochrome = GraphOptions.GraphColor != 1;
-    const bool printed = RunPrintJob(printer, [&](QPrinter& target) {
-        QPainter painter;
-        if (!painter.begin(&target)) return false;
-        gra_Graph1->printPage(painter, target, monochrome);
-        return painter.end();
-    });
+    QString reason;
+    const bool printed = RunPrintJob(
+        printer,
+        [&](QPrinter& target) {
+            QPainter painter;
+            if (!painter.begin(&target)) return false;
+            gra_Graph1->printPage(painter, target, monochrome);
+            return painter.end();
+        },
+        &reason);
     if (printed) return;
-    const RuntimeError error(PrinterError, QStringLiteral("Printer error: %1 did not take the graph")
-                                               .arg(printer.printerName().isEmpty() ? printer.outputFileName()
-                                                                                    : printer.printerName()));
+    const RuntimeError error(PrinterError, PrinterFailureText(printer, QStringLiteral("the graph"), reason));
     MsgBox(UITexts[442] + QString::number(error.Number) + CrLf + UITexts[443] + error.Description + CrLf + CrLf +
                UITexts[444],
            Mb::Critical, Details.ModelName + UITexts[606]);

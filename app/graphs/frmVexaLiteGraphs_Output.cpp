@@ -38,23 +38,24 @@ bool frmVexaLiteGraphs::PrintCharts(const std::vector<int>& shown) {
     const bool monochrome = GraphOptions.GraphColor != 1;
     const int copies = std::max(printer.copyCount(), 1);
     printer.setCopyCount(1);
-    const bool printed = RunPrintJob(printer, [&](QPrinter& target) {
-        QPainter painter;
-        if (!painter.begin(&target)) return false;
-        bool firstPage = true;
-        for (int copy = 0; copy < copies; ++copy)
-            for (int slot : shown) {
-                if (!firstPage && !target.newPage()) return false;
-                firstPage = false;
-                gra[std::size_t(slot)]->printPage(painter, target, monochrome);
-            }
-        return painter.end();
-    });
+    QString reason;
+    const bool printed = RunPrintJob(
+        printer,
+        [&](QPrinter& target) {
+            QPainter painter;
+            if (!painter.begin(&target)) return false;
+            bool firstPage = true;
+            for (int copy = 0; copy < copies; ++copy)
+                for (int slot : shown) {
+                    if (!firstPage && !target.newPage()) return false;
+                    firstPage = false;
+                    gra[std::size_t(slot)]->printPage(painter, target, monochrome);
+                }
+            return painter.end();
+        },
+        &reason);
     printer.setCopyCount(copies);
-    if (!printed)
-        throw RuntimeError(PrinterError, QStringLiteral("Printer error: %1 did not take the graphs")
-                                             .arg(printer.printerName().isEmpty() ? printer.outputFileName()
-                                                                                  : printer.printerName()));
+    if (!printed) throw RuntimeError(PrinterError, PrinterFailureText(printer, QStringLiteral("the graphs"), reason));
     return true;
 }
 

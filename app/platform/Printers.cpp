@@ -84,6 +84,12 @@ bool PrintToFileSafely(QPrinter& printer, const PrintJob& job, QString* error) {
     return WriteFileSafely(path, *document, error);
 }
 
+QString PrinterFailureText(const QPrinter& printer, const QString& what, const QString& reason) {
+    const QString target = printer.printerName().isEmpty() ? printer.outputFileName() : printer.printerName();
+    const QString text = QStringLiteral("Printer error: %1 did not take %2").arg(target, what);
+    return reason.isEmpty() ? text : text + ": " + reason;
+}
+
 void SetPrinterStandIn(PrinterStandIn printer) { standIn() = std::move(printer); }
 
 }  // namespace fenlor

@@ -23,6 +23,10 @@ bool RunPrintJob(QPrinter& printer, const PrintJob& job, QString* error = nullpt
 // with the reason in *error when the job or the file failed.
 bool PrintToFileSafely(QPrinter& printer, const PrintJob& job, QString* error = nullptr);
 
+// "Printer error: <printer, or the file printed to> did not take <what>",
+// followed by the reason a file printed to could not be written, if any.
+QString PrinterFailureText(const QPrinter& printer, const QString& what, const QString& reason);
+
 // Tests stand in for the system's printers (there are none where they run):
 // the stand-in receives every job.
 using PrinterStandIn = std::function<bool(QPrinter& printer, const PrintJob& job)>;

@@ -111,6 +111,26 @@ TEST_F(GraphOutput, AGraphThatWasNotDrawnIsNotPrinted) {
     EXPECT_EQ(test::PdfPages(printer.jobs[0]).size(), 2);
 }
 
+// Graphs printed to a file on a disk that fills up: the message gives the
+// reason, and the file printed before stays whole.
+TEST_F(GraphOutput, PrintingToAFileOnAFullDiskSaysWhyAndKeepsTheOldFile) {
+    frmVexaLiteGraphs& window = OpenThreeGraphs();
+    test::FullDisk disk;
+    disk.write("graphs.pdf", "old graphs");
+    PrintToPdf dialog(disk.file("graphs.pdf"), 1);
+    MsgBoxRecorder boxes;
+    {
+        const auto full = disk.fill(8192);
+        Item(window, "mnuPrintItem(6)")->trigger();
+    }
+    ASSERT_EQ(boxes.calls().size(), 1);
+    EXPECT_TRUE(boxes.calls()[0].prompt.contains("Printer error: " + disk.file("graphs.pdf") + " did not take the graphs: " +
+                                                 disk.noSpaceReason()))
+        << boxes.calls()[0].prompt.toStdString();
+    EXPECT_EQ(disk.read("graphs.pdf"), "old graphs");
+    EXPECT_EQ(disk.entries(), QStringList{"graphs.pdf"});
+}
+
 TEST_F(GraphOutput, APrinterThatFailsIsReported) {
     frmVexaLiteGraphs& window = OpenThreeGraphs();
     SetPrinterStandIn([](QPrinter&, const PrintJob&) { return false; });
