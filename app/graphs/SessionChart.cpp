@@ -18,6 +18,7 @@
 #include "graphs/ChartCaptions.h"
 #include "graphs/WmfWriter.h"
 #include "platform/Format.h"
+#include "platform/Printers.h"
 #include "platform/SafeFile.h"
 
 namespace fenlor {
@@ -934,6 +935,22 @@ void SetPlainChartFont(QWidget& chart) {
     QFont plain = QApplication::font();
     plain.setBold(false);
     chart.setFont(plain);
+}
+
+bool PrintChartPages(QPrinter& printer, const std::vector<const SessionChart*>& pages, bool monochrome,
+                     QString* reason) {
+    return RunPrintJob(
+        printer,
+        [&](QPrinter& target) {
+            QPainter painter;
+            if (!painter.begin(&target)) return false;
+            for (std::size_t page = 0; page < pages.size(); ++page) {
+                if (page > 0 && !target.newPage()) return false;
+                pages[page]->printPage(painter, target, monochrome);
+            }
+            return painter.end();
+        },
+        reason);
 }
 
 }  // namespace fenlor

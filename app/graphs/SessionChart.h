@@ -250,4 +250,10 @@ private:
     QRect band_;
 };
 
+// Prints `pages` as one job, a chart a page in the order given, each laid
+// out as its printPage lays it. False when the printer did not take them,
+// with the reason a file printed to could not be written in *reason.
+bool PrintChartPages(QPrinter& printer, const std::vector<const SessionChart*>& pages, bool monochrome,
+                     QString* reason);
+
 }  // namespace fenlor

@@ -267,15 +267,7 @@ void frmKIROGraph::PrintGraphs() {
     WaitCursor wait;
     const bool monochrome = GraphOptions.GraphColor != 1;
     QString reason;
-    const bool printed = RunPrintJob(
-        printer,
-        [&](QPrinter& target) {
-            QPainter painter;
-            if (!painter.begin(&target)) return false;
-            gra_Graph1->printPage(painter, target, monochrome);
-            return painter.end();
-        },
-        &reason);
+    const bool printed = PrintChartPages(printer, {gra_Graph1}, monochrome, &reason);
     if (printed) return;
     const RuntimeError error(PrinterError, PrinterFailureText(printer, QStringLiteral("the graph"), reason));
     MsgBox(UITexts[442] + QString::number(error.Number) + CrLf + UITexts[443] + error.Description + CrLf + CrLf +

@@ -1,6 +1,5 @@
 // The graphs on paper, in picture files and on the clipboard.
 #include <QDir>
-#include <QPainter>
 #include <QPrinter>
 
 #include "core/Settings.h"
@@ -38,22 +37,11 @@ bool frmVexaLiteGraphs::PrintCharts(const std::vector<int>& shown) {
     const bool monochrome = GraphOptions.GraphColor != 1;
     const int copies = std::max(printer.copyCount(), 1);
     printer.setCopyCount(1);
+    std::vector<const SessionChart*> pages;
+    for (int copy = 0; copy < copies; ++copy)
+        for (int slot : shown) pages.push_back(gra[std::size_t(slot)]);
     QString reason;
-    const bool printed = RunPrintJob(
-        printer,
-        [&](QPrinter& target) {
-            QPainter painter;
-            if (!painter.begin(&target)) return false;
-            bool firstPage = true;
-            for (int copy = 0; copy < copies; ++copy)
-                for (int slot : shown) {
-                    if (!firstPage && !target.newPage()) return false;
-                    firstPage = false;
-                    gra[std::size_t(slot)]->printPage(painter, target, monochrome);
-                }
-            return painter.end();
-        },
-        &reason);
+    const bool printed = PrintChartPages(printer, pages, monochrome, &reason);
     printer.setCopyCount(copies);
     if (!printed) throw RuntimeError(PrinterError, PrinterFailureText(printer, QStringLiteral("the graphs"), reason));
     return true;
