@@ -5,7 +5,6 @@
 #include <QScopeGuard>
 #include <cerrno>
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include "platform/SafeFile.h"
@@ -43,16 +42,6 @@ bool WholePdf(const QByteArray& document) {
     return number && xref >= 0 && document.mid(xref, 4) == "xref";
 }
 
-// Why the printer could not finish its document: a document that stopped
-// at the largest file this process may write met that limit.
-QString UnfinishedReason(const QByteArray& document) {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-        quint64(document.size()) >= quint64(limit.rlim_cur))
-        return qt_error_string(EFBIG);
-    return QStringLiteral("The document could not be made");
-}
-
 }  // namespace
 
 bool PrinterInstalled() { return standIn() || !QPrinterInfo::availablePrinterNames().isEmpty(); }
@@ -80,9 +69,11 @@ bool PrintToFileSafely(QPrinter& printer, const PrintJob& job, QString* error) {
     printer.setOutputFileName(path);
     const std::optional<QByteArray> document = ReadWhole(memory);
     if (!document) return fail(qt_error_string(errno));
-    if (!printed || !WholePdf(*document)) return fail(UnfinishedReason(*document));
+    if (!printed || !WholePdf(*document)) return fail(UnfinishedDocumentReason());
     return WriteFileSafely(path, *document, error);
 }
+
+QString UnfinishedDocumentReason() { return QStringLiteral("The document could not be made"); }
 
 QString PrinterFailureText(const QPrinter& printer, const QString& what, const QString& reason) {
     const QString target = printer.printerName().isEmpty() ? printer.outputFileName() : printer.printerName();

@@ -23,6 +23,10 @@ bool RunPrintJob(QPrinter& printer, const PrintJob& job, QString* error = nullpt
 // with the reason in *error when the job or the file failed.
 bool PrintToFileSafely(QPrinter& printer, const PrintJob& job, QString* error = nullptr);
 
+// Why PrintToFileSafely wrote nothing when the printer did not finish its
+// document in memory (it tells no reason of its own).
+QString UnfinishedDocumentReason();
+
 // "Printer error: <printer, or the file printed to> did not take <what>",
 // followed by the reason a file printed to could not be written, if any.
 QString PrinterFailureText(const QPrinter& printer, const QString& what, const QString& reason);

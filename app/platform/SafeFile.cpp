@@ -32,13 +32,32 @@ QString FollowLinks(const QString& path) {
     return info.filePath();
 }
 
+// The longest name the folder takes; the usual 255 bytes where it does not say.
+qsizetype LongestName(const QString& folder) {
+    const long longest = ::pathconf(Native(folder).constData(), _PC_NAME_MAX);
+    return longest > 0 ? qsizetype(longest) : 255;
+}
+
+// "." + as much of the target's name as fits + "." + a random tag: a name the
+// folder takes whatever the length of the target's own, which the folder took.
+QString TemporaryName(const QFileInfo& target, qsizetype longest) {
+    const QString tag = "." + QString::number(QRandomGenerator::global()->generate64(), 36);
+    QString stem = "." + target.fileName();
+    // Cut by whole characters, so a name in UTF-8 is never left half a character.
+    while (!stem.isEmpty() && Native(stem + tag).size() > longest) {
+        stem.chop(1);
+        if (!stem.isEmpty() && stem.back().isHighSurrogate()) stem.chop(1);
+    }
+    return target.path() + "/" + stem + tag;
+}
+
 // A new file beside `target` under a name nothing has yet; -1 with errno set
 // when none can be made.
 int CreateTemporary(const QString& target, mode_t mode, QString& name) {
     const QFileInfo info(target);
+    const qsizetype longest = LongestName(info.path());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = info.path() + "/." + info.fileName() + "." +
-               QString::number(QRandomGenerator::global()->generate64(), 36);
+        name = TemporaryName(info, longest);
         const int fd = ::open(Native(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -124,6 +143,10 @@ bool WriteFileSafely(const QString& path, const QByteArray& bytes, QString* erro
         if (!S_ISREG(old.st_mode)) return fail(EINVAL, NotAFile(old.st_mode, QFileInfo(target).fileName()));
         mode = old.st_mode & 07777;
         replacing = true;
+    } else if (errno != ENOENT) {
+        // A loop of links, or a folder on the way that cannot be searched: the
+        // rename would replace the link itself with a file.
+        return fail(errno);
     }
 
     QString temporary;

@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
@@ -26,6 +28,9 @@ namespace fenlor {
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
+
+// The preview's printer dialog offers printing to a file, as a preview does.
+constexpr int PreviewPrinterDialogFlags = Pd::NoPageNums | Pd::NoSelection;
 
 QString NotSavedText(const QString& path, const QString& reason) {
     return QStringLiteral("The report could not be saved as ") + QDir::toNativeSeparators(path) + "." + CrLf + CrLf +
@@ -54,24 +59,12 @@ void OfferPdfFromPreview(QPrintPreviewDialog& preview, const ReportDocument& doc
     });
 }
 
-void Preview(const ReportDocument& document, const QString& title) {
-    QPrinter printer(QPrinter::HighResolution);
-    document.SetUpPrinter(printer);
-    QPrintPreviewDialog preview(&printer, QApplication::activeWindow());
-    preview.setObjectName(QStringLiteral("ReportPreview"));
-    preview.setWindowTitle(title);
-    preview.setGeometry(ReportWindowGeometry());
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&document](QPrinter* target) { document.Print(*target); });
-    OfferPdfFromPreview(preview, document);
-    ShowModal(preview);
-}
-
 // One run per copy, each printing one copy.
 void PrintCopies(const ReportDocument& document, QPrinter& printer) {
     // A printer dialog that chose printing to a file needs no printer.
     if (printer.outputFileName().isEmpty() && !PrinterInstalled())
         throw RuntimeError(ReportError::NoPrinter, QStringLiteral("No printer is installed"));
+    printer.setCreator(ProgramTitle);
     const int copies = printer.copyCount();
     for (int copy = 1; copy <= copies; ++copy) {
         printer.setCopyCount(1);
@@ -86,6 +79,71 @@ void PrintCopies(const ReportDocument& document, QPrinter& printer) {
         throw RuntimeError(ReportError::PrinterFailed,
                            QStringLiteral("The printer %1 did not take the report").arg(printer.printerName()));
     }
+}
+
+// Prints from the preview; a print that fails says why in a box.
+bool PrintCopiesOrSayWhy(const ReportDocument& document, QPrinter& printer) {
+    try {
+        PrintCopies(document, printer);
+        return true;
+    } catch (const RuntimeError& error) {
+        if (error.Number == ReportError::NoPrinter)
+            ShowNoPrinterMessage(error);
+        else
+            MsgBox(error.Description, Mb::Critical, ProgramTitle);
+        return false;
+    }
+}
+
+// The preview's own Print button. Left to itself the preview asks for a
+// printer with a dialog of its own and draws straight into what was chosen,
+// a file included, which it never checks was written; so the button prints
+// as the program's Print does: the program's printer dialog, then one safe
+// run per copy, a file whole or not at all, and any failure in a box.
+QAction* PreviewPrintAction(QPrintPreviewDialog& preview) {
+    const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction* action : preview.findChildren<QAction*>())
+        if (action->text() == print) return action;
+    return nullptr;
+}
+
+void PrintFromPreview(QPrintPreviewDialog& preview, const ReportDocument& document) {
+    QPrinter& printer = *preview.printer();
+    if (!ShowPrinterDialog(printer, PreviewPrinterDialogFlags, &preview)) return;
+    if (PrintCopiesOrSayWhy(document, printer)) preview.accept();
+}
+
+void TakeOverPrintButton(QPrintPreviewDialog& preview, const ReportDocument& document) {
+    QAction* print = PreviewPrintAction(preview);
+    if (!print) return;
+    QObject::disconnect(print, nullptr, &preview, nullptr);
+    print->setObjectName(QStringLiteral("PreviewPrint"));
+    QObject::connect(print, &QAction::triggered, &preview,
+                     [&preview, &document] { PrintFromPreview(preview, document); });
+}
+
+// Draws the pages the preview shows. Anything else asked of it is a print
+// that did not come through the Print button's own path: it is run safely.
+void PaintPreviewPages(QPrinter& target, const ReportDocument& document) {
+    if (target.paintEngine() && target.paintEngine()->type() == QPaintEngine::Picture) {
+        document.Print(target);
+        return;
+    }
+    PrintCopiesOrSayWhy(document, target);
+}
+
+void Preview(const ReportDocument& document, const QString& title) {
+    QPrinter printer(QPrinter::HighResolution);
+    document.SetUpPrinter(printer);
+    QPrintPreviewDialog preview(&printer, QApplication::activeWindow());
+    preview.setObjectName(QStringLiteral("ReportPreview"));
+    preview.setWindowTitle(title);
+    preview.setGeometry(ReportWindowGeometry());
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&document](QPrinter* target) { PaintPreviewPages(*target, document); });
+    OfferPdfFromPreview(preview, document);
+    TakeOverPrintButton(preview, document);
+    ShowModal(preview);
 }
 
 }  // namespace

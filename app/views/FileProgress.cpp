@@ -1,5 +1,7 @@
 #include "views/FileProgress.h"
 
+#include <QFileInfo>
+
 #include "core/Global.h"
 #include "core/frmFileSaveStatus.h"
 #include "link/frmDownload.h"
@@ -22,8 +24,11 @@ void ShowSummaryAction(int action, const QString& text) {
 
 void ShowDataFileSaveError(const QString& modelName, const QString& path, const QString& reason) {
     if (AutoDownloadMode) return;
-    MsgBox(QStringLiteral("The data could not be saved to\r\n%1\r\n\r\n%2\r\n\r\nThe file was not changed.")
-               .arg(NormalizeSeparators(path), reason),
+    // A failed save leaves whatever was there as it was, so a file there now
+    // is the old one; where there was none, there is nothing to reassure about.
+    const QString kept =
+        QFileInfo::exists(path) ? QStringLiteral("\r\n\r\nThe file was not changed.") : QString();
+    MsgBox(QStringLiteral("The data could not be saved to\r\n%1\r\n\r\n%2").arg(NormalizeSeparators(path), reason) + kept,
            Mb::Critical, modelName + " Data File Save Error");
 }
 

@@ -30,20 +30,7 @@ protected:
 };
 
 // Answers the printer dialog with printing to a PDF file, `copies` copies.
-class PrintToPdf {
-public:
-    PrintToPdf(const QString& path, int copies) {
-        SetPrinterDialogResponder([this, path, copies](QPrinter& printer, int flags) {
-            shownFlags << flags;
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(path);
-            printer.setCopyCount(copies);
-            return true;
-        });
-    }
-    ~PrintToPdf() { SetPrinterDialogResponder({}); }
-    QList<int> shownFlags;
-};
+using PrintToPdf = test::PrintToFileScope;
 
 TEST_F(GraphOutput, PrintingAllGraphsTwiceGivesAPagePerGraphPerCopy) {
     frmVexaLiteGraphs& window = OpenThreeGraphs();
@@ -125,7 +112,7 @@ TEST_F(GraphOutput, PrintingToAFileOnAFullDiskSaysWhyAndKeepsTheOldFile) {
     }
     ASSERT_EQ(boxes.calls().size(), 1);
     EXPECT_TRUE(boxes.calls()[0].prompt.contains("Printer error: " + disk.file("graphs.pdf") + " did not take the graphs: " +
-                                                 disk.noSpaceReason()))
+                                                 disk.printReason()))
         << boxes.calls()[0].prompt.toStdString();
     EXPECT_EQ(disk.read("graphs.pdf"), "old graphs");
     EXPECT_EQ(disk.entries(), QStringList{"graphs.pdf"});

@@ -108,6 +108,63 @@ TEST(SafeWriteTest, OnlyAFileIsReplaced) {
               QStringList({"folder.vlt", "link.vlt", "pipe.vlt", "unit.vlt"}));
 }
 
+// Any name the folder takes can be saved, new or over an old file, up to the
+// longest the file system allows; one byte more is the system's own refusal.
+TEST(SafeWriteTest, ANameOfAnyLegalLengthIsSaved) {
+    QTemporaryDir dir;
+    const long longest = pathconf(QFile::encodeName(dir.path()).constData(), _PC_NAME_MAX);
+    ASSERT_GT(longest, 20);
+    struct Case {
+        const char* what;
+        QString name;
+    };
+    const QString ending = QStringLiteral(".vlt");
+    const QString accented = QString(QChar(0x00C9));  // two bytes in UTF-8
+    const QString emoji = QString::fromUcs4(U"\U0001F525");  // four bytes, two UTF-16 units
+    const Case cases[] = {
+        {"249 bytes", QString(245, 'L') + ending},
+        {"the longest name", QString(longest - 4, 'L') + ending},
+        {"the longest name in two-byte letters", QString((longest - 4) / 2, accented[0]) + ending},
+        {"the longest name in four-byte letters", emoji.repeated(int((longest - 4) / 4)) + ending},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(c.name);
+        ASSERT_LE(QFile::encodeName(c.name).size(), longest);
+        for (const QByteArray& contents : {QByteArray("first"), QByteArray("second")}) {
+            QString error;
+            EXPECT_TRUE(WriteFileSafely(path, contents, &error)) << error.toStdString();
+            EXPECT_EQ(ReadAll(path), contents);
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{c.name});
+        QFile::remove(path);
+    }
+    QString error;
+    int cause = 0;
+    EXPECT_FALSE(WriteFileSafely(dir.filePath(QString(longest - 3, 'L') + ending), "x", &error, &cause));
+    EXPECT_EQ(cause, ENAMETOOLONG);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A loop of links names no file: the save says so and leaves both links.
+TEST(SafeWriteTest, ALoopOfLinksIsRefusedWithItsReason) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::link(dir.filePath("b.vlt"), dir.filePath("a.vlt")));
+    ASSERT_TRUE(QFile::link(dir.filePath("a.vlt"), dir.filePath("b.vlt")));
+    for (const char* name : {"a.vlt", "b.vlt"}) {
+        SCOPED_TRACE(name);
+        QString error;
+        int cause = 0;
+        EXPECT_FALSE(WriteFileSafely(dir.filePath(name), "new", &error, &cause));
+        EXPECT_EQ(cause, ELOOP);
+        EXPECT_EQ(error, QStringLiteral("Too many levels of symbolic links"));
+    }
+    EXPECT_TRUE(QFileInfo(dir.filePath("a.vlt")).isSymLink());
+    EXPECT_TRUE(QFileInfo(dir.filePath("b.vlt")).isSymLink());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"a.vlt", "b.vlt"}));
+}
+
 // ---- Reading a file the user named ------------------------------------------------------
 
 TEST(ChosenFileTest, OnlyAFileWithinItsSizeIsRead) {

@@ -38,6 +38,16 @@ inline QStringList PdfPages(const QString& path) {
     return pages;
 }
 
+// The program that made the PDF file, as its document information names it.
+inline QString PdfCreator(const QString& path) {
+    QProcess tool;
+    tool.start(QStringLiteral("pdfinfo"), {path});
+    tool.waitForFinished(60000);
+    for (const QString& line : QString::fromUtf8(tool.readAllStandardOutput()).split('\n'))
+        if (line.startsWith(QStringLiteral("Creator:"))) return line.mid(8).trimmed();
+    return QString();
+}
+
 // How many pictures the PDF file holds.
 inline int PdfImageCount(const QString& path) {
     QProcess tool;

@@ -5,11 +5,13 @@
 #include <QBuffer>
 #include <QFontInfo>
 #include <QImage>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include "core/Global.h"
+#include "core/UITexts.h"
 #include "platform/RuntimeError.h"
 #include "reports/ReportDatabase.h"
 #include "reports/ReportDesign.h"
@@ -17,6 +19,8 @@
 #include "reports/ReportRenderer.h"
 #include "reports/ReportTestSupport.h"
 #include "support/FullDisk.h"
+#include "support/PreviewPrint.h"
+#include "support/Responders.h"
 
 using namespace fenlor;
 using namespace fenlor::test;
@@ -230,8 +234,67 @@ TEST_F(ReportRendererTest, AReportWrittenToAFileIsWholeOrNotWritten) {
             continue;
         }
         EXPECT_EQ(error.Number, ReportError::PrinterFailed);
-        EXPECT_TRUE(error.Description.endsWith(disk.noSpaceReason())) << error.Description.toStdString();
+        EXPECT_TRUE(error.Description.endsWith(disk.printReason())) << error.Description.toStdString();
         EXPECT_EQ(disk.read("Test.pdf"), "old report");
+    }
+}
+
+// The preview's own Print button prints to a file as every other print does:
+// whole, or not at all with the reason in a box and the old file as it was.
+TEST_F(ReportRendererTest, ThePreviewsPrintButtonPrintsToAFileWholeOrNotAtAll) {
+    WriteDesign(TableDesign);
+    MakeDatabase(150);
+    struct Case {
+        const char* what;
+        qint64 room;
+        int copies;
+        bool fits;
+    };
+    const qint64 plenty = 4 << 20;
+    const Case cases[] = {
+        {"on a full disk", 0, 1, false},
+        {"with 8 KB free", 8192, 1, false},
+        {"two copies with 8 KB free", 8192, 2, false},
+        {"with room", plenty, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FullDisk disk;
+        const QByteArray old = "%PDF-1.4 an old report of 329 bytes";
+        disk.write("smallrep.pdf", old);
+        PrintToFileScope printerDialog(disk.file("smallrep.pdf"), c.copies);
+        MsgBoxRecorder boxes;
+        bool pressed = false;
+        int stillOpen = -1;
+        ModalResponderScope modal([&](QDialog& dialog) {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(&dialog);
+            if (!preview) return 0;
+            const auto full = disk.fill(c.room);
+            pressed = PressPreviewPrint(*preview);
+            stillOpen = preview->isVisible() ? 1 : 0;
+            preview->reject();
+            return 0;
+        });
+        RunReport({"Test", File("Test.rpt"), File("Test.db")}, {});
+        ASSERT_TRUE(pressed) << "the preview printed through a printer dialog of its own";
+        // Printing to a file stays offered; no page range, no selection.
+        EXPECT_EQ(printerDialog.shownFlags, QList<int>{Pd::NoPageNums | Pd::NoSelection});
+        EXPECT_EQ(disk.entries(), QStringList{"smallrep.pdf"});
+        if (c.fits) {
+            EXPECT_TRUE(boxes.calls().isEmpty());
+            EXPECT_EQ(stillOpen, 0);
+            EXPECT_TRUE(PdfPages(disk.file("smallrep.pdf")).join("").contains("End of the readings"));
+            EXPECT_EQ(PdfCreator(disk.file("smallrep.pdf")), ProgramTitle);
+            continue;
+        }
+        ASSERT_EQ(boxes.calls().size(), 1);
+        EXPECT_EQ(boxes.calls()[0].buttons, Mb::Critical);
+        EXPECT_TRUE(boxes.calls()[0].prompt.startsWith("The report could not be saved as " + disk.file("smallrep.pdf")))
+            << boxes.calls()[0].prompt.toStdString();
+        EXPECT_TRUE(boxes.calls()[0].prompt.endsWith(disk.printReason())) << boxes.calls()[0].prompt.toStdString();
+        // The preview stays, so the user can print elsewhere.
+        EXPECT_EQ(stillOpen, 1);
+        EXPECT_EQ(disk.read("smallrep.pdf"), old);
     }
 }
 

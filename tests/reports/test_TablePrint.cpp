@@ -23,7 +23,9 @@
 #include "families/vexalite_halvex/VexaLite_HVX3_TablePrint.h"
 #include "platform/Forms.h"
 #include "reports/ReportTestSupport.h"
+#include "support/FullDisk.h"
 #include "support/HVX3VLSessionFixtures.h"
+#include "support/PreviewPrint.h"
 #include "views/SessionViews.h"
 #include "views/TablePrint.h"
 #include "views/frmVexaLiteDtable.h"
@@ -361,6 +363,46 @@ TEST_F(TablePrint, ThePrintButtonPrintsTheTableOfItsModelAndNothingForOthers) {
 }
 
 // ---- Printer and failures ----------------------------------------------------------
+
+// Table..., Print..., then the preview's own Print button, printing to a PDF
+// file: on a full disk a box says why and the old file stays as it was; with
+// room the file holds the whole table.
+TEST_F(TablePrint, ThePreviewsPrintButtonPrintsToAFileWholeOrSaysWhyNot) {
+    Load(VexaLiteModel, 40);
+    for (const qint64 room : {qint64(0), qint64(4) << 20}) {
+        SCOPED_TRACE(room == 0 ? "a full disk" : "room");
+        FullDisk disk;
+        const QByteArray old = "%PDF-1.4 the report printed before";
+        disk.write("smallrep.pdf", old);
+        PrintToFileScope printerDialog(disk.file("smallrep.pdf"), 1);
+        MsgBoxRecorder recorder;
+        bool pressed = false;
+        ModalResponderScope answer([&](QDialog& dialog) {
+            if (auto* table = dynamic_cast<frmVexaLiteDtable*>(&dialog)) table->CB[1]->click();
+            if (auto* preview = qobject_cast<QPrintPreviewDialog*>(&dialog)) {
+                const auto full = disk.fill(room);
+                pressed = PressPreviewPrint(*preview);
+                preview->reject();
+            }
+            return 0;
+        });
+        HVX3_VL_LoadDataTable("Vexa Lite", HVX3VLSessions[1], HVX3VLDataloggerRecords, 1);
+        UnloadForm<frmVexaLiteDtable>();
+        ASSERT_TRUE(pressed);
+        EXPECT_EQ(disk.entries(), QStringList{"smallrep.pdf"});
+        if (room > 0) {
+            EXPECT_TRUE(recorder.calls().isEmpty());
+            const QString text = Words(PdfText(disk.file("smallrep.pdf")));
+            EXPECT_TRUE(text.contains("Vexa Lite Session Data Table")) << text.toStdString();
+            EXPECT_TRUE(text.contains(TableRuntimes[40].trimmed())) << text.toStdString();
+            continue;
+        }
+        ASSERT_EQ(recorder.calls().size(), 1);
+        EXPECT_TRUE(recorder.calls()[0].prompt.endsWith(disk.printReason())) << recorder.calls()[0].prompt.toStdString();
+        EXPECT_EQ(disk.read("smallrep.pdf"), old);
+    }
+}
+
 
 TEST_F(TablePrint, ThePrinterPrintsOneRunPerCopyAndACancelPrintsNothingQuietly) {
     Load(Halvex3Model, 2);

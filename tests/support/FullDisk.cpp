@@ -12,6 +12,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "platform/Printers.h"
+
 namespace fenlor::test {
 
 namespace {
@@ -67,6 +69,8 @@ QStringList FullDisk::entries() const {
 int FullDisk::noSpaceError() const { return mounted_ ? ENOSPC : EFBIG; }
 
 QString FullDisk::noSpaceReason() const { return qt_error_string(noSpaceError()); }
+
+QString FullDisk::printReason() const { return mounted_ ? noSpaceReason() : UnfinishedDocumentReason(); }
 
 FullDisk::Full FullDisk::fill(qint64 room) const {
     if (!mounted_) {

@@ -37,6 +37,11 @@ public:
     // The system's reason for a write that found no room, and its errno.
     int noSpaceError() const;
     QString noSpaceReason() const;
+    // The reason a print to a file in the folder gives while the disk is
+    // full. Pages are made in memory and only then saved, so where the disk
+    // really fills it is the save's no-space reason; the file-size stand-in
+    // holds in memory too, where the printer then makes no whole document.
+    QString printReason() const;
     bool mounted() const { return mounted_; }
 
     // While the returned guard lives, no more than `room` bytes (a multiple

@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QPrinter>
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
@@ -48,6 +49,26 @@ public:
     }
     ~FileDialogScope() { SetFileDialogResponder({}); }
     QList<FileDialogRequest> requests;
+};
+
+// Answers every printer dialog while it lives with printing `copies` copies
+// to the PDF file `path`, as a user who ticks printing to a file does; the
+// flags of each dialog shown are kept.
+class PrintToFileScope {
+public:
+    PrintToFileScope(const QString& path, int copies) {
+        SetPrinterDialogResponder([this, path, copies](QPrinter& printer, int flags) {
+            shownFlags << flags;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            printer.setCopyCount(copies);
+            return true;
+        });
+    }
+    ~PrintToFileScope() { SetPrinterDialogResponder({}); }
+    PrintToFileScope(const PrintToFileScope&) = delete;
+    PrintToFileScope& operator=(const PrintToFileScope&) = delete;
+    QList<int> shownFlags;
 };
 
 // Points AppDir at a folder while it lives.

@@ -3,6 +3,8 @@
 // that fails keeps the old file and says so.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -136,6 +138,29 @@ TEST_F(DataFileCommandTest, SavedFileOpensAgainInPlaceOfTheSessionsShown) {
         EXPECT_TRUE(boxes.calls().isEmpty());
         EXPECT_EQ(form.txt_Location->text(), " NORTH SHAFT");
         EXPECT_EQ(form.windowTitle(), "Vexa Lite Session Summary - two.vlt");
+        form.mnuFileItem[9]->trigger();
+    });
+}
+
+// Save As takes any name the folder takes; a name it refuses gets the
+// system's reason and no word of a file left unchanged, as there was none.
+TEST_F(DataFileCommandTest, SaveAsTakesAnyLegalNameAndSaysWhyItRefusesOthers) {
+    const QString longest = app.path() + "/" + QString(245, 'L') + ".vlt";
+    const QString tooLong = app.path() + "/" + QString(300, 'L') + ".vlt";
+    WithSummary([&](frmVexaSummary& form) {
+        for (const QString& path : {longest, tooLong}) {
+            SessionDataSaved = false;
+            FileDialogScope saveAs([&](const FileDialogRequest&) { return path; });
+            form.mnuFileItem[3]->trigger();
+        }
+        ASSERT_EQ(boxes.calls().size(), 1);
+        const QString refused = boxes.calls()[0].prompt;
+        EXPECT_TRUE(refused.contains(qt_error_string(ENAMETOOLONG))) << refused.toStdString();
+        EXPECT_FALSE(refused.contains("The file was not changed.")) << refused.toStdString();
+        EXPECT_FALSE(SessionDataSaved);
+        EXPECT_EQ(CurrentDataFilePath, longest);
+        EXPECT_TRUE(QFileInfo(longest).isFile());
+        SessionDataSaved = true;
         form.mnuFileItem[9]->trigger();
     });
 }
