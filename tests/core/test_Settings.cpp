@@ -10,6 +10,7 @@
 #include "core/GraphOptions.h"
 #include "platform/AnsiText.h"
 #include "platform/Registry.h"
+#include "support/FullDisk.h"
 #include "support/Responders.h"
 #include "support/WatchedPipe.h"
 #include "core/AlarmSymbols.h"
@@ -312,19 +313,21 @@ TEST_F(SettingsFile, ALogoFileThatExistsIsKept) {
 }
 
 TEST_F(SettingsFile, AFailedWriteKeepsTheOldFileAndSaysSo) {
-    // A name that leaves no room for the temporary file's suffix.
-    IniPath = app.file(QString(250, 'F'));
+    // A disk with no room left.
+    test::FullDisk disk;
+    IniPath = disk.file("Fenlor.ini");
     const QByteArray old = "[Language]\r\nLanguage=Nederlands\r\n";
-    QFile existing(IniPath);
-    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
-    existing.write(old);
-    existing.close();
+    disk.write("Fenlor.ini", old);
     ReadIniFile();
 
     QString error;
-    EXPECT_FALSE(WriteIniFile(&error));
+    {
+        const auto full = disk.fill(0);
+        EXPECT_FALSE(WriteIniFile(&error));
+    }
 
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(error.contains(disk.noSpaceReason())) << error.toStdString();
+    EXPECT_EQ(disk.entries(), QStringList{"Fenlor.ini"});
     QFile after(IniPath);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), old);
