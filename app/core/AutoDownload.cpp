@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "core/File_IO.h"
 #include "core/Global.h"
 #include "core/Settings.h"
 #include "core/UITexts.h"
@@ -21,6 +22,7 @@ namespace fenlor {
 
 namespace {
 
+// The number shown when the old entries cannot be read back.
 constexpr int FileAccessError = 75;
 
 QString TimeNow() { return LongTimeText(frmFileSaveStatus::Now()); }
@@ -47,13 +49,19 @@ void WriteAutoDLResultsFile(const QString& text, int mode) {
     const QString path = AppDir + AutoDLResultsFileName;
     QByteArray contents;
     QString error;
+    int number = FileAccessError;
     QFile old(path);
     if (mode != 0 && old.exists()) {
         if (old.open(QIODevice::ReadOnly)) contents = old.readAll();
         else error = old.errorString();
     }
-    if (error.isEmpty() && WriteFileSafely(path, contents + ToAnsi("\r\n" + text + "\r\n"), &error)) return;
-    MsgBox("Error: " + QString::number(FileAccessError) + "\r\n\r\nDescription: " + error, Mb::Critical,
+    if (error.isEmpty()) {
+        int systemError = 0;
+        if (WriteFileSafely(path, contents + ToAnsi("\r\n" + text + "\r\n"), &error, &systemError)) return;
+        // Numbered by its cause as every other file error is: a full disk is 61.
+        number = FileErrorNumber(systemError);
+    }
+    MsgBox("Error: " + QString::number(number) + "\r\n\r\nDescription: " + error, Mb::Critical,
            "Error in WriteAutoDLResultsFile Function");
 }
 

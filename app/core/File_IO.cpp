@@ -190,7 +190,9 @@ private:
 
 }  // namespace
 
-std::optional<QByteArray> ReadUserLogo(const QString& path) { return ReadChosenFile(path, UserLogoMaxBytes); }
+std::optional<QByteArray> ReadUserLogo(const QString& path, QString* reason) {
+    return ReadChosenFile(path, UserLogoMaxBytes, reason);
+}
 
 bool StoreUserLogoInReportDb(const QString& databasePath, const QString& recordSource, const QString& logoPath) {
     QVariant logo{QMetaType::fromType<QByteArray>()};  // no picture: NULL

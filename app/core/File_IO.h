@@ -82,9 +82,10 @@ QString FormatPpmOrPercent(qint32 value, qint16 multiplier);
 void LoadInstrumentPicture(QLabel* image, const QString& fileName);
 
 // The picture file of the user's logo, read whole; nothing when it is not a
-// file of at most UserLogoMaxBytes or cannot be read.
+// file of at most UserLogoMaxBytes or cannot be read, with the reason for the
+// user in *reason ("logo.jpg is a pipe, not a file", or the system's reason).
 constexpr qint64 UserLogoMaxBytes = qint64(32) << 20;
-std::optional<QByteArray> ReadUserLogo(const QString& path);
+std::optional<QByteArray> ReadUserLogo(const QString& path, QString* reason = nullptr);
 
 // Writes the user's logo into the "User_Logo" field of the first row of a
 // report database's table: the picture file's bytes, or no picture (NULL) when

@@ -402,11 +402,12 @@ void frmSearchOptions::LoadControls() {
 // ---- Logo ----------------------------------------------------------------------
 
 bool frmSearchOptions::ShowLogo(const QString& path) {
-    const std::optional<QByteArray> bytes = ReadUserLogo(path);
+    QString reason;
+    const std::optional<QByteArray> bytes = ReadUserLogo(path, &reason);
     const QImage picture = bytes ? QImage::fromData(*bytes) : QImage();
     if (picture.isNull()) {
         img_User_Logo->clear();
-        SayLogoCannotBeLoaded();
+        SayLogoCannotBeLoaded(reason);
         return false;
     }
     img_User_Logo->setPixmap(QPixmap::fromImage(
@@ -414,8 +415,10 @@ bool frmSearchOptions::ShowLogo(const QString& path) {
     return true;
 }
 
-void frmSearchOptions::SayLogoCannotBeLoaded() {
-    MsgBox(QStringLiteral("The selected graphic file could not be loaded.  Please try a different file."),
+void frmSearchOptions::SayLogoCannotBeLoaded(const QString& reason) {
+    // A file refused before it was read says why, as File > Open does.
+    const QString why = reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason);
+    MsgBox(QStringLiteral("The selected graphic file could not be loaded%1.  Please try a different file.").arg(why),
            Mb::Critical, QStringLiteral("Graph File Error (Error: 481)"));
 }
 

@@ -132,7 +132,8 @@ private:
     // Shows the logo file in the picture; false (with the message told) when
     // it is not a picture that can be loaded.
     bool ShowLogo(const QString& path);
-    void SayLogoCannotBeLoaded();
+    // `reason`: why the file could not be read; empty when it read but held no picture.
+    void SayLogoCannotBeLoaded(const QString& reason);
     void CB_Click(int index);
     void ApplyLanguageChange();
 

@@ -4,12 +4,10 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTextEdit>
 
 #include "platform/LongText.h"
 
@@ -82,12 +80,8 @@ std::unique_ptr<QMessageBox> MessageBoxFor(const MsgBoxCall& call) {
     box->setTextFormat(Qt::PlainText);
     const ShownText shown = ShownInBox(call.prompt, LongestShownRun);
     box->setText(shown.text);
-    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-        CopyAsWritten(*label, shown, call.prompt);
-    if (ShortenedRuns(call.prompt, LongestShownRun) != call.prompt) {
-        box->setDetailedText(call.prompt);
-        if (auto* details = box->findChild<QTextEdit*>()) CopyAsWritten(*details, call.prompt);
-    }
+    if (ShortenedRuns(call.prompt, LongestShownRun) != call.prompt) box->setDetailedText(call.prompt);
+    CopyAsWritten(*box, shown, call.prompt);
     const auto choices = ButtonsFor(call.buttons);
     for (const auto& choice : choices) box->addButton(choice.button);
     const int defaultIndex = (call.buttons & Mb::DefaultButton3) ? 2 : (call.buttons & Mb::DefaultButton2) ? 1 : 0;

@@ -3,9 +3,11 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTextEdit>
 #include <functional>
@@ -95,19 +97,22 @@ struct Unit {
     QChar copied;
 };
 
+// What Qt's copy of a selection makes of a character of the text a label
+// or text view shows, as its document's plain text has it: a line break, a
+// paragraph or line separator "\n", a no-break space a plain one.
+QChar CopiedAs(QChar c) {
+    if (c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) return u'\n';
+    if (c == QChar::Nbsp) return u' ';
+    return c;
+}
+
 QList<Unit> DocumentOf(const ShownText& shown) {
     QList<Unit> units;
     const QString& text = shown.text;
     for (qsizetype i = 0; i < text.size(); ++i) {
         Span written = shown.from[i];
-        QChar copied = text[i];
-        if (copied == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-            written.second = shown.from[++i].second;
-        if (copied == QLatin1Char('\r') || copied == QLatin1Char('\n') || copied == QChar::ParagraphSeparator ||
-            copied == QChar::LineSeparator)
-            copied = QLatin1Char('\n');
-        else if (copied == QChar::Nbsp)
-            copied = QLatin1Char(' ');
+        const QChar copied = CopiedAs(text[i]);
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') written.second = shown.from[++i].second;
         units << Unit{written, copied};
     }
     return units;
@@ -131,19 +136,30 @@ public:
     // Qt copies of it; both null when nothing is selected.
     std::pair<QString, QString> Selected() const {
         const auto [first, end] = selection_();
-        if (first < 0 || end <= first || end > units_.size()) return {};
+        if (!Holds(first, end)) return {};
         QString viewCopy;
         for (qsizetype i = first; i < end; ++i) viewCopy += units_[i].copied;
-        const qsizetype from = units_[first].written.first;
-        return {written_.mid(from, units_[end - 1].written.second - from), viewCopy};
+        return {WrittenOf(first, end), viewCopy};
     }
 
-    void CopySelection() const {
-        if (const QString asWritten = Selected().first; !asWritten.isNull())
-            QGuiApplication::clipboard()->setText(asWritten);
-    }
+    void CopySelection() const { Copy(selection_()); }
+    void CopyAll() const { Copy({0, units_.size()}); }
 
 private:
+    bool Holds(qsizetype first, qsizetype end) const { return first >= 0 && end > first && end <= units_.size(); }
+
+    // The part of the text as written that characters [first, end) of the
+    // view's document show.
+    QString WrittenOf(qsizetype first, qsizetype end) const {
+        const qsizetype from = units_[first].written.first;
+        return written_.mid(from, units_[end - 1].written.second - from);
+    }
+
+    void Copy(Span characters) const {
+        const auto [first, end] = characters;
+        if (Holds(first, end)) QGuiApplication::clipboard()->setText(WrittenOf(first, end));
+    }
+
     void Follow(QClipboard::Mode mode) {
         const auto [asWritten, viewCopy] = Selected();
         if (viewCopy.isNull() || asWritten == viewCopy) return;
@@ -160,6 +176,39 @@ private:
     QList<Unit> units_;
     QString written_;
     std::function<Span()> selection_;
+};
+
+// The copy key on a message box with nothing selected where it lands (on
+// its buttons, its text, its details) copies the whole message as written,
+// as a desktop message box does. A selection copies as it would without.
+class WholeMessageCopies : public QObject {
+public:
+    WholeMessageCopies(QMessageBox& box, QLabel& text, QTextEdit* details, const WrittenCopies& copies)
+        : QObject(&box), text_(text), details_(details), copies_(copies) {
+        for (QWidget* part : {static_cast<QWidget*>(&box), static_cast<QWidget*>(&text), static_cast<QWidget*>(details)})
+            if (part) part->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) ||
+            CopiesASelection(watched))
+            return false;
+        copies_.CopyAll();
+        return true;
+    }
+
+private:
+    // Whether the key copies a selection where it lands: the text's, or the
+    // details' (the box itself copies that one).
+    bool CopiesASelection(const QObject* watched) const {
+        if (watched == &text_) return text_.hasSelectedText();
+        return details_ && details_->isVisible() && details_->textCursor().hasSelection();
+    }
+
+    QLabel& text_;
+    QTextEdit* details_;
+    const WrittenCopies& copies_;
 };
 
 // A menu entry's caption with the keys that do the same, as Qt's own text
@@ -185,6 +234,19 @@ void ShowCopyMenu(QLabel& view, const WrittenCopies& copies, const QPoint& at) {
     menu->popup(view.mapToGlobal(at));
 }
 
+// The label's copies as written, and its context menu to copy by.
+const WrittenCopies& LabelCopies(QLabel& view, const ShownText& shown, const QString& written) {
+    auto* copies = new WrittenCopies(view, shown, written, [&view] {
+        if (!view.hasSelectedText()) return Span{-1, -1};
+        const qsizetype first = view.selectionStart();
+        return Span{first, first + view.selectedText().size()};
+    });
+    view.setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(&view, &QWidget::customContextMenuRequested, copies,
+                     [&view, copies](const QPoint& at) { ShowCopyMenu(view, *copies, at); });
+    return *copies;
+}
+
 }  // namespace
 
 QString BreakableText(const QString& text) { return Breakable(AsWritten(text)).text; }
@@ -195,22 +257,21 @@ QString WithoutBreakOpportunities(QString text) { return text.remove(BreakOpport
 
 ShownText ShownInBox(const QString& written, int longest) { return Breakable(Shortened(AsWritten(written), longest)); }
 
-void CopyAsWritten(QLabel& view, const ShownText& shown, const QString& written) {
-    auto* copies = new WrittenCopies(view, shown, written, [&view] {
-        if (!view.hasSelectedText()) return Span{-1, -1};
-        const qsizetype first = view.selectionStart();
-        return Span{first, first + view.selectedText().size()};
-    });
-    view.setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(&view, &QWidget::customContextMenuRequested, copies,
-                     [&view, copies](const QPoint& at) { ShowCopyMenu(view, *copies, at); });
-}
+void CopyAsWritten(QLabel& view, const ShownText& shown, const QString& written) { LabelCopies(view, shown, written); }
 
 void CopyAsWritten(QTextEdit& view, const QString& written) {
     new WrittenCopies(view, AsWritten(written), written, [&view] {
         const QTextCursor cursor = view.textCursor();
         return Span{cursor.selectionStart(), cursor.selectionEnd()};
     });
+}
+
+void CopyAsWritten(QMessageBox& box, const ShownText& shown, const QString& written) {
+    auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!text) return;
+    auto* details = box.findChild<QTextEdit*>();
+    if (details) CopyAsWritten(*details, written);
+    new WholeMessageCopies(box, *text, details, LabelCopies(*text, shown, written));
 }
 
 }  // namespace fenlor

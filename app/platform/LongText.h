@@ -4,6 +4,7 @@
 #include <utility>
 
 class QLabel;
+class QMessageBox;
 class QTextEdit;
 
 namespace fenlor {
@@ -46,5 +47,9 @@ ShownText ShownInBox(const QString& written, int longest);
 // shows replaces it, for as long as the view lives.
 void CopyAsWritten(QLabel& view, const ShownText& shown, const QString& written);
 void CopyAsWritten(QTextEdit& view, const QString& written);
+// The same for a message box whose text shows `shown` (and whose details,
+// when it has them, `written`); and the copy key with nothing selected where
+// it lands copies the whole message, as a desktop message box does.
+void CopyAsWritten(QMessageBox& box, const ShownText& shown, const QString& written);
 
 }  // namespace fenlor

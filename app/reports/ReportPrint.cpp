@@ -199,8 +199,10 @@ void ShowNoPrinterMessage(const RuntimeError& error) {
 
 QString ReportLogoProblem(const QString& logoPath) {
     if (logoPath.toUpper() == QLatin1String("NONE")) return QString();
-    const std::optional<QByteArray> bytes = ReadUserLogo(logoPath);
-    if (!bytes) return QStringLiteral("The company logo %1 cannot be read.").arg(QDir::toNativeSeparators(logoPath));
+    QString reason;
+    const std::optional<QByteArray> bytes = ReadUserLogo(logoPath, &reason);
+    if (!bytes)
+        return QStringLiteral("The company logo %1 cannot be read: %2.").arg(QDir::toNativeSeparators(logoPath), reason);
     if (QImage::fromData(*bytes).isNull())
         return QStringLiteral("The company logo %1 is not a picture.").arg(QDir::toNativeSeparators(logoPath));
     return QString();

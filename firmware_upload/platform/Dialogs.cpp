@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QLabel>
 #include <QPointer>
 
 #include "platform/FittedText.h"
@@ -77,8 +76,7 @@ std::unique_ptr<QMessageBox> BoxFor(const MsgBoxCall& call) {
     box->setTextFormat(Qt::PlainText);
     const Wrappable shown = WrappableFor(call.text);
     box->setText(shown.text);
-    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-        CopyAsWritten(label, shown, call.text);
+    CopyAsWritten(box.get(), shown, call.text);
     return box;
 }
 

@@ -3,8 +3,10 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QRegularExpression>
 
@@ -49,6 +51,15 @@ void ShowFitted(QLabel* label, const QString& text) {
 
 namespace {
 
+// What Qt's copy of a selection makes of a character of the text a label
+// or text view shows, as its document's plain text has it: a line break, a
+// paragraph or line separator "\n", a no-break space a plain one.
+QChar CopiedAs(QChar c) {
+    if (c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) return u'\n';
+    if (c == QChar::Nbsp) return u' ';
+    return c;
+}
+
 // The label's text as its document holds it, where a line break ("\r\n",
 // "\r" or "\n") is one character: for each, the characters of the shown
 // text it is made of.
@@ -73,6 +84,8 @@ public:
         connect(label, &QWidget::customContextMenuRequested, this, &LabelCopies::ShowMenu);
     }
 
+    void CopyAll() const { Copy(AsWritten(0, shown_.text.size())); }
+
 private:
     // The selected characters of the shown text, as the label's document
     // counts them; none when nothing is selected.
@@ -84,16 +97,17 @@ private:
         return {characters_[first].first, characters_[last].second};
     }
 
-    // What Qt copies of the selection: the breaks kept, each line break "\n".
-    QString QtCopy() const {
-        const auto [from, to] = Selection();
-        static const QRegularExpression lineBreaks(QStringLiteral("\r\n|\r"));
-        return shown_.text.mid(from, to - from).replace(lineBreaks, QStringLiteral("\n"));
+    // What Qt copies of characters [from, to) of the shown text: the breaks
+    // kept, each line break ("\r\n" too) one "\n".
+    QString QtCopy(qsizetype from, qsizetype to) const {
+        QString copy;
+        for (const auto& [start, end] : characters_)
+            if (start >= from && end <= to) copy += CopiedAs(shown_.text[start]);
+        return copy;
     }
 
-    // The written characters the selection shows.
-    QString AsWritten() const {
-        const auto [from, to] = Selection();
+    // The written characters that characters [from, to) of the shown text show.
+    QString AsWritten(qsizetype from, qsizetype to) const {
         qsizetype first = -1, last = -1;
         for (qsizetype i = from; i < to; ++i) {
             if (shown_.source[i] < 0) continue;
@@ -107,8 +121,9 @@ private:
         const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
         // Only the label's own copy (a text view's carries HTML too) is
         // replaced; a plain text put there, ours or another program's, stays.
-        if (!data || !data->hasHtml() || Selection().second == 0) return;
-        const QString qtCopy = QtCopy(), asWritten = AsWritten();
+        const auto [from, to] = Selection();
+        if (!data || !data->hasHtml() || to == 0) return;
+        const QString qtCopy = QtCopy(from, to), asWritten = AsWritten(from, to);
         if (data->text() == qtCopy && asWritten != qtCopy) QGuiApplication::clipboard()->setText(asWritten, mode);
     }
 
@@ -123,12 +138,19 @@ private:
         QAction* copy = menu->addAction(caption("&Copy", QKeySequence::Copy));
         copy->setObjectName(QStringLiteral("edit-copy"));
         copy->setEnabled(label_->hasSelectedText());
-        connect(copy, &QAction::triggered, this, [this] { QGuiApplication::clipboard()->setText(AsWritten()); });
+        connect(copy, &QAction::triggered, this, [this] {
+            const auto [from, to] = Selection();
+            Copy(AsWritten(from, to));
+        });
         menu->addSeparator();
         QAction* all = menu->addAction(caption("Select All", QKeySequence::SelectAll));
         all->setObjectName(QStringLiteral("select-all"));
         connect(all, &QAction::triggered, this, [this] { label_->setSelection(0, int(characters_.size())); });
         menu->popup(label_->mapToGlobal(at));
+    }
+
+    static void Copy(const QString& asWritten) {
+        if (!asWritten.isNull()) QGuiApplication::clipboard()->setText(asWritten);
     }
 
     QLabel* label_;
@@ -137,10 +159,40 @@ private:
     QList<std::pair<qsizetype, qsizetype>> characters_;
 };
 
+// The copy key on a message box with nothing of its text selected where it
+// lands (on its buttons, or its text) copies the whole message as written,
+// as a desktop message box does. A selection copies as it would without.
+class WholeMessageCopies : public QObject {
+public:
+    WholeMessageCopies(QMessageBox* box, QLabel* text, const LabelCopies* copies)
+        : QObject(box), text_(text), copies_(copies) {
+        box->installEventFilter(this);
+        text->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) ||
+            (watched == text_ && text_->hasSelectedText()))
+            return false;
+        copies_->CopyAll();
+        return true;
+    }
+
+private:
+    QLabel* text_;
+    const LabelCopies* copies_;
+};
+
 }  // namespace
 
 void CopyAsWritten(QLabel* label, const Wrappable& shown, const QString& written) {
     new LabelCopies(label, shown, written);
+}
+
+void CopyAsWritten(QMessageBox* box, const Wrappable& shown, const QString& written) {
+    auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (text) new WholeMessageCopies(box, text, new LabelCopies(text, shown, written));
 }
 
 }  // namespace romsmith

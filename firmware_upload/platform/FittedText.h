@@ -3,6 +3,7 @@
 #include <QString>
 
 class QLabel;
+class QMessageBox;
 
 namespace romsmith {
 
@@ -29,5 +30,9 @@ void ShowFitted(QLabel* label, const QString& text);
 // label's context menu (Copy, Select All) or by selecting it where the
 // window system keeps the selection.
 void CopyAsWritten(QLabel* label, const Wrappable& shown, const QString& written);
+// The same for a message box whose text shows `shown`; and the copy key with
+// nothing selected where it lands copies the whole message, as a desktop
+// message box does.
+void CopyAsWritten(QMessageBox* box, const Wrappable& shown, const QString& written);
 
 }  // namespace romsmith

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTabWidget>
 #include <limits>
 
@@ -270,7 +271,7 @@ TEST(TypingLimit, UndoBringsBackTheValueTheProgramShowed) {
     EXPECT_EQ(box.text(), "000770013") << "still the program's value: nothing is typed past the limit";
 }
 
-TEST(TypingLimit, ANewLimitReplacesTheOldAndAPastedTextIsHeldToIt) {
+TEST(TypingLimit, ANewLimitReplacesTheOld) {
     QLineEdit box;
     LimitTyping(box, 5);
     LimitTyping(box, 9);
@@ -278,12 +279,71 @@ TEST(TypingLimit, ANewLimitReplacesTheOldAndAPastedTextIsHeldToIt) {
     Keys(box, "1234567890");
     EXPECT_EQ(box.text(), "123456789");
     EXPECT_EQ(TypingLimitOf(box), 9);
+}
+
+namespace {
+
+// The user pastes `text` into the box with the keys, over what he selected.
+void Paste(QLineEdit& box, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    box.setFocus();
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    QApplication::processEvents();
+}
+
+}  // namespace
+
+// A paste puts in as much of its start as the limit leaves room for beside
+// the text that stays; a value of the program longer than the limit stays
+// whole when it leaves no room.
+TEST(TypingLimit, APasteInsertsWhatFits) {
+    const struct {
+        const char* set;     // what the program put in the box
+        int from, selected;  // what the user selected (the cursor at its end)
+        const char* pasted;
+        const char* shown;   // what the box shows after the paste
+    } cases[] = {
+        {"", 0, 0, "1234567", "12345"},
+        {"12", 2, 0, "34567", "12345"},
+        {"12", 0, 0, "abcdef", "abc12"},
+        {"12", 1, 0, "abcdef", "1abc2"},
+        {"12345", 0, 5, "abcdefg", "abcde"},
+        {"12345", 1, 3, "abcdefg", "1abc5"},
+        {"12", 2, 0, "abc", "12abc"},
+        {"000770013", 9, 0, "4", "000770013"},
+        {"000770013", 0, 0, "4", "000770013"},
+        {"000770013", 0, 9, "abcdefgh", "abcde"},
+        {"000770013", 3, 6, "xyz", "000xy"},
+        {"000770013", 6, 3, "xy", "000770013"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.set) + " pasted " + c.pasted);
+        QLineEdit box;
+        LimitTyping(box, 5);
+        box.setText(c.set);
+        box.show();
+        box.setFocus();
+        box.setSelection(c.from, c.selected);
+        Paste(box, c.pasted);
+        EXPECT_EQ(box.text(), c.shown);
+        const qsizetype after = qsizetype(qstrlen(c.set)) - c.from - c.selected;  // what follows the selection
+        EXPECT_EQ(box.cursorPosition(), box.text().size() - after) << "the cursor stands after what went in";
+    }
+}
+
+TEST(TypingLimit, UndoAfterAPasteBringsBackTheValueTheProgramShowed) {
+    QLineEdit box;
+    LimitTyping(box, 5);
+    box.setText("000770013");
+    box.show();
     box.selectAll();
-    box.insert("abcdefghijk");
-    EXPECT_EQ(box.text(), "123456789") << "a paste past the limit is refused whole";
-    box.selectAll();
-    box.insert("abc");
-    EXPECT_EQ(box.text(), "abc");
+    Paste(box, "abcdefgh");
+    ASSERT_EQ(box.text(), "abcde");
+    EXPECT_TRUE(box.isModified());
+    box.undo();
+    EXPECT_EQ(box.text(), "000770013");
+    Keys(box, "$7");
+    EXPECT_EQ(box.text(), "000770013") << "still the program's value: nothing is typed past the limit";
 }
 
 }  // namespace fenlor::test

@@ -60,12 +60,15 @@ TEST_F(ScheduledDownloadTest, AFailedWriteIsShownAndTheCallerGoesOn) {
     WriteAutoDLResultsFile("Auto Download Started at: 7:30:00 PM", 1);
     ASSERT_EQ(boxes.calls().size(), 1);
     EXPECT_EQ(boxes.calls()[0].title, "Error in WriteAutoDLResultsFile Function");
-    EXPECT_TRUE(boxes.calls()[0].prompt.startsWith("Error: 75\r\n\r\nDescription: "));
+    EXPECT_TRUE(boxes.calls()[0].prompt.startsWith("Error: 68\r\n\r\nDescription: "))
+        << "a folder that is gone is 68, as in every other file error";
     EXPECT_FALSE(QFile::exists(AppDir + AutoDLResultsFileName));
 }
 
-// An entry added to the results on a full disk says there is no room and
-// leaves the entries before it whole.
+// An entry added to the results on a full disk says there is no room (61, as
+// every other file error says it) and leaves the entries before it whole. A
+// disk that is really full and a file that may grow no more (where the test
+// cannot mount one) both leave no room for the entry.
 TEST_F(ScheduledDownloadTest, AnEntryOnAFullDiskIsShownAndTheEarlierOnesStay) {
     test::FullDisk disk;
     const QByteArray earlier = "\r\nAuto Download Selected at: 7:29:58 PM\r\n";
@@ -77,7 +80,7 @@ TEST_F(ScheduledDownloadTest, AnEntryOnAFullDiskIsShownAndTheEarlierOnesStay) {
     }
     ASSERT_EQ(boxes.calls().size(), 1);
     EXPECT_EQ(boxes.calls()[0].title, "Error in WriteAutoDLResultsFile Function");
-    EXPECT_EQ(boxes.calls()[0].prompt, "Error: 75\r\n\r\nDescription: " + disk.noSpaceReason());
+    EXPECT_EQ(boxes.calls()[0].prompt, "Error: 61\r\n\r\nDescription: " + disk.noSpaceReason());
     EXPECT_EQ(disk.read(AutoDLResultsFileName), earlier);
     EXPECT_EQ(disk.entries(), QStringList{AutoDLResultsFileName});
 }

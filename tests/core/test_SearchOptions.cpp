@@ -16,12 +16,14 @@
 #include <functional>
 
 #include "core/AlarmSymbols.h"
+#include "core/File_IO.h"
 #include "core/Global.h"
 #include "core/Settings.h"
 #include "core/UITexts.h"
 #include "core/frmSearchOptions.h"
 #include "platform/Desktop.h"
 #include "platform/SpinButton.h"
+#include "support/RefusedFiles.h"
 #include "support/Responders.h"
 #include "support/WatchedPipe.h"
 #include "support/TextFit.h"
@@ -412,6 +414,36 @@ TEST_F(SearchOptionsTest, APipeChosenAsTheLogoIsRefusedAtOnce) {
     EXPECT_EQ(UserLogo, "NONE");
     ASSERT_EQ(boxes.calls().size(), 1);
     EXPECT_EQ(boxes.calls()[0].title, "Graph File Error (Error: 481)");
+    EXPECT_EQ(boxes.calls()[0].prompt, "The selected graphic file could not be loaded (pipe.jpg is a pipe, not a "
+                                       "file).  Please try a different file.");
+}
+
+// A logo file refused before it is read says why, as File > Open does:
+// chosen with Browse, or set before and refused when the window opens.
+TEST_F(SearchOptionsTest, ARefusedLogoFileSaysWhy) {
+    QList<test::RefusedFile> cases = test::MakeRefusedFiles(app.path(), "logo", ".jpg", UserLogoMaxBytes);
+    cases += {{app.file("gone.jpg"), "No such file or directory"}};
+    for (const test::RefusedFile& refused : cases) {
+        SCOPED_TRACE(refused.path.toStdString());
+        const QString told =
+            "The selected graphic file could not be loaded (" + refused.reason + ").  Please try a different file.";
+        UserLogo = Picture("logo.bmp");
+        test::FileDialogScope dialog([&](const FileDialogRequest&) { return refused.path; });
+        const qsizetype before = boxes.calls().size();
+        RunOptions([](frmSearchOptions& form) {
+            form.CB[4]->click();
+            EXPECT_TRUE(form.img_User_Logo->pixmap().isNull());
+            form.CB[0]->click();
+        });
+        EXPECT_EQ(UserLogo, "NONE");
+        ASSERT_EQ(boxes.calls().size(), before + 1);
+        EXPECT_EQ(boxes.calls().last().prompt, told) << "chosen";
+
+        UserLogo = refused.path;
+        RunOptions([](frmSearchOptions& form) { form.CB[1]->click(); });
+        ASSERT_EQ(boxes.calls().size(), before + 2);
+        EXPECT_EQ(boxes.calls().last().prompt, told) << "set before";
+    }
 }
 
 TEST_F(SearchOptionsTest, ALogoThatCannotBeShownIsDroppedAndEveryOtherControlFilled) {

@@ -15,6 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/LongText.h"
 #include "support/ContextMenu.h"
+#include "support/MessageBoxCopies.h"
 #include "support/QtPrinters.h"
 #include "support/TextFit.h"
 
@@ -35,26 +36,14 @@ const QString LongPath = "/home/safety.officer/Documents/Fenlor/Data/Site_North_
 const QString CommandAndPath = " Retry attempts Failed on the following command: " + Hex(20) +
                                "\r\n\r\nThe data file " + LongPath + " was not written.";
 
+MsgBoxCall CallOf(const QString& text) { return {text, Mb::Critical, "Communication Error"}; }
+
 // The box as MsgBox shows it, looked at rather than answered.
-struct ShownBox {
-    explicit ShownBox(const QString& text) : call{text, Mb::Critical, "Communication Error"}, box(MessageBoxFor(call)) {
-        box->setWindowModality(Qt::NonModal);
-        box->show();
-        box->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(box.get()));
-        label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        QGuiApplication::clipboard()->clear();
-    }
-    ~ShownBox() {
-        while (QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();
-    }
+struct ShownBox : ShownMessageBox {
+    explicit ShownBox(const QString& text) : ShownMessageBox(MessageBoxFor(CallOf(text))), call(CallOf(text)) {}
 
     MsgBoxCall call;
-    std::unique_ptr<QMessageBox> box;
-    QLabel* label = nullptr;
 };
-
-QString Clipboard() { return QGuiApplication::clipboard()->text(); }
 
 }  // namespace
 
@@ -138,4 +127,29 @@ TEST(MessageBoxCopy, ARunTooLongToShowCopiesWholeFromTheBoxAndItsDetails) {
     QGuiApplication::clipboard()->clear();
     ASSERT_TRUE(RunContextMenuEntry(details, "edit-copy"));
     EXPECT_EQ(Clipboard(), message);
+}
+
+// The copy key with nothing selected where it lands copies the whole
+// message as written: on the box's button, on its text, on its details.
+TEST(MessageBoxCopy, TheCopyKeyWithNothingSelectedCopiesTheWholeMessage) {
+    const QString message = "The new configuration was NOT uploaded successfully!.\r\n\r\n Retry attempts Failed on "
+                            "the following command: " + Hex(1500) + "\r\n" + LongPath;
+    for (const QString& text : {CommandAndPath, message}) {
+        ShownBox shown(text);
+        ExpectTheCopyKeyCopiesTheWholeMessage(shown, text);
+    }
+    ShownBox shown(message);
+    for (QAbstractButton* button : shown.box->buttons())
+        if (shown.box->buttonRole(button) == QMessageBox::ActionRole) button->click();
+    auto* details = shown.box->findChild<QTextEdit*>();
+    ASSERT_TRUE(details && details->isVisible());
+    details->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(details, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard(), message) << "from the details";
+}
+
+// Every kind of line break and blank a message may be written with copies
+// as written, though Qt's copy of a selection turns some into others.
+TEST(MessageBoxCopy, EveryKindOfBreakAndBlankCopiesAsWritten) {
+    ExpectEveryBreakAndBlankToCopyAsWritten([](const QString& text) { return ShownBox(text); });
 }

@@ -11,6 +11,7 @@
 
 #include "RomsmithTest.h"
 #include "support/ContextMenu.h"
+#include "support/MessageBoxCopies.h"
 
 using namespace romsmith;
 using namespace romsmith::test;
@@ -22,21 +23,20 @@ const QString PageError = "Page Error! " + QString("0F1E2D3C4B5A69788796A5B4C3D2
                           QString("0F1E2D3C4B5A69788796A5B4C3D2E1F00F1E2D3D") +
                           "\r\n/home/service/Firmware/KiroVisionEX/Releases/2026/" + QString(90, QChar('x')) + ".bin";
 
-QString Clipboard() { return QGuiApplication::clipboard()->text(); }
+// The box as MsgBox shows it, looked at rather than answered.
+struct ShownBox : ShownMessageBox {
+    explicit ShownBox(const QString& text)
+        : ShownMessageBox(BoxFor({"Romsmith", text, QMessageBox::Warning, QMessageBox::Ok})) {}
+};
 
 }  // namespace
 
 TEST(MessageBoxCopy, SelectAllAndCopyGivesTheMessageAsWritten) {
-    const MsgBoxCall call{"Romsmith", PageError, QMessageBox::Warning, QMessageBox::Ok};
-    const std::unique_ptr<QMessageBox> box = BoxFor(call);
-    box->setWindowModality(Qt::NonModal);
-    box->show();
-    box->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(box.get()));
-    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ShownBox shown(PageError);
+    QMessageBox* box = shown.box.get();
+    QLabel* label = shown.label;
     ASSERT_NE(label, nullptr);
     // By the keys.
-    QGuiApplication::clipboard()->clear();
     label->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(label, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
@@ -57,4 +57,16 @@ TEST(MessageBoxCopy, SelectAllAndCopyGivesTheMessageAsWritten) {
     EXPECT_TRUE(cut.isEmpty()) << cut.join("\n").toStdString();
     EXPECT_TRUE(box->screen()->availableGeometry().contains(box->frameGeometry()));
     EXPECT_GT(label->text().count(QChar(0x200B)), 0);
+}
+
+// The copy key with nothing selected copies the whole message as written.
+TEST(MessageBoxCopy, TheCopyKeyWithNothingSelectedCopiesTheWholeMessage) {
+    ShownBox shown(PageError);
+    ExpectTheCopyKeyCopiesTheWholeMessage(shown, PageError);
+}
+
+// Every kind of line break and blank a message may be written with copies
+// as written, though Qt's copy of a selection turns some into others.
+TEST(MessageBoxCopy, EveryKindOfBreakAndBlankCopiesAsWritten) {
+    ExpectEveryBreakAndBlankToCopyAsWritten([](const QString& text) { return ShownBox(text); });
 }
