@@ -13,6 +13,7 @@
 #include "core/UITexts.h"
 #include "core/Utilities.h"
 #include "platform/Dialogs.h"
+#include "platform/LongText.h"
 #include "platform/Twips.h"
 #include "platform/WidgetColours.h"
 
@@ -105,6 +106,10 @@ void frmMessageBox::ShowMessage(QWidget* over, const QString& caption, const QSt
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(caption);
     txt_Message->setPlainText(text);
+    // Copied as a message box copies its text: whole on the copy key with
+    // nothing selected, and as written (the box's own copy makes every line
+    // break a bare "\n").
+    CopyAsWritten(*this, *txt_Message, text);
     FitToText();
     PlaceOver(over);
     const int answer = RunMessageWindow(*this, {text, Mb::OKOnly, caption});

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <functional>
 
@@ -137,16 +138,29 @@ public:
     std::pair<QString, QString> Selected() const {
         const auto [first, end] = selection_();
         if (!Holds(first, end)) return {};
-        QString viewCopy;
-        for (qsizetype i = first; i < end; ++i) viewCopy += units_[i].copied;
-        return {WrittenOf(first, end), viewCopy};
+        return {WrittenOf(first, end), ViewCopyOf(first, end)};
     }
 
     void CopySelection() const { Copy(selection_()); }
     void CopyAll() const { Copy({0, units_.size()}); }
 
+    // The view now holds `held` (its plain text): when the user edited the
+    // text, what he made of it is the text as written from then on.
+    void Hold(const QString& held) {
+        if (held == ViewCopyOf(0, units_.size())) return;
+        units_ = DocumentOf(AsWritten(held));
+        written_ = held;
+    }
+
 private:
     bool Holds(qsizetype first, qsizetype end) const { return first >= 0 && end > first && end <= units_.size(); }
+
+    // What Qt copies of characters [first, end) of the view's document.
+    QString ViewCopyOf(qsizetype first, qsizetype end) const {
+        QString viewCopy;
+        for (qsizetype i = first; i < end; ++i) viewCopy += units_[i].copied;
+        return viewCopy;
+    }
 
     // The part of the text as written that characters [first, end) of the
     // view's document show.
@@ -178,36 +192,35 @@ private:
     std::function<Span()> selection_;
 };
 
-// The copy key on a message box with nothing selected where it lands (on
-// its buttons, its text, its details) copies the whole message as written,
-// as a desktop message box does. A selection copies as it would without.
+// Whether the copy key, landing on a part of a message window (the window
+// itself when it lands on its buttons), copies a selection there.
+using SelectionCopier = std::function<bool(const QObject* part)>;
+
+// The copy key on a window that serves as a message box, with nothing
+// selected where it lands (on its buttons, its text, its details), copies
+// the whole message as written, as a desktop message box does. A selection
+// copies as it would without.
 class WholeMessageCopies : public QObject {
 public:
-    WholeMessageCopies(QMessageBox& box, QLabel& text, QTextEdit* details, const WrittenCopies& copies)
-        : QObject(&box), text_(text), details_(details), copies_(copies) {
-        for (QWidget* part : {static_cast<QWidget*>(&box), static_cast<QWidget*>(&text), static_cast<QWidget*>(details)})
+    // `parts`: the window and those of its parts the key may land on first.
+    WholeMessageCopies(QWidget& window, const QList<QWidget*>& parts, SelectionCopier copiesASelection,
+                       const WrittenCopies& copies)
+        : QObject(&window), copiesASelection_(std::move(copiesASelection)), copies_(copies) {
+        for (QWidget* part : parts)
             if (part) part->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) ||
-            CopiesASelection(watched))
+            copiesASelection_(watched))
             return false;
         copies_.CopyAll();
         return true;
     }
 
 private:
-    // Whether the key copies a selection where it lands: the text's, or the
-    // details' (the box itself copies that one).
-    bool CopiesASelection(const QObject* watched) const {
-        if (watched == &text_) return text_.hasSelectedText();
-        return details_ && details_->isVisible() && details_->textCursor().hasSelection();
-    }
-
-    QLabel& text_;
-    QTextEdit* details_;
+    SelectionCopier copiesASelection_;
     const WrittenCopies& copies_;
 };
 
@@ -247,6 +260,16 @@ const WrittenCopies& LabelCopies(QLabel& view, const ShownText& shown, const QSt
     return *copies;
 }
 
+// The copies as written of a text view (a QTextEdit or QPlainTextEdit) that
+// shows `written` as it is.
+template <class TextView>
+WrittenCopies& TextViewCopies(TextView& view, const QString& written) {
+    return *new WrittenCopies(view, AsWritten(written), written, [&view] {
+        const QTextCursor cursor = view.textCursor();
+        return Span{cursor.selectionStart(), cursor.selectionEnd()};
+    });
+}
+
 }  // namespace
 
 QString BreakableText(const QString& text) { return Breakable(AsWritten(text)).text; }
@@ -259,19 +282,34 @@ ShownText ShownInBox(const QString& written, int longest) { return Breakable(Sho
 
 void CopyAsWritten(QLabel& view, const ShownText& shown, const QString& written) { LabelCopies(view, shown, written); }
 
-void CopyAsWritten(QTextEdit& view, const QString& written) {
-    new WrittenCopies(view, AsWritten(written), written, [&view] {
-        const QTextCursor cursor = view.textCursor();
-        return Span{cursor.selectionStart(), cursor.selectionEnd()};
-    });
-}
+void CopyAsWritten(QTextEdit& view, const QString& written) { TextViewCopies(view, written); }
 
 void CopyAsWritten(QMessageBox& box, const ShownText& shown, const QString& written) {
     auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     if (!text) return;
     auto* details = box.findChild<QTextEdit*>();
     if (details) CopyAsWritten(*details, written);
-    new WholeMessageCopies(box, *text, details, LabelCopies(*text, shown, written));
+    // The box itself copies the details' selection.
+    const SelectionCopier copiesASelection = [text, details](const QObject* part) {
+        if (part == text) return text->hasSelectedText();
+        return details && details->isVisible() && details->textCursor().hasSelection();
+    };
+    new WholeMessageCopies(box, {&box, text, details}, copiesASelection, LabelCopies(*text, shown, written));
+}
+
+void CopyAsWritten(QWidget& window, QPlainTextEdit& text, const QString& written) {
+    // The last message's copies give way to this one's.
+    const QString name = QStringLiteral("WholeMessageCopies");
+    delete window.findChild<QObject*>(name, Qt::FindDirectChildrenOnly);
+    WrittenCopies& copies = TextViewCopies(text, written);
+    const SelectionCopier copiesASelection = [&text](const QObject* part) {
+        return part == &text && text.textCursor().hasSelection();
+    };
+    auto* whole = new WholeMessageCopies(window, {&window, &text}, copiesASelection, copies);
+    whole->setObjectName(name);
+    copies.setParent(whole);
+    QObject::connect(&text, &QPlainTextEdit::textChanged, &copies,
+                     [&text, &copies] { copies.Hold(text.toPlainText()); });
 }
 
 }  // namespace fenlor

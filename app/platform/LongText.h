@@ -5,7 +5,9 @@
 
 class QLabel;
 class QMessageBox;
+class QPlainTextEdit;
 class QTextEdit;
+class QWidget;
 
 namespace fenlor {
 
@@ -51,5 +53,10 @@ void CopyAsWritten(QTextEdit& view, const QString& written);
 // when it has them, `written`); and the copy key with nothing selected where
 // it lands copies the whole message, as a desktop message box does.
 void CopyAsWritten(QMessageBox& box, const ShownText& shown, const QString& written);
+// The same for a window of the program that serves as a message box and
+// shows its message as written in the text box `text`. Called again for the
+// window's next message, it copies that one. Once the user edits the text,
+// what the box then holds is copied as it stands.
+void CopyAsWritten(QWidget& window, QPlainTextEdit& text, const QString& written);
 
 }  // namespace fenlor

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "core/File_IO.h"
 #include "core/File_IO_Numeric.h"
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
@@ -31,7 +32,6 @@ namespace {
 
 using namespace Bgr;
 const QString CrLf = QStringLiteral("\r\n");
-constexpr int FileAccessError = 75;
 
 QString TrueFalse(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 // A number as the listing's "N" form: a blank before zero and positive values.
@@ -139,12 +139,16 @@ void DorrunSensor(Listing& l, const QString& gas, const DRSBSensorData& s, const
              colour);
 }
 
-// The window's text, each line ended by CR LF, saved whole or not at all.
+// The window's text, each line ended by CR LF, saved whole or not at all;
+// a failed save is numbered by its cause, as every file error is (a full
+// disk 61).
 void SaveListing(const std::vector<QcLine>& lines, const QString& path) {
     QString text;
     for (const QcLine& line : lines) text += line.Text + CrLf;
     QString error;
-    if (!WriteFileSafely(path, ToAnsi(text), &error)) throw RuntimeError(FileAccessError, error);
+    int systemError = 0;
+    if (!WriteFileSafely(path, ToAnsi(text), &error, &systemError))
+        throw RuntimeError(FileErrorNumber(systemError), error);
 }
 
 void ShowListing(const std::vector<QcLine>& lines, const QString& name) {

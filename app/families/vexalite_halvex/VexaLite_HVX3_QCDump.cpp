@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/File_IO.h"
 #include "core/File_IO_Numeric.h"
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
@@ -37,7 +38,6 @@ namespace {
 
 using namespace Bgr;
 const QString CRLF = QStringLiteral("\r\n");
-constexpr int FileAccessError = 75;
 
 // A sensor record with the divisor and format its values are listed in.
 struct Listed {
@@ -539,12 +539,16 @@ private:
     const Listed o2_, lel_, tox1_, tox2_, tox3_, co2_, hc_;
 };
 
-// The window's text, each line ended by CR LF, saved whole or not at all.
+// The window's text, each line ended by CR LF, saved whole or not at all;
+// a failed save is numbered by its cause, as every file error is (a full
+// disk 61).
 void SaveListing(const QTextEdit& display, const QString& path) {
     QStringList lines = display.toPlainText().split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     QString error;
-    if (!WriteFileSafely(path, ToAnsi(lines.join(CRLF) + CRLF), &error)) throw RuntimeError(FileAccessError, error);
+    int systemError = 0;
+    if (!WriteFileSafely(path, ToAnsi(lines.join(CRLF) + CRLF), &error, &systemError))
+        throw RuntimeError(FileErrorNumber(systemError), error);
 }
 
 }  // namespace

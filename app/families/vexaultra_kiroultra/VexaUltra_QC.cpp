@@ -1,5 +1,6 @@
 #include "families/vexaultra_kiroultra/VexaUltra_QC.h"
 
+#include "core/File_IO.h"
 #include "core/File_IO_Numeric.h"
 #include "core/Global.h"
 #include "core/Settings.h"
@@ -247,12 +248,13 @@ private:
     VUQCListing out_;
 };
 
-// A file of the QC folder, written whole or not at all.
+// A file of the QC folder, written whole or not at all; a failed write is
+// numbered by its cause, as every file error is (a full disk 61).
 bool WriteQcFile(const QString& name, const QStringList& lines, const QString& model) {
     int systemError = 0;
     QString error;
     if (WriteFileSafely(QcDirectory() + name, ToAnsi(lines.join(CRLF) + CRLF), &error, &systemError)) return true;
-    MsgBox(UITexts[442] + " 75" + CRLF + UITexts[443] + error + CRLF + CRLF +
+    MsgBox(UITexts[442] + Str(FileErrorNumber(systemError)) + CRLF + UITexts[443] + error + CRLF + CRLF +
                " Please Contact Your Supervisor for assistance",
            Mb::Critical, model + " QC File File");
     return false;

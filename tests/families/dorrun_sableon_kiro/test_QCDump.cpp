@@ -14,7 +14,7 @@
 #include "link/frmQCMessage.h"
 #include "platform/AnsiText.h"
 #include "platform/Forms.h"
-#include "support/FullDisk.h"
+#include "support/FullQcFolder.h"
 #include "support/Responders.h"
 
 using namespace fenlor;
@@ -243,16 +243,11 @@ TEST_F(QcDumpTest, AFullDiskIsSaidAndTheLastListingStaysWhole) {
     DorrunSableonRecords();
     FullDisk disk;
     disk.write("LDiag.txt", "the last listing\r\n");
-    const QByteArray qcFolder = qgetenv("FENLOR_QC_DIR");
-    qputenv("FENLOR_QC_DIR", QFile::encodeName(disk.folder() + "/"));
-    {
-        const auto full = disk.fill();
-        Dump([] { DR_SB_WriteQCDiagnostics(DorrunModel); });
-    }
-    qputenv("FENLOR_QC_DIR", qcFolder);
+    DumpOntoFullDisk(disk, [this] { Dump([] { DR_SB_WriteQCDiagnostics(DorrunModel); }); });
     ASSERT_EQ(boxes.calls().size(), 1);
     EXPECT_EQ(boxes.calls()[0].title, "Dorrun QC File File");
-    EXPECT_TRUE(boxes.calls()[0].prompt.contains(disk.noSpaceReason())) << boxes.calls()[0].prompt.toStdString();
+    // Numbered as every other file error with no room is.
+    EXPECT_EQ(boxes.calls()[0].prompt, QcFileErrorPrompt(61, disk.noSpaceReason()));
     EXPECT_EQ(windowsShown, 1);
     EXPECT_EQ(disk.read("LDiag.txt"), "the last listing\r\n");
     EXPECT_EQ(disk.entries(), QStringList{"LDiag.txt"});

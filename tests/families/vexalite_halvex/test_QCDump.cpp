@@ -13,6 +13,7 @@
 #include "families/vexalite_halvex/VexaLite_HVX3_QCDump.h"
 #include "link/frmQCMessage.h"
 #include "platform/Forms.h"
+#include "support/FullQcFolder.h"
 #include "support/Responders.h"
 
 using namespace fenlor;
@@ -250,6 +251,20 @@ TEST_F(QcDumpTest, MissingQcFolderSaysSoAndWritesNothing) {
               "QC Directory NOT Available.  Contact your Supervisor for proper QC Installation");
     EXPECT_EQ(windowsShown, 0);
     EXPECT_FALSE(QFileInfo::exists(qcDir + "/LDiag.txt"));
+}
+
+// A full disk is said with the number every file error with no room has,
+// and the last listing stays whole.
+TEST_F(QcDumpTest, AFullDiskIsSaidAsNoSpaceAndTheLastListingStaysWhole) {
+    VexaLiteRecords();
+    FullDisk disk;
+    disk.write("LDiag.txt", "the last listing\r\n");
+    DumpOntoFullDisk(disk, [this] { Dump("Vexa Lite"); });
+    ASSERT_EQ(boxes.calls().size(), 1);
+    EXPECT_EQ(boxes.calls()[0].title, "Vexa Lite QC File File");
+    EXPECT_EQ(boxes.calls()[0].prompt, QcFileErrorPrompt(61, disk.noSpaceReason()));
+    EXPECT_EQ(disk.read("LDiag.txt"), "the last listing\r\n");
+    EXPECT_EQ(disk.entries(), QStringList{"LDiag.txt"});
 }
 
 // ---- The numbers the listing works out ------------------------------------------------------

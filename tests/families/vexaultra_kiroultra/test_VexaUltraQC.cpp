@@ -18,6 +18,7 @@
 #include "platform/Forms.h"
 #include "platform/SerialPort.h"
 #include "sim/lib/VexaUltraInstrument.h"
+#include "support/FullQcFolder.h"
 #include "support/Responders.h"
 
 using namespace fenlor;
@@ -231,6 +232,30 @@ TEST_F(VexaUltraQCDownloadTest, AMissingQCFolderIsReportedAndTheReportStillShown
     EXPECT_EQ(shown.last(), "frmQCDownloadDisplay");
     EXPECT_FALSE(QDir(app.file("QC-absent")).exists());
     EXPECT_TRUE(ProgramEnded);
+}
+
+// A QC folder on a full disk: the report says so with the number every
+// file error with no room has, still shows, and the last files stay whole.
+TEST(VexaUltraQCReport, AFullDiskIsSaidAsNoSpaceAndTheLastFilesStayWhole) {
+    test::TempAppDir app;
+    test::LoadEnglishTables();
+    test::MsgBoxRecorder boxes;
+    int windowsShown = 0;
+    test::ModalResponderScope modal([&](QDialog&) {
+        ++windowsShown;
+        return 0;
+    });
+    test::FullDisk disk;
+    disk.write("Diag.xls", "the last diag\r\n");
+    test::DumpOntoFullDisk(disk, [] {
+        VU_QCReport("Vexa Ultra", Unit(AllFour), Sensors("CO", "H2S"), Decoded(QcBlock(VUQCBlockShort, {})));
+    });
+    ASSERT_EQ(boxes.calls().size(), 1);
+    EXPECT_EQ(boxes.calls()[0].title, "Vexa Ultra QC File File");
+    EXPECT_EQ(boxes.calls()[0].prompt, test::QcFileErrorPrompt(61, disk.noSpaceReason()));
+    EXPECT_EQ(windowsShown, 1);
+    EXPECT_EQ(disk.read("Diag.xls"), "the last diag\r\n");
+    EXPECT_EQ(disk.entries(), QStringList{"Diag.xls"});
 }
 
 TEST_F(VexaUltraQCDownloadTest, ClosingTheQuestionCancelsWithNothingSent) {
