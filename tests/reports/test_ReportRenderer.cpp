@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -296,6 +297,32 @@ TEST_F(ReportRendererTest, ThePreviewsPrintButtonPrintsToAFileWholeOrNotAtAll) {
         EXPECT_EQ(stillOpen, 1);
         EXPECT_EQ(disk.read("smallrep.pdf"), old);
     }
+}
+
+// Whatever else asks the preview to print its printer for real draws no page
+// straight into a file either: the file is written whole or not at all.
+TEST_F(ReportRendererTest, APreviewAskedToPrintToAFileWritesItWholeOrSaysWhy) {
+    WriteDesign(TableDesign);
+    MakeDatabase(150);
+    FullDisk disk;
+    const QByteArray old = "%PDF-1.4 an old report";
+    disk.write("smallrep.pdf", old);
+    MsgBoxRecorder boxes;
+    ModalResponderScope modal([&](QDialog& dialog) {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(&dialog);
+        if (!preview) return 0;
+        preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+        preview->printer()->setOutputFileName(disk.file("smallrep.pdf"));
+        const auto full = disk.fill(8192);
+        preview->findChild<QPrintPreviewWidget*>()->print();
+        preview->reject();
+        return 0;
+    });
+    RunReport({"Test", File("Test.rpt"), File("Test.db")}, {});
+    ASSERT_EQ(boxes.calls().size(), 1);
+    EXPECT_TRUE(boxes.calls()[0].prompt.endsWith(disk.printReason())) << boxes.calls()[0].prompt.toStdString();
+    EXPECT_EQ(disk.read("smallrep.pdf"), old);
+    EXPECT_EQ(disk.entries(), QStringList{"smallrep.pdf"});
 }
 
 TEST(ReportDesignTest, ADesignThatIsNotSoundSaysWhereAndWhy) {
