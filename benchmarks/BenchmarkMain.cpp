@@ -6,6 +6,7 @@
 
 #include <QApplication>
 
+#include "Verdict.h"
 #include "core/InstrumentTables.h"
 #include "core/UITexts.h"
 #include "families/Families.h"
@@ -16,9 +17,5 @@ int main(int argc, char** argv) {
     fenlor::LoadUITexts();
     fenlor::InitInstrumentTables();
     fenlor::PlugInFamilies();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksForVerdict(argc, argv);
 }

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "ConfigDialogFilled.h"
+#include "Targets.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -63,19 +64,22 @@ void SelectHalvex3() {
 
 void BM_FillAndReadBack(benchmark::State& state) {
     SelectHalvex3();
-    for (auto _ : state) {
-        state.PauseTiming();
+    // Each go starts from the records as downloaded; the target is on the
+    // fill and the read-back alone.
+    const double seconds = LeastCost(state, [] {
         LoadFullHalvex3();
         InstrumentClock = {5, 30, 10, 3, 14, 0, 24, 1};
-        state.ResumeTiming();
-        LoadConfigurationForm(false);
-        HVX3_VL_PackServiceDueDates(Halvex3Model);
-        QCoreApplication::processEvents();
-    }
-    ConfigDialogFilled(state, SeenInLoadedDialog(), QStringLiteral("Halvex 3"), HVX3VLO2Sensor.LowAlarm);
+        return SecondsOf([] {
+            LoadConfigurationForm(false);
+            HVX3_VL_PackServiceDueDates(Halvex3Model);
+            QCoreApplication::processEvents();
+        });
+    });
+    if (ConfigDialogFilled(state, SeenInLoadedDialog(), QStringLiteral("Halvex 3"), HVX3VLO2Sensor.LowAlarm))
+        WithinTarget(state, "least_ms", seconds * 1e3, 100);
     UnloadForm<frmVexaConfig>();
 }
 
 }  // namespace
 
-BENCHMARK(BM_FillAndReadBack)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillAndReadBack)->Iterations(30)->Unit(benchmark::kMillisecond);

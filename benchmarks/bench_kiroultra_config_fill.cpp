@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "WorkDone.h"
+#include "Targets.h"
 
 #include "config_editor/frmKIROConfig.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Codec.h"
@@ -39,12 +39,15 @@ QByteArray Reply() {
 void BM_DecodeHeaderAlone(benchmark::State& state) {
     const QByteArray reply = Reply();
     quint16 serial = 0;
-    for (auto _ : state) {
-        const KUHeaderData header = KU_AssignHeaderData(reply);
-        serial = header.SerialNumber;
-        benchmark::DoNotOptimize(std::as_const(serial));
-    }
-    WorkDone(state, serial == 1234, QStringLiteral("the reply decoded to serial number %1, not 1234").arg(serial));
+    const double seconds = LeastCost(state, [&] {
+        return SecondsOf([&] {
+            const KUHeaderData header = KU_AssignHeaderData(reply);
+            serial = header.SerialNumber;
+            benchmark::DoNotOptimize(std::as_const(serial));
+        });
+    });
+    if (WorkDone(state, serial == 1234, QStringLiteral("the reply decoded to serial number %1, not 1234").arg(serial)))
+        WithinTarget(state, "least_ms", seconds * 1e3, 100);
 }
 
 void BM_FillDialogAndEncodeUpload(benchmark::State& state) {
@@ -53,26 +56,29 @@ void BM_FillDialogAndEncodeUpload(benchmark::State& state) {
     SetMsgBoxResponder([](const MsgBoxCall&) { return int(Mb::OK); });
     QString serialShown;
     bool uploaded = false, encoded = false;
-    for (auto _ : state) {
-        KUHeaderData edited = KU_AssignHeaderData(reply);
-        {
-            frmKIROConfig form(KU_ConfigBinding(edited));
-            serialShown = form.txt_Unit_Serial_Num->text();
-            form.CB[0]->click();
-            uploaded = form.Result() == frmKIROConfig::UploadResult;
-        }
-        const std::optional<QByteArray> image = KU_UploadImage(edited, edited, now);
-        encoded = image && !image->isEmpty();
-        benchmark::DoNotOptimize(image);
-        QCoreApplication::processEvents();
-    }
+    const double seconds = LeastCost(state, [&] {
+        return SecondsOf([&] {
+            KUHeaderData edited = KU_AssignHeaderData(reply);
+            {
+                frmKIROConfig form(KU_ConfigBinding(edited));
+                serialShown = form.txt_Unit_Serial_Num->text();
+                form.CB[0]->click();
+                uploaded = form.Result() == frmKIROConfig::UploadResult;
+            }
+            const std::optional<QByteArray> image = KU_UploadImage(edited, edited, now);
+            encoded = image && !image->isEmpty();
+            benchmark::DoNotOptimize(image);
+            QCoreApplication::processEvents();
+        });
+    });
     SetMsgBoxResponder({});
-    WorkDone(state, serialShown == QStringLiteral("1234") && uploaded && encoded,
-             QStringLiteral("the dialog showed serial number \"%1\"%2%3")
-                 .arg(serialShown, uploaded ? "" : ", did not upload", encoded ? "" : ", and nothing was encoded"));
+    if (WorkDone(state, serialShown == QStringLiteral("1234") && uploaded && encoded,
+                 QStringLiteral("the dialog showed serial number \"%1\"%2%3")
+                     .arg(serialShown, uploaded ? "" : ", did not upload", encoded ? "" : ", and nothing was encoded")))
+        WithinTarget(state, "least_ms", seconds * 1e3, 100);
 }
 
 }  // namespace
 
-BENCHMARK(BM_DecodeHeaderAlone)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FillDialogAndEncodeUpload)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeHeaderAlone)->Iterations(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillDialogAndEncodeUpload)->Iterations(200)->Unit(benchmark::kMicrosecond);

@@ -15,6 +15,7 @@
 #include "TarnExpressDock.h"
 #include "USBPipe.h"
 #include "VexaLink.h"
+#include "Verdict.h"
 #include "platform/Dialogs.h"
 #include "sim/kirovision/FakeUsb.h"
 #include "sim/kirovision/KiroVisionInstrument.h"
@@ -112,8 +113,5 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("ROMSMITH_REGISTRY", "/nonexistent/romsmith-registry.ini");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksForVerdict(argc, argv);
 }

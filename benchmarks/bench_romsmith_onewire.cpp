@@ -3,20 +3,21 @@
 // pass makes, and the processor time an idle monitoring thread takes against
 // the same loop with nothing to watch (a thread waking at its pace to make
 // the pass's bus calls bare), measured in the same run so that a busy
-// machine slows both. Target: a ratio of 3 or less (about 1.7: the pass's
-// own work roughly doubles its bus traffic); the monitor's share of one core
-// (under 1 % here) is shown beside it.
+// machine slows both. Target: a ratio of 3 or less for both (about 1.7 for
+// the pass: its own work roughly doubles its bus traffic; about 1.3 for the
+// idle thread); the monitor's share of one core (under 1 % here) is shown
+// beside it.
 #include <QApplication>
 #include <QThread>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "Docks.h"
-#include "WorkDone.h"
+#include "Targets.h"
+#include "Verdict.h"
 #include "platform/Dialogs.h"
 #include "sim/kirovision/FakeMicroLan.h"
 
@@ -105,12 +106,6 @@ Replay RecordPass(SortedSystem& sorted) {
     return replay;
 }
 
-double Seconds(const std::function<void()>& work, int times) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < times; ++i) work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_PumpAllTenDocks(benchmark::State& state) {
     SortedSystem sorted;
     if (sorted.system.DockCount != MaxDocks || sorted.system.Controller->OutputsHeld) {
@@ -120,25 +115,17 @@ void BM_PumpAllTenDocks(benchmark::State& state) {
     const Replay replay = RecordPass(sorted);
     if (!WorkDone(state, !replay.empty(), QStringLiteral("a pass made no bus call"))) return;
 
-    for (auto _ : state) sorted.system.PumpAll();
-
-    constexpr int kTimes = 2000;
-    const double pump = Seconds([&] { sorted.system.PumpAll(); }, kTimes);
-    const double bare = Seconds(
+    const LeastCosts least = LeastAgainstBaseline(
+        state, [&] { return ProcessorSecondsOf([&] { sorted.system.PumpAll(); }); },
         [&] {
-            for (const auto& call : replay) call();
-        },
-        kTimes);
+            return ProcessorSecondsOf([&] {
+                for (const auto& call : replay) call();
+            });
+        });
     state.counters["bus_calls_per_pass"] = double(replay.size());
-    state.counters["ratio_to_bare_fake"] = bare > 0 ? pump / bare : 0;
+    WithinTarget(state, "ratio_to_bare_fake", least.ratio(), 3.0);
 }
-BENCHMARK(BM_PumpAllTenDocks)->Unit(benchmark::kMicrosecond);
-
-double ProcessCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
+BENCHMARK(BM_PumpAllTenDocks)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 // The same loop with nothing to watch: a thread that wakes at the monitoring
 // thread's pace and makes the bus calls of a pass, bare.
@@ -159,43 +146,47 @@ private:
 // The processor time the process takes over two seconds between `start`
 // and `stop`, as a share of one core in percent.
 double PercentOfOneCore(const std::function<void()>& start, const std::function<void()>& stop) {
-    const double cpu = ProcessCpuSeconds();
+    const double cpu = ProcessorSeconds();
     const auto begin = std::chrono::steady_clock::now();
     start();
     QThread::msleep(2000);
     stop();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    return (ProcessCpuSeconds() - cpu) / wall * 100.0;
+    return (ProcessorSeconds() - cpu) / wall * 100.0;
 }
 
 void BM_IdleMonitorCpu(benchmark::State& state) {
     SortedSystem sorted;
     const Replay replay = RecordPass(sorted);
-    int passes = 0;
+    int passes = 0, fewestPasses = std::numeric_limits<int>::max();
     sorted.system.OnThreadExecute = [&passes](QObject*, quint16) { ++passes; };
-    double bare = 0, monitor = 0;
-    for (auto _ : state) {
-        BarePasses barePasses(replay);
-        bare += PercentOfOneCore([&] { barePasses.start(); },
-                                 [&] {
-                                     barePasses.requestInterruption();
-                                     barePasses.wait();
-                                 });
-        monitor += PercentOfOneCore([&] { sorted.system.StartThread(); }, [&] { sorted.system.StopThread(); });
-    }
-    QCoreApplication::processEvents();  // the passes' news, queued for the window thread
-    const double n = double(state.iterations());
-    const double ratio = bare > 0 ? monitor / bare : 0;
-    state.counters["cpu_percent_of_one_core"] = monitor / n;
-    state.counters["bare_percent"] = bare / n;
-    state.counters["ratio_to_bare_passes"] = ratio;
-    state.counters["passes"] = passes;
-    // A monitor that stalled would seem cheap: it is to make at least half
-    // the passes its pace allows.
-    const int paced = int(n * 2000 / MonitorPassSleepMs);
-    if (WorkDone(state, passes >= paced / 2,
-                 QStringLiteral("the monitor made %1 passes of some %2").arg(passes).arg(paced)))
-        WorkDone(state, ratio <= 3.0, QStringLiteral("the idle monitor takes %1 times its bare passes").arg(ratio));
+    const LeastCosts least = LeastAgainstBaseline(
+        state,
+        [&] {
+            passes = 0;
+            const double percent =
+                PercentOfOneCore([&] { sorted.system.StartThread(); }, [&] { sorted.system.StopThread(); });
+            QCoreApplication::processEvents();  // the passes' news, queued for the window thread
+            fewestPasses = std::min(fewestPasses, passes);
+            return percent;
+        },
+        [&] {
+            BarePasses barePasses(replay);
+            return PercentOfOneCore([&] { barePasses.start(); },
+                                    [&] {
+                                        barePasses.requestInterruption();
+                                        barePasses.wait();
+                                    });
+        });
+    state.counters["cpu_percent_of_one_core"] = least.work;
+    state.counters["bare_percent"] = least.baseline;
+    state.counters["fewest_passes"] = fewestPasses;
+    // A monitor that stalled would seem cheap: in every two seconds it is to
+    // make at least half the passes its pace allows.
+    const int paced = 2000 / MonitorPassSleepMs;
+    if (WorkDone(state, fewestPasses >= paced / 2,
+                 QStringLiteral("the monitor made %1 passes of some %2").arg(fewestPasses).arg(paced)))
+        WithinTarget(state, "ratio_to_bare_passes", least.ratio(), 3.0);
 }
 BENCHMARK(BM_IdleMonitorCpu)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -206,8 +197,5 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // No box may wait for a user in a benchmark.
     SetMsgBoxResponder([](const MsgBoxCall&) { return QMessageBox::Ok; });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksForVerdict(argc, argv);
 }

@@ -14,6 +14,7 @@
 #include "WorkDone.h"
 #include "FlashUpload.h"
 #include "VexaLink.h"
+#include "Verdict.h"
 #include "platform/Dialogs.h"
 #include "sim/kirovision/Carriers.h"
 #include "sim/kirovision/KiroVisionInstrument.h"
@@ -104,8 +105,5 @@ BENCHMARK(BM_BuildAllPages)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksForVerdict(argc, argv);
 }

@@ -9,11 +9,18 @@
 // readings so that every point swings across the whole range: five series
 // of 25,600 points, in colour and in monochrome (dashed sets), reported as a
 // ratio to painting smooth series of the same length in the same run
-// ("vs_smooth"). Target: a ratio of 6 or less in colour (about 4.5) and 30
-// or less in monochrome (about 20: dashes cost with the length of line
+// ("vs_smooth"). Target: a ratio of 6 or less in colour (4.2 mostly, but
+// 2.4 to 5.9 from one start of the program to the next, as its memory falls)
+// and 30 or less in monochrome (about 20: dashes cost with the length of line
 // drawn, and a noisy line is hundreds of times as long as a smooth one), a
 // noisy tile taking well under a second either way. Drawn as one polyline
 // a wide line took seconds, a ratio of 400 to 550.
+//
+// Nearly all of a noisy tile's time is Qt's own stroking of the dashed
+// lines and filling of their outlines. The times are the processor's, the
+// least of each (see Targets.h): a mean on the clock let a busy machine
+// stretch the long noisy painting more than the short smooth one, and read
+// 35 to 38 in monochrome where the painting itself takes 20 to 22.
 
 #include <benchmark/benchmark.h>
 
@@ -21,12 +28,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <random>
 
-#include "WorkDone.h"
+#include "Targets.h"
 #include "core/Global.h"
 #include "core/Settings.h"
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
@@ -41,7 +47,6 @@ using namespace fenlor;
 namespace {
 
 constexpr int Points = HVX3VLMaxRecords;
-using Clock = std::chrono::steady_clock;
 
 // Slow waves with a spike now and then, and a no-reading gap every 997 points.
 qint32 Wave(int i, double mean, double swing, int period) {
@@ -99,30 +104,17 @@ double PlainPass(const Session& s) {
     return sum;
 }
 
-double SecondsOfPlainPass(const Session& s) {
-    constexpr int Rounds = 200;
-    const Clock::time_point start = Clock::now();
-    for (int i = 0; i < Rounds; ++i) benchmark::DoNotOptimize(PlainPass(s));
-    return std::chrono::duration<double>(Clock::now() - start).count() / Rounds;
-}
-
-// Runs `work` as the benchmark's body and reports its mean time as a ratio
-// to `baseline` seconds, in the counter "vs_<name>".
+// Runs `work` as the benchmark's body against a plain pass over the
+// session's records, in turn, reporting the ratio of their least times in
+// "vs_plain_pass"; returns the least seconds of `work`.
 template <class Work>
-void MeasureAgainst(benchmark::State& state, const std::string& name, double baseline, const Work& work) {
-    const Clock::time_point start = Clock::now();
-    for (auto _ : state) work();
-    const double each = std::chrono::duration<double>(Clock::now() - start).count() / double(state.iterations());
-    state.counters["vs_" + name] = each / baseline;
-}
-
-// Runs `work` as the benchmark's body and reports its mean time against a
-// plain pass over the session's records.
-template <class Work>
-void MeasureAgainstPlainPass(benchmark::State& state, const Session& session, const Work& work) {
-    const double plain = SecondsOfPlainPass(session);
-    MeasureAgainst(state, "plain_pass", plain, work);
-    state.counters["plain_pass_us"] = plain * 1e6;
+double MeasureAgainstPlainPass(benchmark::State& state, const Session& session, const Work& work) {
+    const auto plainPass = [&] { benchmark::DoNotOptimize(PlainPass(session)); };
+    const LeastCosts least = LeastAgainstBaseline(
+        state, [&] { return ProcessorSecondsOf(work); }, [&] { return ProcessorSecondsOf(plainPass); });
+    state.counters["vs_plain_pass"] = least.ratio();
+    state.counters["plain_pass_us"] = least.baseline * 1e6;
+    return least.work;
 }
 
 // One tile's chart: the shown series of a gas, each point left out of its
@@ -250,22 +242,19 @@ void BM_OpenGraphWindow(benchmark::State& state) {
     const Session session = HalvexSession();
     const QTemporaryDir settings;
     GraphSessionShown(session, settings);
-    double slowest = 0;
     int pointsDrawn = 0;
-    MeasureAgainstPlainPass(state, session, [&] {
-        const Clock::time_point start = Clock::now();
+    const double seconds = MeasureAgainstPlainPass(state, session, [&] {
         frmVexaLiteGraphs window;
         window.resize(1920, 1080);
         window.show();
         benchmark::DoNotOptimize(window.grab());
-        slowest = std::max(slowest, std::chrono::duration<double>(Clock::now() - start).count());
         pointsDrawn = 0;
         for (int slot = 0; slot < GraphSlot::Count; ++slot)
             if (window.GraphAvailable[std::size_t(slot)]) pointsDrawn += window.GraphPointsDrawn[std::size_t(slot)];
     });
-    state.counters["slowest_s"] = slowest;
     state.counters["points_drawn"] = pointsDrawn;
-    WorkDone(state, pointsDrawn > 0, QStringLiteral("the graph window drew no point"));
+    if (WorkDone(state, pointsDrawn > 0, QStringLiteral("the graph window drew no point")))
+        WithinTarget(state, "open_s", seconds, 1.0);
 }
 
 constexpr int LongSession = 25600;
@@ -310,19 +299,19 @@ void BM_PaintNoisyTile(benchmark::State& state) {
         PaintChart(painter, QRectF(image.rect()), scenes.front(), scenes.front().monochrome);
     };
     const auto paint = [&](const ChartScene& scene) { paintOn(tile, {scene}); };
-    constexpr int Rounds = 10;
-    const Clock::time_point start = Clock::now();
-    for (int i = 0; i < Rounds; ++i) paint(smooth);
-    const double smoothEach = std::chrono::duration<double>(Clock::now() - start).count() / Rounds;
-    MeasureAgainst(state, "smooth", smoothEach, [&] { paint(noisy); });
-    WorkDone(state, SeriesShown(tile, {noisy}, paintOn), QStringLiteral("no series was painted"));
-    state.counters["smooth_ms"] = smoothEach * 1e3;
+    const LeastCosts least = LeastAgainstBaseline(
+        state, [&] { return ProcessorSecondsOf([&] { paint(noisy); }); },
+        [&] { return ProcessorSecondsOf([&] { paint(smooth); }); });
+    state.counters["smooth_ms"] = least.baseline * 1e3;
     state.SetItemsProcessed(state.iterations() * LongSession * 5);
+    if (WorkDone(state, SeriesShown(tile, {noisy}, paintOn), QStringLiteral("no series was painted")) &&
+        WithinTarget(state, "vs_smooth", least.ratio(), monochrome ? 30 : 6))
+        WithinTarget(state, "noisy_s", least.work, 1.0);
 }
 
 }  // namespace
 
 BENCHMARK(BM_BuildSeries)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintSixTiles)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenGraphWindow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintNoisyTile)->ArgName("monochrome")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenGraphWindow)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintNoisyTile)->ArgName("monochrome")->Arg(0)->Arg(1)->Iterations(15)->Unit(benchmark::kMillisecond);

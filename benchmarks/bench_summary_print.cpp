@@ -1,15 +1,19 @@
 // The printed session summary: every session of a 100-session Halvex 3
 // download printed to PDF files, against only filling the report database
 // for the same sessions. The ratio of the two is reported as a counter; the
-// print of all sessions is to take under 5 s.
+// print of all sessions is to take under 5 s of the processor (about 2 s,
+// three quarters of it Qt embedding the font in each PDF). The time on the
+// clock is shown beside it: it adds the disk's flushes of the 200 files and
+// whatever share of the processor a busy machine leaves the program, which
+// more than doubled it in a busy run.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include "ReportRows.h"
+#include "Targets.h"
 #include "core/Global.h"
 #include "core/Settings.h"
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
@@ -90,31 +94,27 @@ bool EverySessionPrinted(benchmark::State& state, const QTemporaryDir& dir) {
 void BM_PrintAllSessionsToPdf(benchmark::State& state) {
     StoreDownload();
     Folders folders;
-    double printSeconds = 0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        for (int n = 1; n <= Sessions; ++n) {
+    bool printed = true;
+    const auto printAll = [&] {
+        for (int n = 1; n <= Sessions && printed; ++n) {
             const ReportOutput pdf{ReportOutput::Destination::Pdf, nullptr,
                                    folders.dir.filePath(QStringLiteral("session%1.pdf").arg(n))};
-            if (!HVX3_VL_SessionSummaryPrint(Halvex3Model, HVX3VLSessions[std::size_t(n)], n, pdf)) {
-                state.SkipWithError("a session did not print");
-                return;
-            }
+            printed = HVX3_VL_SessionSummaryPrint(Halvex3Model, HVX3VLSessions[std::size_t(n)], n, pdf);
         }
-        printSeconds += timer.nsecsElapsed() / 1e9;
-    }
-    if (!EverySessionPrinted(state, folders.dir)) return;
-    QElapsedTimer fill;
-    fill.start();
-    FillAll();
-    const double fillSeconds = fill.nsecsElapsed() / 1e9;
-    const double perRun = printSeconds / double(state.iterations());
-    state.counters["seconds_all_sessions"] = perRun;
-    state.counters["ratio_to_filling"] = perRun / fillSeconds;
+    };
+    double leastOnClock = std::numeric_limits<double>::infinity();
+    const LeastCosts least = LeastAgainstBaseline(
+        state, [&] { return ProcessorSecondsOnClock(printAll, leastOnClock); },
+        [] { return ProcessorSecondsOf(FillAll); });
+    if (!WorkDone(state, printed, QStringLiteral("a session did not print")) ||
+        !EverySessionPrinted(state, folders.dir))
+        return;
+    state.counters["ratio_to_filling"] = least.ratio();
+    state.counters["seconds_on_clock"] = leastOnClock;
+    WithinTarget(state, "processor_seconds", least.work, 5);
 }
 
 BENCHMARK(BM_FillReportDatabaseAllSessions)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PrintAllSessionsToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintAllSessionsToPdf)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

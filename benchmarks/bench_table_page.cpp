@@ -4,17 +4,20 @@
 // The build is also reported as a ratio to reading the same session's data
 // file in the same run ("ratio_to_file_read"), so machines of any speed
 // compare. Target: a ratio of 2 or less, the 50 ms a user may wait for the
-// table of a full session against the ~25 ms its file takes to read.
+// table of a full session against the ~25 ms its file takes to read (about
+// 1.25 for either model). Both only compute (the file comes from the disk
+// cache), so both are read by the processor's time, a build after each read,
+// the least of each (see Targets.h): a mean build against a best read taken
+// apart once gave 1.5 and 2.2 in two busy runs.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <algorithm>
 
 #include "TablePage.h"
+#include "Targets.h"
 
 #include "core/Global.h"
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
@@ -77,45 +80,41 @@ void StoreSession(int model) {
     SessionPointCount = Points;
 }
 
-// Milliseconds to read the session's data file from disk and decode it: the
-// least of a few reads, as the disk cache warms up.
-double FileReadMilliseconds(int model) {
-    QTemporaryDir folder;
+// The session's data file, written once for the benchmark to read.
+QString WriteDataFile(const QTemporaryDir& folder, int model) {
     const QString path = folder.filePath(model == VexaLiteModel ? "full.vlt" : "full.hx3");
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(HVX3_VL_EncodeDataFile(model, FullSession(model))) < 0)
         std::abort();
-    out.close();
-    double best = 1e9;
-    for (int i = 0; i < 5; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        QFile in(path);
-        if (!in.open(QIODevice::ReadOnly)) std::abort();
-        const HVX3VLDataFileContent content = HVX3_VL_DecodeDataFile(model, in.readAll());
-        if (content.outcome != HVX3VLDataFileContent::Read) std::abort();
-        best = std::min(best, clock.nsecsElapsed() / 1e6);
-    }
-    return best;
+    return path;
+}
+
+// Reading the session's data file from disk (the cache, after the first
+// read) and decoding it.
+void ReadDataFile(int model, const QString& path) {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) std::abort();
+    const HVX3VLDataFileContent content = HVX3_VL_DecodeDataFile(model, in.readAll());
+    if (content.outcome != HVX3VLDataFileContent::Read) std::abort();
 }
 
 void BM_BuildTableModel(benchmark::State& state) {
     const int model = int(state.range(0));
-    const double fileRead = FileReadMilliseconds(model);
+    const QTemporaryDir folder;
+    const QString path = WriteDataFile(folder, model);
     StoreSession(model);
-    QElapsedTimer clock;
-    qint64 buildNanoseconds = 0;
-    for (auto _ : state) {
-        clock.start();
-        HVX3_VL_BuildTableModel(model, HVX3VLSessions[1], HVX3VLDataloggerRecords, 1);
-        buildNanoseconds += clock.nsecsElapsed();
-        benchmark::DoNotOptimize(TableColumnCells[35].data());
-    }
-    TableModelBuilt(state, Points);
+    const LeastCosts least = LeastAgainstBaseline(
+        state,
+        [&] {
+            return ProcessorSecondsOf([&] {
+                HVX3_VL_BuildTableModel(model, HVX3VLSessions[1], HVX3VLDataloggerRecords, 1);
+                benchmark::DoNotOptimize(TableColumnCells[35].data());
+            });
+        },
+        [&] { return ProcessorSecondsOf([&] { ReadDataFile(model, path); }); });
     state.SetItemsProcessed(state.iterations() * Points);
-    const double build = buildNanoseconds / 1e6 / double(state.iterations());
-    state.counters["file_read_ms"] = fileRead;
-    state.counters["ratio_to_file_read"] = build / fileRead;
+    state.counters["file_read_ms"] = least.baseline * 1e3;
+    if (TableModelBuilt(state, Points)) WithinTarget(state, "ratio_to_file_read", least.ratio(), 2);
 }
 
 void BM_FillTablePage(benchmark::State& state) {
@@ -142,5 +141,5 @@ void BM_FillTablePage(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BuildTableModel)->Arg(VexaLiteModel)->Arg(Halvex3Model)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildTableModel)->Arg(VexaLiteModel)->Arg(Halvex3Model)->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillTablePage)->Arg(VexaLiteModel)->Arg(Halvex3Model)->Unit(benchmark::kMillisecond);

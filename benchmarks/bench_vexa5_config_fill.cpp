@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "ConfigDialogFilled.h"
+#include "Targets.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -71,14 +72,17 @@ void SelectVexa5() {
 
 void BM_DecodeImagesAlone(benchmark::State& state) {
     qint32 serial = 0, lastLowAlarm = 0;
-    for (auto _ : state) {
-        serial = V5_DecodeUnitData(UnitImage(), false).SerialNumber;
-        for (const QByteArray& sensor : Sensors()) lastLowAlarm = V5_DecodeSensorData(sensor, false).LowAlarm;
-        benchmark::DoNotOptimize(std::as_const(serial));
-        benchmark::DoNotOptimize(std::as_const(lastLowAlarm));
-    }
-    WorkDone(state, serial == 12345 && lastLowAlarm == 195,
-             QStringLiteral("the images decoded to serial number %1, low alarm %2").arg(serial).arg(lastLowAlarm));
+    const double seconds = LeastCost(state, [&] {
+        return SecondsOf([&] {
+            serial = V5_DecodeUnitData(UnitImage(), false).SerialNumber;
+            for (const QByteArray& sensor : Sensors()) lastLowAlarm = V5_DecodeSensorData(sensor, false).LowAlarm;
+            benchmark::DoNotOptimize(std::as_const(serial));
+            benchmark::DoNotOptimize(std::as_const(lastLowAlarm));
+        });
+    });
+    if (WorkDone(state, serial == 12345 && lastLowAlarm == 195,
+                 QStringLiteral("the images decoded to serial number %1, low alarm %2").arg(serial).arg(lastLowAlarm)))
+        WithinTarget(state, "least_ms", seconds * 1e3, 100);
 }
 
 void BM_FillReadBackAndEncode(benchmark::State& state) {
@@ -90,19 +94,22 @@ void BM_FillReadBackAndEncode(benchmark::State& state) {
         dialog.close();
         return 0;
     });
-    for (auto _ : state) {
-        StoreImages();
-        LoadConfigurationForm();
-        benchmark::DoNotOptimize(V5_UnitFrame());
-        for (const int slot : V5_InstalledSlots()) benchmark::DoNotOptimize(V5_SensorFrame(slot));
-        QCoreApplication::processEvents();
-    }
-    ConfigDialogFilled(state, seen, QStringLiteral("Vexa 5"), V5O2Sensor.LowAlarm);
+    const double seconds = LeastCost(state, [&] {
+        return SecondsOf([&] {
+            StoreImages();
+            LoadConfigurationForm();
+            benchmark::DoNotOptimize(V5_UnitFrame());
+            for (const int slot : V5_InstalledSlots()) benchmark::DoNotOptimize(V5_SensorFrame(slot));
+            QCoreApplication::processEvents();
+        });
+    });
+    if (ConfigDialogFilled(state, seen, QStringLiteral("Vexa 5"), V5O2Sensor.LowAlarm))
+        WithinTarget(state, "least_ms", seconds * 1e3, 100);
     SetModalResponder({});
     UnloadForm<frmVexaConfig>();
 }
 
 }  // namespace
 
-BENCHMARK(BM_DecodeImagesAlone)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FillReadBackAndEncode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeImagesAlone)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillReadBackAndEncode)->Iterations(30)->Unit(benchmark::kMicrosecond);
