@@ -17,6 +17,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Format.h"
 #include "platform/MSFlexGrid.h"
+#include "platform/RuntimeError.h"
 #include "platform/SafeFile.h"
 
 namespace fenlor {
@@ -276,6 +277,12 @@ int FileErrorNumber(int systemError) {
     case ENOMEDIUM: return 71;
     default: return 75;
     }
+}
+
+void WriteFileOrRaise(const QString& path, const QByteArray& bytes) {
+    QString error;
+    int systemError = 0;
+    if (!WriteFileSafely(path, bytes, &error, &systemError)) throw RuntimeError(FileErrorNumber(systemError), error);
 }
 
 }  // namespace fenlor

@@ -114,4 +114,8 @@ void ShowFileErrorMessage(int errorNumber);
 // or device gone, 57 input/output error, 71 no medium, 75 anything else.
 int FileErrorNumber(int systemError);
 
+// Writes a whole file (WriteFileSafely); a failed write raises RuntimeError
+// numbered by FileErrorNumber, with the system's reason as its description.
+void WriteFileOrRaise(const QString& path, const QByteArray& bytes);
+
 }  // namespace fenlor

@@ -22,7 +22,6 @@
 #include "platform/Format.h"
 #include "platform/Forms.h"
 #include "platform/RuntimeError.h"
-#include "platform/SafeFile.h"
 #include "platform/WaitCursor.h"
 #include "platform/WidgetColours.h"
 
@@ -145,10 +144,7 @@ void DorrunSensor(Listing& l, const QString& gas, const DRSBSensorData& s, const
 void SaveListing(const std::vector<QcLine>& lines, const QString& path) {
     QString text;
     for (const QcLine& line : lines) text += line.Text + CrLf;
-    QString error;
-    int systemError = 0;
-    if (!WriteFileSafely(path, ToAnsi(text), &error, &systemError))
-        throw RuntimeError(FileErrorNumber(systemError), error);
+    WriteFileOrRaise(path, ToAnsi(text));
 }
 
 void ShowListing(const std::vector<QcLine>& lines, const QString& name) {

@@ -28,7 +28,6 @@
 #include "platform/Format.h"
 #include "platform/Forms.h"
 #include "platform/RuntimeError.h"
-#include "platform/SafeFile.h"
 #include "platform/WaitCursor.h"
 #include "platform/WidgetColours.h"
 
@@ -545,10 +544,7 @@ private:
 void SaveListing(const QTextEdit& display, const QString& path) {
     QStringList lines = display.toPlainText().split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    QString error;
-    int systemError = 0;
-    if (!WriteFileSafely(path, ToAnsi(lines.join(CRLF) + CRLF), &error, &systemError))
-        throw RuntimeError(FileErrorNumber(systemError), error);
+    WriteFileOrRaise(path, ToAnsi(lines.join(CRLF) + CRLF));
 }
 
 }  // namespace
