@@ -4,10 +4,18 @@
 
 namespace romsmith {
 
-QMap<int, QString> ComPortTable() {
+namespace {
+
+QMap<int, QString> SystemPorts() {
     QMap<int, QString> table;
     int number = 1;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) table.insert(number++, info.systemLocation());
+    return table;
+}
+
+// The entries of ROMSMITH_COMPORTS.
+QMap<int, QString> NamedPorts() {
+    QMap<int, QString> table;
     for (const QString& entry : qEnvironmentVariable("ROMSMITH_COMPORTS").split(',', Qt::SkipEmptyParts)) {
         bool ok = false;
         const int port = entry.section('=', 0, 0).trimmed().toInt(&ok);
@@ -17,6 +25,21 @@ QMap<int, QString> ComPortTable() {
     return table;
 }
 
-QString ComPortDevice(int number) { return ComPortTable().value(number); }
+}  // namespace
+
+QMap<int, QString> ComPortTable() {
+    QMap<int, QString> table = SystemPorts();
+    const QMap<int, QString> named = NamedPorts();
+    for (auto entry = named.begin(); entry != named.end(); ++entry) table.insert(entry.key(), entry.value());
+    return table;
+}
+
+// A port the environment names overrides the system's, so the system's
+// ports (a walk through every terminal device it has) need no look.
+QString ComPortDevice(int number) {
+    const QMap<int, QString> named = NamedPorts();
+    if (named.contains(number)) return named.value(number);
+    return SystemPorts().value(number);
+}
 
 }  // namespace romsmith

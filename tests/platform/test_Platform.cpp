@@ -99,10 +99,13 @@ TEST(FoldersTest, EnvironmentMovesTheFolders) {
 TEST(ComPortsTest, EnvironmentAddsAndOverridesPorts) {
     qputenv("FENLOR_COMPORTS", "7=/dev/pts/5, 8=/dev/ttyUSB0,bad,0=/dev/null");
     const auto table = ComPortTable();
+    // A port's device is the one the table gives it, named or the system's.
+    for (const int port : {1, 2, 7, 8, 9}) EXPECT_EQ(ComPortDevice(port), table.value(port)) << port;
     qunsetenv("FENLOR_COMPORTS");
     EXPECT_EQ(table.value(7), "/dev/pts/5");
     EXPECT_EQ(table.value(8), "/dev/ttyUSB0");
     EXPECT_FALSE(table.contains(0));
+    EXPECT_EQ(ComPortDevice(7), ComPortTable().value(7));
 }
 
 TEST(DialogsTest, ResponderAnswersAndRecordsBoxes) {

@@ -4,6 +4,7 @@
 #include "FakeIrSocket.h"
 #include "RomsmithTest.h"
 #include "VexaLink.h"
+#include "platform/ComPorts.h"
 #include "sim/kirovision/Carriers.h"
 #include "sim/kirovision/SampleImage.h"
 
@@ -170,6 +171,17 @@ TEST(Link, AMissingInfraredPortIsReported) {
         EXPECT_TRUE(started.link->OpenFailed());
         EXPECT_EQ(boxes.texts(), QStringList{"Cannot open the infrared port COM6!"});
     }
+}
+
+TEST(Link, EnvironmentAddsAndOverridesComPorts) {
+    qputenv("ROMSMITH_COMPORTS", "6=/dev/pts/5, 7=/dev/ttyUSB0,bad,0=/dev/null,8=");
+    const auto table = romsmith::ComPortTable();
+    // A port's device is the one the table gives it, named or the system's.
+    for (const int port : {1, 2, 6, 7, 8}) EXPECT_EQ(romsmith::ComPortDevice(port), table.value(port)) << port;
+    qunsetenv("ROMSMITH_COMPORTS");
+    EXPECT_EQ(table.value(6), "/dev/pts/5");
+    EXPECT_EQ(table.value(7), "/dev/ttyUSB0");
+    EXPECT_FALSE(table.contains(0));
 }
 
 TEST(Link, FirstEnumerationErrors) {

@@ -351,6 +351,10 @@ Findings CheckAccessKeys(QWidget& window, const QString& name, const QList<QMenu
         return findings;
     }
     ActionsHeld held(window.findChildren<QAction*>());
+    // What a key reaches does not depend on drawing, and a window with a big
+    // grid would otherwise draw itself again after every press.
+    const bool drawn = window.updatesEnabled();
+    window.setUpdatesEnabled(false);
 
     const QList<Shown> shown = ShownInWindow(window);
     WindowKeys keys(window);
@@ -372,6 +376,7 @@ Findings CheckAccessKeys(QWidget& window, const QString& name, const QList<QMenu
         ActionsHeld items(menu->actions());
         CheckMenu(*menu, name, findings);
     }
+    window.setUpdatesEnabled(drawn);
     window.activateWindow();
     if (!QTest::qWaitForWindowActive(&window))
         findings.faults << name + QStringLiteral(": the window could not be made the active one again");
