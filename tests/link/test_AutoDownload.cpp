@@ -34,7 +34,7 @@ protected:
         AppDir = app.path() + "/";
         IniPath = app.file("Fenlor.ini");  // the main window writes it when it closes
         test::LoadEnglishTables();
-        LinkTimeScale = 0.05;
+        LinkTimeScale = 0.02;
         WindowsName = "Linux";
         InfraredInstalled = false;
         InfraredPortName.clear();

@@ -43,7 +43,7 @@ protected:
     void SetUp() override {
         AppDir = app.path() + "/";
         test::LoadEnglishTables();
-        LinkTimeScale = 0.05;
+        LinkTimeScale = 0.02;
         // Most tests only wait through the settle; those about it wait it whole.
         LinkPauseScale = 0.2;
         UseIrSock = false;

@@ -47,7 +47,7 @@ protected:
     void SetUp() override {
         AppDir = app.path() + "/";
         LoadEnglishTables();
-        LinkTimeScale = 0.05;
+        LinkTimeScale = 0.02;
         // The link's pauses (the settle, the moments around a mode command)
         // are only waited through here; their lengths are checked on the link.
         LinkPauseScale = 0.2;

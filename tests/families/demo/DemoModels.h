@@ -97,7 +97,7 @@ protected:
     void SetUp() override {
         AppDir = app.path() + "/";
         LoadEnglishTables();
-        LinkTimeScale = 0.05;
+        LinkTimeScale = 0.02;
         LinkPauseScale = 0.2;  // the link's pauses are only waited through
         UseIrSock = false;
         QcEdition = false;

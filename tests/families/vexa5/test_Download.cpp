@@ -58,7 +58,7 @@ protected:
     void SetUp() override {
         AppDir = app.path() + "/";
         test::LoadEnglishTables();
-        LinkTimeScale = 0.05;
+        LinkTimeScale = 0.02;
         V5Sessions.assign(1, {});
         V5DataloggerRecords.assign(1, {});
         SessionCount = 0;

@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         AppDir = app.path() + "/";
         test::LoadEnglishTables();
-        LinkTimeScale = 0.05;
+        LinkTimeScale = 0.02;
         window = &LoadedForm<frmDownload>();
         v5.registerAsComPort(Port);
         RegisterPortDetector(DetectorSlot::Vexa5, V5_DetectOnPort);

@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         AppDir = app.path() + "/";
         test::LoadEnglishTables();
-        LinkTimeScale = 0.05;
+        LinkTimeScale = 0.02;
         V5_BlockSizes = {264, 254};
         V5SetTimeClock = [] { return QDateTime(QDate(2024, 3, 5), QTime(15, 7, 42)); };
         window = &LoadedForm<frmDownload>();

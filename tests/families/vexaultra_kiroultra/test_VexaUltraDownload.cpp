@@ -56,7 +56,7 @@ protected:
         AppDir = app.path() + "/";
         test::LoadEnglishTables();
         VURefDate = QDate(1990, 1, 1);
-        LinkTimeScale = 0.05;
+        LinkTimeScale = 0.02;
         VUSessions.clear();
         VUDataloggerRecords.clear();
         VUSessionList.clear();

@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         AppDir = app.path() + "/";
         test::LoadEnglishTables();
-        LinkTimeScale = 0.05;
+        LinkTimeScale = 0.02;
         window = &LoadedForm<frmDownload>();
         vu.registerAsComPort(Port);
         RegisterPortDetector(DetectorSlot::VexaUltra, VU_DetectOnPort);

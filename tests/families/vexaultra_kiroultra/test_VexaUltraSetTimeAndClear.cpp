@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         AppDir = app.path() + "/";
         test::LoadEnglishTables();
-        LinkTimeScale = 0.05;
+        LinkTimeScale = 0.02;
         UseFirmwareBelow300(false);
         VUSetTimeClock = [] { return QDateTime(QDate(2024, 3, 5), QTime(23, 59, 58)); };
         window = &LoadedForm<frmDownload>();
