@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QList>
 #include <QMimeData>
@@ -223,10 +224,10 @@ inline void ExpectAPasteOverASelectionToReplaceIt() {
     EXPECT_EQ(box.line->selectedText(), "CM");
 }
 
-// Text the program puts in, by a route the box does not see as a paste, is
-// held to one line too: what it held before it was first shown, and what it
-// is given after.
-inline void ExpectTheProgramsTextToBeHeldToOneLine() {
+// A text of a route the box does not see as a paste is held to one line
+// once it is in: what the program put in before the box was first shown,
+// what it puts in after, and what an input method commits.
+inline void ExpectTextOfAnyOtherRouteToBeHeldToOneLine() {
     QWidget window;
     auto* box = new QLineEdit(&window);
     box->setText("before\r\nshowing");
@@ -235,6 +236,10 @@ inline void ExpectTheProgramsTextToBeHeldToOneLine() {
     EXPECT_EQ(box->text(), "before showing");
     box->setText("LINE1\nLINE2");
     EXPECT_EQ(box->text(), "LINE1 LINE2");
+    QInputMethodEvent commit;
+    commit.setCommitString("\tL3");
+    QApplication::sendEvent(box, &commit);
+    EXPECT_EQ(box->text(), "LINE1 LINE2 L3");
 }
 
 // The tests above, for the program whose rule is `rule`.
@@ -247,4 +252,4 @@ inline void ExpectTheProgramsTextToBeHeldToOneLine() {
     }                                                                                              \
     TEST(OneLineBoxes, TypingAfterAPasteIsUndoneAlone) { ExpectTypingAfterAPasteToBeUndoneAlone(); } \
     TEST(OneLineBoxes, APasteOverASelectionReplacesIt) { ExpectAPasteOverASelectionToReplaceIt(); }  \
-    TEST(OneLineBoxes, TheProgramsOwnTextIsHeldToOneLine) { ExpectTheProgramsTextToBeHeldToOneLine(); }
+    TEST(OneLineBoxes, TextOfAnyOtherRouteIsHeldToOneLine) { ExpectTextOfAnyOtherRouteToBeHeldToOneLine(); }
