@@ -23,6 +23,7 @@
 #include "core/frmSearchOptions.h"
 #include "platform/Desktop.h"
 #include "platform/SpinButton.h"
+#include "support/OneLineBoxes.h"
 #include "support/RefusedFiles.h"
 #include "support/Responders.h"
 #include "support/WatchedPipe.h"
@@ -246,6 +247,30 @@ TEST_F(SearchOptionsTest, OkTakesTheDescriptionAsTyped) {
         form.CB[0]->click();
     });
     EXPECT_EQ(UserDescription, "Harbour Works Ltd, Dock 7");
+}
+
+// A description pasted as lines after what was typed goes into the box as
+// the one line it shows, and the settings file keeps that line, which reads
+// back the same.
+TEST_F(SearchOptionsTest, APastedDescriptionIsKeptAsTheOneLineTheBoxShows) {
+    QString shown;
+    RunOptions([&shown](frmSearchOptions& form) {
+        form.txt_Company_Description->clear();
+        QTest::keyClicks(form.txt_Company_Description, "ACME");
+        PasteWithKeys(form.txt_Company_Description, "L1\r\nL2\tX");
+        shown = form.txt_Company_Description->text();
+        form.CB[0]->click();
+    });
+    EXPECT_EQ(shown, "ACMEL1 L2 X");
+    const QList<QByteArray> lines = app.read("Fenlor.ini").split('\n');
+    const auto descriptions = std::count_if(lines.begin(), lines.end(),
+                                            [](const QByteArray& line) { return line.startsWith("UserDescription="); });
+    EXPECT_EQ(descriptions, 1);
+    EXPECT_TRUE(lines.contains("UserDescription=" + shown.toLatin1() + "\r"));
+    EXPECT_FALSE(lines.contains("L2\tX\r")) << "no stray line";
+    UserDescription.clear();
+    ReadIniFile();
+    EXPECT_EQ(UserDescription, shown);
 }
 
 TEST_F(SearchOptionsTest, AFailedWriteSaysSoAndTheSettingsStayInForce) {

@@ -262,7 +262,8 @@ TEST_F(VexaSummary, SaveCommentsStoresAPrintableEightyCharacterField) {
         form.SaveComments("Vexa Lite");
         const QString stored = HVX3VLSessions[1].Comment;
         EXPECT_EQ(stored.size(), 80);
-        EXPECT_TRUE(stored.startsWith("Leakat pump xxx")) << stored.toStdString();
+        // The box holds the tab as the blank it shows.
+        EXPECT_TRUE(stored.startsWith("Leak at pump xxx")) << stored.toStdString();
         form.txt_Comments->setText("short");
         form.SaveComments("Vexa Lite");
         EXPECT_EQ(HVX3VLSessions[1].Comment.text(), QString("short").leftJustified(80));

@@ -21,6 +21,7 @@
 #include "platform/SerialPort.h"
 #include "platform/SpinButton.h"
 #include "sim/lib/KiroUltraInstrument.h"
+#include "support/OneLineBoxes.h"
 #include "support/Responders.h"
 
 #include <optional>
@@ -211,6 +212,27 @@ TEST_F(KiroUltraConfigureTest, AnEditChangesExactlyItsBytesAndIntervalsGoOneLess
     EXPECT_EQ(KUConfiguration.DataLogInterval, 60);
     EXPECT_EQ(KUConfiguration.BeepInterval, 120);
     EXPECT_EQ(KUConfiguration.StelAlarm, 1000);
+}
+
+// An instrument ID pasted as two lines goes into the box as the one line it
+// shows, and that line is what the instrument receives: no line feed.
+TEST_F(KiroUltraConfigureTest, APastedInstrumentIDReachesTheInstrumentAsTheBoxShowsIt) {
+    Hold(CoConfiguration());
+    QString shown;
+    user = [&shown](frmKIROConfig& form) {
+        form.txt_Unit_ID->setFocus();
+        form.txt_Unit_ID->selectAll();
+        PasteWithKeys(form.txt_Unit_ID, "LINE1\nLINE2");
+        shown = form.txt_Unit_ID->text();
+        form.CB[0]->click();
+    };
+    Configure();
+    EXPECT_EQ(shown, "LINE1 LINE2");
+    // The ID's 31 bytes follow the clock, the two calibration stamps and two words.
+    const QByteArray id = Written().mid(16, 31);
+    EXPECT_FALSE(id.contains('\n'));
+    EXPECT_EQ(id, shown.toLatin1().leftJustified(31, ' '));
+    EXPECT_EQ(Status(), " Upload of New Configuration Complete");
 }
 
 TEST_F(KiroUltraConfigureTest, WithTheClockSettingOffThereIsNoSecondWakeUp) {

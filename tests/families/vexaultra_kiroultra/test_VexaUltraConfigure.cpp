@@ -19,6 +19,7 @@
 #include "platform/Forms.h"
 #include "platform/SerialPort.h"
 #include "sim/lib/VexaUltraInstrument.h"
+#include "support/OneLineBoxes.h"
 #include "support/Responders.h"
 
 using namespace fenlor;
@@ -197,6 +198,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The toxic frames name this instrument's gases, on the first Configure of a
 // run and after another instrument's data named other gases.
+// A current user pasted as two lines goes into the box as the one line it
+// shows, and the user list the instrument receives holds that line.
+TEST_F(VexaUltraConfigureTest, APastedCurrentUserReachesTheInstrumentAsTheBoxShowsIt) {
+    QString shown;
+    Configure([&shown](frmVexaConfig& form) {
+        form.sst_Config_Tabs->setCurrentWidget(form.fra_CurrentDefaults->parentWidget());
+        form.txt_Current_User->setFocus();
+        form.txt_Current_User->selectAll();
+        PasteWithKeys(form.txt_Current_User, "AB\r\nCD");
+        shown = form.txt_Current_User->text();
+    });
+    EXPECT_EQ(shown, "AB CD");
+    ASSERT_EQ(FrameLetters(), (QStringList{"DU", "NO", "NL", "N1", "N2", "DL", "DL"}));
+    // The last frame holds the eleven users, the current user last.
+    EXPECT_EQ(test::VUFramePayload(Frames()[6]).mid(10 * 15), shown.toLatin1().leftJustified(15, ' '));
+    EXPECT_EQ(Status().trimmed(), "Vexa Ultra Configuration Upload Successful");
+}
+
 TEST_F(VexaUltraConfigureTest, TheToxicFramesNameThisInstrumentsGases) {
     for (const char* namedBefore : {"", "SO2"}) {
         SCOPED_TRACE(namedBefore);

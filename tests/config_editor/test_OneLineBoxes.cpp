@@ -1,0 +1,37 @@
+// Fenlor's own kinds of one-line box take a text of several lines by their
+// rules: a box that limits what the user types puts in what fits of the
+// one-line text, as an undo step of its own, and the user and location
+// editors, which take printable ASCII only, refuse it whole as before.
+#include "config_editor/TypingLimit.h"
+#include "core/OneLineEditors.h"
+#include "support/OneLineBoxes.h"
+#include "support/Responders.h"
+
+namespace fenlor::test {
+namespace {
+
+template <class Editor>
+std::function<void(TypedBox&)> NameEditor(int model) {
+    return [model](TypedBox& box) {
+        box.window = std::make_unique<Editor>(model, nullptr);
+        box.line = box.window->findChild<QLineEdit*>();
+    };
+}
+
+}  // namespace
+
+TEST(OneLineBoxes, FenlorsOwnKindsOfBoxTakeAPasteByTheirRules) {
+    LoadEnglishTables();
+    ExpectEveryRouteToPutInOneLine({
+        {"limited to 8 typed characters",
+         [](TypedBox& box) {
+             box.line = new QLineEdit(box.window.get());
+             LimitTyping(*box.line, 8);
+         },
+         "ACMEL1 L"},
+        {"of the user name editor", NameEditor<frmEditUserName>(4), ""},
+        {"of the location editor", NameEditor<frmEditLocation>(12), ""},
+    });
+}
+
+}  // namespace fenlor::test
