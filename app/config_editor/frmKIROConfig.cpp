@@ -13,7 +13,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "config_editor/TypingLimit.h"
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
 #include "core/LanguageChange.h"
@@ -26,6 +25,7 @@
 #include "platform/Dialogs.h"
 #include "platform/MenuBar.h"
 #include "platform/SpinButton.h"
+#include "platform/TypingRules.h"
 #include "platform/WaitCursor.h"
 #include "platform/WidgetColours.h"
 

@@ -156,6 +156,7 @@ private:
     void BuildCalibrationPage();
     void BuildCommands();
     void ConnectEvents();
+    void ConnectTypingRules();
     void ConnectSpinEvents();
     void ConnectLevelSpin(SpinButton* spin, quint16* field, std::function<int(int, bool)> rule, QLineEdit* box);
     void ConnectIntervalSpin(SpinButton* spin, qint32* field, std::function<int(int, bool)> rule, QLineEdit* box,

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <optional>
 
 #include "config_editor/frmKIROConfig.h"
 #include "core/Global.h"
@@ -17,6 +18,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
 #include "platform/SpinButton.h"
+#include "platform/TypingRules.h"
 #include "platform/WaitCursor.h"
 #include "platform/WidgetColours.h"
 
@@ -48,6 +50,24 @@ int DataLogSecond(int v, bool up) {
 }
 int BeepSecond(int v, bool up) { return up ? (v > LongestInterval - 1 ? LongestInterval : v + 1) : (v < 2 ? 0 : v - 1); }
 
+// The serial number a text stands for: a whole number of ASCII digits that
+// its field holds.
+std::optional<quint16> SerialNumberOf(const QString& text) {
+    bool digits = !text.isEmpty();
+    for (const QChar c : text) digits = digits && c.isDigit() && c.unicode() < 128;
+    bool number = false;
+    const uint value = text.toUInt(&number);
+    if (!digits || !number || value > 65535) return std::nullopt;
+    return quint16(value);
+}
+
+// The name shown with the instrument off begins with a letter: a digit or a
+// blank in front gets an "A" before it, and the name keeps its four places.
+QString OffNameBeginningWithALetter(const QString& text) {
+    if (text.isEmpty() || !(text[0].isDigit() || text[0] == ' ')) return text;
+    return "A" + (text.size() >= 4 ? text.left(3) : text);
+}
+
 }  // namespace
 
 void frmKIROConfig::ConnectEvents() {
@@ -73,6 +93,7 @@ void frmKIROConfig::ConnectEvents() {
         SetBit(b_.OptionFlags, OffNameBit, false);
         txt_Offname->setEnabled(false);
     });
+    ConnectTypingRules();
     connect(txt_Unit_ID, &QLineEdit::textEdited, this, [this] { txt_Unit_ID_Change(); });
     connect(txt_Unit_Serial_Num, &QLineEdit::textEdited, this, [this] { txt_Unit_Serial_Num_Change(); });
     connect(txt_Offname, &QLineEdit::textEdited, this, [this] { txt_Offname_Change(); });
@@ -81,6 +102,20 @@ void frmKIROConfig::ConnectEvents() {
     for (int i = 0; i < int(mnu_FileItem.size()); ++i)
         connect(mnu_FileItem[i], &QAction::triggered, this, [this, i] { mnu_FileItem_Click(i); });
     ConnectSpinEvents();
+}
+
+// The boxes hold the user's edits to their rules themselves, each with its
+// warning, so that the change handlers never set their text.
+void frmKIROConfig::ConnectTypingRules() {
+    const auto warning = [this](int text) {
+        return [this, text](const QString& typed) { MsgBox(typed + UITexts[text], Mb::Exclamation, ModelName()); };
+    };
+    CapitaliseTyping(*txt_Offname);
+    CheckTyping(*txt_Offname,
+                {[](const QString& text) { return std::optional(OffNameBeginningWithALetter(text)); }, warning(908)});
+    CheckTyping(*txt_Unit_Serial_Num,
+                {[](const QString& text) { return SerialNumberOf(text) ? std::optional(text) : std::nullopt; },
+                 warning(914)});
 }
 
 void frmKIROConfig::ConnectSpinEvents() {
@@ -152,31 +187,17 @@ void frmKIROConfig::txt_Unit_ID_Change() {
     *b_.UnitID = ToAnsi(txt_Unit_ID->text().toUpper()).leftJustified(UnitIDLength, ' ', true);
 }
 
-// The serial box takes a whole number that its field holds; anything else is
-// refused with the warning, and the stored number is shown again.
+// The serial box refuses, with its warning, any text but a whole number that
+// its field holds (ConnectTypingRules), so the number stored is the one shown.
 void frmKIROConfig::txt_Unit_Serial_Num_Change() {
     MarkModified();
-    const QString text = txt_Unit_Serial_Num->text();
-    bool digits = !text.isEmpty();
-    for (const QChar c : text) digits = digits && c.isDigit() && c.unicode() < 128;
-    if (digits && text.toInt() <= 65535) {
-        *b_.SerialNumber = quint16(text.toInt());
-        return;
-    }
-    MsgBox(text + UITexts[914], Mb::Exclamation, ModelName());
-    txt_Unit_Serial_Num->setText(QString::number(*b_.SerialNumber));
+    if (const std::optional<quint16> serial = SerialNumberOf(txt_Unit_Serial_Num->text())) *b_.SerialNumber = *serial;
 }
 
+// The box holds the name in capitals, beginning with a letter.
 void frmKIROConfig::txt_Offname_Change() {
     MarkModified();
-    QString text = txt_Offname->text().toUpper();
-    if (!text.isEmpty() && (text[0].isDigit() || text[0] == ' ')) {
-        MsgBox(text + UITexts[908], Mb::Exclamation, ModelName());
-        text = "A" + (text.size() == 4 ? text.left(3) : text);
-    }
-    txt_Offname->setText(text);
-    offNameText_ = text;
-    txt_Offname->setCursorPosition(int(text.size()));
+    offNameText_ = txt_Offname->text();
 }
 
 // ---- Sensor type -------------------------------------------------------------------------------

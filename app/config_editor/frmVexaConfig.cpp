@@ -17,7 +17,6 @@
 #include <algorithm>
 
 #include "config_editor/ConfigFamilies.h"
-#include "config_editor/TypingLimit.h"
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
 #include "core/LanguageChange.h"
@@ -31,6 +30,7 @@
 #include "platform/MSFlexGrid.h"
 #include "platform/NumericSpinner.h"
 #include "platform/SpinButton.h"
+#include "platform/TypingRules.h"
 #include "platform/WaitCursor.h"
 #include "platform/WidgetColours.h"
 

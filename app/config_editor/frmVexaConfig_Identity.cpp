@@ -20,6 +20,7 @@
 #include "platform/Beep.h"
 #include "platform/Dialogs.h"
 #include "platform/Format.h"
+#include "platform/TypingRules.h"
 #include "platform/WidgetColours.h"
 
 namespace fenlor {
@@ -64,13 +65,14 @@ void frmVexaConfig::DisplayOTPVersion(float version) {
 
 // ---- Unit ID and serial number ------------------------------------------------------------
 
-// A refused entry: a beep, the message, the stored value back in the box,
-// and the focus kept there with the text selected.
+// A refused entry: a beep, the message, the stored value back in the box (by
+// an edit, so Undo brings back what the user typed), and the focus kept there
+// with the text selected.
 bool frmVexaConfig::RefuseIdentity(QLineEdit& box, const QString& storedText, const QString& message, int buttons,
                                    const QString& title) {
     Beep();
     MsgBox(message, buttons | Mb::Critical, title);
-    box.setText(storedText);
+    ShowByEdit(box, storedText);
     box.setFocus();
     box.selectAll();
     return false;

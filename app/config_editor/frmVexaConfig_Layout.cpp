@@ -15,12 +15,12 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "config_editor/TypingLimit.h"
 #include "platform/MSFlexGrid.h"
 #include "platform/MenuBar.h"
 #include "platform/NumericSpinner.h"
 #include "platform/SpinButton.h"
 #include "platform/Twips.h"
+#include "platform/TypingRules.h"
 #include "platform/WidgetColours.h"
 
 namespace fenlor {

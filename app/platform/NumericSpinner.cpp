@@ -10,6 +10,7 @@
 
 #include "platform/Beep.h"
 #include "platform/Format.h"
+#include "platform/TypingRules.h"
 
 namespace fenlor {
 
@@ -135,17 +136,26 @@ std::optional<double> NumericSpinner::Parse(const QString& text) const {
     return parts.number.toDouble();
 }
 
+// The value held shown in answer to what the user typed: by an edit, before
+// the base class would set the text (which makes the box forget its undo
+// steps), so that Undo brings back what was typed.
+void NumericSpinner::AnswerTyping() {
+    shownText_ = TextOfValue();
+    ShowByEdit(*lineEdit(), DisplayText());
+    ShowValue();
+}
+
 bool NumericSpinner::TakeTypedText() {
     if (lineEdit()->text() == DisplayText()) return true;
     const std::optional<double> typed = Parse(lineEdit()->text());
     if (!typed || *typed < min_ || *typed > max_) {
         Beep();
-        ShowValue();
+        AnswerTyping();
         selectAll();
         return false;
     }
     value_ = *typed;
-    ShowValue();
+    AnswerTyping();
     return true;
 }
 

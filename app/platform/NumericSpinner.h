@@ -12,7 +12,9 @@ namespace fenlor {
 // - an arrow step lands on the next multiple of the step, stops at the limits
 //   and never moves the value against its arrow;
 // - a number the user types is taken only within the limits; anything else is
-//   refused with a beep, the value held is shown again and the focus stays.
+//   refused with a beep, the value held is shown again and the focus stays;
+//   either way the box keeps its undo steps, so Undo brings back what was
+//   typed.
 // Leaving the control (or CommitEdit) first takes the typed text, then raises
 // Validate, whose handler may cancel to keep the focus, then LostFocus.
 class NumericSpinner : public QDoubleSpinBox {
@@ -80,6 +82,7 @@ private:
     const QString& DisplayText() const { return shownText_; }
     QString TextOfValue() const;
     void ShowValue();
+    void AnswerTyping();
     // The number a text stands for; none when it is not a complete number
     // with at most the decimals shown.
     std::optional<double> Parse(const QString& text) const;

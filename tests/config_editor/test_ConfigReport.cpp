@@ -3,9 +3,9 @@
 // settings rules of every model.
 #include "config_editor/ConfigReport.h"
 #include "config_editor/ConfigTestFamily.h"
-#include "config_editor/TypingLimit.h"
 #include "platform/MSFlexGrid.h"
 #include "platform/NumericSpinner.h"
+#include "platform/TypingRules.h"
 #include "reports/ReportTestSupport.h"
 #include "support/LongestValues.h"
 #include "support/PdfLayout.h"

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "config_editor/ConfigTestFamily.h"
-#include "config_editor/TypingLimit.h"
 #include "core/OneLineEditors.h"
 #include "link/Instrument_IO_Config.h"
 #include "platform/MSFlexGrid.h"
+#include "platform/TypingRules.h"
 
 using namespace fenlor;
 using namespace fenlor::test;

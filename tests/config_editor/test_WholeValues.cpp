@@ -11,12 +11,12 @@
 
 #include "config_editor/ConfigReport.h"
 #include "config_editor/ModelConfigReads.h"
-#include "config_editor/TypingLimit.h"
 #include "config_editor/frmKIROConfig.h"
 #include "families/vexaultra_kiroultra/KiroUltraConfigFixtures.h"
 #include "families/vexaultra_kiroultra/KiroUltra_ConfigReport.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Configure.h"
 #include "platform/Dialogs.h"
+#include "platform/TypingRules.h"
 #include "reports/ReportTestSupport.h"
 #include "support/PdfLayout.h"
 #include "support/TextFit.h"

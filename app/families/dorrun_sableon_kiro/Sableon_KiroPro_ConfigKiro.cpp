@@ -11,7 +11,6 @@
 #include <QSignalBlocker>
 
 #include "config_editor/ConfigControls.h"
-#include "config_editor/TypingLimit.h"
 #include "config_editor/frmVexaConfig.h"
 #include "core/Global.h"
 #include "core/Settings.h"
@@ -26,6 +25,7 @@
 #include "platform/Format.h"
 #include "platform/MSFlexGrid.h"
 #include "platform/NumericSpinner.h"
+#include "platform/TypingRules.h"
 #include "platform/WidgetColours.h"
 
 namespace fenlor {

@@ -14,7 +14,6 @@
 #include <span>
 
 #include "config_editor/ConfigControls.h"
-#include "config_editor/TypingLimit.h"
 #include "config_editor/frmVexaConfig.h"
 #include "core/Global.h"
 #include "core/Settings.h"
@@ -28,6 +27,7 @@
 #include "platform/Format.h"
 #include "platform/MSFlexGrid.h"
 #include "platform/NumericSpinner.h"
+#include "platform/TypingRules.h"
 
 namespace fenlor {
 

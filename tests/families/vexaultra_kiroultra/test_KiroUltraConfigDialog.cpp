@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 
 #include "config_editor/frmKIROConfig.h"
@@ -52,9 +55,13 @@ protected:
         SpinButton* button = Control<SpinButton>(spin);
         for (int i = 0; i < times; ++i) (up ? button->UpArrow() : button->DownArrow())->click();
     }
-    void Type(QLineEdit* box, const QString& text) {
-        box->setText(text);
-        emit box->textEdited(text);
+    // The user selects the whole text of the box and pastes `text` over it.
+    void PasteOver(QLineEdit* box, const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
     }
     void Choose(int index) {
         form->cbo_SensorType->setCurrentIndex(index);
@@ -298,11 +305,11 @@ TEST_F(KiroUltraConfigDialog, AnIntervalAboveAMinuteWarnsOfStelAndGoesOn) {
 
 TEST_F(KiroUltraConfigDialog, AnOffDisplayNameMustBeginWithALetter) {
     Open(CoConfiguration());
-    Type(form->txt_Offname, "1ABC");
+    PasteOver(form->txt_Offname, "1ABC");
     EXPECT_EQ(form->txt_Offname->text(), "A1AB");
     ASSERT_EQ(boxes.calls().size(), 1);
     EXPECT_EQ(boxes.calls()[0].prompt, "1ABC is not a Valid Name, First character must be an alpha");
-    Type(form->txt_Offname, "+x");
+    PasteOver(form->txt_Offname, "+x");
     EXPECT_EQ(form->txt_Offname->text(), "+X");
     EXPECT_EQ(boxes.calls().size(), 1);
     form->CB[0]->click();
@@ -312,13 +319,13 @@ TEST_F(KiroUltraConfigDialog, AnOffDisplayNameMustBeginWithALetter) {
 TEST_F(KiroUltraConfigDialog, SerialNumbersThatAreNotWholeNumbersAreRefused) {
     Open(CoConfiguration());
     for (const QString& text : {QString(), QStringLiteral("1e3"), QStringLiteral("12.5"), QStringLiteral("-1")}) {
-        Type(form->txt_Unit_Serial_Num, text);
+        PasteOver(form->txt_Unit_Serial_Num, text);
         EXPECT_EQ(record.SerialNumber, 1234) << text.toStdString();
         EXPECT_EQ(form->txt_Unit_Serial_Num->text(), "1234");
     }
     EXPECT_EQ(boxes.calls().size(), 4);
     EXPECT_EQ(boxes.calls()[0].prompt, " is not a valid number, Please try again");
-    Type(form->txt_Unit_Serial_Num, "4321");
+    PasteOver(form->txt_Unit_Serial_Num, "4321");
     EXPECT_EQ(record.SerialNumber, 4321);
 }
 
@@ -331,7 +338,7 @@ TEST_F(KiroUltraConfigDialog, OptionsAndTextsWriteTheirFields) {
     form->opt_Offname_Disabled->click();
     EXPECT_EQ(record.OptionFlags & 8, 0);
     EXPECT_FALSE(form->txt_Offname->isEnabled());
-    Type(form->txt_Unit_ID, "dock b");
+    PasteOver(form->txt_Unit_ID, "dock b");
     EXPECT_EQ(record.UnitID, QByteArray("DOCK B").leftJustified(32, ' '));
     EXPECT_EQ(form->txt_Unit_ID->text(), "dock b");
 }
