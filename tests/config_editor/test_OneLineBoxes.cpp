@@ -2,7 +2,7 @@
 // rules: a box that limits what the user types puts in what fits of the
 // one-line text, as an undo step of its own, and the user and location
 // editors, which take printable ASCII only, refuse it whole as before.
-#include "config_editor/TypingLimit.h"
+#include "platform/TypingRules.h"
 #include "core/OneLineEditors.h"
 #include "support/OneLineBoxes.h"
 #include "support/Responders.h"
