@@ -939,18 +939,18 @@ void SetPlainChartFont(QWidget& chart) {
 
 bool PrintChartPages(QPrinter& printer, const std::vector<const SessionChart*>& pages, bool monochrome,
                      QString* reason) {
-    return RunPrintJob(
+    const int copies = std::max(printer.copyCount(), 1);
+    printer.setCopyCount(1);
+    const bool printed = RunPrintJob(
         printer,
         [&](QPrinter& target) {
-            QPainter painter;
-            if (!painter.begin(&target)) return false;
-            for (std::size_t page = 0; page < pages.size(); ++page) {
-                if (page > 0 && !target.newPage()) return false;
-                pages[page]->printPage(painter, target, monochrome);
-            }
-            return painter.end();
+            return PaintPages(target, int(pages.size()), copies, [&](QPainter& painter, int page) {
+                pages[std::size_t(page)]->printPage(painter, target, monochrome);
+            });
         },
         reason);
+    printer.setCopyCount(copies);
+    return printed;
 }
 
 }  // namespace fenlor

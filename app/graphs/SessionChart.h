@@ -7,6 +7,8 @@
 #include <array>
 #include <vector>
 
+#include "platform/Dialogs.h"
+
 class QFont;
 class QFontMetricsF;
 class QPaintDevice;
@@ -250,9 +252,17 @@ private:
     QRect band_;
 };
 
-// Prints `pages` as one job, a chart a page in the order given, each laid
-// out as its printPage lays it. False when the printer did not take them,
-// with the reason a file printed to could not be written in *reason.
+// The printer dialog of a graph's print: no page range and no selection.
+// Printing to a file stays offered: where no printer is installed, the PDF
+// file is the only printer there is. A graph fills the page the user sets up.
+constexpr int ChartPrinterDialogFlags = Pd::NoPageNums | Pd::NoSelection | Pd::FollowsPageSetup;
+
+// Prints `pages` as one job, a chart a page in the order given (last first
+// when the printer dialog asked so), each laid out as its printPage lays it
+// on the page set up. Every copy asked for is in the job, so the printer is
+// told one copy: N copies give N pages of each chart, on paper or in a file.
+// False when the printer did not take them, with the reason a file printed
+// to could not be written in *reason.
 bool PrintChartPages(QPrinter& printer, const std::vector<const SessionChart*>& pages, bool monochrome,
                      QString* reason);
 

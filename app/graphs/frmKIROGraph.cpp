@@ -39,8 +39,6 @@ enum : int { Zoom = 0, Restore = 1, Print = 3, Save = 5, Options = 7, Exit = 9 }
 }  // namespace Item
 
 constexpr int PrinterError = 482;
-// The printer set-up: no page range, no selection.
-constexpr int PrintDialogFlags = Pd::NoPageNums | Pd::NoSelection;
 // Ask before overwriting, no read-only box, the folder must exist; a new
 // file may always be named.
 constexpr int SaveDialogFlags = 6150;
@@ -263,7 +261,7 @@ void frmKIROGraph::PrintGraphs() {
     // Only a graph that was drawn is printed.
     if (!KUGraphAvailable || !KUGraphDrawn) return;
     QPrinter printer(QPrinter::HighResolution);
-    if (!ShowPrinterDialog(printer, PrintDialogFlags, this)) return;
+    if (!ShowPrinterDialog(printer, ChartPrinterDialogFlags, this)) return;
     WaitCursor wait;
     const bool monochrome = GraphOptions.GraphColor != 1;
     QString reason;

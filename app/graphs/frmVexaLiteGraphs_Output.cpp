@@ -17,9 +17,6 @@ namespace fenlor {
 namespace {
 
 constexpr int PrinterError = 482;
-// No page range and no selection. Printing to a file stays offered: where no
-// printer is installed, the PDF file is the only printer there is.
-constexpr int PrintDialogFlags = Pd::NoPageNums | Pd::NoSelection;
 // Ask before overwriting, no read-only box, the folder must exist.
 constexpr int SaveDialogFlags = 2054;
 
@@ -27,23 +24,18 @@ const QString CrLf = QStringLiteral("\r\n");
 
 }  // namespace
 
-// One page per graph for each copy asked for, in one job: the printer
-// itself is told one copy, so that N copies give N, not N x N. False when
-// the user cancelled the printer dialog; a printer that fails raises.
+// One page per graph for each copy asked for, in one job. False when the
+// user cancelled the printer dialog; a printer that fails raises.
 bool frmVexaLiteGraphs::PrintCharts(const std::vector<int>& shown) {
     QPrinter printer(QPrinter::HighResolution);
-    if (!ShowPrinterDialog(printer, PrintDialogFlags, this)) return false;
+    if (!ShowPrinterDialog(printer, ChartPrinterDialogFlags, this)) return false;
     WaitCursor wait;
     const bool monochrome = GraphOptions.GraphColor != 1;
-    const int copies = std::max(printer.copyCount(), 1);
-    printer.setCopyCount(1);
     std::vector<const SessionChart*> pages;
-    for (int copy = 0; copy < copies; ++copy)
-        for (int slot : shown) pages.push_back(gra[std::size_t(slot)]);
+    for (int slot : shown) pages.push_back(gra[std::size_t(slot)]);
     QString reason;
-    const bool printed = PrintChartPages(printer, pages, monochrome, &reason);
-    printer.setCopyCount(copies);
-    if (!printed) throw RuntimeError(PrinterError, PrinterFailureText(printer, QStringLiteral("the graphs"), reason));
+    if (!PrintChartPages(printer, pages, monochrome, &reason))
+        throw RuntimeError(PrinterError, PrinterFailureText(printer, QStringLiteral("the graphs"), reason));
     return true;
 }
 

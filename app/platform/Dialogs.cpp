@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -175,13 +176,54 @@ void SetInputBoxResponder(InputBoxResponder responder) { inputBoxResponder() = s
 
 void SetFileDialogResponder(FileDialogResponder responder) { fileDialogResponder() = std::move(responder); }
 
+namespace {
+
+// Qt's printer dialog shows a page range and odd or even pages whenever the
+// printing system could take them, whatever its options say; a PDF file
+// would not follow them. So, without page numbers, they are hidden each time
+// the dialog has shown its controls.
+class PrinterDialog : public QPrintDialog {
+public:
+    PrinterDialog(QPrinter& printer, int flags, QWidget* parent) : QPrintDialog(&printer, parent), flags_(flags) {
+        setOption(PrintSelection, !(flags & Pd::NoSelection));
+        setOption(PrintPageRange, !(flags & Pd::NoPageNums));
+        setOption(PrintToFile, !(flags & Pd::HidePrintToFile));
+        setOption(PrintCollateCopies, false);
+        setOption(PrintShowPageSize, (flags & Pd::FollowsPageSetup) != 0);
+    }
+
+    void setVisible(bool visible) override {
+        QPrintDialog::setVisible(visible);
+        if (visible && (flags_ & Pd::NoPageNums)) HidePageNumbers();
+    }
+
+private:
+    // The range group holds the page range, the pages typed, and odd or
+    // even pages beside "Print all", the selection and the current page.
+    void HidePageNumbers() {
+        auto* range = findChild<QGroupBox*>(QStringLiteral("gbPrintRange"));
+        if (!range) return;
+        bool choices = false;
+        for (auto* control : range->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QString name = control->objectName();
+            if (name == u"printAll") continue;
+            if (name == u"printSelection" || name == u"printCurrentPage")
+                choices = choices || control->isVisibleTo(range);
+            else
+                control->hide();
+        }
+        // "Print all" alone is no choice.
+        range->setVisible(choices);
+    }
+
+    int flags_;
+};
+
+}  // namespace
+
 bool ShowPrinterDialog(QPrinter& printer, int flags, QWidget* parent) {
     if (printerDialogResponder()) return printerDialogResponder()(printer, flags);
-    QPrintDialog dialog(&printer, parent);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, !(flags & Pd::NoSelection));
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, !(flags & Pd::NoPageNums));
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, !(flags & Pd::HidePrintToFile));
-    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, false);
+    PrinterDialog dialog(printer, flags, parent);
     return dialog.exec() == QDialog::Accepted;
 }
 

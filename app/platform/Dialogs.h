@@ -109,10 +109,16 @@ namespace Pd {
 constexpr int NoSelection = 0x4;
 constexpr int NoPageNums = 0x8;
 constexpr int HidePrintToFile = 0x100000;
+// The print lays itself out on the paper, orientation and margins the user
+// sets up, so the dialog offers them (its Properties). Without it the page
+// layout is the document's own and the dialog offers none of them.
+constexpr int FollowsPageSetup = 0x40000000;
 }  // namespace Pd
 
 // The printer dialog on the printer: true when the user chose to print; the
-// printer then holds the choice, its copy count included.
+// printer then holds the choice, its copy count and page order included. It
+// offers no page numbers (page range, odd or even pages) with NoPageNums,
+// whatever the printing system could do with them.
 bool ShowPrinterDialog(QPrinter& printer, int flags, QWidget* parent = nullptr);
 
 using PrinterDialogResponder = std::function<bool(QPrinter& printer, int flags)>;

@@ -1,5 +1,7 @@
 #include "platform/Printers.h"
 
+#include <QCoreApplication>
+#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScopeGuard>
@@ -52,6 +54,19 @@ bool RunPrintJob(QPrinter& printer, const PrintJob& job, QString* error) {
     return job(printer);
 }
 
+bool PaintPages(QPrinter& printer, int pages, int copies,
+                const std::function<void(QPainter& painter, int page)>& paintPage) {
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    const bool lastFirst = printer.pageOrder() == QPrinter::LastPageFirst;
+    for (int sheet = 0; sheet < pages * copies; ++sheet) {
+        if (sheet > 0 && !printer.newPage()) return false;
+        const int page = sheet % pages;
+        paintPage(painter, lastFirst ? pages - 1 - page : page);
+    }
+    return painter.end();
+}
+
 bool PrintToFileSafely(QPrinter& printer, const PrintJob& job, QString* error) {
     const auto fail = [error](const QString& reason) {
         if (error) *error = reason;
@@ -65,6 +80,7 @@ bool PrintToFileSafely(QPrinter& printer, const PrintJob& job, QString* error) {
     if (memory < 0) return fail(qt_error_string(errno));
     const auto closing = qScopeGuard([memory] { ::close(memory); });
     printer.setOutputFileName(QStringLiteral("/proc/self/fd/%1").arg(memory));
+    printer.setCreator(QCoreApplication::applicationName());
     const bool printed = job(printer);
     printer.setOutputFileName(path);
     const std::optional<QByteArray> document = ReadWhole(memory);

@@ -2,6 +2,7 @@
 #include <QString>
 #include <functional>
 
+class QPainter;
 class QPrinter;
 
 namespace fenlor {
@@ -17,10 +18,18 @@ bool PrinterInstalled();
 // writes it as PrintToFileSafely does; *error then says why it could not.
 bool RunPrintJob(QPrinter& printer, const PrintJob& job, QString* error = nullptr);
 
+// Paints a document of `pages` pages on the printer, each page (0 the first)
+// on a sheet of its own by `paintPage`: `copies` whole copies, each last page
+// first when the printer dialog asked so (Qt leaves the order to the
+// program). False when the printer could not start or take a page.
+bool PaintPages(QPrinter& printer, int pages, int copies,
+                const std::function<void(QPainter& painter, int page)>& paintPage);
+
 // Runs a job on a printer whose output is a file (its outputFileName): the
 // pages are made in memory and the file is replaced only by a whole document
-// (WriteFileSafely), so a disk that fills up never leaves a short one. False
-// with the reason in *error when the job or the file failed.
+// (WriteFileSafely), so a disk that fills up never leaves a short one. The
+// document names the program as its creator. False with the reason in
+// *error when the job or the file failed.
 bool PrintToFileSafely(QPrinter& printer, const PrintJob& job, QString* error = nullptr);
 
 // Why PrintToFileSafely wrote nothing when the printer did not finish its

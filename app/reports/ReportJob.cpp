@@ -18,9 +18,6 @@ namespace fenlor {
 
 namespace {
 
-// The printer dialog: no selection, no page numbers, no print to file.
-constexpr int PrinterDialogFlags = Pd::HidePrintToFile | Pd::NoPageNums | Pd::NoSelection;
-
 void WriteDatabase(const QString& path, const std::vector<FilledReportTable>& tables) {
     std::vector<ReportTable> definitions;
     for (const FilledReportTable& table : tables) definitions.push_back(table.Table);
@@ -53,7 +50,7 @@ void PrintReportJob(const ReportJob& job) {
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
-    if (!ShowPrinterDialog(printer, PrinterDialogFlags, QApplication::activeWindow()))
+    if (!ShowPrinterDialog(printer, ReportPrinterDialogFlags, QApplication::activeWindow()))
         throw RuntimeError(ReportError::PrintCancelled, QStringLiteral("The print was cancelled"));
     RunReport(request, {ReportOutput::Destination::Printer, &printer, QString()});
 }

@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QToolBar>
+#include <algorithm>
 
 #include "core/File_IO.h"
 #include "core/Global.h"
@@ -30,7 +31,7 @@ namespace {
 const QString CrLf = QStringLiteral("\r\n");
 
 // The preview's printer dialog offers printing to a file, as a preview does.
-constexpr int PreviewPrinterDialogFlags = Pd::NoPageNums | Pd::NoSelection;
+constexpr int PreviewPrinterDialogFlags = ReportPrinterDialogFlags & ~Pd::HidePrintToFile;
 
 QString NotSavedText(const QString& path, const QString& reason) {
     return QStringLiteral("The report could not be saved as ") + QDir::toNativeSeparators(path) + "." + CrLf + CrLf +
@@ -59,19 +60,23 @@ void OfferPdfFromPreview(QPrintPreviewDialog& preview, const ReportDocument& doc
     });
 }
 
-// One run per copy, each printing one copy.
+// One run per copy, each printing one copy, on a printer; a file holds
+// every copy, one after the other.
 void PrintCopies(const ReportDocument& document, QPrinter& printer) {
+    const bool toFile = !printer.outputFileName().isEmpty();
     // A printer dialog that chose printing to a file needs no printer.
-    if (printer.outputFileName().isEmpty() && !PrinterInstalled())
+    if (!toFile && !PrinterInstalled())
         throw RuntimeError(ReportError::NoPrinter, QStringLiteral("No printer is installed"));
-    printer.setCreator(ProgramTitle);
     const int copies = printer.copyCount();
-    for (int copy = 1; copy <= copies; ++copy) {
+    const int runs = toFile ? std::min(copies, 1) : copies;
+    const int copiesPerRun = toFile ? copies : 1;
+    for (int run = 1; run <= runs; ++run) {
         printer.setCopyCount(1);
         document.SetUpPrinter(printer);
         QString reason;
-        const bool printed =
-            RunPrintJob(printer, [&document](QPrinter& target) { return document.Print(target); }, &reason);
+        const bool printed = RunPrintJob(
+            printer, [&document, copiesPerRun](QPrinter& target) { return document.Print(target, copiesPerRun); },
+            &reason);
         printer.setCopyCount(copies);
         if (printed) continue;
         if (!printer.outputFileName().isEmpty())
@@ -95,18 +100,37 @@ bool PrintCopiesOrSayWhy(const ReportDocument& document, QPrinter& printer) {
     }
 }
 
+// A button of the preview's toolbar, by its caption.
+QAction* PreviewAction(QPrintPreviewDialog& preview, const char* caption) {
+    const QString text = QCoreApplication::translate("QPrintPreviewDialog", caption);
+    for (QAction* action : preview.findChildren<QAction*>())
+        if (action->text() == text) return action;
+    return nullptr;
+}
+
+// A report's page layout is its design's: the preview offers no other
+// orientation or page setup, which would show a page that is not printed.
+void FixPageLayout(QPrintPreviewDialog& preview) {
+    for (const char* caption : {"Portrait", "Landscape", "Page setup"})
+        if (QAction* action = PreviewAction(preview, caption)) {
+            action->setEnabled(false);
+            action->setVisible(false);
+        }
+    // The separator that closed the orientation buttons' group goes with them.
+    QToolBar* toolbar = preview.findChild<QToolBar*>();
+    QAction* landscape = PreviewAction(preview, "Landscape");
+    if (!toolbar || !landscape) return;
+    const QList<QAction*> actions = toolbar->actions();
+    const qsizetype next = actions.indexOf(landscape) + 1;
+    if (next > 0 && next < actions.size() && actions[next]->isSeparator()) actions[next]->setVisible(false);
+}
+
 // The preview's own Print button. Left to itself the preview asks for a
 // printer with a dialog of its own and draws straight into what was chosen,
 // a file included, which it never checks was written; so the button prints
 // as the program's Print does: the program's printer dialog, then one safe
-// run per copy, a file whole or not at all, and any failure in a box.
-QAction* PreviewPrintAction(QPrintPreviewDialog& preview) {
-    const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
-    for (QAction* action : preview.findChildren<QAction*>())
-        if (action->text() == print) return action;
-    return nullptr;
-}
-
+// run per copy (a file holds every copy, whole or not at all), and any
+// failure in a box.
 void PrintFromPreview(QPrintPreviewDialog& preview, const ReportDocument& document) {
     QPrinter& printer = *preview.printer();
     if (!ShowPrinterDialog(printer, PreviewPrinterDialogFlags, &preview)) return;
@@ -114,7 +138,7 @@ void PrintFromPreview(QPrintPreviewDialog& preview, const ReportDocument& docume
 }
 
 void TakeOverPrintButton(QPrintPreviewDialog& preview, const ReportDocument& document) {
-    QAction* print = PreviewPrintAction(preview);
+    QAction* print = PreviewAction(preview, "Print");
     if (!print) return;
     QObject::disconnect(print, nullptr, &preview, nullptr);
     print->setObjectName(QStringLiteral("PreviewPrint"));
@@ -141,6 +165,7 @@ void Preview(const ReportDocument& document, const QString& title) {
     preview.setGeometry(ReportWindowGeometry());
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&document](QPrinter* target) { PaintPreviewPages(*target, document); });
+    FixPageLayout(preview);
     OfferPdfFromPreview(preview, document);
     TakeOverPrintButton(preview, document);
     ShowModal(preview);
@@ -168,7 +193,6 @@ bool SaveReportAsPdf(const ReportDocument& document, const QString& path, QStrin
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    printer.setCreator(ProgramTitle);
     document.SetUpPrinter(printer);
     return PrintToFileSafely(printer, [&document](QPrinter& target) { return document.Print(target); }, error);
 }

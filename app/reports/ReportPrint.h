@@ -2,6 +2,8 @@
 #include <QRect>
 #include <QString>
 
+#include "platform/Dialogs.h"
+
 class QPrinter;
 
 namespace fenlor {
@@ -9,8 +11,14 @@ namespace fenlor {
 class ReportDocument;
 struct RuntimeError;
 
+// The printer dialog of a report's print: no selection, no page numbers, no
+// print to file, and no page setup, a report's page layout being its
+// design's.
+constexpr int ReportPrinterDialogFlags = Pd::HidePrintToFile | Pd::NoPageNums | Pd::NoSelection;
+
 // Where a report goes: a preview window, the printer chosen in the printer
-// dialog (one run per copy of its copy count), or a PDF file.
+// dialog (one run per copy of its copy count; a file printed to holds every
+// copy), or a PDF file.
 struct ReportOutput {
     enum class Destination { Preview, Printer, Pdf };
     Destination Where = Destination::Preview;

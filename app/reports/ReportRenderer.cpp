@@ -17,6 +17,7 @@
 #include <atomic>
 #include <functional>
 
+#include "platform/Printers.h"
 #include "platform/RuntimeError.h"
 #include "reports/ReportDatabase.h"
 
@@ -229,15 +230,11 @@ void ReportDocument::SetUpPrinter(QPrinter& printer) const {
     printer.setPageLayout(QPageLayout(QPageSize(design_.PageSize), design_.Orientation, QMarginsF(0, 0, 0, 0)));
 }
 
-bool ReportDocument::Print(QPrinter& printer) const {
-    QPainter painter;
-    if (!painter.begin(&printer)) return false;
+bool ReportDocument::Print(QPrinter& printer, int copies) const {
     const double scale = printer.resolution() / 72.0;
-    for (int page = 0; page < PageCount(); ++page) {
-        if (page > 0 && !printer.newPage()) return false;
+    return PaintPages(printer, PageCount(), copies, [this, scale](QPainter& painter, int page) {
         for (const PlacedItem& placed : PageItems(page)) DrawItem(painter, placed, scale);
-    }
-    return painter.end();
+    });
 }
 
 std::vector<PlacedItem> ReportDocument::PageItems(int page) const {

@@ -54,8 +54,9 @@ public:
     QFont ItemFont(const ReportItem& item) const;
     // Sets the printer's paper, orientation and full-page drawing.
     void SetUpPrinter(QPrinter& printer) const;
-    // Draws every page; false when the printer could not start.
-    bool Print(QPrinter& printer) const;
+    // Draws `copies` whole copies of the report, each in the page order the
+    // printer was asked for; false when the printer could not start.
+    bool Print(QPrinter& printer, int copies = 1) const;
 
 private:
     struct Placement {

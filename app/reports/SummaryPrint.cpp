@@ -28,9 +28,6 @@ std::map<int, SummaryReport>& Registry() {
 
 const QString CrLf = QStringLiteral("\r\n");
 
-// The printer dialog: no selection, no page numbers, no print to file.
-constexpr int PrinterDialogFlags = Pd::HidePrintToFile | Pd::NoPageNums | Pd::NoSelection;
-
 void ShowSummaryError(const RuntimeError& error, int instrumentType) {
     MsgBox(UIText(442) + " " + Str(error.Number) + CrLf + UIText(443) + " " + error.Description + CrLf + CrLf +
                UIText(444),
@@ -122,7 +119,7 @@ void InitSummaryPrint(int instrumentType) {
         QPrinter printer(QPrinter::HighResolution);
         ReportOutput output;
         if (!ShowPrintPreview) {
-            if (!ShowPrinterDialog(printer, PrinterDialogFlags, QApplication::activeWindow())) return;
+            if (!ShowPrinterDialog(printer, ReportPrinterDialogFlags, QApplication::activeWindow())) return;
             output.Where = ReportOutput::Destination::Printer;
             output.Printer = &printer;
         }

@@ -7,11 +7,17 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "GraphWindowFixture.h"
+#include "KiroUltraGraphFixture.h"
+#include "graphs/frmKIROGraph.h"
 #include "reports/ReportTestSupport.h"
 #include "support/FullDisk.h"
+#include "support/PdfLayout.h"
+#include "support/PreviewPrint.h"
 
 using namespace fenlor;
 using test::MsgBoxRecorder;
@@ -40,7 +46,7 @@ TEST_F(GraphOutput, PrintingAllGraphsTwiceGivesAPagePerGraphPerCopy) {
     Item(window, "mnuPrintItem(6)")->trigger();
     EXPECT_TRUE(boxes.calls().isEmpty());
     // No page range, no selection; printing to a file stays offered.
-    ASSERT_EQ(dialog.shownFlags, QList<int>{Pd::NoPageNums | Pd::NoSelection});
+    ASSERT_EQ(dialog.shownFlags, QList<int>{Pd::NoPageNums | Pd::NoSelection | Pd::FollowsPageSetup});
     const QStringList pages = test::PdfPages(pdf);
     ASSERT_EQ(pages.size(), 6);
     const QString serial = "Serial #: 12345 - " + HVX3_VL_StampText(header.StartStamp, true);
@@ -63,6 +69,63 @@ TEST_F(GraphOutput, APrinterIsToldOneCopyAndGetsThePagesOfEach) {
     const QStringList pages = test::PdfPages(printer.jobs[0]);
     ASSERT_EQ(pages.size(), 3);
     for (const QString& page : pages) EXPECT_TRUE(page.trimmed().startsWith("LEL")) << page.toStdString();
+}
+
+// Qt's own printer dialog, as a user answers it, over both graph windows:
+// each choice it offers is followed in the PDF file (the copies, the page
+// order, the page turned), it offers no page numbers, and the file names the
+// program as its creator.
+TEST_F(GraphOutput, ThePrinterDialogOffersOnlyWhatTheGraphPrintFollows) {
+    struct Case {
+        const char* what;
+        std::function<void()> print;
+        QStringList graphs;  // the graph on each page, as it starts
+    };
+    std::unique_ptr<frmKIROGraph> kiro;
+    const Case cases[] = {
+        {"all three Vexa Lite graphs", [&] { Item(OpenThreeGraphs(), "mnuPrintItem(6)")->trigger(); },
+         {"O2", "LEL", "NO2"}},
+        {"the Kiro Ultra graph",
+         [&] {
+             test::LoadKiroUltraSession(std::vector<qint32>(30, 120), 350, 500);
+             kiro = std::make_unique<frmKIROGraph>(KU_GraphDetails);
+             kiro->show();
+             QApplication::processEvents();
+             kiro->mnuGraphItem[3]->trigger();
+         },
+         {"NO2"}},
+    };
+    int file = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::PrinterDialogPicks picks{.copies = 2,
+                                       .lastPageFirst = true,
+                                       .orientation = QPageLayout::Landscape,
+                                       .pickOrientation = true,
+                                       .fromPage = 2,
+                                       .toPage = 2};
+        picks.pdfPath = out.filePath(QStringLiteral("picked%1.pdf").arg(++file));
+        test::QtPrinterDialogUser user(picks);
+        MsgBoxRecorder boxes;
+        c.print();
+        EXPECT_TRUE(boxes.calls().isEmpty());
+        ASSERT_EQ(user.offers.size(), 1);
+        const test::PrinterDialogOffer& offer = user.offers[0];
+        EXPECT_FALSE(offer.pageRange);
+        EXPECT_TRUE(offer.copies);
+
+        QStringList expected;
+        for (const int page : test::PagesAsPicked(offer, picks, int(c.graphs.size())))
+            expected << c.graphs[page - 1];
+        QStringList printed;
+        for (const QString& page : test::PdfPages(picks.pdfPath))
+            printed << page.trimmed().split(QRegularExpression(QStringLiteral("\\s+"))).first();
+        EXPECT_EQ(printed, expected);
+        const auto orientation = test::OrientationAsPicked(offer, picks, QPageLayout::Portrait);
+        EXPECT_EQ(test::PageOrientations(test::ReadPdf(picks.pdfPath).Pages),
+                  test::Orientations(printed.size(), orientation));
+        EXPECT_EQ(test::PdfCreator(picks.pdfPath), "Fenlor");
+    }
 }
 
 TEST_F(GraphOutput, ACancelledPrinterDialogPrintsNothing) {

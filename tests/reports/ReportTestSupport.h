@@ -8,6 +8,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,6 +37,15 @@ inline QStringList PdfPages(const QString& path) {
     QStringList pages = PdfText(path).split(QChar('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
     return pages;
+}
+
+// The page numbers a PDF file prints, page by page, as the footer of each
+// reads them ("Page 2 of 3": 2; 0 for a page without).
+inline QList<int> PrintedPageNumbers(const QString& path) {
+    static const QRegularExpression footer(QStringLiteral("Page (\\d+) of \\d+"));
+    QList<int> numbers;
+    for (const QString& page : PdfPages(path)) numbers << footer.match(page).captured(1).toInt();
+    return numbers;
 }
 
 // The program that made the PDF file, as its document information names it.

@@ -9,6 +9,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include "core/Global.h"
@@ -20,6 +21,7 @@
 #include "reports/ReportRenderer.h"
 #include "reports/ReportTestSupport.h"
 #include "support/FullDisk.h"
+#include "support/PdfLayout.h"
 #include "support/PreviewPrint.h"
 #include "support/Responders.h"
 
@@ -232,6 +234,8 @@ TEST_F(ReportRendererTest, AReportWrittenToAFileIsWholeOrNotWritten) {
         if (c.fits) {
             EXPECT_EQ(error.Number, 0) << error.Description.toStdString();
             EXPECT_TRUE(PdfPages(disk.file("Test.pdf")).join("").contains("End of the readings"));
+            // Every PDF the program writes names it as its creator.
+            EXPECT_EQ(PdfCreator(disk.file("Test.pdf")), "Fenlor");
             continue;
         }
         EXPECT_EQ(error.Number, ReportError::PrinterFailed);
@@ -285,7 +289,7 @@ TEST_F(ReportRendererTest, ThePreviewsPrintButtonPrintsToAFileWholeOrNotAtAll) {
             EXPECT_TRUE(boxes.calls().isEmpty());
             EXPECT_EQ(stillOpen, 0);
             EXPECT_TRUE(PdfPages(disk.file("smallrep.pdf")).join("").contains("End of the readings"));
-            EXPECT_EQ(PdfCreator(disk.file("smallrep.pdf")), ProgramTitle);
+            EXPECT_EQ(PdfCreator(disk.file("smallrep.pdf")), "Fenlor");
             continue;
         }
         ASSERT_EQ(boxes.calls().size(), 1);
@@ -323,6 +327,108 @@ TEST_F(ReportRendererTest, APreviewAskedToPrintToAFileWritesItWholeOrSaysWhy) {
     EXPECT_TRUE(boxes.calls()[0].prompt.endsWith(disk.printReason())) << boxes.calls()[0].prompt.toStdString();
     EXPECT_EQ(disk.read("smallrep.pdf"), old);
     EXPECT_EQ(disk.entries(), QStringList{"smallrep.pdf"});
+}
+
+// The table report on its page turned as asked.
+QByteArray TableDesignTurned(QPageLayout::Orientation orientation) {
+    return QByteArray(TableDesign)
+        .replace("\"Portrait\"", orientation == QPageLayout::Landscape ? "\"Landscape\"" : "\"Portrait\"");
+}
+
+// Whatever the preview's toolbar lets the user do to the page before
+// printing (turn it, set it up), the file printed holds the pages the
+// preview shows, turned as it shows them: no button shows a page that is not
+// printed. Reports on a portrait and on a landscape page.
+TEST_F(ReportRendererTest, ThePreviewPrintsThePagesAsItShowsThem) {
+    MakeDatabase(150);
+    int file = 0;
+    for (const auto designed : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+        WriteDesign(TableDesignTurned(designed).constData());
+        for (const char* button : {"", "Portrait", "Landscape", "Page setup"}) {
+            SCOPED_TRACE(std::string(designed == QPageLayout::Landscape ? "landscape" : "portrait") + " report, " +
+                         (*button ? button : "no button"));
+            const QString pdf = File(QStringLiteral("shown%1.pdf").arg(++file));
+            PrintToFileScope printerDialog(pdf, 1);
+            MsgBoxRecorder boxes;
+            QPageLayout::Orientation shown = designed;
+            int shownPages = 0;
+            ModalResponderScope modal([&](QDialog& dialog) {
+                auto* preview = qobject_cast<QPrintPreviewDialog*>(&dialog);
+                if (!preview) return 0;
+                QAction* action = *button ? PreviewButton(*preview, button) : nullptr;
+                if (action && action->isEnabled()) {
+                    // Page setup turns the page the other way.
+                    const char* other = designed == QPageLayout::Landscape ? "portrait" : "landscape";
+                    AnswerNextModal("QPageSetupDialog", [other](QDialog& setup) {
+                        setup.findChild<QRadioButton*>(QLatin1String(other))->click();
+                        setup.accept();
+                    });
+                    action->trigger();
+                }
+                shown = preview->printer()->pageLayout().orientation();
+                shownPages = preview->findChild<QPrintPreviewWidget*>()->pageCount();
+                PressPreviewPrint(*preview);
+                preview->reject();
+                return 0;
+            });
+            RunReport({"Test", File("Test.rpt"), File("Test.db")}, {});
+            EXPECT_TRUE(boxes.calls().isEmpty());
+            const PdfReading printed = ReadPdf(pdf);
+            ASSERT_GE(shownPages, 3);
+            ASSERT_EQ(int(printed.Pages.size()), shownPages);
+            EXPECT_EQ(PageOrientations(printed.Pages), Orientations(shownPages, shown));
+        }
+    }
+}
+
+// Qt's own printer dialog, shown by the preview's Print button, as a user
+// answers it: each choice it offers is followed in the file printed, and it
+// offers none that the print would not follow. A report has no page numbers
+// to pick from and keeps its design's page.
+TEST_F(ReportRendererTest, ThePreviewsPrinterDialogOffersOnlyWhatThePrintFollows) {
+    WriteDesign(TableDesign);
+    MakeDatabase(150);
+    const int pages = int(PdfPages(Print()).size());
+    ASSERT_GE(pages, 3);
+    struct Case {
+        const char* what;
+        PrinterDialogPicks picks;
+    };
+    const Case cases[] = {
+        {"two copies", {.copies = 2}},
+        {"three copies, last page first", {.copies = 3, .lastPageFirst = true}},
+        {"landscape", {.orientation = QPageLayout::Landscape, .pickOrientation = true}},
+        {"pages 2 to 3", {.fromPage = 2, .toPage = 3}},
+    };
+    int file = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrinterDialogPicks picks = c.picks;
+        picks.pdfPath = File(QStringLiteral("picked%1.pdf").arg(++file));
+        QtPrinterDialogUser user(picks);
+        MsgBoxRecorder boxes;
+        ModalResponderScope modal([&](QDialog& dialog) {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(&dialog);
+            if (!preview) return 0;
+            PreviewButton(*preview, "Print")->trigger();
+            preview->reject();
+            return 0;
+        });
+        RunReport({"Test", File("Test.rpt"), File("Test.db")}, {});
+        EXPECT_TRUE(boxes.calls().isEmpty());
+        ASSERT_EQ(user.offers.size(), 1);
+        const PrinterDialogOffer& offer = user.offers[0];
+        EXPECT_FALSE(offer.pageRange);
+        EXPECT_FALSE(offer.pageSetup);
+        EXPECT_TRUE(offer.copies);
+        EXPECT_TRUE(offer.reverse);
+
+        const QList<int> printed = PrintedPageNumbers(picks.pdfPath);
+        EXPECT_EQ(printed, PagesAsPicked(offer, picks, pages));
+        const auto orientation = OrientationAsPicked(offer, picks, QPageLayout::Portrait);
+        EXPECT_EQ(PageOrientations(ReadPdf(picks.pdfPath).Pages), Orientations(printed.size(), orientation));
+        EXPECT_EQ(PdfCreator(picks.pdfPath), "Fenlor");
+    }
 }
 
 TEST(ReportDesignTest, ADesignThatIsNotSoundSaysWhereAndWhy) {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -25,6 +26,7 @@
 #include "reports/ReportTestSupport.h"
 #include "support/FullDisk.h"
 #include "support/HVX3VLSessionFixtures.h"
+#include "support/PdfLayout.h"
 #include "support/PreviewPrint.h"
 #include "views/SessionViews.h"
 #include "views/TablePrint.h"
@@ -403,6 +405,58 @@ TEST_F(TablePrint, ThePreviewsPrintButtonPrintsToAFileWholeOrSaysWhyNot) {
     }
 }
 
+
+// Table..., Print..., the preview's Print button, and Qt's own printer
+// dialog as a user answers it: pages 2 to 3, two copies, last page first,
+// portrait. The file holds what was picked where the dialog offered it, on
+// the table's landscape page where it offered no other.
+TEST_F(TablePrint, ThePreviewsPrinterDialogOffersOnlyWhatTheTablePrintFollows) {
+    Load(VexaLiteModel, 120);
+    PrinterDialogPicks picks{.copies = 2,
+                             .lastPageFirst = true,
+                             .orientation = QPageLayout::Portrait,
+                             .pickOrientation = true,
+                             .fromPage = 2,
+                             .toPage = 3};
+    picks.pdfPath = folders.file("table.pdf");
+    QtPrinterDialogUser user(picks);
+    int pages = 0;
+    ModalResponderScope answer([&](QDialog& dialog) {
+        if (auto* table = dynamic_cast<frmVexaLiteDtable*>(&dialog)) table->CB[1]->click();
+        if (auto* preview = qobject_cast<QPrintPreviewDialog*>(&dialog)) {
+            pages = preview->findChild<QPrintPreviewWidget*>()->pageCount();
+            PreviewButton(*preview, "Print")->trigger();
+            preview->reject();
+        }
+        return 0;
+    });
+    HVX3_VL_LoadDataTable("Vexa Lite", HVX3VLSessions[1], HVX3VLDataloggerRecords, 1);
+    UnloadForm<frmVexaLiteDtable>();
+    EXPECT_TRUE(boxes.calls().isEmpty());
+    ASSERT_GE(pages, 3);
+    ASSERT_EQ(user.offers.size(), 1);
+    EXPECT_FALSE(user.offers[0].pageRange);
+    EXPECT_FALSE(user.offers[0].pageSetup);
+    EXPECT_EQ(PrintedPageNumbers(picks.pdfPath), PagesAsPicked(user.offers[0], picks, pages));
+    const auto orientation = OrientationAsPicked(user.offers[0], picks, QPageLayout::Landscape);
+    const std::vector<QSizeF> printed = ReadPdf(picks.pdfPath).Pages;
+    EXPECT_EQ(PageOrientations(printed), Orientations(qsizetype(printed.size()), orientation));
+}
+
+// Printed straight to the printer, the table's printer dialog offers no
+// page numbers and no page setup either.
+TEST_F(TablePrint, ThePrinterDialogOffersNoPageNumbersAndNoPageSetup) {
+    Load(Halvex3Model, 2);
+    ShowPrintPreview = false;
+    PrinterStandInScope printer;
+    QtPrinterDialogUser user({});
+    HVX3_VL_TablePrint(Halvex3Model);
+    ASSERT_EQ(user.offers.size(), 1);
+    EXPECT_FALSE(user.offers[0].pageRange);
+    EXPECT_FALSE(user.offers[0].pageSetup);
+    EXPECT_TRUE(user.offers[0].copies);
+    EXPECT_EQ(printer.jobs.size(), 1);
+}
 
 TEST_F(TablePrint, ThePrinterPrintsOneRunPerCopyAndACancelPrintsNothingQuietly) {
     Load(Halvex3Model, 2);
