@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 #include "platform/AnsiText.h"
 #include "platform/SafeFile.h"
@@ -24,7 +25,9 @@ constexpr qint64 RegistryFileMaxBytes = qint64(4) << 20;
 // that are empty, comments (";", "#") or no "name=value" are passed over. A
 // value is the section's path, "\" and its name: "[HKEY_LOCAL_MACHINE]" with
 // "Software\Harnwick\Fenlor\Location=" names the same value, as files of
-// earlier versions have it.
+// earlier versions have it. A value of bytes rather than text (a binary
+// value of the registry) goes on a line whose name ends in ":hex", its bytes
+// as hex digits: "Blob:hex=0102".
 
 // A key path with its parts apart by one "\" whether "/" or "\" were given,
 // and no empty parts: "Software\Harnwick\Fenlor".
@@ -52,10 +55,30 @@ QString EntryName(const QString& root, const QString& keyPath, const QString& va
 // Blanks would not survive the reading, which trims values.
 bool KeptInRegistryFile(const QString& value) { return value.trimmed() == value; }
 
+const QString BytesMark = QStringLiteral(":hex");
+
+struct RegistryValue {
+    QString name;
+    QVariant value;  // a QString, or a QByteArray for bytes
+};
+
+std::optional<RegistryValue> ValueOfLine(const QString& bare) {
+    const std::optional<SettingText> setting = ParseSettingLine(bare, true);
+    if (!setting) return std::nullopt;
+    if (setting->key.endsWith(BytesMark, Qt::CaseInsensitive))
+        return RegistryValue{setting->key.chopped(BytesMark.size()), QByteArray::fromHex(setting->value.toLatin1())};
+    return RegistryValue{setting->key, setting->value};
+}
+
+QString ValueLine(const QString& name, const QVariant& value) {
+    if (value.typeId() == QMetaType::QByteArray) return name + BytesMark + '=' + value.toByteArray().toHex();
+    return SettingLine(name, value.toString(), KeptInRegistryFile);
+}
+
 struct RegistryLine {
     QString text;
-    QString section;                  // as given in the heading above the line
-    std::optional<SettingText> value;  // for a value line
+    QString section;                     // as given in the heading above the line
+    std::optional<RegistryValue> value;  // for a value line
 };
 
 std::vector<RegistryLine> RegistryLines(const QString& text) {
@@ -65,13 +88,13 @@ std::vector<RegistryLine> RegistryLines(const QString& text) {
         const QString bare = line.trimmed();
         if (bare.startsWith('[') && bare.endsWith(']')) section = bare.mid(1, bare.size() - 2).trimmed();
         const bool passedOver = bare.isEmpty() || bare.startsWith(';') || bare.startsWith('#') || bare.startsWith('[');
-        lines.push_back({line, section, passedOver ? std::nullopt : ParseSettingLine(bare, true)});
+        lines.push_back({line, section, passedOver ? std::nullopt : ValueOfLine(bare)});
     }
     return lines;
 }
 
 bool Names(const RegistryLine& line, const QString& entry) {
-    return line.value && EntryName(line.section + '\\' + line.value->key) == entry;
+    return line.value && EntryName(line.section + '\\' + line.value->name) == entry;
 }
 
 // The file's text; empty when there is none, nothing when it cannot be read.
@@ -86,16 +109,16 @@ std::optional<QString> RegistryText() {
 // The lines with the value set: the line that named it last now holds it,
 // else it ends its key's last section, else a new section at the end holds it.
 QStringList WithValue(const std::vector<RegistryLine>& lines, const QString& root, const QString& keyPath,
-                      const QString& valueName, const QString& value) {
+                      const QString& valueName, const QVariant& value) {
     QStringList text;
     for (const RegistryLine& line : lines) text << line.text;
     const QString entry = EntryName(root, keyPath, valueName);
     for (qsizetype i = text.size() - 1; i >= 0; --i)
         if (Names(lines[std::size_t(i)], entry)) {
-            text[i] = SettingLine(lines[std::size_t(i)].value->key, value, KeptInRegistryFile);
+            text[i] = ValueLine(lines[std::size_t(i)].value->name, value);
             return text;
         }
-    const QString newLine = SettingLine(ValueNameText(valueName), value, KeptInRegistryFile);
+    const QString newLine = ValueLine(ValueNameText(valueName), value);
     const QString section = EntryName(root + '\\' + keyPath);
     for (qsizetype i = text.size() - 1; i >= 0; --i)
         if (EntryName(lines[std::size_t(i)].section) == section && !text[i].trimmed().isEmpty()) {
@@ -129,7 +152,7 @@ bool RegistryWrite(const QString& root, const QString& keyPath, const QString& v
     const std::optional<QString> text = RegistryText();
     if (!text) return false;
     const QString lineEnd = text->contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    const QStringList lines = WithValue(RegistryLines(*text), root, keyPath, valueName, value.toString());
+    const QStringList lines = WithValue(RegistryLines(*text), root, keyPath, valueName, value);
     const QString file = RegistryFilePath();
     QDir().mkpath(QFileInfo(file).absolutePath());
     return WriteFileSafely(file, (lines.join(lineEnd) + lineEnd).toUtf8());
