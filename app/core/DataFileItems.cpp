@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "core/File_IO.h"
 #include "platform/AnsiText.h"
 
 namespace fenlor {
@@ -63,8 +64,9 @@ void DataFileItemWriter::Text(const QString& text) {
     // A quote inside would end the text early and put every later item out
     // of step, so it is written as an apostrophe, a character the text
     // filters keep: the file stays in the syntax every reader knows, and a
-    // firmware text reads as the same number (or as none) either way.
-    QByteArray ansi = ToAnsi(text);
+    // firmware text reads as the same number (or as none) either way. A line
+    // break would split the item's line, so it is written as a blank.
+    QByteArray ansi = ToAnsi(WithoutLineBreaks(text));
     ansi.replace('"', '\'');
     bytes_ += '"' + ansi + '"';
 }

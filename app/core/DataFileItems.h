@@ -8,8 +8,9 @@ namespace fenlor {
 
 // The items of the text data files: comma-separated, numbers as plain
 // decimal text, texts between double quotes (a quote inside a text is
-// written as an apostrophe, so what is written reads back; a comma inside
-// one is kept), lines ended by CR LF, Windows-1252. Readers go item by item
+// written as an apostrophe and a line break as a blank, so what is written
+// reads back and keeps its line; a comma inside one is kept), lines ended by
+// CR LF, Windows-1252. Readers go item by item
 // and do not care where the lines end.
 
 // Error numbers the file-read messages report.

@@ -155,6 +155,21 @@ QString FormatPpmOrPercent(qint32 value, qint16 multiplier) {
     return Format(ppm / 10000.0, " #.00") + QStringLiteral(" %");
 }
 
+// ---- Texts in text files ----------------------------------------------------------
+
+QString WithoutLineBreaks(const QString& text) {
+    QString line = text;
+    return line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+QString ExportField(const QString& text, QStringView separator, bool quoted) {
+    QString field = WithoutLineBreaks(text);
+    if (separator == u"\t") return field.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    const QLatin1Char quote('"');
+    if (!quoted && !field.contains(QLatin1Char(',')) && !field.contains(quote)) return field;
+    return quote + field.replace(quote, QStringLiteral("\"\"")) + quote;
+}
+
 // ---- Pictures, logo and grid --------------------------------------------------
 
 void LoadInstrumentPicture(QLabel* image, const QString& fileName) {

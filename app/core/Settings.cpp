@@ -17,6 +17,7 @@
 #include "platform/Registry.h"
 #include "platform/RuntimeError.h"
 #include "platform/SafeFile.h"
+#include "platform/SettingLine.h"
 #include "core/AlarmSymbols.h"
 
 namespace fenlor {
@@ -235,15 +236,17 @@ std::optional<QStringList> ReadIniLines(const QString& path) {
     return SplitLines(FromAnsi(*bytes));
 }
 
-// Splits a line at its first "=" into key and value. Empty lines, comments
-// and section headings give nothing, as does a line without "=".
-std::optional<std::pair<QString, QString>> SplitIniLine(const QString& line) {
+// Splits a line at its first "=" into key and value (an encoded value
+// decoded, see SettingLine). Empty lines, comments and section headings give
+// nothing, as does a line without "=".
+std::optional<SettingText> SplitIniLine(const QString& line) {
     const QString start = line.trimmed();
     if (start.isEmpty() || start.startsWith(';') || start.startsWith('[')) return std::nullopt;
-    const qsizetype equals = line.indexOf('=');
-    if (equals < 0) return std::nullopt;
-    return std::make_pair(line.left(equals), line.mid(equals + 1));
+    return ParseSettingLine(line);
 }
+
+// A value the Windows-1252 file holds character for character.
+bool KeptInSettingsFile(const QString& value) { return FromAnsi(ToAnsi(value)) == value; }
 
 QString IniReadErrorText(const RuntimeError& error) {
     return QStringLiteral("Error: %1\r\nDescription: %2\r\n\r\n"
@@ -257,7 +260,8 @@ QString IniReadErrorText(const RuntimeError& error) {
 }  // namespace
 
 IniKey ValueKey(const QString& key, std::function<void(const QString&)> read, std::function<QString()> value) {
-    return {key, std::move(read), [key, value = std::move(value)] { return QStringList{key + '=' + value()}; }};
+    return {key, std::move(read),
+            [key, value = std::move(value)] { return QStringList{SettingLine(key, value(), KeptInSettingsFile)}; }};
 }
 
 IniKey BooleanKey(const QString& key, bool& target) {
@@ -314,7 +318,7 @@ void ReadIniKeys(const IniKeyIndex& keys) {
         for (const QString& line : *lines) {
             const auto keyValue = SplitIniLine(line);
             if (!keyValue) continue;
-            if (const IniKey* key = keys.value(keyValue->first)) key->read(keyValue->second);
+            if (const IniKey* key = keys.value(keyValue->key)) key->read(keyValue->value);
         }
     } catch (const RuntimeError& error) {
         MsgBox(IniReadErrorText(error), Mb::Critical, QStringLiteral("Error Reading INI File"));
@@ -351,7 +355,14 @@ QByteArray SettingsFileBytes() {
 }
 
 bool WriteIniFile(QString* error) {
-    if (!WriteFileSafely(IniPath, SettingsFileBytes(), error)) return false;
+    const QByteArray bytes = SettingsFileBytes();
+    // A file the reader would refuse would lose every setting at the next start.
+    if (bytes.size() > SettingsFileMaxBytes) {
+        if (error) *error = QStringLiteral("The settings would take more than the %1 bytes a settings file may hold.")
+                                .arg(SettingsFileMaxBytes);
+        return false;
+    }
+    if (!WriteFileSafely(IniPath, bytes, error)) return false;
     RegistryWrite(HKeyLocalMachine, QStringLiteral("Software\\Harnwick\\Fenlor"), QStringLiteral("Location"), AppDir);
     return true;
 }
@@ -378,7 +389,7 @@ void ReadFunctionAvailabilityFile(const QString& path) {
         const auto keyValue = SplitIniLine(line);
         if (!keyValue) continue;
         for (const auto& [key, field] : switches)
-            if (keyValue->first == key) FunctionAvailability.*field = keyValue->second.trimmed().toUpper() != "FALSE";
+            if (keyValue->key == key) FunctionAvailability.*field = keyValue->value.trimmed().toUpper() != "FALSE";
     }
 }
 

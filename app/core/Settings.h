@@ -98,7 +98,8 @@ void ReadGraphSettings();
 QByteArray SettingsFileBytes();
 
 // Rewrites IniPath whole, then records AppDir in the registry. On failure the
-// old file is left as it was and false is returned (with the reason in *error).
+// old file is left as it was and false is returned (with the reason in *error);
+// settings too long for ReadIniFile to take back are such a failure.
 bool WriteIniFile(QString* error = nullptr);
 
 // WriteIniFile, telling the user in a critical box when the file could not be
@@ -136,7 +137,8 @@ struct IniKey {
     std::function<QStringList()> lines;
 };
 
-// A key written as the one line key "=" value.
+// A key written as the one line key "=" value, or, for a value that line
+// would not give back, its encoded line (see SettingLine).
 IniKey ValueKey(const QString& key, std::function<void(const QString&)> read, std::function<QString()> value);
 
 // "True"/"False" in any case or a number (0 False, any other True).

@@ -38,8 +38,12 @@ void AppendPointValue(QString& file, const ExportColumn& column, std::size_t ind
     AppendPadded(file, text, column.Width);
 }
 
+// A line of texts (labels, headings, the serial, the file name): any of them
+// may hold the separator or a line break.
 void AppendLine(QString& file, const QStringList& fields, const QString& separator) {
-    file += fields.join(separator);
+    QStringList written;
+    for (const QString& field : fields) written << ExportField(field, separator);
+    file += written.join(separator);
     file += LineEnd;
 }
 

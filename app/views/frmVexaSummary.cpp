@@ -19,6 +19,7 @@
 
 #include "core/AutoDownload.h"
 #include "core/DataOperations.h"
+#include "core/File_IO.h"
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
 #include "core/LanguageChange.h"
@@ -1015,8 +1016,9 @@ void frmVexaSummary::mnuFileItem_Click(int index) {
                 SessionCommentsModified = false;
                 UpdateCaption(modelName);
             }
-            if (AutoDownloadMode)
-                WriteAutoDLResultsFile(saved ? UITexts[455] + CurrentDataFilePath : CurrentDataFilePath + UITexts[456], 1);
+            // The entry names the file on one line, whatever its name holds.
+            const QString path = WithoutLineBreaks(CurrentDataFilePath);
+            if (AutoDownloadMode) WriteAutoDLResultsFile(saved ? UITexts[455] + path : path + UITexts[456], 1);
         } else if (!AutoDownloadMode) {
             NotAvailable("Saving a data file");
         }

@@ -13,9 +13,19 @@ namespace romsmith {
 // to case, as the system's do.
 QString RegistryFilePath();
 
-// "key path\value name" (lower case) -> value, from the file's text.
-// Lines that are empty, comments (";", "#") or lack "=" are skipped.
+// "key path\value name" (lower case) -> value, from the file's text. Blanks
+// around names and values are not part of them; a "name*=" line holds its
+// value encoded (see RegistryValueLine). Lines that are empty, comments
+// (";", "#") or lack "=" are passed over.
 QHash<QString, QString> ParseRegistryText(const QString& text);
+
+// The line of the file that holds `value` under `valueName`, so that it
+// reads back as it is, whatever it holds. A value without line breaks or
+// blanks at its ends stands as it is ("IrComm=COM5"); any other goes on a
+// line whose name ends in "*", its UTF-8 bytes percent-encoded ("%", the
+// blank and every byte outside printable ASCII as "%" and two hex digits):
+//   Devices*=abcd:1234%0D%0A%20ef01:0002
+QString RegistryValueLine(const QString& valueName, const QString& value);
 
 // The string value, or an empty text when the key or value is missing.
 QString RegistryReadString(const QString& root, const QString& keyPath, const QString& valueName);

@@ -2,7 +2,9 @@
 // writes, what Cancel leaves, the download time spinners and the logo.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QGroupBox>
 #include <QImage>
@@ -271,6 +273,54 @@ TEST_F(SearchOptionsTest, APastedDescriptionIsKeptAsTheOneLineTheBoxShows) {
     UserDescription.clear();
     ReadIniFile();
     EXPECT_EQ(UserDescription, shown);
+}
+
+// A description typed with letters Windows-1252 lacks is the description
+// after a restart, not question marks.
+TEST_F(SearchOptionsTest, ADescriptionTypedWithAnyLettersIsTheSameAfterARestart) {
+    const QString typed = QString::fromUtf8("\xC5\x81\xC3\xB3\x64\xC5\xBA \xCE\xA9 \xE2\x80\x93 Caf\xC3\xA9");
+    RunOptions([&](frmSearchOptions& form) {
+        form.txt_Company_Description->clear();
+        // Typed on a keyboard that has these letters.
+        for (const QChar letter : typed)
+            QTest::sendKeyEvent(QTest::Click, form.txt_Company_Description, Qt::Key_unknown, QString(letter),
+                                Qt::NoModifier);
+        form.CB[0]->click();
+    });
+    ASSERT_EQ(UserDescription, typed);
+    EXPECT_TRUE(app.read("Fenlor.ini").contains("\r\nUserDescription*="));
+    UserDescription = "before the restart";
+
+    ReadIniFile();
+
+    EXPECT_EQ(UserDescription, typed);
+    RunOptions([&](frmSearchOptions& form) {
+        EXPECT_EQ(form.txt_Company_Description->text(), typed);
+        form.CB[1]->click();
+    });
+}
+
+// A paste of several lines at the end of the description: whatever the box
+// holds at OK is what the settings file gives back after a restart, and the
+// file gains no line.
+TEST_F(SearchOptionsTest, APastedDescriptionAddsNoLineAndIsTheSameAfterARestart) {
+    const qsizetype lines = app.read("Fenlor.ini").count("\r\n");
+    QString held;
+    RunOptions([&](frmSearchOptions& form) {
+        form.txt_Company_Description->setText("ACME");
+        form.txt_Company_Description->end(false);
+        QApplication::clipboard()->setText("L1\r\nL2\tX");
+        QTest::keyClick(form.txt_Company_Description, Qt::Key_V, Qt::ControlModifier);
+        held = form.txt_Company_Description->text();
+        form.CB[0]->click();
+    });
+    ASSERT_TRUE(held.startsWith("ACMEL1")) << held.toStdString();
+    EXPECT_EQ(app.read("Fenlor.ini").count("\r\n"), lines);
+    UserDescription = "before the restart";
+
+    ReadIniFile();
+
+    EXPECT_EQ(UserDescription, held);
 }
 
 TEST_F(SearchOptionsTest, AFailedWriteSaysSoAndTheSettingsStayInForce) {

@@ -11,6 +11,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Registry.h"
 #include "support/FullDisk.h"
+#include "support/HostileTexts.h"
 #include "support/Responders.h"
 #include "support/WatchedPipe.h"
 #include "core/AlarmSymbols.h"
@@ -369,6 +370,101 @@ TEST_F(SettingsFile, APipeInPlaceOfASettingsFileLeavesTheDefaults) {
     EXPECT_TRUE(boxes.calls().isEmpty());
     EXPECT_EQ(Language, "English");
     EXPECT_TRUE(FunctionAvailability.SearchEnabled);
+}
+
+// ---- Values that would break their line --------------------------------------
+
+// Every text setting reads back as written, whatever it holds, and never adds
+// a line; a value that read back before is written byte for byte as before.
+TEST_F(SettingsFile, EveryTextValueReadsBackAsWritten) {
+    ReadIniFile();
+    const int lines = int(SettingsFileBytes().count("\r\n"));
+    for (const auto& [name, text] : test::HostileTexts()) {
+        SCOPED_TRACE(name);
+        UserDescription = text;
+        AutoDLPrefix = text + "p";
+        VexaUltraBaudRate = "b" + text;
+        ASSERT_TRUE(WriteIniFile());
+        const QByteArray file = Ini();
+        EXPECT_EQ(file.count("\r\n"), lines);
+        EXPECT_EQ(file.count('\r'), lines);
+        EXPECT_EQ(file.count('\n'), lines);
+        const bool readBackBefore = !text.contains('\r') && !text.contains('\n') && FromAnsi(ToAnsi(text)) == text;
+        EXPECT_EQ(file.contains("\r\nUserDescription=" + ToAnsi(text) + "\r\n"), readBackBefore);
+        UserDescription = AutoDLPrefix = VexaUltraBaudRate = "disturbed";
+
+        ReadIniFile();
+
+        EXPECT_EQ(UserDescription, text);
+        EXPECT_EQ(AutoDLPrefix, text + "p");
+        EXPECT_EQ(VexaUltraBaudRate, "b" + text);
+    }
+}
+
+// A folder whose name holds a line break and characters the code page lacks
+// is still the folder the dialogs start in after a restart.
+TEST_F(SettingsFile, AFolderWithAnyNameReadsBack) {
+    ReadIniFile();
+    const QString folder = app.path() + QString::fromUtf8("/Site\r\nNorth \xCE\xA9\t1/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    LastDirectory = WriteDirectory = folder;
+    ASSERT_TRUE(WriteIniFile());
+    LastDirectory = WriteDirectory = "elsewhere";
+
+    ReadIniFile();
+
+    EXPECT_EQ(LastDirectory, folder);
+    EXPECT_EQ(WriteDirectory, folder);
+}
+
+// Junk lines are passed over without a word; a value the predecessor wrote
+// keeps its meaning, "%" and all; an encoded line gives its value.
+TEST_F(SettingsFile, AHandWrittenFileKeepsEveryValueItsWriterMeant) {
+    WriteIni("a line that is no setting\r\n"
+             "=a value without a key\r\n"
+             "*=an encoded value without a key\r\n"
+             "[Auto Download]\r\n"
+             "AutoDLPrefix=100%25 [x];y=z\r\n"
+             "\tgarbage\t\r\n"
+             "[SummaryPrintOptions]\r\n"
+             "UserDescription=Caf\xE9 & Co; Dept. [A]=B\r\n"
+             "UserDescription*=Caf%C3%A9%0D%0ANorth%20%CE%A9\r\n"
+             "VexaUltraBaudRate*=9600\r\n"
+             "ShowPrintPreview*=False\r\n");
+    fenlor::test::MsgBoxRecorder boxes;
+    DisturbSettings();
+
+    ReadIniFile();
+
+    EXPECT_TRUE(boxes.calls().isEmpty());
+    EXPECT_EQ(AutoDLPrefix, "100%25 [x];y=z");
+    EXPECT_EQ(UserDescription, QString::fromUtf8("Caf\xC3\xA9\r\nNorth \xCE\xA9"));
+    EXPECT_EQ(VexaUltraBaudRate, "9600");
+    EXPECT_FALSE(ShowPrintPreview);
+    EXPECT_EQ(Language, "English");
+
+    // Written back, the predecessor's kind of value stands as it is.
+    ASSERT_TRUE(WriteIniFile());
+    EXPECT_TRUE(Ini().contains("\r\nAutoDLPrefix=100%25 [x];y=z\r\n"));
+    EXPECT_TRUE(Ini().contains("\r\nVexaUltraBaudRate=9600\r\n"));
+    EXPECT_TRUE(Ini().contains("\r\nUserDescription*=Caf%C3%A9%0D%0ANorth%20%CE%A9\r\n"));
+}
+
+// Settings that would make a file the reader refuses are not written: the
+// old file stays, and the user is told.
+TEST_F(SettingsFile, SettingsTooLongToReadBackAreRefused) {
+    ReadIniFile();
+    ASSERT_TRUE(WriteIniFile());
+    const QByteArray old = Ini();
+    UserDescription = QString(1 << 20, QLatin1Char('x'));
+    fenlor::test::MsgBoxRecorder boxes;
+
+    EXPECT_FALSE(WriteIniFileOrSay());
+
+    EXPECT_EQ(Ini(), old);
+    ASSERT_EQ(boxes.calls().size(), 1);
+    EXPECT_EQ(boxes.calls()[0].buttons, Mb::Critical);
+    EXPECT_TRUE(boxes.calls()[0].prompt.contains("could not be saved")) << boxes.calls()[0].prompt.toStdString();
 }
 
 // ---- Function-availability file ---------------------------------------------

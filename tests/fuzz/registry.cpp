@@ -1,6 +1,7 @@
 // Fenlor's registry file on any bytes: every value the program reads comes
-// back as text or nothing, and the value it writes (its location) reads back
-// as written, whatever else the file holds.
+// back as text or nothing, and the value it writes (its location, here the
+// last value read, whatever it holds) reads back as written, whatever else
+// the file holds.
 
 #include "FuzzInput.h"
 #include "Scratch.h"
@@ -39,21 +40,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // One file for the run (a scratch write gives it a time of its own, so
-    // the settings store, which keeps what it read of an unchanged file,
-    // reads every input): a new file each input would leave one more entry
-    // in the store's cache every time, and the leak check would scan for it.
     static const QString path = scratch::Folder() + "registry.ini";
     scratch::Write(path, fuzz::Input(data, size).Rest());
     qputenv("FENLOR_REGISTRY", path.toLocal8Bit());
+    QString held = QStringLiteral("/opt/fenlor/");
     for (const Value& value : kValues) {
         QVariant read;
         const int status = QueryRegistryValue(HKeyLocalMachine, value.keyPath, value.name, read);
         fuzz::Require(status != RegistryStatus::Success || read.isValid(), "a value found has a value");
+        if (status == RegistryStatus::Success) held = read.toString();
     }
-    const QString location = QStringLiteral("/opt/fenlor/");
-    if (RegistryWrite(HKeyLocalMachine, kLocationKey, QStringLiteral("Location"), location))
-        fuzz::Require(ReadLocalMachineValue(kLocationKey, QStringLiteral("Location")) == location,
+    // Whatever a value of the file holds, written as the location it reads back.
+    if (RegistryWrite(HKeyLocalMachine, kLocationKey, QStringLiteral("Location"), held))
+        fuzz::Require(ReadLocalMachineValue(kLocationKey, QStringLiteral("Location")) == held,
                       "the location written reads back");
     return 0;
 }

@@ -1,8 +1,8 @@
 // Romsmith's registry file on any bytes, and the values it reads from it:
 // the USB models of a dock interface, the infrared COM port, the owserver.
-// Every entry found is one a line of the file gave; models are the
-// "vvvv:pppp" entries of the value; the infrared port is COM4 to COM8 or
-// none; the owserver is the value given or the default.
+// Every value found is written back by the registry's writer as itself;
+// models are the "vvvv:pppp" entries of the value; the infrared port is
+// COM4 to COM8 or none; the owserver is the value given or the default.
 #include <QByteArray>
 #include <cstdint>
 #include <cstdio>
@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QHash<QString, QString> values = ParseRegistryText(text);
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         Require(it.key() == it.key().toLower() && it.key().contains('\\'), "an entry is a lower-case key path and name");
-        Require(text.contains(it.value()), "a value is text of the file");
+        Require(ParseRegistryText("[k]\n" + RegistryValueLine("v", it.value())).value("k\\v") == it.value(),
+                "a value read is written back as itself");
         CheckUsbIds(it.value());
     }
     CheckUsbIds(text);

@@ -11,6 +11,7 @@
 #include "platform/Registry.h"
 #include "platform/SafeFile.h"
 #include "support/FullDisk.h"
+#include "support/HostileTexts.h"
 #include "support/Responders.h"
 
 using namespace fenlor;
@@ -59,6 +60,61 @@ TEST(RegistryTest, ValuesUnderKeyPathsIgnoringCase) {
     ASSERT_TRUE(RegistryWrite(HKeyLocalMachine, "Software\\Harnwick\\Fenlor", "Location", "/opt/fenlor/"));
     EXPECT_EQ(RegistryRead(HKeyLocalMachine, "SOFTWARE\\Harnwick\\Fenlor\\", "location").toString(), "/opt/fenlor/");
     EXPECT_FALSE(RegistryRead(HKeyLocalMachine, "Software\\Harnwick", "Location").isValid());
+}
+
+// Every value reads back as written, whatever it holds, on the one line of
+// its section; one that stands as it is is written so.
+TEST(RegistryTest, EveryValueReadsBackAsWrittenOnItsOwnLine) {
+    test::TempAppDir app;
+    for (const auto& [name, text] : test::HostileTexts()) {
+        SCOPED_TRACE(name);
+        QFile::remove(RegistryFilePath());
+        ASSERT_TRUE(RegistryWrite(HKeyLocalMachine, "Software\\Harnwick\\Fenlor", "Location", text));
+        EXPECT_EQ(RegistryRead(HKeyLocalMachine, "Software\\Harnwick\\Fenlor", "Location").toString(), text);
+        const QByteArray file = app.read("registry.ini");
+        EXPECT_EQ(file.count('\n'), 2);
+        EXPECT_EQ(file.count('\r'), 0);
+        EXPECT_TRUE(file.startsWith("[HKEY_LOCAL_MACHINE\\Software\\Harnwick\\Fenlor]\n"));
+        const bool standsAsItIs = !text.contains('\r') && !text.contains('\n') && text.trimmed() == text;
+        EXPECT_EQ(file.endsWith("\nLocation=" + text.toUtf8() + "\n"), standsAsItIs);
+    }
+}
+
+// A file written by hand, by earlier versions or for the predecessor's
+// values: junk passed over, names without regard to case, values as written
+// ("\" and ";" included); a write changes the one line it must.
+TEST(RegistryTest, AHandWrittenFileKeepsEveryValueAndEveryOtherLine) {
+    test::TempAppDir app;
+    const QByteArray written = "junk without equals\r\n"
+                               "=no name\r\n"
+                               "[HKEY_LOCAL_MACHINE]\r\n"
+                               "software\\harnwick\\fenlor\\location=/opt/old/\r\n"
+                               "; a comment=with an equals sign\r\n"
+                               "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion]\r\n"
+                               "  Version = Windows 98  \r\n"
+                               "ProgramFilesDir=C:\\Program Files\\\r\n"
+                               "Notes=a;b # c [d] \"e\"\r\n"
+                               "Encoded*=%20two%0D%0Alines\r\n"
+                               "[HKEY_LOCAL_MACHINE\\Enum\\Infrared\\com\\Root&Infrared&0000]\r\n"
+                               "PortName=COM5\r\n";
+    app.write("registry.ini", written);
+    const QString windows = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\";
+
+    EXPECT_EQ(RegistryRead(HKeyLocalMachine, windows, "version").toString(), "Windows 98");
+    EXPECT_EQ(RegistryRead(HKeyLocalMachine, windows, "ProgramFilesDir").toString(), "C:\\Program Files\\");
+    EXPECT_EQ(RegistryRead(HKeyLocalMachine, windows, "Notes").toString(), "a;b # c [d] \"e\"");
+    EXPECT_EQ(RegistryRead(HKeyLocalMachine, windows, "Encoded").toString(), " two\r\nlines");
+    EXPECT_EQ(RegistryRead(HKeyLocalMachine, "Software/Harnwick/Fenlor", "Location").toString(), "/opt/old/");
+    EXPECT_EQ(RegistryRead(HKeyLocalMachine, "Enum\\Infrared\\com\\Root&Infrared&0000", "PortName").toString(), "COM5");
+    EXPECT_FALSE(RegistryRead(HKeyLocalMachine, "", "junk without equals").isValid());
+
+    ASSERT_TRUE(RegistryWrite(HKeyLocalMachine, "Software\\Harnwick\\Fenlor", "Location", "/opt/new/"));
+    ASSERT_TRUE(RegistryWrite(HKeyLocalMachine, "Enum\\Infrared\\com\\Root&Infrared&0000", "Driver", "ir\tcomm"));
+    QByteArray expected = written;
+    expected.replace("location=/opt/old/", "location=/opt/new/");
+    expected += "Driver=ir\tcomm\r\n";
+    EXPECT_EQ(app.read("registry.ini"), expected);
+    EXPECT_EQ(RegistryRead(HKeyLocalMachine, "Software\\Harnwick\\Fenlor", "Location").toString(), "/opt/new/");
 }
 
 // The registry file holds values other programs and earlier runs put there:

@@ -246,17 +246,21 @@ TEST_F(SummaryCommands, AnUnattendedSaveLogsOneEntryAndShowsNoBox) {
     frmVexaSummary& form = LoadedForm<frmVexaSummary>();
     const QString saved = app.file("PFX_3_4_2026.vlt");
     const QString unwritable = app.file("no such folder/PFX_3_4_2026.vlt");
-    for (const QString& path : {saved, unwritable}) {
+    // A name that holds a line break (a prefix read so) is named on one line.
+    const QString broken = app.file("P\r\nFX_3_4_2026.vlt");
+    for (const QString& path : {saved, unwritable, broken}) {
         CurrentDataFilePath = path;
         SessionDataSaved = false;
         form.mnuFileItem[2]->setEnabled(true);
         form.mnuFileItem[2]->trigger();
-        EXPECT_EQ(SessionDataSaved, path == saved);
+        EXPECT_EQ(SessionDataSaved, path != unwritable);
     }
     AutoDownloadMode = false;
     EXPECT_TRUE(boxes.calls().isEmpty());
     EXPECT_EQ(app.read(AutoDLResultsFileName),
-              ("\r\nNew Data file: " + saved + "\r\n\r\n" + unwritable + " is an invalid filename\r\n").toLatin1());
+              ("\r\nNew Data file: " + saved + "\r\n\r\n" + unwritable + " is an invalid filename\r\n" +
+               "\r\nNew Data file: " + app.file("P  FX_3_4_2026.vlt") + "\r\n")
+                  .toLatin1());
 }
 
 }  // namespace

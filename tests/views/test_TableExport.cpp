@@ -13,10 +13,12 @@
 #include "core/File_IO.h"
 #include "core/Global.h"
 #include "core/Settings.h"
+#include "core/Utilities.h"
 #include "platform/AnsiText.h"
 #include "platform/Forms.h"
 #include "support/FullDisk.h"
 #include "support/Responders.h"
+#include "support/SeparatedText.h"
 #include "views/SessionViews.h"
 #include "views/SummaryFamilies.h"
 #include "views/TableExport.h"
@@ -176,6 +178,33 @@ TEST_F(TableExportTest, FileNamesOutsideTheCodePageStayReadable) {
     const QList<QByteArray> lines = ReadAll(path).split('\n');
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines[2], QByteArray("Filename:\t?unit,7 \x80.vlt\r"));
+}
+
+// A serial, a file name or a gas name holding the separator, quotes or line
+// breaks breaks no line and no column, in either form; each reads back as
+// its one line.
+TEST_F(TableExportTest, TextsWithSeparatorsOrLineBreaksKeepTheirColumns) {
+    const QString serial = "7,\"8\"\r\n9\t0";
+    CurrentDataFilePath = folder.filePath("Site, \"North\"\r\nB\t1.vlt");
+    TableExportLayout layout = TrialLayout();
+    layout.Groups[2].Columns[0].Heading = "CO \"ppm\",\tmax\n";
+    for (const QString& separator : {QStringLiteral(","), QStringLiteral("\t")}) {
+        SCOPED_TRACE(separator == "," ? "comma" : "tab");
+        const QString text = TableExportText(layout, serial, separator, false);
+        const auto lines = test::SeparatedLines(ToAnsi(text), separator[0]);
+        ASSERT_TRUE(lines);
+        ASSERT_EQ(lines->size(), 9);
+        const auto inField = [&](const QString& text) {
+            const QString line = WithoutLineBreaks(text);
+            return separator == "," ? line : QString(line).replace('\t', ' ');
+        };
+        EXPECT_EQ((*lines)[1], QStringList({"Serial#:", inField(serial)}));
+        EXPECT_EQ((*lines)[2], QStringList({"Filename:", inField(FileNameFromPath(CurrentDataFilePath))}));
+        ASSERT_EQ((*lines)[6].size(), 6);
+        EXPECT_EQ((*lines)[6][3], inField(layout.Groups[2].Columns[0].Heading));
+        EXPECT_EQ((*lines)[7].size(), 6);
+        EXPECT_EQ((*lines)[8].size(), 6);
+    }
 }
 
 TEST_F(TableExportTest, AFailedWriteSaysWhyAndKeepsTheOldFile) {

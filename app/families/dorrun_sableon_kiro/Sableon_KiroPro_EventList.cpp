@@ -224,9 +224,14 @@ void DR_LoadEvents(frmEventTable& list, int count) {
 
 namespace {
 
-QString ExportHeader(int model, const QString& serial, const QString& path) {
-    return "Type: " + GetInstrumentName(model) + "\r\n" + "Serial #: " + serial + "\r\n" + "Filename: " +
-           FileNameFromPath(path) + "\r\n";
+// Each header line is one field: the serial and the file name may hold the
+// separator or a line break.
+QString ExportHeader(int model, const QString& serial, const QString& path, const QString& sep) {
+    QString header;
+    for (const QString& line : {"Type: " + GetInstrumentName(model), "Serial #: " + serial,
+                                "Filename: " + FileNameFromPath(path)})
+        header += ExportField(line, sep) + "\r\n";
+    return header;
 }
 
 }  // namespace
@@ -242,11 +247,12 @@ QString DR_EventsExportText(const QString& serial, const QString& path, const QS
     const std::array<Slot, 4> sensorSlots = {Slot{O2Installed, "O2", " (%)", 9}, Slot{LELInstalled, "LEL", " (%)", 8},
                                        Slot{TOX1Installed, GasNameTOX1, " (ppm)", 9},
                                        Slot{TOX2Installed, GasNameTOX2, " (ppm)", 9}};
-    QString text = ExportHeader(DorrunModel, serial, path);
+    QString text = ExportHeader(DorrunModel, serial, path, sep);
     text += "Event Start" + sep + "Event End" + sep + "Duration" + sep;
     for (const Slot& slot : sensorSlots)
         if (slot.installed)
-            text += slot.name + " " + UITexts[583] + slot.unit + sep + slot.name + " " + UITexts[573] + slot.unit + sep;
+            for (const int heading : {583, 573})
+                text += ExportField(slot.name + " " + UITexts[heading] + slot.unit, sep) + sep;
     text += "\r\n\r\n";
     for (int i = 1; i <= EventCount && i < int(DREvents.size()); ++i) {
         const DREventRecord& e = DREvents[i];
@@ -267,9 +273,9 @@ QString KP_KVL_KVR_EventsExportText(const frmEventTable& list, const QString& se
                                     const QString& sep) {
     const SensorDisplayFormat display = KiroEventDisplay(list);
     const int divisor = GasNameTOX1 == "CH4" ? 20 : 1;
-    QString text = ExportHeader(list.EventInstrumentType, serial, path);
-    text += "Event Start" + sep + "Event End" + sep + " Duration" + sep + GasNameTOX1 + " Peak" + sep + GasNameTOX1 +
-            " Average" + "\r\n\r\n";
+    QString text = ExportHeader(list.EventInstrumentType, serial, path, sep);
+    text += "Event Start" + sep + "Event End" + sep + " Duration" + sep + ExportField(GasNameTOX1 + " Peak", sep) +
+            sep + ExportField(GasNameTOX1 + " Average", sep) + "\r\n\r\n";
     for (int i = 1; i <= EventCount && i < int(KPEvents.size()); ++i) {
         const KPEventRecord& e = KPEvents[i];
         text += KP_FormatEventDateTimeAsString(e.StartTime) + sep + KP_FormatEventDateTimeAsString(e.EndTime) + sep +

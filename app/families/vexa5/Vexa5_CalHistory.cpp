@@ -50,7 +50,7 @@ QList<Column> Columns(bool tab) {
 QString Line(const QList<Column>& columns, QChar separator, const std::function<QString(const Column&)>& cell) {
     QString line;
     for (const Column& c : columns) {
-        line += cell(c);
+        line += ExportField(cell(c), QString(separator));
         const bool lastOfTox3 = c.sensor == &V5TOX3Sensor && c.kind == CalibrationKind::Span;
         if (!lastOfTox3) line += separator;
     }

@@ -5,6 +5,7 @@
 #include "config_editor/ConfigControls.h"
 #include "config_editor/ConfigFamilies.h"
 #include "config_editor/frmVexaConfig.h"
+#include "core/File_IO.h"
 #include "core/Settings.h"
 #include "core/UITexts.h"
 #include "core/Utilities.h"
@@ -86,7 +87,7 @@ QString Line(const QList<ExportColumn>& columns, QChar separator, bool tox2SpanS
              const std::function<QString(const ExportColumn&)>& cell) {
     QString line;
     for (const ExportColumn& c : columns) {
-        line += cell(c);
+        line += ExportField(cell(c), QString(separator));
         const bool tox2Span = c.sensor == &HVX3VLTOX2Sensor && c.kind == CalibrationKind::Span;
         if (!tox2Span || tox2SpanSeparated) line += separator;
     }

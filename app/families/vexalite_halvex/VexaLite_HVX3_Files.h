@@ -12,8 +12,9 @@ namespace fenlor {
 
 // The ".vlt" (Vexa Lite) and ".hx3" (Halvex 3) data files: comma-separated
 // items, numbers as plain decimal text, texts between double quotes (a quote
-// inside a text is written as an apostrophe, so what is written reads back),
-// lines ended by CR LF, Windows-1252. Readers go item by item and do not care
+// inside a text is written as an apostrophe and a line break as a blank, so
+// what is written reads back and keeps its line), lines ended by CR LF,
+// Windows-1252. Readers go item by item and do not care
 // where the lines end. Only the Halvex 3 file starts with a format number (2;
 // files of format 1 lack the HC items).
 

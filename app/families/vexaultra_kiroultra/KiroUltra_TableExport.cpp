@@ -38,21 +38,12 @@ QString OneDecimal(const QString& text) {
     return number.match(text).hasMatch() ? Format(text.trimmed().toDouble(), QStringLiteral("####0.0")) : text;
 }
 
-// A quote inside a value is doubled, so the value reads back whole.
-QString Quoted(QString text) {
-    const QString quote = QStringLiteral("\"");
-    return quote + text.replace(quote, quote + quote) + quote;
-}
-
 // A line of either form: tab-joined plain text, or comma-joined quoted values.
 void AppendLine(QString& file, const QStringList& values, bool comma) {
-    if (comma) {
-        QStringList quoted;
-        for (const QString& value : values) quoted << Quoted(value);
-        file += quoted.join(QLatin1Char(','));
-    } else {
-        file += values.join(QLatin1Char('\t'));
-    }
+    const QString separator = comma ? QStringLiteral(",") : QStringLiteral("\t");
+    QStringList fields;
+    for (const QString& value : values) fields << ExportField(value, separator, comma);
+    file += fields.join(separator);
     file += LineEnd;
 }
 

@@ -3,6 +3,7 @@
 #include "config_editor/ConfigControls.h"
 #include "config_editor/ConfigFamilies.h"
 #include "core/Global.h"
+#include "core/File_IO.h"
 #include "core/Settings.h"
 #include "core/UITexts.h"
 #include "core/Utilities.h"
@@ -51,7 +52,7 @@ QString Line(const QList<Column>& columns, QChar separator, bool lastKeepsSepara
              const std::function<QString(const Column&)>& cell) {
     QString line;
     for (const Column& c : columns) {
-        line += cell(c);
+        line += ExportField(cell(c), QString(separator));
         if (!IsTox2Span(c) || lastKeepsSeparator) line += separator;
     }
     return line + "\r\n";

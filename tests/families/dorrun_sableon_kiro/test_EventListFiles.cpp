@@ -15,7 +15,9 @@
 #include "platform/Format.h"
 #include "platform/Forms.h"
 #include "platform/MSFlexGrid.h"
+#include "platform/AnsiText.h"
 #include "support/Responders.h"
+#include "support/SeparatedText.h"
 #include "views/SessionViews.h"
 #include "views/frmEventTable.h"
 
@@ -112,6 +114,40 @@ TEST_F(EventListFiles, KiroExportDividesMethaneAndEndsLinesWithoutSeparator) {
     EXPECT_EQ(lines[3], "Event Start,Event End, Duration,CH4 Peak,CH4 Average");
     EXPECT_EQ(lines[4], "");
     EXPECT_TRUE(lines[5].endsWith("," + FormatDurationTranslated(65) + ",2.00,1.50")) << lines[5].toStdString();
+}
+
+// A serial, a file name or a gas name holding the separator, quotes or line
+// breaks keeps its line and its column in both exports and both forms.
+TEST_F(EventListFiles, TextsWithSeparatorsOrLineBreaksKeepTheirColumns) {
+    const QString serial = "4,\"1\"\r\n2\t3";
+    const QString path = "/data/site, \"north\"\r\n\t1.csv";
+    for (const QString& sep : {QString(","), QString("\t")}) {
+        SCOPED_TRACE(sep == "," ? "comma" : "tab");
+        const auto inField = [&](const QString& text) {
+            const QString line = WithoutLineBreaks(text);
+            return sep == "," ? line : QString(line).replace('\t', ' ');
+        };
+        OneDorrunEvent(195, 200, 5, 5);
+        GasNameTOX1 = "C,\"O\"\t\r\n";
+        const auto dorrun = SeparatedLines(ToAnsi(DR_EventsExportText(serial, path, sep)), sep[0]);
+        ASSERT_TRUE(dorrun);
+        ASSERT_EQ(dorrun->size(), 6);
+        EXPECT_EQ((*dorrun)[1], QStringList{inField("Serial #: " + serial)});
+        EXPECT_EQ((*dorrun)[2], QStringList{inField("Filename: site, \"north\"\r\n\t1.csv")});
+        ASSERT_EQ((*dorrun)[3].size(), 8);
+        EXPECT_EQ((*dorrun)[3][5], inField(GasNameTOX1 + " Peak (ppm)"));
+        EXPECT_EQ((*dorrun)[5].size(), 8);
+
+        frmEventTable& list = KiroList(KiroProModel, "KiroPro");
+        GasNameTOX1 = "C,\"O\"\t\r\n";
+        const auto kiro = SeparatedLines(ToAnsi(KP_KVL_KVR_EventsExportText(list, serial, path, sep)), sep[0]);
+        ASSERT_TRUE(kiro);
+        ASSERT_EQ(kiro->size(), 6);
+        EXPECT_EQ((*kiro)[1], QStringList{inField("Serial #: " + serial)});
+        ASSERT_EQ((*kiro)[3].size(), 5);
+        EXPECT_EQ((*kiro)[3][4], inField(GasNameTOX1 + " Average"));
+        EXPECT_EQ((*kiro)[5].size(), 5);
+    }
 }
 
 TEST_F(EventListFiles, ExportFailuresSayTheirCauseAndAreNoSave) {

@@ -337,11 +337,13 @@ std::vector<TextField> TextFields() {
 }  // namespace
 
 // Every character a text can hold, in every text of both files: the file
-// reads back whole and reads the same again once saved; the texts the writer
-// keeps as they are held come back so (a quote as an apostrophe), with every
-// other member in its place.
+// keeps its lines, reads back whole and reads the same again once saved; the
+// texts the writer keeps as they are held come back so (a quote as an
+// apostrophe, a line break as a blank), with every other member in its place.
 TEST_F(DataFileTest, EveryCharacterInEveryTextReadsBack) {
     for (const TextField& field : TextFields()) {
+        const qsizetype lines = HVX3_VL_EncodeDataFile(
+            field.model, field.model == VexaLiteModel ? VexaLiteSample() : HalvexSample()).count('\n');
         for (int code = 0; code <= 255; ++code) {
             SCOPED_TRACE(std::string(field.name) + " model " + std::to_string(field.model) + " code " +
                          std::to_string(code));
@@ -350,15 +352,18 @@ TEST_F(DataFileTest, EveryCharacterInEveryTextReadsBack) {
             const auto text = [](const QString& c) { return "3" + c + "0"; };
             HVX3VLDatalogger data = field.model == VexaLiteModel ? VexaLiteSample() : HalvexSample();
             field.set(data, text(character));
-            const HVX3VLDataFileContent read =
-                HVX3_VL_DecodeDataFile(field.model, HVX3_VL_EncodeDataFile(field.model, data));
+            const QByteArray file = HVX3_VL_EncodeDataFile(field.model, data);
+            EXPECT_EQ(file.count('\n'), lines);
+            EXPECT_EQ(file.count('\r'), lines);
+            const HVX3VLDataFileContent read = HVX3_VL_DecodeDataFile(field.model, file);
             ASSERT_EQ(read.outcome, HVX3VLDataFileContent::Read) << read.errorDescription.toStdString();
             const HVX3VLDataFileContent again =
                 HVX3_VL_DecodeDataFile(field.model, HVX3_VL_EncodeDataFile(field.model, read.data));
             ASSERT_EQ(again.outcome, HVX3VLDataFileContent::Read) << again.errorDescription.toStdString();
             ExpectSameData(again.data, read.data);
             if (!field.get) continue;
-            field.set(data, text(code == '"' ? QStringLiteral("'") : character));
+            const bool lineBreak = code == '\r' || code == '\n';
+            field.set(data, text(code == '"' ? QStringLiteral("'") : lineBreak ? QStringLiteral(" ") : character));
             ExpectSameData(read.data, data);
         }
     }

@@ -22,7 +22,9 @@
 #include "families/vexaultra_kiroultra/KiroUltra_TableExport.h"
 #include "families/vexaultra_kiroultra/KiroUltraTestSessions.h"
 #include "platform/Forms.h"
+#include "platform/AnsiText.h"
 #include "reports/ReportTestSupport.h"
+#include "support/SeparatedText.h"
 #include "views/SessionViews.h"
 #include "views/SummaryFamilies.h"
 #include "views/frmKIRODtable.h"
@@ -187,6 +189,32 @@ TEST_F(KiroUltraTableOutput, AQuoteInsideACommaValueIsDoubled) {
     const std::optional<QString> text = KU_TableExportText(false, "CO", "unit \"7\".fnl", 2, false);
     ASSERT_TRUE(text);
     EXPECT_TRUE(text->startsWith("\"Filename: \",\"unit \"\"7\"\".fnl\"\r\n")) << text->toStdString();
+}
+
+// A file or gas name holding line breaks, tabs, commas or quotes keeps its
+// line and its column in either form.
+TEST_F(KiroUltraTableOutput, NamesWithSeparatorsOrLineBreaksKeepTheirColumns) {
+    KU_BuildTableModel(Session({50, 104}, CoHeader()), CoHeader());
+    const QString fileName = "unit,\"7\"\r\n\tB.fnl";
+    const QString gasName = "CO\r\n\t\"x\",y";
+    for (const int type : {1, 2}) {
+        SCOPED_TRACE(type);
+        const std::optional<QString> text = KU_TableExportText(false, gasName, fileName, type, false);
+        ASSERT_TRUE(text);
+        const QChar separator = type == 1 ? QChar('\t') : QChar(',');
+        const auto lines = test::SeparatedLines(ToAnsi(*text), separator);
+        ASSERT_TRUE(lines);
+        ASSERT_EQ(lines->size(), 6);
+        const auto inField = [&](const QString& name) {
+            const QString line = WithoutLineBreaks(name);
+            return type == 2 ? line : QString(line).replace('\t', ' ');
+        };
+        EXPECT_EQ((*lines)[0], QStringList({"Filename: ", inField(fileName)}));
+        ASSERT_EQ((*lines)[2].size(), 6);
+        EXPECT_EQ((*lines)[2][2], inField(gasName) + "_Peak");
+        EXPECT_EQ((*lines)[4].size(), 6);
+        EXPECT_EQ((*lines)[5].size(), 6);
+    }
 }
 
 TEST_F(KiroUltraTableOutput, ATableModelShortOfTheSessionWritesNothing) {

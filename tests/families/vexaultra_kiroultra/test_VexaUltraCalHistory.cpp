@@ -14,10 +14,13 @@
 #include "families/vexaultra_kiroultra/VexaUltra_Config.h"
 #include "families/vexaultra_kiroultra/VexaUltra_ConfigForm.h"
 #include "platform/Dialogs.h"
+#include "core/Utilities.h"
+#include "platform/AnsiText.h"
 #include "reports/ReportTestSupport.h"
 #include "support/CalHistoryGrids.h"
 #include "support/ConfigDialogScope.h"
 #include "support/PrintedCalibrationRows.h"
+#include "support/SeparatedText.h"
 
 namespace fenlor::test {
 namespace {
@@ -125,6 +128,20 @@ TEST_F(VexaUltraCalHistory, ExportsTheFittedSensorsInTabOrCommaForm) {
         EXPECT_TRUE(boxes.calls().last().prompt.startsWith("Export Complete!"));
         EXPECT_EQ(boxes.calls().last().title, "Vexa Ultra " + UIText(1219));
     }
+}
+
+// A gas name as the instrument gives it may hold commas and quotes: in the
+// comma form its heading is one column all the same.
+TEST_F(VexaUltraCalHistory, AGasNameWithCommasAndQuotesKeepsItsColumn) {
+    FileExportType = 2;
+    VUUnit.SensorFlags[3] = VULEL | VUTOX2;
+    GasNameTOX2 = PrintablePrefix("H2,\"S\", ppm");
+    const auto lines = SeparatedLines(Export("history.csv"), ',');
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(lines->size(), 9);
+    EXPECT_EQ((*lines)[0], QStringList({"LEL Zero Cal", "LEL Span Cal", "H2,\"S\", ppm Zero Cal",
+                                        "H2,\"S\", ppm Span Cal"}));
+    for (const QStringList& line : *lines) EXPECT_EQ(line.size(), 4);
 }
 
 TEST_F(VexaUltraCalHistory, AReadOnlyTargetIsReportedByItsCauseAndKeptAsItWas) {

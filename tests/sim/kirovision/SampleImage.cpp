@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "platform/Registry.h"
+
 namespace romsmith::sim {
 
 namespace {
@@ -20,8 +22,8 @@ QByteArray MakeSampleImage(const QByteArray& version, quint8 typeCode, int size)
 bool WriteInfraredPortRegistry(const QString& path, int port) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const QByteArray text = "[HKEY_LOCAL_MACHINE\\Software\\PIE_IrDA Infrared\\1.0\\Parameters]\r\nIrComm=COM" +
-                            QByteArray::number(port) + "\r\n";
+    const QByteArray text = "[HKEY_LOCAL_MACHINE\\Software\\PIE_IrDA Infrared\\1.0\\Parameters]\r\n" +
+                            RegistryValueLine("IrComm", "COM" + QString::number(port)).toUtf8() + "\r\n";
     return file.write(text) == text.size();
 }
 
