@@ -17,15 +17,18 @@
 // one), a noisy tile taking well under a second on the clock either way.
 // Drawn as one polyline a wide line took seconds, a ratio of 400 to 550.
 //
-// In colour the ratio is 4.2 on a quiet machine, and 5.6 to 6.6 while other
-// programs keep every core busy: the noisy tile fills millions of pixels,
-// and work that shares the processor's caches slows that more than the
-// smooth tile's arithmetic. Nearly all of a noisy tile's time is Qt's own
-// filling, and in monochrome its stroking of the dashed lines and filling of
-// their outlines. The times are the least of each (see Targets.h): a mean on
-// the clock let a busy machine stretch the long noisy painting more than the
-// short smooth one, and read 35 to 38 in monochrome where the painting
-// itself takes 20 to 22.
+// In colour the ratio is 4.2 when the program has the processor's caches to
+// itself, and up to 6.6 in busy runs here, from one start of the program to
+// the next: the noisy tile fills millions of pixels, and other programs
+// sharing the caches slow that more than the smooth tile's arithmetic.
+// Nearly all of a noisy tile's time is Qt's own filling, and in monochrome
+// its stroking of the dashed lines and filling of their outlines. The times
+// are the least of each (see Targets.h): a mean on the clock let a busy
+// machine stretch the long noisy painting more than the short smooth one,
+// and read 35 to 38 in monochrome where the painting itself takes 20 to 22.
+// With the allocator left to tune itself by the blocks freed before (see
+// Verdict.h), the smooth tile took twice as long when no other case had run
+// before it.
 
 #include <benchmark/benchmark.h>
 
