@@ -1,9 +1,9 @@
 // The Kiro Ultra's ".fnl" file and graph: opening a file of a full session
 // (3,017 readings) as a ratio to merely reading its bytes, and drawing that
-// session with its four series offscreen as a ratio to loading its arrays,
-// both by the least processor time of each (see Targets.h). Each go's result
-// is read: the file's readings, and the picture, which shows every series
-// (see SeriesShown.h).
+// session with its four series and its TWA level offscreen, in the window at
+// 1280 by 800, as a ratio to loading its arrays, both by the least processor
+// time of each (see Targets.h). Each go's result is read: the file's
+// readings, and the picture, which shows every series (see SeriesShown.h).
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -43,12 +43,6 @@ std::vector<KUSession> FullSession() {
     return sessions;
 }
 
-// The ratio of the least processor times of `least`, shown in `name`.
-void ShowRatio(benchmark::State& state, const std::string& name, const AgainstBaseline& least) {
-    if (BaselineMeasured(state, name, least.baseline.processor.value()))
-        ShownRatio(state, name, least.work.processor.value(), least.baseline.processor.value());
-}
-
 void BM_KiroUltraOpenFullFile(benchmark::State& state) {
     QTemporaryDir folder;
     const QString path = folder.filePath("full.fnl");
@@ -60,8 +54,8 @@ void BM_KiroUltraOpenFullFile(benchmark::State& state) {
     }
     if (!WorkDone(state, !ReadBytes(path).isEmpty(), QStringLiteral("the file was not written"))) return;
     std::vector<KUSession> read;
-    const AgainstBaseline least = LeastAgainstBaseline(
-        state,
+    MeasureAgainstReadingBytes(
+        state, path,
         Go{[&] { read.clear(); },
            [&] {
                KUDataFileContent content = KU_DecodeDataFile(ReadBytes(path));
@@ -71,9 +65,7 @@ void BM_KiroUltraOpenFullFile(benchmark::State& state) {
            [&] {
                WorkDone(state, read.size() == 1 && read[0].Samples == sessions[0].Samples,
                         QStringLiteral("the file read back %1 sessions, not its one with its readings").arg(read.size()));
-           }},
-        Go{Nothing, [&] { benchmark::DoNotOptimize(ReadBytes(path)); }, Nothing});
-    ShowRatio(state, "vs_reading_bytes", least);
+           }});
     state.SetItemsProcessed(state.iterations() * KUMaxPoints);
 }
 
@@ -104,7 +96,7 @@ void BM_KiroUltraDrawFourSeries(benchmark::State& state) {
            },
            [&] { pictures.sameAsFirst(state, picture); }},
         Go{Nothing, [] { benchmark::DoNotOptimize(KU_BuildGraphArrays(KUSessions[0], KUHeader, true, true)); }, Nothing});
-    ShowRatio(state, "vs_loading_arrays", least);
+    ShowProcessorRatio(state, "vs_loading_arrays", least);
     state.counters["points_drawn"] = window.GraphPointsDrawn;
     pictures.everySeriesShown(state, ShownScenes({&chart}), ChartsShowing({&chart}, [&] { return chart.toImage(); }));
     state.SetItemsProcessed(state.iterations() * KUMaxPoints * 4);

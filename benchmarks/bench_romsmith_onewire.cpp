@@ -4,9 +4,9 @@
 // the same loop with nothing to watch (a thread waking at its pace to make
 // the pass's bus calls bare), measured in the same run so that a busy
 // machine slows both. Target: a ratio of 3 or less for both (about 1.7 for
-// the pass: its own work roughly doubles its bus traffic; about 1.3 for the
-// idle thread); the monitor's share of one core (under 1 % here) is shown
-// beside it.
+// the pass: its own work roughly doubles its bus traffic; 1 to 2 for the idle
+// thread); the monitor's share of one core (1 to 2 % here) is shown
+// beside it. Each pass is to make the bus calls of the one written down.
 #include <QApplication>
 #include <QThread>
 #include <benchmark/benchmark.h>
