@@ -17,7 +17,8 @@
 //
 // The whole export, written, is what the user waits for: within a fifth of a
 // second on the clock ("on_clock_ms", the least of 20 goes), the disk's
-// flush of the file included; the processor's time is shown beside it.
+// flush of the file included (30 to 100 ms here); the processor's time is
+// shown beside it (about 18 ms).
 
 #include <benchmark/benchmark.h>
 
@@ -61,6 +62,15 @@ void FillHalvexTable() {
                 QString::number((k * slot) % 997 / 10.0, 'f', 1) + (k % 17 == 0 ? QStringLiteral("*") : QString());
         TableColumnCells[1][i].Text = k % 3 ? QStringLiteral("P") : QString();
     }
+}
+
+// The table model, filled once for both benchmarks: each then reads the same
+// memory whichever runs first. Filled again after the other one, its 330 000
+// texts landed among the holes the first filling left, and the export read
+// them at half the speed.
+void HalvexTableFilled() {
+    static const bool filled = (FillHalvexTable(), true);
+    Q_UNUSED(filled);
 }
 
 const QString Separator = QStringLiteral(",");
@@ -124,7 +134,7 @@ bool ExportHoldsReadings(benchmark::State& state, const TableExportLayout& layou
 }
 
 void BM_LayOutHalvexTable(benchmark::State& state) {
-    FillHalvexTable();
+    HalvexTableFilled();
     const TableExportLayout layout = HVX3_VL_TableExportLayout(Halvex3Model);
     QByteArray bytes;
     const AgainstBaseline least = LeastAgainstBaseline(
@@ -143,7 +153,7 @@ void PlainSave(const QString& path, const QByteArray& bytes) {
 }
 
 void BM_ExportHalvexTable(benchmark::State& state) {
-    FillHalvexTable();
+    HalvexTableFilled();
     QTemporaryDir folder;
     const QString path = folder.filePath("export.csv"), plainPath = folder.filePath("plain.csv");
     const TableExportLayout layout = HVX3_VL_TableExportLayout(Halvex3Model);
