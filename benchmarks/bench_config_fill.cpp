@@ -1,7 +1,8 @@
 // The configuration dialog filled from a downloaded Halvex 3 configuration
 // with every sensor, and the edited records read back for an upload. Target:
-// under 100 ms for both, what a user may wait between the last reply and the
-// dialog.
+// under 100 ms for both on the clock ("least_ms", the least of 30 goes), what
+// a user may wait between the last reply and the dialog; the processor's time
+// is shown beside it. Each go loads a new dialog, whose O2 low alarm is read.
 
 #include <benchmark/benchmark.h>
 
@@ -64,19 +65,25 @@ void SelectHalvex3() {
 
 void BM_FillAndReadBack(benchmark::State& state) {
     SelectHalvex3();
-    // Each go starts from the records as downloaded; the target is on the
-    // fill and the read-back alone.
-    const double seconds = LeastCost(state, [] {
-        LoadFullHalvex3();
-        InstrumentClock = {5, 30, 10, 3, 14, 0, 24, 1};
-        return SecondsOf([] {
-            LoadConfigurationForm(false);
-            HVX3_VL_PackServiceDueDates(Halvex3Model);
-            QCoreApplication::processEvents();
-        });
-    });
-    if (ConfigDialogFilled(state, SeenInLoadedDialog(), QStringLiteral("Halvex 3"), HVX3VLO2Sensor.LowAlarm))
-        WithinTarget(state, "least_ms", seconds * 1e3, 100);
+    // Each go starts from the records as downloaded and no dialog; the
+    // target is on the fill and the read-back alone.
+    const LeastCosts least = LeastOfGoes(
+        state, Go{[] {
+                      UnloadForm<frmVexaConfig>();
+                      LoadFullHalvex3();
+                      InstrumentClock = {5, 30, 10, 3, 14, 0, 24, 1};
+                  },
+                  [] {
+                      LoadConfigurationForm(false);
+                      HVX3_VL_PackServiceDueDates(Halvex3Model);
+                      QCoreApplication::processEvents();
+                  },
+                  [&] {
+                      ConfigDialogFilled(state, SeenInLoadedDialog(), QStringLiteral("Halvex 3"),
+                                         HVX3VLO2Sensor.LowAlarm);
+                  }});
+    state.counters["processor_ms"] = least.processor.value() * 1e3;
+    WithinTarget(state, "least_ms", least.clock.value() * 1e3, 100);
     UnloadForm<frmVexaConfig>();
 }
 

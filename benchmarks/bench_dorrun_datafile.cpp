@@ -1,6 +1,7 @@
 // Opening a full Dorrun data file (12 sessions, 2 500 records) and filling
 // the first page of its largest session's data table, against merely reading
-// the same file's bytes: the ratio is what a user waits for beyond the disk.
+// the same file's bytes: the ratio ("vs_reading_bytes") is what a user waits
+// for beyond the disk. Each go's page is read off the grid.
 
 #include <benchmark/benchmark.h>
 
@@ -57,33 +58,28 @@ struct DataFile {
     }
 };
 
-void BM_ReadDorrunFileBytes(benchmark::State& state) {
-    const DataFile file;
-    MeasureReadingBytes(state, file.path);
-}
-
 void BM_OpenDorrunFileAndFirstPage(benchmark::State& state) {
     const DataFile file;
     frmVexaLiteDtable& window = LoadedForm<frmVexaLiteDtable>();
-    for (auto _ : state) {
-        DRSBDataFile data;
-        if (DR_SB_DecodeDataFile(DorrunModel, "Dorrun", ReadBytes(file.path), data).outcome !=
-            DRKPFileReadResult::Read) {
-            state.SkipWithError("the file did not read back");
-            break;
-        }
-        DR_SB_BuildTableModel(DorrunModel, data.Sessions[DRSBMaxSessions], data.Records,
-                              qint32(data.Records.size() - 1), DRSBMaxSessions);
-        DR_SB_SetupDataTableGrid(data.Sessions[DRSBMaxSessions]);
-        window.grd_Sessions->SetRows(TablePageSize + 1);
-        DR_SB_FillDataTablePage(0, 300);
-    }
-    TablePageFilled(state, *window.grd_Sessions, 0, 300);
+    MeasureAgainstReadingBytes(
+        state, file.path,
+        Go{[&] { window.grd_Sessions->Clear(); },
+           [&] {
+               DRSBDataFile data;
+               if (DR_SB_DecodeDataFile(DorrunModel, "Dorrun", ReadBytes(file.path), data).outcome !=
+                   DRKPFileReadResult::Read)
+                   return;
+               DR_SB_BuildTableModel(DorrunModel, data.Sessions[DRSBMaxSessions], data.Records,
+                                     qint32(data.Records.size() - 1), DRSBMaxSessions);
+               DR_SB_SetupDataTableGrid(data.Sessions[DRSBMaxSessions]);
+               window.grd_Sessions->SetRows(TablePageSize + 1);
+               DR_SB_FillDataTablePage(0, 300);
+           },
+           [&] { TablePageFilled(state, *window.grd_Sessions, 0, 300); }});
     UnloadForm<frmVexaLiteDtable>();
     state.SetItemsProcessed(state.iterations() * DRSBMaxRecords);
 }
 
 }  // namespace
 
-BENCHMARK(BM_ReadDorrunFileBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenDorrunFileAndFirstPage)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // Decoding a full Dorrun download: 12 session headers, 2,500 records and 255
 // events as the download receives them, against one plain pass over the same
-// hex text (reading every digit pair), so the result reads as a ratio.
+// hex text (reading every digit pair), the ratio of their least processor
+// times shown ("ratio_to_one_pass"). Each go's records and events are read.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "HexPass.h"
+#include "Targets.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Codec.h"
 
@@ -41,27 +43,33 @@ Download MakeDownload() {
 
 void BM_DecodeDorrunDownload(benchmark::State& state) {
     const Download d = MakeDownload();
-    std::vector<DRSBSessionHeader> sessions(Sessions + 1);
-    std::vector<DRSBDataloggerRecord> records(DRSBMaxRecords);
-    std::vector<DREventRecord> events(Events);
-    for (auto _ : state) {
-        for (int s = 1; s <= Sessions; ++s) DR_SB_DecodeSessionHeader(sessions[s], d.headers[s - 1], s == Sessions, 0);
-        for (int r = 0; r < DRSBMaxRecords; ++r) DR_SB_DecodeDataloggerRecord(records[r], d.records[r], r / 209 + 1);
-        for (int e = 0; e < Events; ++e) DR_DecodeEventRecord(sessions, Sessions, events[e], d.events[e]);
-        benchmark::DoNotOptimize(records.data());
-        benchmark::DoNotOptimize(events.data());
-    }
-    WorkDone(state,
-             sessions[Sessions].RecordCount > 0 && records.back().O2Max != 0 && events.back().StartTime.isValid(),
-             QStringLiteral("the download was not decoded"));
+    std::vector<DRSBSessionHeader> sessions;
+    std::vector<DRSBDataloggerRecord> records;
+    std::vector<DREventRecord> events;
+    MeasureAgainstOnePass(
+        state,
+        Go{[&] {
+               sessions.assign(Sessions + 1, {});
+               records.assign(DRSBMaxRecords, {});
+               events.assign(Events, {});
+           },
+           [&] {
+               for (int s = 1; s <= Sessions; ++s)
+                   DR_SB_DecodeSessionHeader(sessions[s], d.headers[s - 1], s == Sessions, 0);
+               for (int r = 0; r < DRSBMaxRecords; ++r)
+                   DR_SB_DecodeDataloggerRecord(records[r], d.records[r], r / 209 + 1);
+               for (int e = 0; e < Events; ++e) DR_DecodeEventRecord(sessions, Sessions, events[e], d.events[e]);
+               benchmark::DoNotOptimize(records.data());
+               benchmark::DoNotOptimize(events.data());
+           },
+           [&] {
+               WorkDone(state,
+                        sessions[Sessions].RecordCount > 0 && records.back().O2Max != 0 &&
+                            events.back().StartTime.isValid(),
+                        QStringLiteral("the download was not decoded"));
+           }},
+        [&] { return SumOfDigitPairs(d); });
 }
 BENCHMARK(BM_DecodeDorrunDownload)->Unit(benchmark::kMillisecond);
-
-// The floor: every digit pair of the same text read once.
-void BM_OnePassOverTheHex(benchmark::State& state) {
-    const Download d = MakeDownload();
-    ReadEveryDigitPair(state, {&d.headers, &d.records, &d.events});
-}
-BENCHMARK(BM_OnePassOverTheHex)->Unit(benchmark::kMillisecond);
 
 }  // namespace

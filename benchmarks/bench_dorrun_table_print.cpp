@@ -2,14 +2,16 @@
 // with the rows of a full 2,500-point session, in one transaction.
 //
 // Reported as a ratio to building the same session's table model in the same
-// run ("ratio_to_table_model"), so machines of any speed compare.
+// run ("ratio_to_table_model", the least processor time of each), so machines
+// of any speed compare. Each go writes a new file, whose rows are counted.
 
 #include <benchmark/benchmark.h>
 
-#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "ReportRows.h"
+#include "Targets.h"
 
 #include "core/Global.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro.h"
@@ -50,35 +52,25 @@ void StoreSession() {
     SessionPointCount = Points;
 }
 
-double TableModelMilliseconds() {
-    double best = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        DR_SB_BuildTableModel(DorrunModel, DRSBSessions[1], DRSBDataloggerRecords, DRSBTotalRecordCount, 1);
-        best = std::min(best, clock.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
-
 void BM_FillDorrunDataTable(benchmark::State& state) {
     StoreSession();
-    const double model = TableModelMilliseconds();
     QTemporaryDir folder;
     const QString path = folder.filePath("SB_DT.db");
-    qint64 nanoseconds = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        ReportDatabase database(path, {DR_SB_TableDataTable()});
-        database.AddRows(DR_SB_TableDataTable().Name, DR_SB_TableDataRows());
-        database.Close();
-        nanoseconds += clock.nsecsElapsed();
-    }
-    ReportRowsWritten(state, path, DR_SB_TableDataTable().Name, Points);
+    const AgainstBaseline least = LeastAgainstBaseline(
+        state,
+        Go{[&] { QFile::remove(path); },
+           [&] {
+               ReportDatabase database(path, {DR_SB_TableDataTable()});
+               database.AddRows(DR_SB_TableDataTable().Name, DR_SB_TableDataRows());
+               database.Close();
+           },
+           [&] { ReportRowsWritten(state, path, DR_SB_TableDataTable().Name, Points); }},
+        Go{Nothing,
+           [] { DR_SB_BuildTableModel(DorrunModel, DRSBSessions[1], DRSBDataloggerRecords, DRSBTotalRecordCount, 1); },
+           Nothing});
     state.SetItemsProcessed(state.iterations() * Points);
-    state.counters["table_model_ms"] = model;
-    state.counters["ratio_to_table_model"] = nanoseconds / 1e6 / double(state.iterations()) / model;
+    state.counters["table_model_ms"] = least.baseline.processor.value() * 1e3;
+    ShowProcessorRatio(state, "ratio_to_table_model", least);
 }
 
 }  // namespace

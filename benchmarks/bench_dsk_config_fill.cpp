@@ -1,9 +1,12 @@
 // The configuration dialog filled from a downloaded four-sensor Dorrun and
 // the records read back for an upload, beside the decoding of its five
-// blocks: the ratio of the two says what the dialog adds to the download.
+// blocks: the ratio of the two ("vs_decoding", by the least processor time
+// of each) says what the dialog adds to the download. Each go loads a new
+// dialog from a new decoding, and each is read.
 #include <benchmark/benchmark.h>
 
 #include "ConfigDialogFilled.h"
+#include "Targets.h"
 
 #include <QCoreApplication>
 #include <QListWidget>
@@ -39,14 +42,22 @@ void DecodeDorrun() {
     for (int i = 1; i <= 4; ++i) DR_SB_DecodeSensorData(DRSBSensors[std::size_t(i)], SensorReply);
 }
 
-void BM_DecodeFourSensorDorrun(benchmark::State& state) {
-    DRSBUnit = {};
-    DRSBSensors = {};
-    for (auto _ : state) DecodeDorrun();
-    WorkDone(state, DRSBUnit.SerialNumber != 0 && DRSBSensors[4].DangerAlarm != 0,
-             QStringLiteral("the blocks were not decoded"));
+// Whether the blocks were decoded into the unit and its four sensors.
+bool Decoded(benchmark::State& state) {
+    return WorkDone(state, DRSBUnit.SerialNumber != 0 && DRSBSensors[4].DangerAlarm != 0,
+                    QStringLiteral("the blocks were not decoded"));
 }
 
+void ForgetDecoded() {
+    DRSBUnit = {};
+    DRSBSensors = {};
+}
+
+void BM_DecodeFourSensorDorrun(benchmark::State& state) {
+    LeastOfGoes(state, Go{ForgetDecoded, DecodeDorrun, [&] { Decoded(state); }});
+}
+
+// The fill of each go reads the blocks its decoding go before it left.
 void BM_FillAndReadBackFourSensorDorrun(benchmark::State& state) {
     frmDownload& window = LoadedForm<frmDownload>();
     FoundInstrumentCount = 1;
@@ -55,15 +66,21 @@ void BM_FillAndReadBackFourSensorDorrun(benchmark::State& state) {
     window.lst_Instruments->addItem(GetInstrumentName(DorrunModel));
     window.lst_Instruments->setCurrentRow(0);
     FirmwareVersion = 2.1f;
-    for (auto _ : state) {
-        state.PauseTiming();
-        DecodeDorrun();
-        InstrumentClock = {5, 30, 10, 6, 14, 0, 24, 1};
-        state.ResumeTiming();
-        LoadConfigurationForm(false);
-        QCoreApplication::processEvents();
-    }
-    ConfigDialogFilled(state, SeenInLoadedDialog(), QStringLiteral("Dorrun"), DRSBSensors[1].DangerAlarm);
+    const AgainstBaseline least = LeastAgainstBaseline(
+        state,
+        Go{[] {
+               UnloadForm<frmVexaConfig>();
+               InstrumentClock = {5, 30, 10, 6, 14, 0, 24, 1};
+           },
+           [] {
+               LoadConfigurationForm(false);
+               QCoreApplication::processEvents();
+           },
+           [&] {
+               ConfigDialogFilled(state, SeenInLoadedDialog(), QStringLiteral("Dorrun"), DRSBSensors[1].DangerAlarm);
+           }},
+        Go{ForgetDecoded, DecodeDorrun, [&] { Decoded(state); }});
+    ShowProcessorRatio(state, "vs_decoding", least);
     UnloadForm<frmVexaConfig>();
 }
 

@@ -1,7 +1,8 @@
 // Decoding a full KiroPro download: 8,184 records and 255 events as the
 // download receives them (with their session headers), against one plain
-// pass over the same hex text (reading every digit pair), so the result
-// reads as a ratio.
+// pass over the same hex text (reading every digit pair), the ratio of their
+// least processor times shown ("ratio_to_one_pass"). Each go's records and
+// events are read.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "HexPass.h"
+#include "Targets.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_Kiro.h"
 #include "families/dorrun_sableon_kiro/Sableon_KiroPro_KiroCodec.h"
 
@@ -39,31 +41,35 @@ Download MakeDownload() {
 
 void BM_DecodeKiroProDownload(benchmark::State& state) {
     const Download d = MakeDownload();
-    std::vector<KPSessionHeader> sessions(Sessions + 1);
-    std::vector<KPDataloggerRecord> records(KPMaxRecords);
-    std::vector<KPEventRecord> events(Events);
-    for (auto _ : state) {
-        for (int s = 1; s <= Sessions; ++s)
-            KP_KVL_KVR_DecodeSessionHeader(KiroProModel, sessions[s], d.headers[s - 1], s == Sessions);
-        for (int r = 0; r < KPMaxRecords; ++r) KP_KVL_KVR_DecodeDataloggerRecord(records[r], d.records[r], r / 1023 + 1);
-        for (int e = 0; e < Events; ++e)
-            KP_KVL_KVR_DecodeEventRecord(KiroProModel, sessions, Sessions, events[e], d.events[e], true);
-        benchmark::DoNotOptimize(records.data());
-        benchmark::DoNotOptimize(events.data());
-    }
-    const KPDataloggerRecord& last = records.back();
-    WorkDone(state,
-             sessions[Sessions].PointCount > 0 && (last.PeakValue | last.MinValue | last.AverageValue) != 0 &&
-                 events.back().StartTime.isValid(),
-             QStringLiteral("the download was not decoded"));
+    std::vector<KPSessionHeader> sessions;
+    std::vector<KPDataloggerRecord> records;
+    std::vector<KPEventRecord> events;
+    MeasureAgainstOnePass(
+        state,
+        Go{[&] {
+               sessions.assign(Sessions + 1, {});
+               records.assign(KPMaxRecords, {});
+               events.assign(Events, {});
+           },
+           [&] {
+               for (int s = 1; s <= Sessions; ++s)
+                   KP_KVL_KVR_DecodeSessionHeader(KiroProModel, sessions[s], d.headers[s - 1], s == Sessions);
+               for (int r = 0; r < KPMaxRecords; ++r)
+                   KP_KVL_KVR_DecodeDataloggerRecord(records[r], d.records[r], r / 1023 + 1);
+               for (int e = 0; e < Events; ++e)
+                   KP_KVL_KVR_DecodeEventRecord(KiroProModel, sessions, Sessions, events[e], d.events[e], true);
+               benchmark::DoNotOptimize(records.data());
+               benchmark::DoNotOptimize(events.data());
+           },
+           [&] {
+               const KPDataloggerRecord& last = records.back();
+               WorkDone(state,
+                        sessions[Sessions].PointCount > 0 && (last.PeakValue | last.MinValue | last.AverageValue) != 0 &&
+                            events.back().StartTime.isValid(),
+                        QStringLiteral("the download was not decoded"));
+           }},
+        [&] { return SumOfDigitPairs(d); });
 }
 BENCHMARK(BM_DecodeKiroProDownload)->Unit(benchmark::kMillisecond);
-
-// The floor: every digit pair of the same text read once.
-void BM_OnePassOverTheKiroHex(benchmark::State& state) {
-    const Download d = MakeDownload();
-    ReadEveryDigitPair(state, {&d.headers, &d.records, &d.events});
-}
-BENCHMARK(BM_OnePassOverTheKiroHex)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The Kiro Ultra configuration dialog filled from a header reply and closed
 // with Upload, and the upload image encoded from the copy it edited, against
-// decoding the same reply alone. The ratio of the two shows what the dialog
-// costs over the codec; both stay far below what a user notices after the
-// reply (100 ms).
+// decoding the same reply alone. The ratio of the two ("vs_decoding", by the
+// least processor time of each) shows what the dialog costs over the codec;
+// both stay far below what a user notices after the reply: 100 ms on the
+// clock ("least_ms"). Each go's dialog and decoding are read.
 
 #include <benchmark/benchmark.h>
 
@@ -36,18 +37,23 @@ QByteArray Reply() {
     return KU_EncodeHeaderData(h) + QByteArray(14, char(0xFF));
 }
 
-void BM_DecodeHeaderAlone(benchmark::State& state) {
+// The header decoded from the reply alone, its serial number read.
+struct DecodedAlone {
     const QByteArray reply = Reply();
     quint16 serial = 0;
-    const double seconds = LeastCost(state, [&] {
-        return SecondsOf([&] {
-            const KUHeaderData header = KU_AssignHeaderData(reply);
-            serial = header.SerialNumber;
-            benchmark::DoNotOptimize(std::as_const(serial));
-        });
-    });
-    if (WorkDone(state, serial == 1234, QStringLiteral("the reply decoded to serial number %1, not 1234").arg(serial)))
-        WithinTarget(state, "least_ms", seconds * 1e3, 100);
+
+    void takeAway() { serial = 0; }
+    void make() { serial = KU_AssignHeaderData(reply).SerialNumber; }
+    bool read(benchmark::State& state) const {
+        return WorkDone(state, serial == 1234,
+                        QStringLiteral("the reply decoded to serial number %1, not 1234").arg(serial));
+    }
+};
+
+void BM_DecodeHeaderAlone(benchmark::State& state) {
+    DecodedAlone alone;
+    const LeastCosts least = LeastOfGoes(state, GoOf(state, alone));
+    WithinTarget(state, "least_ms", least.clock.value() * 1e3, 100);
 }
 
 void BM_FillDialogAndEncodeUpload(benchmark::State& state) {
@@ -56,26 +62,35 @@ void BM_FillDialogAndEncodeUpload(benchmark::State& state) {
     SetMsgBoxResponder([](const MsgBoxCall&) { return int(Mb::OK); });
     QString serialShown;
     bool uploaded = false, encoded = false;
-    const double seconds = LeastCost(state, [&] {
-        return SecondsOf([&] {
-            KUHeaderData edited = KU_AssignHeaderData(reply);
-            {
-                frmKIROConfig form(KU_ConfigBinding(edited));
-                serialShown = form.txt_Unit_Serial_Num->text();
-                form.CB[0]->click();
-                uploaded = form.Result() == frmKIROConfig::UploadResult;
-            }
-            const std::optional<QByteArray> image = KU_UploadImage(edited, edited, now);
-            encoded = image && !image->isEmpty();
-            benchmark::DoNotOptimize(image);
-            QCoreApplication::processEvents();
-        });
-    });
+    DecodedAlone alone;
+    const AgainstBaseline least = LeastAgainstBaseline(
+        state,
+        Go{[&] {
+               serialShown.clear();
+               uploaded = encoded = false;
+           },
+           [&] {
+               KUHeaderData edited = KU_AssignHeaderData(reply);
+               {
+                   frmKIROConfig form(KU_ConfigBinding(edited));
+                   serialShown = form.txt_Unit_Serial_Num->text();
+                   form.CB[0]->click();
+                   uploaded = form.Result() == frmKIROConfig::UploadResult;
+               }
+               const std::optional<QByteArray> image = KU_UploadImage(edited, edited, now);
+               encoded = image && !image->isEmpty();
+               QCoreApplication::processEvents();
+           },
+           [&] {
+               WorkDone(state, serialShown == QStringLiteral("1234") && uploaded && encoded,
+                        QStringLiteral("the dialog showed serial number \"%1\"%2%3")
+                            .arg(serialShown, uploaded ? "" : ", did not upload",
+                                 encoded ? "" : ", and nothing was encoded"));
+           }},
+        GoOf(state, alone));
     SetMsgBoxResponder({});
-    if (WorkDone(state, serialShown == QStringLiteral("1234") && uploaded && encoded,
-                 QStringLiteral("the dialog showed serial number \"%1\"%2%3")
-                     .arg(serialShown, uploaded ? "" : ", did not upload", encoded ? "" : ", and nothing was encoded")))
-        WithinTarget(state, "least_ms", seconds * 1e3, 100);
+    ShowProcessorRatio(state, "vs_decoding", least);
+    WithinTarget(state, "least_ms", least.work.clock.value() * 1e3, 100);
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
 // Scanning a full Kiro Ultra ring (3,024 words as the download keeps them)
 // into sessions and computing their peaks, STELs, TWAs and averages, against
 // one plain pass over the same words; the counter "ratio_to_one_pass" is the
-// decoding time over the plain pass's time.
+// decoding's least processor time over the plain pass's. Each go's sessions
+// are counted.
 
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
-#include <chrono>
 
-#include "WorkDone.h"
+#include "Targets.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Sessions.h"
 
 using namespace fenlor;
@@ -36,8 +36,13 @@ QByteArray MakeRing() {
     return ring;
 }
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+// One pass over the ring's words, as the download keeps them: their sum.
+quint64 SumOfWords(const QByteArray& kept) {
+    quint64 sum = 0;
+    for (int i = 0; i + 1 < kept.size(); i += 2)
+        sum += quint8(255 - quint8(kept[i])) | quint8(255 - quint8(kept[i + 1])) << 8;
+    benchmark::DoNotOptimize(std::as_const(sum));
+    return sum;
 }
 
 void BM_ScanAndProcessFullKiroUltraRing(benchmark::State& state) {
@@ -46,25 +51,19 @@ void BM_ScanAndProcessFullKiroUltraRing(benchmark::State& state) {
     header.CeilingAlarm = 350;
     header.StelAlarm = 200;
     header.TwaAlarm = 100;
-    double decodeSeconds = 0;
-    double passSeconds = 0;
-    std::size_t found = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        std::vector<KUSession> sessions = KU_ExtractSessionData(kept);
-        KU_ProcessSessionData(sessions, header);
-        benchmark::DoNotOptimize(sessions.data());
-        decodeSeconds += Seconds(start);
-        found = sessions.size();
-
-        start = std::chrono::steady_clock::now();
-        unsigned sum = 0;
-        for (int i = 0; i + 1 < kept.size(); i += 2) sum += quint8(255 - quint8(kept[i])) | quint8(255 - quint8(kept[i + 1])) << 8;
-        benchmark::DoNotOptimize(sum);
-        passSeconds += Seconds(start);
-    }
-    state.counters["ratio_to_one_pass"] = passSeconds > 0 ? decodeSeconds / passSeconds : 0;
-    WorkDone(state, found == 10, QStringLiteral("%1 sessions were found in the ring, not 10").arg(found));
+    std::vector<KUSession> sessions;
+    MeasureAgainstOnePass(
+        state,
+        Go{[&] { sessions.clear(); },
+           [&] {
+               sessions = KU_ExtractSessionData(kept);
+               KU_ProcessSessionData(sessions, header);
+           },
+           [&] {
+               WorkDone(state, sessions.size() == 10 && sessions.back().Samples.size() == 294,
+                        QStringLiteral("%1 sessions were found in the ring, not 10 of 294 readings").arg(sessions.size()));
+           }},
+        [&] { return SumOfWords(kept); });
 }
 BENCHMARK(BM_ScanAndProcessFullKiroUltraRing)->Unit(benchmark::kMicrosecond);
 

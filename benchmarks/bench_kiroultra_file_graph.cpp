@@ -1,13 +1,17 @@
 // The Kiro Ultra's ".fnl" file and graph: opening a file of a full session
 // (3,017 readings) as a ratio to merely reading its bytes, and drawing that
-// session with its four series offscreen as a ratio to loading its arrays.
+// session with its four series and its TWA level offscreen, in the window at
+// 1280 by 800, as a ratio to loading its arrays, both by the least processor
+// time of each (see Targets.h). Each go's result is read: the file's
+// readings, and the picture, which shows every series (see SeriesShown.h).
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <chrono>
 
 #include "FileBytes.h"
+#include "SeriesShown.h"
+#include "Targets.h"
 #include "core/GraphOptions.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Files.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Graph.h"
@@ -19,7 +23,6 @@ using namespace fenlor;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 KUHeaderData Header() {
     KUHeaderData h;
@@ -40,22 +43,6 @@ std::vector<KUSession> FullSession() {
     return sessions;
 }
 
-template <class Work>
-double SecondsOf(const Work& work, int rounds) {
-    const Clock::time_point start = Clock::now();
-    for (int i = 0; i < rounds; ++i) work();
-    return std::chrono::duration<double>(Clock::now() - start).count() / rounds;
-}
-
-// Runs `work` as the benchmark's body and reports its mean time against `floor`.
-template <class Work>
-void MeasureAgainst(benchmark::State& state, double floor, const char* name, const Work& work) {
-    const Clock::time_point start = Clock::now();
-    for (auto _ : state) work();
-    const double each = std::chrono::duration<double>(Clock::now() - start).count() / double(state.iterations());
-    state.counters[name] = each / floor;
-}
-
 void BM_KiroUltraOpenFullFile(benchmark::State& state) {
     QTemporaryDir folder;
     const QString path = folder.filePath("full.fnl");
@@ -66,13 +53,19 @@ void BM_KiroUltraOpenFullFile(benchmark::State& state) {
         file.write(KU_EncodeDataFile(Header(), sessions));
     }
     if (!WorkDone(state, !ReadBytes(path).isEmpty(), QStringLiteral("the file was not written"))) return;
-    const double reading = SecondsOf([&] { benchmark::DoNotOptimize(ReadBytes(path)); }, 200);
-    MeasureAgainst(state, reading, "vs_reading_bytes", [&] {
-        KUDataFileContent content = KU_DecodeDataFile(ReadBytes(path));
-        if (content.outcome != KUDataFileContent::Read || !KU_ProcessSessionData(content.sessions, content.header))
-            state.SkipWithError("the file did not read back");
-        benchmark::ClobberMemory();
-    });
+    std::vector<KUSession> read;
+    MeasureAgainstReadingBytes(
+        state, path,
+        Go{[&] { read.clear(); },
+           [&] {
+               KUDataFileContent content = KU_DecodeDataFile(ReadBytes(path));
+               if (content.outcome == KUDataFileContent::Read && KU_ProcessSessionData(content.sessions, content.header))
+                   read = std::move(content.sessions);
+           },
+           [&] {
+               WorkDone(state, read.size() == 1 && read[0].Samples == sessions[0].Samples,
+                        QStringLiteral("the file read back %1 sessions, not its one with its readings").arg(read.size()));
+           }});
     state.SetItemsProcessed(state.iterations() * KUMaxPoints);
 }
 
@@ -80,21 +73,32 @@ void BM_KiroUltraDrawFourSeries(benchmark::State& state) {
     KUHeader = Header();
     KU_NoteModel(KUHeader);
     KUSessions = FullSession();
-    const double loading = SecondsOf(
-        [] { benchmark::DoNotOptimize(KU_BuildGraphArrays(KUSessions[0], KUHeader, true, true)); }, 50);
     SessionGraphArrays = KU_BuildGraphArrays(KUSessions[0], KUHeader, true, true);
     frmKIROGraph window(KU_GraphDetails);
     window.resize(1280, 800);
+    window.show();
     // The window read the settings file as it loaded; the four series now.
     GraphOptions.ShowTOX1Peak = GraphOptions.ShowTOX1Average = GraphOptions.ShowTOX1STEL = GraphOptions.ShowTOX1TWA =
         true;
-    window.GraphPointsDrawn = 0;  // the window drew once as it loaded
-    MeasureAgainst(state, loading, "vs_loading_arrays", [&] {
-        window.DrawGraph();
-        benchmark::DoNotOptimize(window.gra_Graph1->toImage());
-    });
+    SessionChart& chart = *window.gra_Graph1;
+    QImage picture;
+    GoPictures pictures;
+    const AgainstBaseline least = LeastAgainstBaseline(
+        state,
+        Go{[&] {
+               chart.clear();
+               window.GraphPointsDrawn = 0;
+               picture = QImage();
+           },
+           [&] {
+               window.DrawGraph();
+               picture = chart.toImage();
+           },
+           [&] { pictures.sameAsFirst(state, picture); }},
+        Go{Nothing, [] { benchmark::DoNotOptimize(KU_BuildGraphArrays(KUSessions[0], KUHeader, true, true)); }, Nothing});
+    ShowProcessorRatio(state, "vs_loading_arrays", least);
     state.counters["points_drawn"] = window.GraphPointsDrawn;
-    WorkDone(state, window.GraphPointsDrawn > 0, QStringLiteral("the graph drew no point"));
+    pictures.everySeriesShown(state, ShownScenes({&chart}), ChartsShowing({&chart}, [&] { return chart.toImage(); }));
     state.SetItemsProcessed(state.iterations() * KUMaxPoints * 4);
 }
 

@@ -1,7 +1,8 @@
 // Romsmith through a Tarn Express dock: the whole upload over a simulated
 // network dock on loopback against the waits the dock's data send makes
-// (100 ms after each message, plus the window's two 100 ms turns), and 64 KB
-// through a fake USB output pipe against one copy of it.
+// (100 ms after each message, plus the window's two 100 ms turns:
+// "ratio_to_waits"), and 64 KB through a fake USB output pipe against one
+// copy of it ("ratio_to_one_copy", by the least processor time of each).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -9,12 +10,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
-#include <chrono>
+#include <optional>
 
 #include "FlashUpload.h"
 #include "TarnExpressDock.h"
 #include "USBPipe.h"
 #include "VexaLink.h"
+#include "Targets.h"
 #include "Verdict.h"
 #include "platform/Dialogs.h"
 #include "sim/kirovision/FakeUsb.h"
@@ -84,26 +86,33 @@ void BM_FakeOutputPipe64KB(benchmark::State& state) {
     usb.bus->devices << fake;
     SetMsgBoxResponder([](const MsgBoxCall&) { return QMessageBox::Ok; });
     const QByteArray data(64 * 1024, 'x');
-    double pipeSeconds = 0;
-    double copySeconds = 0;
-    qsizetype written = 0;
-    for (auto _ : state) {
-        TUSBDevice device;
-        device.SetDeviceName(path);
-        device.Connect();
-        auto start = std::chrono::steady_clock::now();
-        device.Pipe(0)->WriteData(data, int(data.size()));
-        device.SetHalted(false);
-        while (device.Pipe(0)->OutputBufferCount() > 0) QCoreApplication::processEvents();
-        pipeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        start = std::chrono::steady_clock::now();
-        QByteArray copy(data.constData(), data.size());
-        benchmark::DoNotOptimize(copy.data());
-        copySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        written += data.size();
-    }
-    if (fake->Written(sim::DockDataOut).size() != written) state.SkipWithError("bytes were lost");
-    state.counters["ratio_to_one_copy"] = copySeconds > 0 ? pipeSeconds / copySeconds : 0;
+    std::optional<TUSBDevice> device;
+    qsizetype before = 0;
+    const AgainstBaseline least = LeastAgainstBaseline(
+        state,
+        Go{[&] {
+               device.emplace();
+               device->SetDeviceName(path);
+               device->Connect();
+               before = fake->Written(sim::DockDataOut).size();
+           },
+           [&] {
+               device->Pipe(0)->WriteData(data, int(data.size()));
+               device->SetHalted(false);
+               while (device->Pipe(0)->OutputBufferCount() > 0) QCoreApplication::processEvents();
+           },
+           [&] {
+               const qsizetype written = fake->Written(sim::DockDataOut).size() - before;
+               WorkDone(state, written == data.size(),
+                        QStringLiteral("%1 of the %2 bytes went out").arg(written).arg(data.size()));
+           }},
+        Go{Nothing,
+           [&] {
+               QByteArray copy(data.constData(), data.size());
+               benchmark::DoNotOptimize(copy.data());
+           },
+           Nothing});
+    ShowProcessorRatio(state, "ratio_to_one_copy", least);
 }
 BENCHMARK(BM_FakeOutputPipe64KB)->Unit(benchmark::kMillisecond);
 

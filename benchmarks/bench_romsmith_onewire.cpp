@@ -4,9 +4,9 @@
 // the same loop with nothing to watch (a thread waking at its pace to make
 // the pass's bus calls bare), measured in the same run so that a busy
 // machine slows both. Target: a ratio of 3 or less for both (about 1.7 for
-// the pass: its own work roughly doubles its bus traffic; about 1.3 for the
-// idle thread); the monitor's share of one core (under 1 % here) is shown
-// beside it.
+// the pass: its own work roughly doubles its bus traffic; 1 to 2 for the idle
+// thread); the monitor's share of one core (1 to 2 % here) is shown
+// beside it. Each pass is to make the bus calls of the one written down.
 #include <QApplication>
 #include <QThread>
 #include <benchmark/benchmark.h>
@@ -33,6 +33,8 @@ class RecordingBus : public OneWireBus {
 public:
     explicit RecordingBus(std::shared_ptr<sim::FakeMicroLan> lan) : lan_(std::move(lan)) {}
     Replay* recording = nullptr;
+    // The calls of the kinds written down, made since last set to 0.
+    int made = 0;
 
     int StartSession(int port, int type) override {
         Record([this, port, type] { replaySession_ = lan_->StartSession(port, type); });
@@ -66,6 +68,7 @@ public:
 
 private:
     void Record(std::function<void()> call) {
+        ++made;
         if (recording) recording->push_back(std::move(call));
     }
     std::shared_ptr<sim::FakeMicroLan> lan_;
@@ -115,15 +118,21 @@ void BM_PumpAllTenDocks(benchmark::State& state) {
     const Replay replay = RecordPass(sorted);
     if (!WorkDone(state, !replay.empty(), QStringLiteral("a pass made no bus call"))) return;
 
-    const LeastCosts least = LeastAgainstBaseline(
-        state, [&] { return ProcessorSecondsOf([&] { sorted.system.PumpAll(); }); },
-        [&] {
-            return ProcessorSecondsOf([&] {
-                for (const auto& call : replay) call();
-            });
-        });
+    // Each pass makes the calls of the one written down.
+    const AgainstBaseline least = LeastAgainstBaseline(
+        state,
+        Go{[&] { sorted.bus->made = 0; }, [&] { sorted.system.PumpAll(); },
+           [&] {
+               WorkDone(state, sorted.bus->made == int(replay.size()),
+                        QStringLiteral("a pass made %1 bus calls, not %2").arg(sorted.bus->made).arg(replay.size()));
+           }},
+        Go{Nothing,
+           [&] {
+               for (const auto& call : replay) call();
+           },
+           Nothing});
     state.counters["bus_calls_per_pass"] = double(replay.size());
-    WithinTarget(state, "ratio_to_bare_fake", least.ratio(), 3.0);
+    RatioWithinTarget(state, "ratio_to_bare_fake", least.work.processor.value(), least.baseline.processor.value(), 3.0);
 }
 BENCHMARK(BM_PumpAllTenDocks)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
@@ -160,33 +169,38 @@ void BM_IdleMonitorCpu(benchmark::State& state) {
     const Replay replay = RecordPass(sorted);
     int passes = 0, fewestPasses = std::numeric_limits<int>::max();
     sorted.system.OnThreadExecute = [&passes](QObject*, quint16) { ++passes; };
-    const LeastCosts least = LeastAgainstBaseline(
-        state,
-        [&] {
-            passes = 0;
-            const double percent =
-                PercentOfOneCore([&] { sorted.system.StartThread(); }, [&] { sorted.system.StopThread(); });
-            QCoreApplication::processEvents();  // the passes' news, queued for the window thread
-            fewestPasses = std::min(fewestPasses, passes);
-            return percent;
-        },
-        [&] {
-            BarePasses barePasses(replay);
-            return PercentOfOneCore([&] { barePasses.start(); },
-                                    [&] {
-                                        barePasses.requestInterruption();
-                                        barePasses.wait();
-                                    });
-        });
-    state.counters["cpu_percent_of_one_core"] = least.work;
-    state.counters["bare_percent"] = least.baseline;
+    const auto monitoring = [&] {
+        passes = 0;
+        const double percent = PercentOfOneCore([&] { sorted.system.StartThread(); }, [&] { sorted.system.StopThread(); });
+        QCoreApplication::processEvents();  // the passes' news, queued for the window thread
+        fewestPasses = std::min(fewestPasses, passes);
+        return percent;
+    };
+    const auto bare = [&] {
+        BarePasses barePasses(replay);
+        return PercentOfOneCore([&] { barePasses.start(); },
+                                [&] {
+                                    barePasses.requestInterruption();
+                                    barePasses.wait();
+                                });
+    };
+    // A first go of each, then in turn, each by its least share (see Targets.h).
+    bare();
+    monitoring();
+    Least monitorPercent, barePercent;
+    for (auto _ : state) {
+        OffTheClock(&state, [&] { barePercent.add(bare()); });
+        monitorPercent.add(monitoring());
+    }
+    state.counters["cpu_percent_of_one_core"] = monitorPercent.value();
+    state.counters["bare_percent"] = barePercent.value();
     state.counters["fewest_passes"] = fewestPasses;
     // A monitor that stalled would seem cheap: in every two seconds it is to
     // make at least half the passes its pace allows.
     const int paced = 2000 / MonitorPassSleepMs;
     if (WorkDone(state, fewestPasses >= paced / 2,
                  QStringLiteral("the monitor made %1 passes of some %2").arg(fewestPasses).arg(paced)))
-        WithinTarget(state, "ratio_to_bare_passes", least.ratio(), 3.0);
+        RatioWithinTarget(state, "ratio_to_bare_passes", monitorPercent.value(), barePercent.value(), 3.0);
 }
 BENCHMARK(BM_IdleMonitorCpu)->Iterations(3)->Unit(benchmark::kMillisecond);
 

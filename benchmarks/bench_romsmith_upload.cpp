@@ -1,6 +1,8 @@
 // Romsmith's upload against the simulated KiroVision EX paced at 115200 baud:
 // the whole upload against the wire time of its bytes (plus the window's two
-// 100 ms turns), and building the 486 pages against one copy of the image.
+// 100 ms turns), the least of three on the clock ("ratio_to_wire_and_turns"),
+// and building the 486 pages against one copy of the image
+// ("ratio_to_one_copy", by the least processor time of each).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -8,10 +10,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
 
 #include "FlashImage.h"
-#include "WorkDone.h"
+#include "Targets.h"
 #include "FlashUpload.h"
 #include "VexaLink.h"
 #include "Verdict.h"
@@ -36,6 +37,7 @@ constexpr int UploadWireBytes() {
 }
 
 void BM_FullUploadPaced(benchmark::State& state) {
+    Least seconds;
     for (auto _ : state) {
         QTemporaryDir dir;
         sim::PtyCarrier line;
@@ -66,37 +68,41 @@ void BM_FullUploadPaced(benchmark::State& state) {
         form.Start->click();
         upload.exec();
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
-        if (!instrument.programmed()) state.SkipWithError("the upload did not complete");
+        seconds.add(clock.nsecsElapsed() / 1e9);
+        WorkDone(state, instrument.programmed(), QStringLiteral("the upload did not complete"));
     }
     const double wire = UploadWireBytes() * 10.0 / kBaud + kTurnsSeconds;
     state.counters["wire_and_turns_s"] = wire;
+    state.counters["ratio_to_wire_and_turns"] = seconds.value() / wire;
 }
 BENCHMARK(BM_FullUploadPaced)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_BuildAllPages(benchmark::State& state) {
     QByteArray buffer(LoadBufferSize, '\0');
     buffer.replace(0, FlashImageSize, sim::MakeSampleImage());
-    double pagesSeconds = 0;
-    double copySeconds = 0;
     qsizetype pageBytes = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        pageBytes = 0;
-        for (int offset = 0; offset < FlashImageSize; offset += FlashPageDataSize) {
-            const QByteArray page = BuildFlashPage(buffer, offset);
-            pageBytes += page.size();
-            benchmark::DoNotOptimize(page.constData());
-        }
-        pagesSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        start = std::chrono::steady_clock::now();
-        QByteArray copy(buffer.constData(), FlashImageSize);
-        benchmark::DoNotOptimize(copy.data());
-        copySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    state.counters["ratio_to_one_copy"] = copySeconds > 0 ? pagesSeconds / copySeconds : 0;
-    // 486 pages of 126 image bytes and a two-byte sum.
-    WorkDone(state, pageBytes == 486 * 128,
-             QStringLiteral("the pages came to %1 bytes, not 486 of 128").arg(pageBytes));
+    const AgainstBaseline least = LeastAgainstBaseline(
+        state,
+        Go{[&] { pageBytes = 0; },
+           [&] {
+               for (int offset = 0; offset < FlashImageSize; offset += FlashPageDataSize) {
+                   const QByteArray page = BuildFlashPage(buffer, offset);
+                   pageBytes += page.size();
+                   benchmark::DoNotOptimize(page.constData());
+               }
+           },
+           // 486 pages of 126 image bytes and a two-byte sum.
+           [&] {
+               WorkDone(state, pageBytes == 486 * 128,
+                        QStringLiteral("the pages came to %1 bytes, not 486 of 128").arg(pageBytes));
+           }},
+        Go{Nothing,
+           [&] {
+               QByteArray copy(buffer.constData(), FlashImageSize);
+               benchmark::DoNotOptimize(copy.data());
+           },
+           Nothing});
+    ShowProcessorRatio(state, "ratio_to_one_copy", least);
 }
 BENCHMARK(BM_BuildAllPages)->Unit(benchmark::kMicrosecond);
 

@@ -1,11 +1,12 @@
 // The printed session summary: every session of a 100-session Halvex 3
 // download printed to PDF files, against only filling the report database
-// for the same sessions. The ratio of the two is reported as a counter; the
-// print of all sessions is to take under 5 s of the processor (about 2 s,
-// three quarters of it Qt embedding the font in each PDF). The time on the
-// clock is shown beside it: it adds the disk's flushes of the 200 files and
-// whatever share of the processor a busy machine leaves the program, which
-// more than doubled it in a busy run.
+// for the same sessions. The ratio of the two processor times is reported
+// ("ratio_to_filling"). Printing all sessions is what the user waits for:
+// under 5 s on the clock ("seconds_on_clock", the least of five goes; about
+// 2 s, three quarters of it Qt embedding the font in each PDF, plus the
+// disk's flushes of the 200 files). The processor's time is shown beside
+// it. Each go prints afresh: the files of the go before are taken away, and
+// every session's file must hold a page.
 
 #include <benchmark/benchmark.h>
 
@@ -77,14 +78,18 @@ void FillAll() {
 void BM_FillReportDatabaseAllSessions(benchmark::State& state) {
     StoreDownload();
     Folders folders;
-    for (auto _ : state) FillAll();
-    ReportRowsWritten(state, ReportDatabase::PathOf("VexaLiteSum"), "SumTable", 1);
+    const QString path = ReportDatabase::PathOf("VexaLiteSum");
+    LeastOfGoes(state, Go{[&] { QFile::remove(path); }, FillAll, [&] { ReportRowsWritten(state, path, "SumTable", 1); }});
+}
+
+QString SessionPdf(const Folders& folders, int n) {
+    return folders.dir.filePath(QStringLiteral("session%1.pdf").arg(n));
 }
 
 // Whether every session's PDF file holds a page.
-bool EverySessionPrinted(benchmark::State& state, const QTemporaryDir& dir) {
+bool EverySessionPrinted(benchmark::State& state, const Folders& folders) {
     for (int n = 1; n <= Sessions; ++n) {
-        QFile pdf(dir.filePath(QStringLiteral("session%1.pdf").arg(n)));
+        QFile pdf(SessionPdf(folders, n));
         const bool paged = pdf.open(QIODevice::ReadOnly) && pdf.readAll().contains("/Type /Page\n");
         if (!WorkDone(state, paged, QStringLiteral("%1 holds no page").arg(pdf.fileName()))) return false;
     }
@@ -96,25 +101,28 @@ void BM_PrintAllSessionsToPdf(benchmark::State& state) {
     Folders folders;
     bool printed = true;
     const auto printAll = [&] {
-        for (int n = 1; n <= Sessions && printed; ++n) {
-            const ReportOutput pdf{ReportOutput::Destination::Pdf, nullptr,
-                                   folders.dir.filePath(QStringLiteral("session%1.pdf").arg(n))};
-            printed = HVX3_VL_SessionSummaryPrint(Halvex3Model, HVX3VLSessions[std::size_t(n)], n, pdf);
-        }
+        for (int n = 1; n <= Sessions && printed; ++n)
+            printed = HVX3_VL_SessionSummaryPrint(Halvex3Model, HVX3VLSessions[std::size_t(n)], n,
+                                                  {ReportOutput::Destination::Pdf, nullptr, SessionPdf(folders, n)});
     };
-    double leastOnClock = std::numeric_limits<double>::infinity();
-    const LeastCosts least = LeastAgainstBaseline(
-        state, [&] { return ProcessorSecondsOnClock(printAll, leastOnClock); },
-        [] { return ProcessorSecondsOf(FillAll); });
-    if (!WorkDone(state, printed, QStringLiteral("a session did not print")) ||
-        !EverySessionPrinted(state, folders.dir))
-        return;
-    state.counters["ratio_to_filling"] = least.ratio();
-    state.counters["seconds_on_clock"] = leastOnClock;
-    WithinTarget(state, "processor_seconds", least.work, 5);
+    const AgainstBaseline least = LeastAgainstBaseline(
+        state,
+        Go{[&] {
+               printed = true;
+               for (int n = 1; n <= Sessions; ++n) QFile::remove(SessionPdf(folders, n));
+           },
+           printAll,
+           [&] {
+               if (WorkDone(state, printed, QStringLiteral("a session did not print"))) EverySessionPrinted(state, folders);
+           }},
+        Go{Nothing, FillAll, Nothing});
+    if (BaselineMeasured(state, "ratio_to_filling", least.baseline.processor.value()))
+        ShownRatio(state, "ratio_to_filling", least.work.processor.value(), least.baseline.processor.value());
+    state.counters["processor_seconds"] = least.work.processor.value();
+    WithinTarget(state, "seconds_on_clock", least.work.clock.value(), 5);
 }
 
 BENCHMARK(BM_FillReportDatabaseAllSessions)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PrintAllSessionsToPdf)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintAllSessionsToPdf)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

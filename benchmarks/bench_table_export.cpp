@@ -1,7 +1,8 @@
 // The data table's export of a 10 000-point Halvex 3 session with every
 // channel, comma-separated with the legend, written as the Export button
 // writes it (text, Windows-1252, through a temporary file flushed to the disk
-// and renamed into place).
+// and renamed into place). Each go's export is read back: every point's line
+// holds its date, time, run time and readings as the table model has them.
 //
 // What the export adds is laying out the 330 000 fields, which only
 // computes, so it is read against computing the plainest text of the same
@@ -12,12 +13,12 @@
 // the clock over the save's; but a save waits for the disk to take the file,
 // so that ratio set a computation against a disk's flush and moved with the
 // disk, not the export: a quiet disk alone pushed it past its target of 20.
+// That ratio is still shown ("ratio_to_plain_save").
 //
-// The whole export, written: within a fifth of a second of the processor
-// (18 to 70 ms from one start of the program to the next). On the clock it
-// adds the disk's flush of the file, which a busy disk stretched to 165 ms
-// in a busy run; that time and its ratio to the plain save are shown beside
-// it.
+// The whole export, written, is what the user waits for: within a fifth of a
+// second on the clock ("on_clock_ms", the least of 20 goes), the disk's
+// flush of the file included (30 to 100 ms here); the processor's time is
+// shown beside it (about 18 ms).
 
 #include <benchmark/benchmark.h>
 
@@ -63,6 +64,15 @@ void FillHalvexTable() {
     }
 }
 
+// The table model, filled once for both benchmarks: each then reads the same
+// memory whichever runs first. Filled again after the other one, its 330 000
+// texts landed among the holes the first filling left, and the export read
+// them at half the speed.
+void HalvexTableFilled() {
+    static const bool filled = (FillHalvexTable(), true);
+    Q_UNUSED(filled);
+}
+
 const QString Separator = QStringLiteral(",");
 
 // The export's bytes, as the Export button makes them before writing them.
@@ -93,22 +103,48 @@ QByteArray PlainTextBytes(const TableExportLayout& layout) {
     return text.toLatin1();
 }
 
-// Whether `bytes` hold the whole table: a line for every point.
-bool WholeTable(benchmark::State& state, const QByteArray& bytes) {
-    return WorkDone(state, bytes.count('\n') > Points,
-                    QStringLiteral("the export holds %1 lines for %2 points").arg(bytes.count('\n')).arg(Points));
+// The point lines of an export: those after the five header lines, the
+// empty line and the headings.
+constexpr int FirstPointLine = 7;
+
+// Whether `bytes`, an export, hold every point's line with the point's date
+// and time, run time and readings as the table model has them.
+bool ExportHoldsReadings(benchmark::State& state, const TableExportLayout& layout, const QByteArray& bytes) {
+    const QList<QByteArray> lines = bytes.split('\n');
+    QString missing;
+    if (lines.size() <= FirstPointLine + Points) missing = QStringLiteral("%1 lines").arg(lines.size());
+    for (int point = 1; point <= Points && missing.isEmpty(); ++point) {
+        const QList<QByteArray> fields = lines[FirstPointLine + point - 1].trimmed().split(',');
+        const auto i = std::size_t(point);
+        QStringList wanted{TableDates[i] + QLatin1Char(' ') + TableTimes[i], TableRuntimes[i]};
+        for (const ExportGroup& group : layout.Groups)
+            if (group.Present)
+                for (const ExportColumn& column : group.Columns) {
+                    QString cell = TableColumnCells[std::size_t(column.Slot)][i].Text;
+                    if (column.Reading && cell.endsWith(QLatin1Char('*'))) cell.chop(1);
+                    wanted << cell;
+                }
+        QStringList found;
+        for (const QByteArray& field : fields) found << QString::fromLatin1(field.trimmed());
+        if (found != wanted)
+            missing = QStringLiteral("point %1 as \"%2\", not \"%3\"").arg(point).arg(found.join(','), wanted.join(','));
+    }
+    return WorkDone(state, missing.isEmpty(),
+                    QStringLiteral("the export of %1 points holds %2").arg(Points).arg(missing));
 }
 
 void BM_LayOutHalvexTable(benchmark::State& state) {
-    FillHalvexTable();
+    HalvexTableFilled();
     const TableExportLayout layout = HVX3_VL_TableExportLayout(Halvex3Model);
     QByteArray bytes;
-    const LeastCosts least = LeastAgainstBaseline(
-        state, [&] { return ProcessorSecondsOf([&] { bytes = ExportBytes(layout); }); },
-        [&] { return ProcessorSecondsOf([&] { benchmark::DoNotOptimize(PlainTextBytes(layout).size()); }); });
+    const AgainstBaseline least = LeastAgainstBaseline(
+        state,
+        Go{[&] { bytes.clear(); }, [&] { bytes = ExportBytes(layout); },
+           [&] { ExportHoldsReadings(state, layout, bytes); }},
+        Go{Nothing, [&] { benchmark::DoNotOptimize(PlainTextBytes(layout).size()); }, Nothing});
     state.SetItemsProcessed(state.iterations() * Points);
-    state.counters["plain_text_ms"] = least.baseline * 1e3;
-    if (WholeTable(state, bytes)) WithinTarget(state, "ratio_to_plain_text", least.ratio(), 4);
+    state.counters["plain_text_ms"] = least.baseline.processor.value() * 1e3;
+    RatioWithinTarget(state, "ratio_to_plain_text", least.work.processor.value(), least.baseline.processor.value(), 4);
 }
 
 void PlainSave(const QString& path, const QByteArray& bytes) {
@@ -117,30 +153,27 @@ void PlainSave(const QString& path, const QByteArray& bytes) {
 }
 
 void BM_ExportHalvexTable(benchmark::State& state) {
-    FillHalvexTable();
+    HalvexTableFilled();
     QTemporaryDir folder;
     const QString path = folder.filePath("export.csv"), plainPath = folder.filePath("plain.csv");
     const TableExportLayout layout = HVX3_VL_TableExportLayout(Halvex3Model);
     const QByteArray bytes = ExportBytes(layout);
-    const auto exportOnce = [&] {
-        if (!WriteFileSafely(path, ExportBytes(layout))) std::abort();
-    };
-    double leastOnClock = std::numeric_limits<double>::infinity();
-    const LeastCosts least = LeastAgainstBaseline(
-        state, [&] { return ProcessorSecondsOnClock(exportOnce, leastOnClock); },
-        [&] { return SecondsOf([&] { PlainSave(plainPath, bytes); }); });
-    const QByteArray written = ReadBytes(path);
+    bool written = false;
+    const AgainstBaseline least = LeastAgainstBaseline(
+        state,
+        Go{[&] { QFile::remove(path); }, [&] { written = WriteFileSafely(path, ExportBytes(layout)); },
+           [&] {
+               if (WorkDone(state, written, QStringLiteral("the export was not written")))
+                   ExportHoldsReadings(state, layout, ReadBytes(path));
+           }},
+        Go{Nothing, [&] { PlainSave(plainPath, bytes); }, Nothing});
     state.SetItemsProcessed(state.iterations() * Points);
     state.counters["file_bytes"] = double(bytes.size());
-    state.counters["on_clock_ms"] = leastOnClock * 1e3;
-    state.counters["plain_save_ms"] = least.baseline * 1e3;
-    state.counters["ratio_to_plain_save"] = leastOnClock / least.baseline;
-    if (WorkDone(state, written == bytes,
-                 QStringLiteral("the export wrote %1 bytes, not the %2 of the table")
-                     .arg(written.size())
-                     .arg(bytes.size())) &&
-        WholeTable(state, written))
-        WithinTarget(state, "processor_ms", least.work * 1e3, 200);
+    state.counters["processor_ms"] = least.work.processor.value() * 1e3;
+    state.counters["plain_save_ms"] = least.baseline.clock.value() * 1e3;
+    if (BaselineMeasured(state, "ratio_to_plain_save", least.baseline.clock.value()))
+        ShownRatio(state, "ratio_to_plain_save", least.work.clock.value(), least.baseline.clock.value());
+    WithinTarget(state, "on_clock_ms", least.work.clock.value() * 1e3, 200);
 }
 
 }  // namespace

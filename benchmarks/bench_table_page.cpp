@@ -1,14 +1,17 @@
 // The session data table: building the table model of a 10 000-record
 // session, and writing one 500-point page into the table window's grid.
+// Each go's result is read: the model's point cells, the grid's page.
 //
 // The build is also reported as a ratio to reading the same session's data
 // file in the same run ("ratio_to_file_read"), so machines of any speed
-// compare. Target: a ratio of 2 or less, the 50 ms a user may wait for the
-// table of a full session against the ~25 ms its file takes to read (about
-// 1.25 for either model). Both only compute (the file comes from the disk
-// cache), so both are read by the processor's time, a build after each read,
-// the least of each (see Targets.h): a mean build against a best read taken
-// apart once gave 1.5 and 2.2 in two busy runs.
+// compare. Target: a ratio of 2 or less (about 1.1 for either model): the
+// table of a full session is never to keep a user waiting more than twice as
+// long as its file takes to read. Both only compute (the file comes from the
+// disk cache), so both are read by the processor's time, a build after each
+// read, the least of each (see Targets.h): a mean build against a best read
+// taken apart once gave 1.5 and 2.2 in two busy runs. The build's least time
+// on the clock is shown beside it ("build_ms_on_clock": 15 ms for a Vexa
+// Lite, 25 to 40 ms for a Halvex 3 here).
 
 #include <benchmark/benchmark.h>
 
@@ -98,23 +101,29 @@ void ReadDataFile(int model, const QString& path) {
     if (content.outcome != HVX3VLDataFileContent::Read) std::abort();
 }
 
+// Whether the model holds the session's points: every reading cell of the
+// gases both models log and the temperature and battery, the O2 average
+// (20.5 %) and the CO and H2S averages (3 and 1 ppm) the records hold.
+bool SessionTableBuilt(benchmark::State& state) {
+    return TableModelBuilt(state, Points, {2, 3, 4, 5, 7, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 33, 34, 35},
+                           {{4, QStringLiteral("20.5")}, {16, QStringLiteral("3")}, {21, QStringLiteral("1")}});
+}
+
 void BM_BuildTableModel(benchmark::State& state) {
     const int model = int(state.range(0));
     const QTemporaryDir folder;
     const QString path = WriteDataFile(folder, model);
     StoreSession(model);
-    const LeastCosts least = LeastAgainstBaseline(
+    const AgainstBaseline least = LeastAgainstBaseline(
         state,
-        [&] {
-            return ProcessorSecondsOf([&] {
-                HVX3_VL_BuildTableModel(model, HVX3VLSessions[1], HVX3VLDataloggerRecords, 1);
-                benchmark::DoNotOptimize(TableColumnCells[35].data());
-            });
-        },
-        [&] { return ProcessorSecondsOf([&] { ReadDataFile(model, path); }); });
+        Go{[] { ResetTableModel(0); },
+           [&] { HVX3_VL_BuildTableModel(model, HVX3VLSessions[1], HVX3VLDataloggerRecords, 1); },
+           [&] { SessionTableBuilt(state); }},
+        Go{Nothing, [&] { ReadDataFile(model, path); }, Nothing});
     state.SetItemsProcessed(state.iterations() * Points);
-    state.counters["file_read_ms"] = least.baseline * 1e3;
-    if (TableModelBuilt(state, Points)) WithinTarget(state, "ratio_to_file_read", least.ratio(), 2);
+    state.counters["file_read_ms"] = least.baseline.processor.value() * 1e3;
+    state.counters["build_ms_on_clock"] = least.work.clock.value() * 1e3;
+    RatioWithinTarget(state, "ratio_to_file_read", least.work.processor.value(), least.baseline.processor.value(), 2);
 }
 
 void BM_FillTablePage(benchmark::State& state) {
@@ -128,13 +137,13 @@ void BM_FillTablePage(benchmark::State& state) {
         VL_SetupDataTableGrid();
     window.grd_Sessions->SetRows(TablePageSize + 1);
     window.show();
-    int first = 0, filled = 0;
-    for (auto _ : state) {
-        HVX3_VL_FillDataTablePage(model, first, TablePageSize);
-        filled = first;
-        first = (first + TablePageSize) % (Points - TablePageSize);
-    }
-    TablePageFilled(state, *window.grd_Sessions, filled, TablePageSize);
+    int first = 0;
+    LeastOfGoes(state, Go{[&] {
+                              window.grd_Sessions->Clear();
+                              first = (first + TablePageSize) % (Points - TablePageSize);
+                          },
+                          [&] { HVX3_VL_FillDataTablePage(model, first, TablePageSize); },
+                          [&] { TablePageFilled(state, *window.grd_Sessions, first, TablePageSize); }});
     state.SetItemsProcessed(state.iterations() * TablePageSize);
     UnloadForm<frmVexaLiteDtable>();
 }

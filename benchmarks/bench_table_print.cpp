@@ -2,19 +2,21 @@
 // database with the rows of a 10 000-point session, in one transaction.
 //
 // Reported as a ratio to building the same session's table model in the same
-// run ("ratio_to_table_model"), so machines of any speed compare. About 10
-// (some 200 ms for the 10 000 rows on a busy shared machine): each row's 41
-// texts are built, bound and stored one by one, where the model only formats
-// numbers. Most of the work is SQLite's own; binding by position (Qt makes
-// up a name for each value) and a UTF-8 file (every text converted) once
-// took more than as much again.
+// run ("ratio_to_table_model", the least processor time of each), so machines
+// of any speed compare. About 6 (some 150 ms for the 10 000 rows on a busy
+// shared machine): each row's 41 texts are built, bound and stored one by
+// one, where the model only formats numbers. Most of the work is SQLite's
+// own; binding by position (Qt makes up a name for each value) and a UTF-8
+// file (every text converted) once took more than as much again. Each go
+// writes a new file, whose rows are counted.
 
 #include <benchmark/benchmark.h>
 
-#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "ReportRows.h"
+#include "Targets.h"
 
 #include "core/Global.h"
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
@@ -54,36 +56,25 @@ void StoreSession() {
     SessionPointCount = Points;
 }
 
-double TableModelMilliseconds() {
-    double best = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        HVX3_VL_BuildTableModel(Halvex3Model, HVX3VLSessions[1], HVX3VLDataloggerRecords, 1);
-        best = std::min(best, clock.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
-
 void BM_FillIntervalTable(benchmark::State& state) {
     StoreSession();
-    const double model = TableModelMilliseconds();
     QTemporaryDir folder;
     const QString path = folder.filePath("VexaLiteDT.db");
     const PrintedSession session = PrintedSessionValues();
-    qint64 nanoseconds = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        ReportDatabase database(path, {HVX3_VL_IntervalTable()});
-        database.AddRows(HVX3_VL_IntervalTable().Name, HVX3_VL_TableIntervalRows(session));
-        database.Close();
-        nanoseconds += clock.nsecsElapsed();
-    }
-    ReportRowsWritten(state, path, HVX3_VL_IntervalTable().Name, Points);
+    const AgainstBaseline least = LeastAgainstBaseline(
+        state,
+        Go{[&] { QFile::remove(path); },
+           [&] {
+               ReportDatabase database(path, {HVX3_VL_IntervalTable()});
+               database.AddRows(HVX3_VL_IntervalTable().Name, HVX3_VL_TableIntervalRows(session));
+               database.Close();
+           },
+           [&] { ReportRowsWritten(state, path, HVX3_VL_IntervalTable().Name, Points); }},
+        Go{Nothing, [] { HVX3_VL_BuildTableModel(Halvex3Model, HVX3VLSessions[1], HVX3VLDataloggerRecords, 1); },
+           Nothing});
     state.SetItemsProcessed(state.iterations() * Points);
-    state.counters["table_model_ms"] = model;
-    state.counters["ratio_to_table_model"] = nanoseconds / 1e6 / double(state.iterations()) / model;
+    state.counters["table_model_ms"] = least.baseline.processor.value() * 1e3;
+    ShowProcessorRatio(state, "ratio_to_table_model", least);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The configuration dialog filled from a Vexa 5 with five sensors (a dual
 // sensor in the first TOX place), read back after an Upload and encoded into
 // its frames, against decoding the same images alone. The ratio of the two
-// shows what the dialog costs over the codec; both stay far below what a
-// user notices after the last reply (100 ms).
+// ("vs_decoding", by the least processor time of each) shows what the dialog
+// costs over the codec; both stay far below what a user notices after the
+// last reply: 100 ms on the clock ("least_ms"). Each go's dialog and decoding
+// are read.
 
 #include <benchmark/benchmark.h>
 
@@ -70,19 +72,26 @@ void SelectVexa5() {
     window.lst_Instruments->setCurrentRow(0);
 }
 
-void BM_DecodeImagesAlone(benchmark::State& state) {
+// The images decoded alone: the unit's serial number and the last sensor's
+// low alarm, read.
+struct DecodedAlone {
     qint32 serial = 0, lastLowAlarm = 0;
-    const double seconds = LeastCost(state, [&] {
-        return SecondsOf([&] {
-            serial = V5_DecodeUnitData(UnitImage(), false).SerialNumber;
-            for (const QByteArray& sensor : Sensors()) lastLowAlarm = V5_DecodeSensorData(sensor, false).LowAlarm;
-            benchmark::DoNotOptimize(std::as_const(serial));
-            benchmark::DoNotOptimize(std::as_const(lastLowAlarm));
-        });
-    });
-    if (WorkDone(state, serial == 12345 && lastLowAlarm == 195,
-                 QStringLiteral("the images decoded to serial number %1, low alarm %2").arg(serial).arg(lastLowAlarm)))
-        WithinTarget(state, "least_ms", seconds * 1e3, 100);
+
+    void takeAway() { serial = lastLowAlarm = 0; }
+    void make() {
+        serial = V5_DecodeUnitData(UnitImage(), false).SerialNumber;
+        for (const QByteArray& sensor : Sensors()) lastLowAlarm = V5_DecodeSensorData(sensor, false).LowAlarm;
+    }
+    bool read(benchmark::State& state) const {
+        return WorkDone(state, serial == 12345 && lastLowAlarm == 195,
+                        QStringLiteral("the images decoded to serial number %1, low alarm %2").arg(serial).arg(lastLowAlarm));
+    }
+};
+
+void BM_DecodeImagesAlone(benchmark::State& state) {
+    DecodedAlone alone;
+    const LeastCosts least = LeastOfGoes(state, GoOf(state, alone));
+    WithinTarget(state, "least_ms", least.clock.value() * 1e3, 100);
 }
 
 void BM_FillReadBackAndEncode(benchmark::State& state) {
@@ -94,17 +103,24 @@ void BM_FillReadBackAndEncode(benchmark::State& state) {
         dialog.close();
         return 0;
     });
-    const double seconds = LeastCost(state, [&] {
-        return SecondsOf([&] {
-            StoreImages();
-            LoadConfigurationForm();
-            benchmark::DoNotOptimize(V5_UnitFrame());
-            for (const int slot : V5_InstalledSlots()) benchmark::DoNotOptimize(V5_SensorFrame(slot));
-            QCoreApplication::processEvents();
-        });
-    });
-    if (ConfigDialogFilled(state, seen, QStringLiteral("Vexa 5"), V5O2Sensor.LowAlarm))
-        WithinTarget(state, "least_ms", seconds * 1e3, 100);
+    DecodedAlone alone;
+    const AgainstBaseline least = LeastAgainstBaseline(
+        state,
+        Go{[&] {
+               UnloadForm<frmVexaConfig>();
+               seen = {};
+           },
+           [] {
+               StoreImages();
+               LoadConfigurationForm();
+               benchmark::DoNotOptimize(V5_UnitFrame());
+               for (const int slot : V5_InstalledSlots()) benchmark::DoNotOptimize(V5_SensorFrame(slot));
+               QCoreApplication::processEvents();
+           },
+           [&] { ConfigDialogFilled(state, seen, QStringLiteral("Vexa 5"), V5O2Sensor.LowAlarm); }},
+        GoOf(state, alone));
+    ShowProcessorRatio(state, "vs_decoding", least);
+    WithinTarget(state, "least_ms", least.work.clock.value() * 1e3, 100);
     SetModalResponder({});
     UnloadForm<frmVexaConfig>();
 }

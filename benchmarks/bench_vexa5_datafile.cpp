@@ -1,7 +1,7 @@
 // Opening a ".vx5" file of a full ring (45 sessions, 7,200 records) and
 // building the data table of its largest session, against merely reading the
-// same file's bytes: the ratio of the times is what a user waits for beyond
-// the disk.
+// same file's bytes: the ratio of the times ("vs_reading_bytes") is what a
+// user waits for beyond the disk. Each go's table model is read.
 
 #include <benchmark/benchmark.h>
 
@@ -61,27 +61,19 @@ struct DataFile {
     }
 };
 
-void BM_Vexa5ReadFileBytes(benchmark::State& state) {
-    const DataFile file;
-    MeasureReadingBytes(state, file.path);
-}
-
 void BM_Vexa5OpenFileAndBuildLargestTable(benchmark::State& state) {
     const DataFile file;
-    for (auto _ : state) {
-        const V5DataFileContent content = V5_DecodeDataFile(ReadBytes(file.path));
-        if (content.outcome != V5DataFileContent::Read) {
-            state.SkipWithError("the file did not read back");
-            break;
-        }
-        V5_BuildTableModel(content.set.Sessions[1], content.set.Records);
-        benchmark::ClobberMemory();
-    }
-    TableModelBuilt(state, 336);
+    MeasureAgainstReadingBytes(state, file.path,
+                               Go{[] { ResetTableModel(0); },
+                                  [&] {
+                                      const V5DataFileContent content = V5_DecodeDataFile(ReadBytes(file.path));
+                                      if (content.outcome == V5DataFileContent::Read)
+                                          V5_BuildTableModel(content.set.Sessions[1], content.set.Records);
+                                  },
+                                  [&] { TableModelBuilt(state, 336, {2, 3, 4, 5, 7, 13, 18}); }});
     state.SetItemsProcessed(state.iterations() * V5RecordSlots);
 }
 
 }  // namespace
 
-BENCHMARK(BM_Vexa5ReadFileBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vexa5OpenFileAndBuildLargestTable)->Unit(benchmark::kMillisecond);

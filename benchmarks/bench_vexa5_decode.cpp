@@ -1,15 +1,15 @@
 // Decoding a full Vexa 5 datalogger (45 session headers and the ring of
 // 7,200 records, as the download receives them) and building its sessions,
 // against one plain pass over the same bytes; the counter
-// "ratio_to_one_pass" is decoding time over the plain pass's time.
+// "ratio_to_one_pass" is the decoding's least processor time over the plain
+// pass's. Each go's sessions are counted.
 
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
-#include <chrono>
 
 #include "BinaryPass.h"
-#include "WorkDone.h"
+#include "Targets.h"
 #include "families/vexa5/Vexa5_Sessions.h"
 
 using namespace fenlor;
@@ -42,24 +42,20 @@ Datalogger MakeDatalogger() {
 
 void BM_DecodeFullVexa5Datalogger(benchmark::State& state) {
     const Datalogger d = MakeDatalogger();
-    double decodeSeconds = 0;
-    double passSeconds = 0;
     int sessions = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const V5ConvertResult result = V5_ConvertOldSessions(V5_DecodeHeaderSlots(d.headers), V5_DecodeRecordSlots(d.ring));
-        decodeSeconds += SecondsSince(start);
-        if (!result.Set) {
-            state.SkipWithError("no session was built");
-            break;
-        }
-        benchmark::DoNotOptimize(result.Set->Records.data());
-        sessions = result.Set->SessionCount();
-        passSeconds += OnePassSeconds({&d.headers, &d.ring});
-    }
-    state.counters["ratio_to_one_pass"] = passSeconds > 0 ? decodeSeconds / passSeconds : 0;
-    WorkDone(state, sessions == V5HeaderSlots,
-             QStringLiteral("%1 sessions were built, not %2").arg(sessions).arg(V5HeaderSlots));
+    MeasureAgainstOnePass(
+        state,
+        Go{[&] { sessions = 0; },
+           [&] {
+               const V5ConvertResult result =
+                   V5_ConvertOldSessions(V5_DecodeHeaderSlots(d.headers), V5_DecodeRecordSlots(d.ring));
+               if (result.Set) sessions = result.Set->SessionCount();
+           },
+           [&] {
+               WorkDone(state, sessions == V5HeaderSlots,
+                        QStringLiteral("%1 sessions were built, not %2").arg(sessions).arg(V5HeaderSlots));
+           }},
+        [&] { return SumOfBytes({&d.headers, &d.ring}); });
 }
 BENCHMARK(BM_DecodeFullVexa5Datalogger)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 // Opening a Vexa Lite / Halvex 3 data file of 10 000 records (100 sessions of
 // 100), against merely reading the same file's bytes: the ratio of the two
-// times is what a user waits for beyond the disk.
+// times ("vs_reading_bytes") is what a user waits for beyond the disk. Each
+// go's records are counted.
 
 #include <benchmark/benchmark.h>
 
@@ -52,30 +53,24 @@ struct DataFile {
     }
 };
 
-void BM_ReadFileBytes(benchmark::State& state) {
-    const DataFile file(int(state.range(0)));
-    MeasureReadingBytes(state, file.path);
-}
-
 void BM_OpenDataFile(benchmark::State& state) {
     const int model = int(state.range(0));
     const DataFile file(model);
     std::size_t records = 0;
-    for (auto _ : state) {
-        const HVX3VLDataFileContent content = HVX3_VL_DecodeDataFile(model, ReadBytes(file.path));
-        if (content.outcome != HVX3VLDataFileContent::Read) {
-            state.SkipWithError("the file did not read back");
-            break;
-        }
-        records = content.data.Records.size();
-        benchmark::DoNotOptimize(std::as_const(records));
-    }
-    WorkDone(state, records == std::size_t(HVX3VLMaxRecords),
-             QStringLiteral("%1 records were read, not %2").arg(records).arg(HVX3VLMaxRecords));
+    MeasureAgainstReadingBytes(
+        state, file.path,
+        Go{[&] { records = 0; },
+           [&] {
+               const HVX3VLDataFileContent content = HVX3_VL_DecodeDataFile(model, ReadBytes(file.path));
+               if (content.outcome == HVX3VLDataFileContent::Read) records = content.data.Records.size();
+           },
+           [&] {
+               WorkDone(state, records == std::size_t(HVX3VLMaxRecords),
+                        QStringLiteral("%1 records were read, not %2").arg(records).arg(HVX3VLMaxRecords));
+           }});
     state.SetItemsProcessed(state.iterations() * HVX3VLMaxRecords);
 }
 
 }  // namespace
 
-BENCHMARK(BM_ReadFileBytes)->Arg(VexaLiteModel)->Arg(Halvex3Model)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenDataFile)->Arg(VexaLiteModel)->Arg(Halvex3Model)->Unit(benchmark::kMillisecond);

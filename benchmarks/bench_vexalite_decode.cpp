@@ -1,10 +1,12 @@
 // Decoding a full Vexa Lite / Halvex 3 datalogger: 1000 session headers and
 // 10 000 records, as a download receives them (one header reply per session,
 // record blocks of at most 2040 hex digits), then storing the whole set.
+// Each go's store is counted.
 
 #include <benchmark/benchmark.h>
 
 #include "HexPass.h"
+#include "Targets.h"
 
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Codec.h"
@@ -49,6 +51,12 @@ std::vector<QString> RecordBlocks(int recordHexLength, int perBlock) {
     return blocks;
 }
 
+// Whether the whole datalogger was stored.
+bool StoredWhole(benchmark::State& state) {
+    return WorkDone(state, TotalRecordCount == HVX3VLMaxRecords,
+                    QStringLiteral("%1 records were stored, not %2").arg(TotalRecordCount).arg(HVX3VLMaxRecords));
+}
+
 void BM_DecodeFullDatalogger(benchmark::State& state) {
     const int model = int(state.range(0));
     const bool hvx3 = model == Halvex3Model;
@@ -64,38 +72,29 @@ void BM_DecodeFullDatalogger(benchmark::State& state) {
     const int perBlock = hvx3 ? 2040 / (layout.Length / 2) : 2040 / layout.Length;
     const std::vector<QString> blocks = RecordBlocks(layout.Length, perBlock);
 
-    for (auto _ : state) {
-        HVX3VLDatalogger data;
-        data.Sessions.reserve(Sessions);
-        data.Records.reserve(HVX3VLMaxRecords);
-        for (int s = 1; s <= Sessions; ++s) {
-            HVX3VLSessionHeader header;
-            const bool ok = hvx3 ? HVX3_DecodeSessionHeader(HalvexFlash, header, headers[s - 1])
-                                 : VL_DecodeSessionHeader(header, headers[s - 1]);
-            if (!ok) {
-                state.SkipWithError("header refused");
-                return;
-            }
-            const HVX3VLRecordLayout sessionLayout = HVX3_VL_GetRecordLayout(model, header, false);
-            for (const QString& block : blocks) {
-                auto records = HVX3_VL_DecodeRecordBlock(model, block, s, sessionLayout);
-                if (!records) {
-                    state.SkipWithError("block refused");
-                    return;
-                }
-                header.RecordCount = qint16(header.RecordCount + records->size());
-                data.Records.insert(data.Records.end(), records->begin(), records->end());
-            }
-            data.Sessions.push_back(std::move(header));
-        }
-        if (!HVX3_VL_StoreDatalogger(data)) {
-            state.SkipWithError("store refused");
-            return;
-        }
-        benchmark::DoNotOptimize(std::as_const(TotalRecordCount));
-    }
-    WorkDone(state, TotalRecordCount == HVX3VLMaxRecords,
-             QStringLiteral("%1 records were stored, not %2").arg(TotalRecordCount).arg(HVX3VLMaxRecords));
+    // A go that stored nothing leaves no record counted.
+    LeastOfGoes(state, Go{[] { TotalRecordCount = 0; },
+                          [&] {
+                              HVX3VLDatalogger data;
+                              data.Sessions.reserve(Sessions);
+                              data.Records.reserve(HVX3VLMaxRecords);
+                              for (int s = 1; s <= Sessions; ++s) {
+                                  HVX3VLSessionHeader header;
+                                  const bool ok = hvx3 ? HVX3_DecodeSessionHeader(HalvexFlash, header, headers[s - 1])
+                                                       : VL_DecodeSessionHeader(header, headers[s - 1]);
+                                  if (!ok) return;
+                                  const HVX3VLRecordLayout sessionLayout = HVX3_VL_GetRecordLayout(model, header, false);
+                                  for (const QString& block : blocks) {
+                                      auto records = HVX3_VL_DecodeRecordBlock(model, block, s, sessionLayout);
+                                      if (!records) return;
+                                      header.RecordCount = qint16(header.RecordCount + records->size());
+                                      data.Records.insert(data.Records.end(), records->begin(), records->end());
+                                  }
+                                  data.Sessions.push_back(std::move(header));
+                              }
+                              HVX3_VL_StoreDatalogger(data);
+                          },
+                          [&] { StoredWhole(state); }});
     state.SetItemsProcessed(state.iterations() * HVX3VLMaxRecords);
     // Seconds per record (shown in the unit the report picks).
     state.counters["time_per_record"] =

@@ -1,7 +1,8 @@
 // Opening a full ".vxu" file (45 sessions over the whole 3,600-record ring)
 // and filling the first page of its largest session's data table, against
-// merely reading the same file's bytes: the ratio of the times is what a user
-// waits for beyond the disk.
+// merely reading the same file's bytes: the ratio of the times
+// ("vs_reading_bytes") is what a user waits for beyond the disk. Each go's
+// page is read off the grid.
 
 #include <benchmark/benchmark.h>
 
@@ -60,40 +61,30 @@ struct DataFile {
     }
 };
 
-void BM_VexaUltraReadFileBytes(benchmark::State& state) {
-    const DataFile file;
-    MeasureReadingBytes(state, file.path);
-}
-
 void BM_VexaUltraOpenFileAndFillLargestTablePage(benchmark::State& state) {
     const DataFile file;
     frmVexaLiteDtable& window = LoadedForm<frmVexaLiteDtable>();
-    for (auto _ : state) {
-        const VUDataFileContent content = VU_DecodeDataFile(ReadBytes(file.path));
-        if (content.outcome != VUDataFileContent::Read) {
-            state.SkipWithError("the file did not read back");
-            break;
-        }
-        const std::vector<int> list = VU_BuildSessionList(content.Headers, content.Records);
-        const VUSessionHeader& largest = content.Headers[0];
-        const auto walk = VU_SessionRingWalk(largest, content.Records, VURecordSlots);
-        if (list.empty() || !walk) {
-            state.SkipWithError("the session was not found");
-            break;
-        }
-        VUCurrentSession = largest;
-        VU_BuildTableModel(largest, content.Records, *walk);
-        VU_BuildDataTableHeader();
-        window.grd_Sessions->SetRows(TablePageSize + 1);
-        VU_FillDataTablePage(0, TablePageSize);
-        benchmark::ClobberMemory();
-    }
-    TablePageFilled(state, *window.grd_Sessions, 0, TablePageSize);
+    MeasureAgainstReadingBytes(
+        state, file.path,
+        Go{[&] { window.grd_Sessions->Clear(); },
+           [&] {
+               const VUDataFileContent content = VU_DecodeDataFile(ReadBytes(file.path));
+               if (content.outcome != VUDataFileContent::Read) return;
+               const std::vector<int> list = VU_BuildSessionList(content.Headers, content.Records);
+               const VUSessionHeader& largest = content.Headers[0];
+               const auto walk = VU_SessionRingWalk(largest, content.Records, VURecordSlots);
+               if (list.empty() || !walk) return;
+               VUCurrentSession = largest;
+               VU_BuildTableModel(largest, content.Records, *walk);
+               VU_BuildDataTableHeader();
+               window.grd_Sessions->SetRows(TablePageSize + 1);
+               VU_FillDataTablePage(0, TablePageSize);
+           },
+           [&] { TablePageFilled(state, *window.grd_Sessions, 0, TablePageSize); }});
     UnloadForm<frmVexaLiteDtable>();
     state.SetItemsProcessed(state.iterations() * VURecordSlots);
 }
 
 }  // namespace
 
-BENCHMARK(BM_VexaUltraReadFileBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VexaUltraOpenFileAndFillLargestTablePage)->Unit(benchmark::kMillisecond);

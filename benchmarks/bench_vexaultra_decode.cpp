@@ -1,16 +1,15 @@
 // Decoding a full Vexa Ultra datalogger (45 session headers and the ring of
 // 3,600 records, as the download receives them) and building its session
 // list and every session's points, against one plain pass over the same
-// bytes; the counter "ratio_to_one_pass" is decoding time over the plain
-// pass's time.
+// bytes; the counter "ratio_to_one_pass" is the decoding's least processor
+// time over the plain pass's. Each go's points are counted.
 
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
-#include <chrono>
 
 #include "BinaryPass.h"
-#include "WorkDone.h"
+#include "Targets.h"
 #include "families/vexaultra_kiroultra/VexaUltra_Sessions.h"
 
 using namespace fenlor;
@@ -45,23 +44,21 @@ Datalogger MakeDatalogger() {
 
 void BM_DecodeFullVexaUltraDatalogger(benchmark::State& state) {
     const Datalogger d = MakeDatalogger();
-    double decodeSeconds = 0;
-    double passSeconds = 0;
     int points = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const auto headers = VU_DecodeHeaderSlots(d.headers);
-        const auto records = VU_DecodeRecordSlots(d.ring);
-        const std::vector<int> list = VU_BuildSessionList(headers, records);
-        points = 0;
-        for (int slot : list) points += VU_CountSessionPoints(headers[slot], records).Count;
-        benchmark::DoNotOptimize(std::as_const(points));
-        decodeSeconds += SecondsSince(start);
-        passSeconds += OnePassSeconds({&d.headers, &d.ring});
-    }
-    state.counters["ratio_to_one_pass"] = passSeconds > 0 ? decodeSeconds / passSeconds : 0;
-    WorkDone(state, points == VURecordSlots,
-             QStringLiteral("%1 points were found, not %2").arg(points).arg(VURecordSlots));
+    MeasureAgainstOnePass(
+        state,
+        Go{[&] { points = 0; },
+           [&] {
+               const auto headers = VU_DecodeHeaderSlots(d.headers);
+               const auto records = VU_DecodeRecordSlots(d.ring);
+               for (int slot : VU_BuildSessionList(headers, records))
+                   points += VU_CountSessionPoints(headers[slot], records).Count;
+           },
+           [&] {
+               WorkDone(state, points == VURecordSlots,
+                        QStringLiteral("%1 points were found, not %2").arg(points).arg(VURecordSlots));
+           }},
+        [&] { return SumOfBytes({&d.headers, &d.ring}); });
 }
 BENCHMARK(BM_DecodeFullVexaUltraDatalogger)->Unit(benchmark::kMillisecond);
 

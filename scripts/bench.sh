@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the benchmark programs where needed (and
-# only what they need) and runs every one of them, one after another. Exits
-# non-zero when any program failed: a case reported an error (its work was
-# not done, or it missed the target its comment states) or the program did
-# not run. Extra arguments go to every program (for example
-# --benchmark_filter=Table).
+# only what they need) and runs, one after another, every one of them that
+# holds a case the options select. Extra arguments go to every program:
+# Google Benchmark's own options (for example --benchmark_filter=Table or
+# --benchmark_format=json). Exits non-zero when any program failed (a case
+# reported an error: its work was not done, or it missed the target its
+# comment states; or the program did not run) and when the options select no
+# case at all. The script's own lines go to the error stream, so that the
+# output holds only the programs' reports, in the format asked for.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_missing
 
@@ -12,17 +15,33 @@ programs=()
 for source in "$ROOT"/benchmarks/bench_*.cpp; do programs+=("$(basename "$source" .cpp)"); done
 # The benchmarks that talk to a simulated instrument use the tests' simulators.
 cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
-      -DFENLOR_BUILD_BENCHMARKS=ON -DFENLOR_BUILD_TESTS=ON
-cmake --build "$BUILD_DIR" --parallel "$(nproc)" --target "${programs[@]}"
+      -DFENLOR_BUILD_BENCHMARKS=ON -DFENLOR_BUILD_TESTS=ON >&2
+cmake --build "$BUILD_DIR" --parallel "$(nproc)" --target "${programs[@]}" >&2
 
+# Colours only on a terminal; a --benchmark_color given to the script wins.
+shown=()
+[ -t 1 ] || shown=(--benchmark_color=false)
+
+# A program's exit status (benchmarks/Verdict.h): 0 passed, 1 a case failed,
+# 3 no case selected.
 failed=()
+ran=0
 for program in "${programs[@]}"; do
-    echo "=== $program"
-    QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bin/$program" "$@" || failed+=("$program")
+    binary="$BUILD_DIR/bin/$program"
+    status=0
+    QT_QPA_PLATFORM=offscreen "$binary" --benchmark_list_tests=true "$@" >/dev/null 2>&1 || status=$?
+    [ "$status" -eq 3 ] && continue
+    ran=$((ran + 1))
+    echo "=== $program" >&2
+    QT_QPA_PLATFORM=offscreen "$binary" "${shown[@]}" "$@" || failed+=("$program")
 done
 
 if [ ${#failed[@]} -gt 0 ]; then
     echo "Benchmarks failed: ${failed[*]}" >&2
     exit 1
 fi
-echo "Every benchmark passed."
+if [ "$ran" -eq 0 ]; then
+    echo "No benchmark holds a case these options select: nothing ran." >&2
+    exit 1
+fi
+echo "Every benchmark passed ($ran programs ran)." >&2

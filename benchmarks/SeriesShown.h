@@ -1,0 +1,102 @@
+#pragma once
+// Whether the goes of a graph benchmark painted every series of their
+// charts, read off the pictures they painted. Every go's picture is to be
+// the first go's (the goes paint the same charts), that picture is to be
+// the charts painted whole, and each series painted alone is to leave
+// pixels that the charts painted without any series do not have. So a
+// painting that draws no line, or draws only on a first go, fails. (A
+// series may hide behind another in the whole picture, when both hold the
+// same readings.)
+#include <QImage>
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "WorkDone.h"
+#include "graphs/SessionChart.h"
+
+// A picture a go never painted over: what a go takes away before it paints.
+inline QRgb Unpainted() { return qRgb(1, 254, 3); }
+
+inline bool HasPointToDraw(const fenlor::ChartSet& set) {
+    return std::any_of(set.points.begin(), set.points.end(), [](const fenlor::ChartPoint& p) { return !p.excluded; });
+}
+
+// `scenes` with the points of every series taken out but those of the
+// series at (chart, set) `kept`.
+inline std::vector<fenlor::ChartScene> WithSeries(std::vector<fenlor::ChartScene> scenes,
+                                                  const std::optional<std::pair<std::size_t, std::size_t>>& kept) {
+    for (std::size_t chart = 0; chart < scenes.size(); ++chart)
+        for (std::size_t set = 0; set < scenes[chart].sets.size(); ++set)
+            if (!kept || *kept != std::pair(chart, set)) scenes[chart].sets[set].points.clear();
+    return scenes;
+}
+
+class GoPictures {
+public:
+    // Paints charts of the given scenes as the goes paint them.
+    using Paint = std::function<QImage(const std::vector<fenlor::ChartScene>&)>;
+
+    // Whether `picture`, a go's, is the first go's picture (which it keeps).
+    bool sameAsFirst(benchmark::State& state, const QImage& picture) {
+        if (first_.isNull()) first_ = picture;
+        return WorkDone(state, !picture.isNull() && picture == first_,
+                        QStringLiteral("a go painted another picture than the first go"));
+    }
+
+    // Whether the first go's picture shows every series of `scenes`, the
+    // charts the goes painted.
+    bool everySeriesShown(benchmark::State& state, const std::vector<fenlor::ChartScene>& scenes,
+                          const Paint& paint) const {
+        if (!WorkDone(state, paint(scenes) == first_,
+                      QStringLiteral("the goes' picture is not the charts painted whole")))
+            return false;
+        const QImage bare = paint(WithSeries(scenes, {}));
+        int series = 0;
+        for (std::size_t chart = 0; chart < scenes.size(); ++chart)
+            for (std::size_t set = 0; set < scenes[chart].sets.size(); ++set) {
+                if (!HasPointToDraw(scenes[chart].sets[set])) continue;
+                ++series;
+                if (!WorkDone(state, paint(WithSeries(scenes, {{chart, set}})) != bare,
+                              QStringLiteral("series %1 of chart %2 (\"%3\") leaves no pixel")
+                                  .arg(set + 1)
+                                  .arg(chart + 1)
+                                  .arg(scenes[chart].title.simplified())))
+                    return false;
+            }
+        return WorkDone(state, series > 0, QStringLiteral("the charts hold no series"));
+    }
+
+private:
+    QImage first_;
+};
+
+// The scenes `charts` show, and a painting of the picture `grab` takes
+// with each chart showing the scene given for it instead (each chart is
+// left as it was).
+inline std::vector<fenlor::ChartScene> ShownScenes(const std::vector<fenlor::SessionChart*>& charts) {
+    std::vector<fenlor::ChartScene> scenes;
+    for (const fenlor::SessionChart* chart : charts) scenes.push_back(chart->drawnScene());
+    return scenes;
+}
+
+inline GoPictures::Paint ChartsShowing(const std::vector<fenlor::SessionChart*>& charts,
+                                       const std::function<QImage()>& grab) {
+    return [charts, grab](const std::vector<fenlor::ChartScene>& scenes) {
+        const std::vector<fenlor::ChartScene> shown = ShownScenes(charts);
+        const auto show = [&charts](const std::vector<fenlor::ChartScene>& each) {
+            for (std::size_t i = 0; i < charts.size(); ++i) {
+                const fenlor::ChartScene edited = charts[i]->scene();
+                charts[i]->scene() = each[i];
+                charts[i]->draw();
+                charts[i]->scene() = edited;
+            }
+        };
+        show(scenes);
+        const QImage picture = grab();
+        show(shown);
+        return picture;
+    };
+}
