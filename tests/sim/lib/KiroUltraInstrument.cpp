@@ -7,8 +7,11 @@ namespace fenlor::sim {
 namespace {
 
 // NULs of one burst come together; the program waits seconds between bursts
-// (at its time scale, as this gap is).
+// (at its time scale, as this gap is). A burst is the program's 26 NULs: on a
+// busy machine this end may read two bursts in one go, with no gap between
+// them, and the count still tells them apart.
 constexpr int BurstGapMs = 1000;
+constexpr int BurstNuls = 26;
 constexpr int CommandBaud = 1200;
 constexpr int WakeBaud = 300;
 constexpr int LaterBlocks = 47;
@@ -101,8 +104,10 @@ void KiroUltraInstrument::hearByte(quint8 byte, int baud) {
     if (baud == WakeBaud) {
         // A NUL after a pause starts a burst; each burst wakes it afresh.
         if (byte != 0) return;
-        const bool newBurst = !lastNul_.isValid() || lastNul_.elapsed() > PacedMs(BurstGapMs);
+        const bool newBurst =
+            !lastNul_.isValid() || lastNul_.elapsed() > PacedMs(BurstGapMs) || nulsInBurst_ >= BurstNuls;
         lastNul_.start();
+        nulsInBurst_ = newBurst ? 1 : nulsInBurst_ + 1;
         if (!newBurst) return;
         state_ = State::Asleep;
         ++burstsHeard_;

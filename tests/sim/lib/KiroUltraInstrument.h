@@ -133,6 +133,7 @@ private:
     QByteArray ring_;
     State state_ = State::Asleep;
     QElapsedTimer lastNul_;
+    int nulsInBurst_ = 0;
     int burstsHeard_ = 0;
     int wakeByte_ = 0xE0;
     int burstsToIgnore_ = 0;
