@@ -28,6 +28,5 @@ void MeasureAgainstReadingBytes(benchmark::State& state, const QString& path, Op
                         QStringLiteral("%1 of the file's %2 bytes were read").arg(read).arg(size));
            }});
     state.counters["reading_bytes_ms"] = least.baseline.processor.value() * 1e3;
-    if (BaselineMeasured(state, "vs_reading_bytes", least.baseline.processor.value()))
-        ShownRatio(state, "vs_reading_bytes", least.work.processor.value(), least.baseline.processor.value());
+    ShowProcessorRatio(state, "vs_reading_bytes", least);
 }

@@ -121,8 +121,7 @@ AgainstBaseline MeasureAgainstPlainPass(benchmark::State& state, const Session& 
     const AgainstBaseline least = LeastAgainstBaseline(
         state, std::move(work),
         Go{Nothing, [&] { benchmark::DoNotOptimize(PlainPass(session)); }, Nothing});
-    if (BaselineMeasured(state, "vs_plain_pass", least.baseline.processor.value()))
-        ShownRatio(state, "vs_plain_pass", least.work.processor.value(), least.baseline.processor.value());
+    ShowProcessorRatio(state, "vs_plain_pass", least);
     state.counters["plain_pass_us"] = least.baseline.processor.value() * 1e6;
     return least;
 }

@@ -116,8 +116,7 @@ void BM_PrintAllSessionsToPdf(benchmark::State& state) {
                if (WorkDone(state, printed, QStringLiteral("a session did not print"))) EverySessionPrinted(state, folders);
            }},
         Go{Nothing, FillAll, Nothing});
-    if (BaselineMeasured(state, "ratio_to_filling", least.baseline.processor.value()))
-        ShownRatio(state, "ratio_to_filling", least.work.processor.value(), least.baseline.processor.value());
+    ShowProcessorRatio(state, "ratio_to_filling", least);
     state.counters["processor_seconds"] = least.work.processor.value();
     WithinTarget(state, "seconds_on_clock", least.work.clock.value(), 5);
 }

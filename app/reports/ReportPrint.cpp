@@ -12,7 +12,6 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QToolBar>
-#include <algorithm>
 
 #include "core/File_IO.h"
 #include "core/Global.h"
@@ -68,7 +67,7 @@ void PrintCopies(const ReportDocument& document, QPrinter& printer) {
     if (!toFile && !PrinterInstalled())
         throw RuntimeError(ReportError::NoPrinter, QStringLiteral("No printer is installed"));
     const int copies = printer.copyCount();
-    const int runs = toFile ? std::min(copies, 1) : copies;
+    const int runs = toFile ? 1 : copies;
     const int copiesPerRun = toFile ? copies : 1;
     for (int run = 1; run <= runs; ++run) {
         printer.setCopyCount(1);
@@ -79,7 +78,7 @@ void PrintCopies(const ReportDocument& document, QPrinter& printer) {
             &reason);
         printer.setCopyCount(copies);
         if (printed) continue;
-        if (!printer.outputFileName().isEmpty())
+        if (toFile)
             throw RuntimeError(ReportError::PrinterFailed, NotSavedText(printer.outputFileName(), reason));
         throw RuntimeError(ReportError::PrinterFailed,
                            QStringLiteral("The printer %1 did not take the report").arg(printer.printerName()));
