@@ -2,12 +2,13 @@
 
 #include "core/Global.h"
 #include "families/Families.h"
-#include "platform/OneLineBoxes.h"
+#include "desktop/OneLineBoxes.h"
+#include "platform/Beep.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Fenlor");
-    fenlor::GuardOneLineBoxes();
+    desktop::GuardOneLineBoxes(fenlor::Beep);
     fenlor::PlugInFamilies();
     // The program reads its command line as one text, as typed after its name.
     const QStringList arguments = QApplication::arguments().mid(1);

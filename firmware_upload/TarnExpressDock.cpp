@@ -6,7 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/IrSocketBackend.h"
 #include "platform/Timing.h"
-#include "platform/Waits.h"
+#include "desktop/Waits.h"
 
 namespace romsmith {
 
@@ -133,7 +133,7 @@ void TTarnExpressDock::EnableTcp() {
     closedReported_ = false;
     control_->connectToHost(EthernetAddress, ControlPort());
     data_->connectToHost(EthernetAddress, DataPort());
-    PumpWhile([this] { return !Enabled() && SocketsConnecting(); }, ScaledMs(ConnectRounds() * ConnectRoundMs()));
+    desktop::WaitUntil([this] { return Enabled() || !SocketsConnecting(); }, ScaledMs(ConnectRounds() * ConnectRoundMs()));
     if (Enabled()) return;
     CloseIfConnected(control_);
     CloseIfConnected(data_);
@@ -146,7 +146,7 @@ void TTarnExpressDock::DisableTcp() {
     control_->close();
     data_->close();
     if (variant_ != TDockVariant::Dorrun)
-        PumpWhile([this] { return Enabled(); }, ScaledMs(ConnectRounds() * ConnectRoundMs()));
+        desktop::WaitUntil([this] { return !Enabled(); }, ScaledMs(ConnectRounds() * ConnectRoundMs()));
 }
 
 void TTarnExpressDock::SocketConnected() {
@@ -170,7 +170,7 @@ bool TTarnExpressDock::SendCommand(const QByteArray& command, int kind) {
     commandTimer_.start(ScaledMs(CommandTimeOut));
     SendControlData(command);
     if (cmdState_ == CmdFailed) commandTimer_.stop();  // nothing went out: nothing to time out
-    PumpWhile([this] { return cmdState_ == CmdWaiting; }, -1);
+    desktop::WaitUntil([this] { return cmdState_ != CmdWaiting; }, -1);
     return cmdState_ == CmdAcknowledged;
 }
 
@@ -332,9 +332,9 @@ bool TTarnExpressDock::SendUserDataOverTcp(const QByteArray& text) {
         }
         resends = 0;
         at += int(piece.size());
-        PumpWhile([this] { return !dataSent_ && IsConnected(data_); }, -1);
+        desktop::WaitUntil([this] { return dataSent_ || !IsConnected(data_); }, -1);
         if (total > UserDataPieceBytes && OnFlashProgress) OnFlashProgress(total, total - at);
-        DelayMs(ScaledMs(PieceDelayMs));
+        desktop::DelayMs(ScaledMs(PieceDelayMs));
     }
     return true;
 }

@@ -3,7 +3,8 @@
 #include <QSerialPort>
 #include <utility>
 
-#include "platform/ComPorts.h"
+#include "desktop/ComPorts.h"
+#include "desktop/SerialLines.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "platform/SerialLine.h"
@@ -31,11 +32,11 @@ TVexaLink::TVexaLink(QObject* parent) : QObject(parent), socket_(new TWIrCOMMSoc
     // A port whose line goes away (the far end hangs up, the adapter is
     // pulled) is closed at once, whether it was reading, writing or idle.
     connect(comPort_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
-        if (comPort_->isOpen() && MeansLineLost(error)) LoseSerialLine();
+        if (comPort_->isOpen() && desktop::MeansLineLost(error)) LoseSerialLine();
     });
     lineWatch_.setInterval(SerialLineWatchMs);
     connect(&lineWatch_, &QTimer::timeout, this, [this] {
-        if (comPort_->isOpen() && SerialLineGone(*comPort_, comDevice_)) LoseSerialLine();
+        if (comPort_->isOpen() && desktop::SerialLineGone(*comPort_, comDevice_)) LoseSerialLine();
     });
     replyTimer_.setSingleShot(true);
     connect(&replyTimer_, &QTimer::timeout, this, &TVexaLink::TimeOutTimer);
@@ -161,7 +162,7 @@ void TVexaLink::OpenSerialLink(int port, int baud, bool infrared) {
         return;
     }
     CloseSerialPort();
-    comDevice_ = ComPortDevice(port);
+    comDevice_ = desktop::ComPortDevice(port, "ROMSMITH_COMPORTS");
     comPort_->setPortName(comDevice_);
     const bool opened = !comPort_->portName().isEmpty() && comPort_->open(QIODevice::ReadWrite);
     if (opened) {

@@ -2,12 +2,12 @@
 
 #include "FlashUpload.h"
 #include "platform/Dialogs.h"
-#include "platform/OneLineBoxes.h"
+#include "desktop/OneLineBoxes.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Romsmith");
-    romsmith::GuardOneLineBoxes();
+    desktop::GuardOneLineBoxes();
     romsmith::SetMessageTitle("KiroVision EX Flash Utility");
     romsmith::TForm1 form;
     form.show();

@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+#include "desktop/OneLineBoxes.h"
+
 class QAction;
 class QComboBox;
 class QGroupBox;
@@ -51,6 +53,10 @@ struct KIROConfigBinding {
     std::function<QString(const std::array<quint8, 4>&)> FormatTime;
     // The name an off-display name field holds.
     std::function<QString(const QByteArray&)> DecodeOffName;
+    // What the instrument ID and the off-display name keep of what is typed
+    // into their boxes, as the family encodes them.
+    desktop::FieldRule UnitIDField;
+    desktop::FieldRule OffNameField;
     // Sets the security beep bit and encodes the off-display name box's text
     // into the record, before an upload, a print or a save.
     std::function<void(const QString& offNameText)> Prepare;

@@ -110,6 +110,9 @@ void frmKIROConfig::ConnectTypingRules() {
     const auto warning = [this](int text) {
         return [this, text](const QString& typed) { MsgBox(typed + UITexts[text], Mb::Exclamation, ModelName()); };
     };
+    desktop::KeepOnly(*txt_Unit_ID, b_.UnitIDField);
+    desktop::KeepOnly(*txt_Offname, b_.OffNameField);
+    desktop::KeepOnly(*txt_Unit_Serial_Num, DigitsField());
     CapitaliseTyping(*txt_Offname);
     CheckTyping(*txt_Offname,
                 {[](const QString& text) { return std::optional(OffNameBeginningWithALetter(text)); }, warning(908)});

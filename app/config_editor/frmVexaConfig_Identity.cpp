@@ -31,11 +31,7 @@ constexpr qint64 HighestUnitID = 25000;
 
 // A name as the instrument keeps it: its leading run of codes 32 to 126, cut
 // or padded with blanks to the field's length.
-QString FixedName(const QString& text, int length) {
-    qsizetype kept = 0;
-    while (kept < text.size() && kept < length && text[kept].unicode() >= 32 && text[kept].unicode() <= 126) ++kept;
-    return text.left(kept).leftJustified(length, u' ');
-}
+QString FixedName(const QString& text, int length) { return StorableName(text, length).leftJustified(length, u' '); }
 
 constexpr int CurrentNameLength = 15;
 

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "core/Utilities.h"
 #include "platform/MSFlexGrid.h"
 #include "platform/MenuBar.h"
 #include "platform/NumericSpinner.h"
@@ -287,6 +288,7 @@ void frmVexaConfig::BuildDataloggerTab(QWidget* page) {
     lbl_Unit_Serial_Number = PlaceLabel(fra_InstrumentTimeDate, "lbl_Unit_Serial_Number", "Unit ID#:", 150, 690, 1500);
     txt_Serial_Number = Place<QLineEdit>(fra_InstrumentTimeDate, "txt_Serial_Number", 1700, 650, 1500, BoxHeight);
     LimitTyping(*txt_Serial_Number, 5);
+    desktop::KeepOnly(*txt_Serial_Number, DigitsField());
 
     lbl_Date = PlaceLabel(fra_InstrumentTimeDate, "lbl_Date", "Date (ddmyyyy)", 150, 1140, 2400);
     txt_Date = PlaceLockedBox(fra_InstrumentTimeDate, "txt_Date", 150, 1395, 2000);
@@ -622,13 +624,19 @@ void frmVexaConfig::BuildUserLocationsTab(QWidget* page) {
     txt_Current_User = Place<QLineEdit>(fra_CurrentDefaults, "txt_Current_User", 1400, 345, 3000, BoxHeight);
     lbl_Current_Location = PlaceLabel(fra_CurrentDefaults, "lbl_Current_Location", "Location", 150, 810, 1200);
     txt_Current_Location = Place<QLineEdit>(fra_CurrentDefaults, "txt_Current_Location", 1400, 765, 3000, BoxHeight);
-    for (QLineEdit* current : {txt_Current_User, txt_Current_Location}) LimitTyping(*current, 28);
+    for (QLineEdit* current : {txt_Current_User, txt_Current_Location}) {
+        LimitTyping(*current, 28);
+        desktop::KeepOnly(*current, GraphicAsciiNameField());
+    }
 }
 
 void frmVexaConfig::BuildHiddenTabs(QWidget* serialTab, QWidget* serviceTab) {
     txt_Real_Serial_Number = Place<QLineEdit>(serialTab, "txt_Real_Serial_Number", LeftColumn, 60, 1500, BoxHeight);
     txt_SCV_SerNum = Place<QLineEdit>(serviceTab, "txt_SCV_SerNum", LeftColumn, 60, 1500, BoxHeight);
-    for (QLineEdit* serial : {txt_Real_Serial_Number, txt_SCV_SerNum}) LimitTyping(*serial, 5);
+    for (QLineEdit* serial : {txt_Real_Serial_Number, txt_SCV_SerNum}) {
+        LimitTyping(*serial, 5);
+        desktop::KeepOnly(*serial, DigitsField());
+    }
 }
 
 }  // namespace fenlor

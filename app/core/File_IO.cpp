@@ -157,14 +157,12 @@ QString FormatPpmOrPercent(qint32 value, qint16 multiplier) {
 
 // ---- Texts in text files ----------------------------------------------------------
 
-QString WithoutLineBreaks(const QString& text) {
-    QString line = text;
-    return line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-}
+QString WithoutLineBreaks(const QString& text) { return desktop::OneLineText(text); }
 
 QString ExportField(const QString& text, QStringView separator, bool quoted) {
+    // One line holds no tab either.
     QString field = WithoutLineBreaks(text);
-    if (separator == u"\t") return field.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    if (separator == u"\t") return field;
     const QLatin1Char quote('"');
     if (!quoted && !field.contains(QLatin1Char(',')) && !field.contains(quote)) return field;
     return quote + field.replace(quote, QStringLiteral("\"\"")) + quote;

@@ -81,13 +81,14 @@ QString FormatPpmOrPercent(qint32 value, qint16 multiplier);
 // into a text file it must not break the file's lines or columns, and every
 // text that breaks nothing is written exactly as before.
 
-// The text with each CR and each LF made a blank: what one line of a text
-// file holds of a text, whatever else it carries kept as it is.
+// What one line of a text file holds of a text, by the rule of every one-line
+// box: each line break (CR LF counts as one), tab or other control character
+// made a blank, everything else kept as it is.
 QString WithoutLineBreaks(const QString& text);
 
 // A text as one field of a line of a tab- or comma-separated export whose
-// fields `separator` (a tab, else a comma) parts: without line breaks; in
-// the tab form each tab a blank; in the comma form, enclosed in double quotes
+// fields `separator` (a tab, else a comma) parts: one line, so without tabs
+// either; in the comma form, enclosed in double quotes
 // when it holds a comma or a double quote, or `quoted`, with each double
 // quote inside doubled, as a spreadsheet reads a field.
 QString ExportField(const QString& text, QStringView separator, bool quoted = false);

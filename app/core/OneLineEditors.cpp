@@ -7,6 +7,7 @@
 #include "core/Global.h"
 #include "core/InstrumentTables.h"
 #include "core/UITexts.h"
+#include "core/Utilities.h"
 #include "platform/Twips.h"
 
 namespace fenlor {
@@ -36,6 +37,8 @@ OneLineEditor::OneLineEditor(const char* formName, const char* boxName, QString&
     box_->setObjectName(QString::fromLatin1(boxName));
     box_->setGeometry(TwipsRect(120, 120, 3660, 315));
     box_->setValidator(new QRegularExpressionValidator(QRegularExpression("[\\x20-\\x7E]*"), box_));
+    // The name goes to the instrument as its leading run of printable ASCII.
+    desktop::KeepOnly(*box_, GraphicAsciiNameField());
     if (KeepsFifteenCharacterNames(modelCode)) box_->setMaxLength(NameFieldLength);
     for (int i = 0; i < 2; ++i) {
         CB[i] = new QPushButton(this);

@@ -17,7 +17,8 @@
 #include "platform/Registry.h"
 #include "platform/RuntimeError.h"
 #include "platform/SafeFile.h"
-#include "platform/SettingLine.h"
+#include "desktop/SettingLine.h"
+#include "desktop/SettingsFiles.h"
 #include "core/AlarmSymbols.h"
 
 namespace fenlor {
@@ -225,24 +226,30 @@ void SetSettingsDefaults() {
     ShowAllAlarmSymbols();
 }
 
-// Far more than any settings file holds; a file this long is not one.
-constexpr qint64 SettingsFileMaxBytes = qint64(1) << 20;
+// The longest setting line the program writes; a longer line is no setting
+// and is passed over unread.
+constexpr qint64 LongestSettingLine = qint64(1) << 20;
 
-// The lines of a settings-style file; nothing when it cannot be read, or is
-// not a file at all (the QC mode's settings path comes from the command line).
-std::optional<QStringList> ReadIniLines(const QString& path) {
-    const std::optional<QByteArray> bytes = ReadChosenFile(path, SettingsFileMaxBytes);
-    if (!bytes) return std::nullopt;
-    return SplitLines(FromAnsi(*bytes));
+// Hands each line of a settings-style file to `take`, decoded, whatever the
+// file's size. Nothing is read from a name that is not a file (the QC mode's
+// settings path comes from the command line).
+desktop::SettingsFileRead ReadIniLines(const QString& path, const std::function<void(const QString& line)>& take,
+                                       QString* reason = nullptr, int* cause = nullptr) {
+    return desktop::ReadSettingsLines(
+        path, LongestSettingLine,
+        [&take](const desktop::SettingsFileLine& line) {
+            if (!line.passedOver) take(FromAnsi(line.bytes));
+        },
+        reason, cause);
 }
 
 // Splits a line at its first "=" into key and value (an encoded value
 // decoded, see SettingLine). Empty lines, comments and section headings give
 // nothing, as does a line without "=".
-std::optional<SettingText> SplitIniLine(const QString& line) {
+std::optional<desktop::SettingText> SplitIniLine(const QString& line) {
     const QString start = line.trimmed();
     if (start.isEmpty() || start.startsWith(';') || start.startsWith('[')) return std::nullopt;
-    return ParseSettingLine(line);
+    return desktop::ParseSettingLine(line);
 }
 
 // A value the Windows-1252 file holds character for character.
@@ -261,7 +268,7 @@ QString IniReadErrorText(const RuntimeError& error) {
 
 IniKey ValueKey(const QString& key, std::function<void(const QString&)> read, std::function<QString()> value) {
     return {key, std::move(read),
-            [key, value = std::move(value)] { return QStringList{SettingLine(key, value(), KeptInSettingsFile)}; }};
+            [key, value = std::move(value)] { return QStringList{desktop::SettingLine(key, value(), KeptInSettingsFile)}; }};
 }
 
 IniKey BooleanKey(const QString& key, bool& target) {
@@ -310,16 +317,22 @@ IniKeyIndex IndexOfKeys(const std::vector<IniSection>& layout) {
 // Reads the lines of the settings file into the keys, in any order and
 // section. A value of the wrong form shows a critical box and ends the
 // reading there: the keys read so far keep their values, the rest their
-// defaults.
-void ReadIniKeys(const IniKeyIndex& keys) {
-    const auto lines = ReadIniLines(IniPath);
-    if (!lines) return;
+// defaults. A file that is there but cannot be read says so by the same box
+// when `sayUnreadable`, since its defaults will be written over it.
+void ReadIniKeys(const IniKeyIndex& keys, bool sayUnreadable) {
     try {
-        for (const QString& line : *lines) {
-            const auto keyValue = SplitIniLine(line);
-            if (!keyValue) continue;
-            if (const IniKey* key = keys.value(keyValue->key)) key->read(keyValue->value);
-        }
+        QString reason;
+        int cause = 0;
+        const desktop::SettingsFileRead read = ReadIniLines(
+            IniPath,
+            [&keys](const QString& line) {
+                const auto keyValue = SplitIniLine(line);
+                if (!keyValue) return;
+                if (const IniKey* key = keys.value(keyValue->key)) key->read(keyValue->value);
+            },
+            &reason, &cause);
+        if (read == desktop::SettingsFileRead::Failed && sayUnreadable)
+            throw RuntimeError(ReadErrorNumber(cause), reason);
     } catch (const RuntimeError& error) {
         MsgBox(IniReadErrorText(error), Mb::Critical, QStringLiteral("Error Reading INI File"));
     }
@@ -330,7 +343,7 @@ void ReadIniKeys(const IniKeyIndex& keys) {
 void ReadIniFile() {
     static const IniKeyIndex keys = IndexOfKeys(SettingsFileLayout());
     SetSettingsDefaults();
-    ReadIniKeys(keys);
+    ReadIniKeys(keys, true);
 }
 
 void ReadGraphSettings() {
@@ -340,8 +353,23 @@ void ReadGraphSettings() {
     const bool changed = GraphOptions.Changed;
     GraphOptions = DefaultGraphOptions();
     GraphOptions.Changed = changed;
-    ReadIniKeys(keys);
+    ReadIniKeys(keys, false);
 }
+
+namespace {
+
+qsizetype LongestLine(const QByteArray& bytes) {
+    qsizetype longest = 0;
+    for (qsizetype start = 0; start < bytes.size();) {
+        qsizetype end = bytes.indexOf("\r\n", start);
+        if (end < 0) end = bytes.size();
+        longest = std::max(longest, end - start);
+        start = end + 2;
+    }
+    return longest;
+}
+
+}  // namespace
 
 QByteArray SettingsFileBytes() {
     QStringList lines;
@@ -356,10 +384,10 @@ QByteArray SettingsFileBytes() {
 
 bool WriteIniFile(QString* error) {
     const QByteArray bytes = SettingsFileBytes();
-    // A file the reader would refuse would lose every setting at the next start.
-    if (bytes.size() > SettingsFileMaxBytes) {
-        if (error) *error = QStringLiteral("The settings would take more than the %1 bytes a settings file may hold.")
-                                .arg(SettingsFileMaxBytes);
+    // A line the reader would pass over would lose its setting at the next start.
+    if (LongestLine(bytes) > LongestSettingLine) {
+        if (error) *error = QStringLiteral("A setting would take more than the %1 bytes a line of the settings file may hold.")
+                                .arg(LongestSettingLine);
         return false;
     }
     if (!WriteFileSafely(IniPath, bytes, error)) return false;
@@ -383,14 +411,12 @@ void ReadFunctionAvailabilityFile(const QString& path) {
         {"SearchEnabled", &F::SearchEnabled},                   {"ComputerSetupEnabled", &F::ComputerSetupEnabled},
     };
     FunctionAvailability = FunctionAvailabilityRecord{};
-    const auto lines = ReadIniLines(path);
-    if (!lines) return;
-    for (const QString& line : *lines) {
+    ReadIniLines(path, [](const QString& line) {
         const auto keyValue = SplitIniLine(line);
-        if (!keyValue) continue;
+        if (!keyValue) return;
         for (const auto& [key, field] : switches)
             if (keyValue->key == key) FunctionAvailability.*field = keyValue->value.trimmed().toUpper() != "FALSE";
-    }
+    });
 }
 
 }  // namespace fenlor

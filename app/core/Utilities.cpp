@@ -18,13 +18,13 @@
 #include "platform/Folders.h"
 #include "platform/Registry.h"
 #include "platform/RuntimeError.h"
-#include "platform/Waits.h"
+#include "desktop/Waits.h"
 
 namespace fenlor {
 
 // ---- Waits and windows ------------------------------------------------------
 
-void DelayMs(int ms) { WaitUntil([] { return false; }, qMax(0, ms) + 1); }
+void DelayMs(int ms) { desktop::WaitUntil([] { return false; }, qMax(0, ms) + 1); }
 
 void PauseMs(int ms) { DelayMs(int(ms * PauseScale + 0.5)); }
 
@@ -342,6 +342,50 @@ void TrimOrBlank(QString& text) {
     text = last > first ? text.mid(first, last - first) : QStringLiteral(" ");
 }
 
+// ---- What a field keeps of a text typed into its box --------------------------
+
+namespace {
+
+bool IsGraphicAscii(QChar c) { return c.unicode() >= 32 && c.unicode() <= 126; }
+
+bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+bool InCodePage(QChar c) { return AnsiCode(c) >= 0; }
+
+}  // namespace
+
+desktop::FieldRule CommentField() {
+    return desktop::KeepingEach([](QChar c) { return IsPadPrintableChar(AnsiCode(c)); });
+}
+
+desktop::FieldRule GraphicAsciiNameField() {
+    return [](const QString& text) { return StorableName(text, int(text.size())); };
+}
+
+QString StorableName(const QString& text, int maxLength) {
+    const auto end = std::find_if_not(text.begin(), text.end(), IsGraphicAscii);
+    return text.left(std::min<qsizetype>(end - text.begin(), maxLength));
+}
+
+desktop::FieldRule DigitsField() { return desktop::KeepingEach(IsAsciiDigit); }
+
+desktop::FieldRule SignedDecimalField() {
+    return desktop::KeepingEach([](QChar c) { return IsAsciiDigit(c) || c == u'+' || c == u'-' || c == u'.'; });
+}
+
+desktop::FieldRule CapitalsInCodePageField() {
+    return desktop::KeepingEach([](QChar c) {
+        // A capital of two characters (ß) or outside the code page (µ, ƒ)
+        // would not be the character the box shows.
+        const QString capital = QString(c).toUpper();
+        return capital.size() == 1 && InCodePage(capital[0]);
+    });
+}
+
+desktop::FieldRule FileNamePartField() {
+    return desktop::KeepingEach([](QChar c) { return InCodePage(c) && c != u'/' && c != u'\\'; });
+}
+
 // ---- Hex and byte conversions ----------------------------------------------
 
 namespace {
@@ -414,7 +458,7 @@ void CopyStringPair(const QString& first, const QString& second, QString& third,
 }
 
 QString StripPathParts(const QString& name) {
-    QString stripped = name;
+    QString stripped = desktop::OneLineText(name);
     stripped.remove(QChar('/')).remove(QChar('\\'));
     while (stripped.contains(QStringLiteral(".."))) stripped.remove(QStringLiteral(".."));
     return stripped;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "desktop/OneLineBoxes.h"
+
 class QWidget;
 
 namespace fenlor {
@@ -121,6 +123,36 @@ QByteArray PadPrintableAnsi(const QByteArray& text, int length);
 // Trims blanks on both sides in place; an empty result becomes one blank.
 void TrimOrBlank(QString& text);
 
+// ---- What a field keeps of a text typed into its box --------------------------
+// The rule each box is tied to (desktop::KeepOnly), so that the box takes in
+// only what the field it feeds keeps on its way to a file or an instrument.
+
+// A session comment, as PadPrintable keeps it: the characters it keeps.
+desktop::FieldRule CommentField();
+
+// A name an instrument stores as its leading run of codes 32 to 126 (the
+// user and location names): the start of a text up to its first other
+// character.
+desktop::FieldRule GraphicAsciiNameField();
+// The name as the instrument stores it: that leading run, at most
+// `maxLength` characters.
+QString StorableName(const QString& text, int maxLength);
+
+// A whole number: ASCII digits.
+desktop::FieldRule DigitsField();
+
+// A decimal number with its sign and point: ASCII digits, "+", "-" and ".".
+desktop::FieldRule SignedDecimalField();
+
+// A text an instrument keeps in Windows-1252 capitals: each character whose
+// capital is one character of the code page.
+desktop::FieldRule CapitalsInCodePageField();
+
+// The part of a file name the user chooses (the Auto Download prefix): the
+// characters of Windows-1252 but "/" and "\", which would lead into
+// another folder, and which the results file and exports name it by.
+desktop::FieldRule FileNamePartField();
+
 // ---- Hex and byte conversions ----------------------------------------------
 
 // Each pair of hex digits becomes one byte; a last single digit is ignored.
@@ -165,7 +197,8 @@ QString DirectoryOfPath(const QString& path);
 void CopyStringPair(const QString& first, const QString& second, QString& third, QString& fourth);
 
 // A name part with every "/", "\" and ".." removed, so it cannot leave the
-// folder it is put in.
+// folder it is put in, and each control character a blank, as a box shows
+// it: a file name never holds a line break or a tab.
 QString StripPathParts(const QString& name);
 
 // The name of an automatically downloaded data file in `directory`:

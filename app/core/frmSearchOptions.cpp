@@ -19,10 +19,12 @@
 #include "core/Settings.h"
 #include "core/UITexts.h"
 #include "core/Utilities.h"
+#include "platform/Beep.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Format.h"
 #include "platform/SpinButton.h"
+#include "platform/TypingRules.h"
 #include "platform/WaitCursor.h"
 
 namespace fenlor {
@@ -187,6 +189,8 @@ QWidget* frmSearchOptions::BuildPrintingTab() {
     lbl_Company_Description = Named<QLabel>(fra_Reports_Options, "lbl_Company_Description");
     txt_Company_Description = Named<QLineEdit>(fra_Reports_Options, "txt_Company_Description");
     txt_Company_Description->setMaxLength(DescriptionLength);
+    // The settings file keeps any text, and reports print it as it is.
+    desktop::KeepOnly(*txt_Company_Description, desktop::EveryCharacter());
     // Room for the longest description of wide capitals.
     txt_Company_Description->setMinimumWidth(txt_Company_Description->fontMetrics().horizontalAdvance(
                                                  QString(DescriptionLength, QLatin1Char('W'))) + 12);
@@ -250,7 +254,14 @@ QWidget* frmSearchOptions::BuildAutoDownloadTab() {
     auto* prefix = new QHBoxLayout;
     lbl_Prefix = Named<QLabel>(page, "lbl_Prefix");
     txt_4_Letter_Prefix = Named<QLineEdit>(page, "txt_4_Letter_Prefix");
-    txt_4_Letter_Prefix->setMaxLength(PrefixLength);
+    LimitTyping(*txt_4_Letter_Prefix, PrefixLength);
+    desktop::KeepOnly(*txt_4_Letter_Prefix, FileNamePartField());
+    // A ".." would be taken out of the file name.
+    CheckTyping(*txt_4_Letter_Prefix, {[](const QString& text) {
+                                           return text.contains(QLatin1String("..")) ? std::nullopt
+                                                                                      : std::optional(text);
+                                       },
+                                       [](const QString&) { Beep(); }});
     txt_4_Letter_Prefix->setMinimumWidth(
         txt_4_Letter_Prefix->fontMetrics().horizontalAdvance(QString(PrefixLength, QLatin1Char('W'))) + 12);
     prefix->addWidget(lbl_Prefix);

@@ -34,6 +34,7 @@ frmGraphDescription::frmGraphDescription(QWidget* parent)
     txt_Graph_Description->setObjectName("txt_Graph_Description");
     txt_Graph_Description->setGeometry(8, 8, 544, 24);
     txt_Graph_Description->setMaxLength(CommentLength);
+    desktop::KeepOnly(*txt_Graph_Description, CommentField());
     Form_Load();
 }
 

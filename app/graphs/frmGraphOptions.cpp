@@ -259,6 +259,7 @@ void frmGraphOptions::BuildScalingTab() {
             auto* box = Named(new QLineEdit(c.fra_User_Defined), LimitName(gas, limit));
             box->setGeometry(76, 22 + limit * 28, 90, 24);
             box->setMaxLength(6);
+            desktop::KeepOnly(*box, SignedDecimalField());
             box->installEventFilter(this);
             c.limits[std::size_t(limit)] = box;
         }

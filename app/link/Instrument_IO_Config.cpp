@@ -114,14 +114,6 @@ QString DisplayName(const QString& name, int maxLength) {
     return FilterFileNameChars(CleanInstrumentText(name)).trimmed().left(maxLength).trimmed();
 }
 
-// A name as the instrument can store it: the leading run of codes 32 to 126,
-// at most maxLength characters.
-QString StorableName(const QString& text, int maxLength) {
-    qsizetype length = 0;
-    while (length < text.size() && text[length].unicode() >= 32 && text[length].unicode() <= 126) ++length;
-    return text.left(std::min<qsizetype>(length, maxLength));
-}
-
 void FillNameList(NameListControls& controls, int modelCode, int count, int maxLength,
                   std::span<const QString> names, bool& listFull) {
     listFull = true;
@@ -187,7 +179,7 @@ qint32 ValidateSerialNumber(int modelCode, qint32 storedSerialNumber) {
     if (IsValidStoredSerialNumber(modelCode, storedSerialNumber) && !IsSerialNumberServiceMode())
         return storedSerialNumber;
     for (;;) {
-        const std::optional<QString> answer = InputBox(SerialNumberQuestion(), QStringLiteral("Serial Number Invalid"));
+        const std::optional<QString> answer = InputBox(SerialNumberQuestion(), QStringLiteral("Serial Number Invalid"), QString(), DigitsField());
         if (!answer) return storedSerialNumber;
         const std::optional<qint64> number = DigitsOnlyNumber(*answer);
         if (number && IsAcceptableSerialNumber(modelCode, *number)) return static_cast<qint32>(*number);

@@ -15,7 +15,7 @@
 #include "platform/Forms.h"
 #include "platform/RuntimeError.h"
 #include "platform/SerialPort.h"
-#include "platform/Waits.h"
+#include "desktop/Waits.h"
 
 #include <utility>
 
@@ -57,7 +57,7 @@ bool PortCanDeliver() { return CommPort && CommPort->PortOpen(); }
 // single poll would be.
 bool WaitForBytes(int count, int polls) {
     const auto in = [count] { return PortCanDeliver() && CommPort->InBufferCount() >= count; };
-    WaitUntil([&] { return in() || DockedOperationStopped() != DockedStop::None || !PortCanDeliver(); },
+    desktop::WaitUntil([&] { return in() || DockedOperationStopped() != DockedStop::None || !PortCanDeliver(); },
               ScaledMs(polls * PollMs));
     return in();
 }
@@ -256,7 +256,7 @@ DockedStop DockedOperationStopped() {
 }
 
 bool DockedWait(int milliseconds) {
-    return !WaitUntil([] { return DockedOperationStopped() != DockedStop::None; }, ScaledMs(milliseconds));
+    return !desktop::WaitUntil([] { return DockedOperationStopped() != DockedStop::None; }, ScaledMs(milliseconds));
 }
 
 bool ReportDockedStop(frmDownload& window, const QString& lostStatus, const QString& written) {

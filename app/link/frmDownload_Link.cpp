@@ -16,7 +16,7 @@
 #include "platform/IrDASocket.h"
 #include "platform/RuntimeError.h"
 #include "platform/SerialPort.h"
-#include "platform/Waits.h"
+#include "desktop/Waits.h"
 
 namespace fenlor {
 
@@ -125,7 +125,7 @@ QString UnstuffHex(const QString& hexBody) {
 }
 
 void PumpWhile(const std::function<bool()>& condition) {
-    WaitUntil([&condition] { return !condition(); }, -1);
+    desktop::WaitUntil([&condition] { return !condition(); }, -1);
 }
 
 // ---- Commands -----------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -162,14 +163,16 @@ QString RunFileDialog(const FileDialogRequest& request) {
     return dialog.selectedFiles().first();
 }
 
-std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
-    if (inputBoxResponder()) return inputBoxResponder()({prompt, title, defaultText});
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(),
-                                               title.isEmpty() ? QApplication::applicationName() : title, prompt,
-                                               QLineEdit::Normal, defaultText, &ok);
-    if (!ok) return std::nullopt;
-    return text;
+std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                                desktop::FieldRule field) {
+    if (inputBoxResponder()) return inputBoxResponder()({prompt, title, defaultText, field});
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    if (auto* box = dialog.findChild<QLineEdit*>()) desktop::KeepOnly(*box, std::move(field));
+    if (ShowModal(dialog) != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
 }
 
 void SetInputBoxResponder(InputBoxResponder responder) { inputBoxResponder() = std::move(responder); }

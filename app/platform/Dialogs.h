@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 
+#include "desktop/OneLineBoxes.h"
+
 class QDialog;
 class QMessageBox;
 class QPrinter;
@@ -70,13 +72,16 @@ void SetModalResponder(ModalResponder responder);
 int RunMessageWindow(QDialog& window, const MsgBoxCall& call);
 
 // An input box: the text the user typed, or no value when the user cancelled.
+// Its box takes in only what `field` keeps of what is typed (see
+// desktop::KeepOnly). Without a responder it is a modal window (ShowModal).
 struct InputBoxCall {
     QString prompt;
     QString title;
     QString defaultText;
+    desktop::FieldRule field;
 };
 std::optional<QString> InputBox(const QString& prompt, const QString& title = QString(),
-                                const QString& defaultText = QString());
+                                const QString& defaultText = QString(), desktop::FieldRule field = {});
 
 using InputBoxResponder = std::function<std::optional<QString>(const InputBoxCall&)>;
 void SetInputBoxResponder(InputBoxResponder responder);

@@ -13,6 +13,8 @@
 #include <QTextEdit>
 #include <functional>
 
+#include "desktop/CopiedText.h"
+
 namespace fenlor {
 
 namespace {
@@ -90,32 +92,17 @@ ShownText Shortened(const ShownText& source, int longest) {
     });
 }
 
-// One character of a view's document, which holds a line break ("\r\n",
-// "\r", "\n") as one: the written characters it stands for, and what Qt
-// copies of it.
+// One character of a view's document: the written characters it stands
+// for, and what Qt copies of it.
 struct Unit {
     Span written;
     QChar copied;
 };
 
-// What Qt's copy of a selection makes of a character of the text a label
-// or text view shows, as its document's plain text has it: a line break, a
-// paragraph or line separator "\n", a no-break space a plain one.
-QChar CopiedAs(QChar c) {
-    if (c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) return u'\n';
-    if (c == QChar::Nbsp) return u' ';
-    return c;
-}
-
 QList<Unit> DocumentOf(const ShownText& shown) {
     QList<Unit> units;
-    const QString& text = shown.text;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        Span written = shown.from[i];
-        const QChar copied = CopiedAs(text[i]);
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') written.second = shown.from[++i].second;
-        units << Unit{written, copied};
-    }
+    for (const desktop::DocumentCharacter& c : desktop::DocumentCharacters(shown.text))
+        units << Unit{{shown.from[c.first].first, shown.from[c.end - 1].second}, c.copied};
     return units;
 }
 

@@ -1,22 +1,23 @@
 #include "platform/Registry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QStringList>
 #include <optional>
-#include <vector>
+#include <functional>
 
-#include "platform/AnsiText.h"
 #include "platform/SafeFile.h"
-#include "platform/SettingLine.h"
+#include "desktop/SettingLine.h"
+#include "desktop/SettingsFiles.h"
 
 namespace fenlor {
 
 namespace {
 
-// Far more than the few values the file holds; a larger file is not one.
-constexpr qint64 RegistryFileMaxBytes = qint64(4) << 20;
+// Far more than any value line the program writes; a longer line is no
+// value and is passed over unread (and kept as it is when the file is written).
+constexpr qint64 LongestRegistryLine = qint64(4) << 20;
 
 // The file: sections named by key paths, a value a line (see SettingLine),
 //   [HKEY_LOCAL_MACHINE\Software\Harnwick\Fenlor]
@@ -63,7 +64,7 @@ struct RegistryValue {
 };
 
 std::optional<RegistryValue> ValueOfLine(const QString& bare) {
-    const std::optional<SettingText> setting = ParseSettingLine(bare, true);
+    const std::optional<desktop::SettingText> setting = desktop::ParseSettingLine(bare, true);
     if (!setting) return std::nullopt;
     if (setting->key.endsWith(BytesMark, Qt::CaseInsensitive))
         return RegistryValue{setting->key.chopped(BytesMark.size()), QByteArray::fromHex(setting->value.toLatin1())};
@@ -72,61 +73,83 @@ std::optional<RegistryValue> ValueOfLine(const QString& bare) {
 
 QString ValueLine(const QString& name, const QVariant& value) {
     if (value.typeId() == QMetaType::QByteArray) return name + BytesMark + '=' + value.toByteArray().toHex();
-    return SettingLine(name, value.toString(), KeptInRegistryFile);
+    return desktop::SettingLine(name, value.toString(), KeptInRegistryFile);
 }
 
+// A line of the file as read: its value when it names one, and the section
+// of the heading above it (or its own).
 struct RegistryLine {
-    QString text;
-    QString section;                     // as given in the heading above the line
-    std::optional<RegistryValue> value;  // for a value line
+    QString section;
+    std::optional<RegistryValue> value;
+    bool blank = false;
 };
 
-std::vector<RegistryLine> RegistryLines(const QString& text) {
-    std::vector<RegistryLine> lines;
-    QString section;
-    for (const QString& line : SplitLines(text)) {
-        const QString bare = line.trimmed();
-        if (bare.startsWith('[') && bare.endsWith(']')) section = bare.mid(1, bare.size() - 2).trimmed();
+// Follows the sections of the file line by line.
+class RegistryReader {
+public:
+    RegistryLine Read(const desktop::SettingsFileLine& line) {
+        if (line.passedOver) return {section_, std::nullopt, false};
+        const QString bare = QString::fromUtf8(line.bytes).trimmed();
+        if (bare.startsWith('[') && bare.endsWith(']')) section_ = bare.mid(1, bare.size() - 2).trimmed();
         const bool passedOver = bare.isEmpty() || bare.startsWith(';') || bare.startsWith('#') || bare.startsWith('[');
-        lines.push_back({line, section, passedOver ? std::nullopt : ValueOfLine(bare)});
+        return {section_, passedOver ? std::nullopt : ValueOfLine(bare), bare.isEmpty()};
     }
-    return lines;
-}
+
+private:
+    QString section_;
+};
 
 bool Names(const RegistryLine& line, const QString& entry) {
     return line.value && EntryName(line.section + '\\' + line.value->name) == entry;
 }
 
-// The file's text; empty when there is none, nothing when it cannot be read.
-std::optional<QString> RegistryText() {
-    const QString path = RegistryFilePath();
-    if (!QFileInfo::exists(path)) return QString();
-    const std::optional<QByteArray> bytes = ReadChosenFile(path, RegistryFileMaxBytes);
-    if (!bytes) return std::nullopt;
-    return QString::fromUtf8(*bytes);
+// Reads the file line by line; a missing file has no lines. False when it
+// cannot be read.
+bool ReadRegistryLines(const std::function<void(const desktop::SettingsFileLine&, const RegistryLine&)>& take) {
+    RegistryReader reader;
+    return desktop::ReadSettingsLines(RegistryFilePath(), LongestRegistryLine,
+                                      [&](const desktop::SettingsFileLine& line) { take(line, reader.Read(line)); }) !=
+           desktop::SettingsFileRead::Failed;
 }
 
-// The lines with the value set: the line that named it last now holds it,
-// else it ends its key's last section, else a new section at the end holds it.
-QStringList WithValue(const std::vector<RegistryLine>& lines, const QString& root, const QString& keyPath,
-                      const QString& valueName, const QVariant& value) {
-    QStringList text;
-    for (const RegistryLine& line : lines) text << line.text;
-    const QString entry = EntryName(root, keyPath, valueName);
-    for (qsizetype i = text.size() - 1; i >= 0; --i)
-        if (Names(lines[std::size_t(i)], entry)) {
-            text[i] = ValueLine(lines[std::size_t(i)].value->name, value);
-            return text;
+// Where a write puts a value, found in a first reading: the line that named
+// it last now holds it, else it follows its key's last line that is not
+// blank, else a new section at the end holds it.
+struct ValuePlace {
+    qsizetype lines = 0;
+    qsizetype naming = -1;        // the line that names it last
+    QString name;                 // as that line spells it
+    qsizetype endOfSection = -1;  // its key's last line that is not blank
+    bool lastBlank = true;        // the file's last line is blank (or there is none)
+    bool crlf = false;            // its lines end with CR LF
+};
+
+std::optional<ValuePlace> PlaceOf(const QString& entry, const QString& section) {
+    ValuePlace place;
+    const bool read = ReadRegistryLines([&](const desktop::SettingsFileLine& line, const RegistryLine& read) {
+        if (Names(read, entry)) {
+            place.naming = place.lines;
+            place.name = read.value->name;
         }
-    const QString newLine = ValueLine(ValueNameText(valueName), value);
-    const QString section = EntryName(root + '\\' + keyPath);
-    for (qsizetype i = text.size() - 1; i >= 0; --i)
-        if (EntryName(lines[std::size_t(i)].section) == section && !text[i].trimmed().isEmpty()) {
-            text.insert(i + 1, newLine);
-            return text;
-        }
-    if (!text.isEmpty() && !text.last().trimmed().isEmpty()) text << QString();
-    return text << '[' + KeyPathText(root + '\\' + keyPath) + ']' << newLine;
+        if (EntryName(read.section) == section && !read.blank) place.endOfSection = place.lines;
+        place.lastBlank = read.blank;
+        place.crlf = place.crlf || line.end - line.start - line.length == 2;
+        ++place.lines;
+    });
+    if (!read) return std::nullopt;
+    return place;
+}
+
+// Copies the bytes [from, from + length) of the file to `write`, a piece at a time.
+bool CopyFromFile(QFile& file, qint64 from, qint64 length, const BytesWriter& write) {
+    if (!file.isOpen() && !file.open(QIODevice::ReadOnly)) return false;
+    if (!file.seek(from)) return false;
+    while (length > 0) {
+        const QByteArray piece = file.read(std::min<qint64>(length, 64 * 1024));
+        if (piece.isEmpty() || !write(piece)) return false;
+        length -= piece.size();
+    }
+    return true;
 }
 
 }  // namespace
@@ -138,24 +161,44 @@ QString RegistryFilePath() {
 }
 
 QVariant RegistryRead(const QString& root, const QString& keyPath, const QString& valueName) {
-    const std::optional<QString> text = RegistryText();
-    if (!text) return {};
     const QString entry = EntryName(root, keyPath, valueName);
     QVariant found;
-    for (const RegistryLine& line : RegistryLines(*text))
+    const bool read = ReadRegistryLines([&](const desktop::SettingsFileLine&, const RegistryLine& line) {
         if (Names(line, entry)) found = line.value->value;
-    return found;
+    });
+    return read ? found : QVariant();
 }
 
 bool RegistryWrite(const QString& root, const QString& keyPath, const QString& valueName, const QVariant& value) {
     // A file that cannot be read is not written over: it holds other values.
-    const std::optional<QString> text = RegistryText();
-    if (!text) return false;
-    const QString lineEnd = text->contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    const QStringList lines = WithValue(RegistryLines(*text), root, keyPath, valueName, value);
+    const std::optional<ValuePlace> place = PlaceOf(EntryName(root, keyPath, valueName), EntryName(root + '\\' + keyPath));
+    if (!place) return false;
+    const QByteArray lineEnd = place->crlf ? "\r\n" : "\n";
+    const QByteArray newLine = ValueLine(ValueNameText(valueName), value).toUtf8() + lineEnd;
     const QString file = RegistryFilePath();
     QDir().mkpath(QFileInfo(file).absolutePath());
-    return WriteFileSafely(file, (lines.join(lineEnd) + lineEnd).toUtf8());
+    return WriteFileSafelyInPieces(file, [&](const BytesWriter& write) {
+        // The file again, line by line, the value put in its place; a line
+        // too long to be a value is copied from the file as it is.
+        QFile old(file);
+        qsizetype index = 0;
+        bool written = true;
+        const bool read = ReadRegistryLines([&](const desktop::SettingsFileLine& line, const RegistryLine&) {
+            if (!written) return;
+            if (index == place->naming)
+                written = write(ValueLine(place->name, value).toUtf8() + lineEnd);
+            else if (line.passedOver)
+                written = CopyFromFile(old, line.start, line.length, write) && write(lineEnd);
+            else
+                written = write(line.bytes + lineEnd);
+            if (written && place->naming < 0 && index == place->endOfSection) written = write(newLine);
+            ++index;
+        });
+        if (!read || !written || index != place->lines) return false;
+        if (place->naming >= 0 || place->endOfSection >= 0) return true;
+        const QByteArray heading = '[' + KeyPathText(root + '\\' + keyPath).toUtf8() + ']' + lineEnd;
+        return (place->lastBlank || write(lineEnd)) && write(heading + newLine);
+    });
 }
 
 }  // namespace fenlor

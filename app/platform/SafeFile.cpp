@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "desktop/SettingsFiles.h"
+
 namespace fenlor {
 
 namespace {
@@ -65,7 +67,7 @@ int CreateTemporary(const QString& target, mode_t mode, QString& name) {
 }
 
 // Every byte, however many calls the system takes; false with errno set.
-bool WriteAll(int fd, const QByteArray& bytes) {
+bool WriteAll(int fd, QByteArrayView bytes) {
     const char* at = bytes.constData();
     qint64 left = bytes.size();
     while (left > 0) {
@@ -92,16 +94,6 @@ void SyncFolder(const QString& file) {
 
 // ---- Reading ------------------------------------------------------------------------------
 
-// What a name is when it is not a file; empty for a file.
-QString NotAFile(mode_t mode, const QString& name) {
-    if (S_ISREG(mode)) return QString();
-    if (S_ISDIR(mode)) return QStringLiteral("%1 is a folder, not a file").arg(name);
-    if (S_ISFIFO(mode)) return QStringLiteral("%1 is a pipe, not a file").arg(name);
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("%1 is a device, not a file").arg(name);
-    if (S_ISSOCK(mode)) return QStringLiteral("%1 is a socket, not a file").arg(name);
-    return QStringLiteral("%1 is not a file").arg(name);
-}
-
 QString TooLarge(const QString& name, qint64 size, qint64 maxBytes) {
     return QStringLiteral("%1 is %2 bytes long, longer than any such file can be (%3 bytes at most)")
         .arg(name)
@@ -110,6 +102,8 @@ QString TooLarge(const QString& name, qint64 size, qint64 maxBytes) {
 }
 
 constexpr int NotReadable = 75;
+
+}  // namespace
 
 int ReadErrorNumber(int cause) {
     switch (cause) {
@@ -122,9 +116,12 @@ int ReadErrorNumber(int cause) {
     }
 }
 
-}  // namespace
-
 bool WriteFileSafely(const QString& path, const QByteArray& bytes, QString* error, int* systemError) {
+    return WriteFileSafelyInPieces(path, [&bytes](const BytesWriter& write) { return write(bytes); }, error, systemError);
+}
+
+bool WriteFileSafelyInPieces(const QString& path, const std::function<bool(const BytesWriter& write)>& produce,
+                             QString* error, int* systemError) {
     // The reason is read straight after the step that failed, before anything
     // else can change errno.
     const auto fail = [&](int cause, const QString& reason = QString()) {
@@ -140,7 +137,7 @@ bool WriteFileSafely(const QString& path, const QByteArray& bytes, QString* erro
     struct stat old {};
     if (::stat(Native(target).constData(), &old) == 0) {
         if (S_ISDIR(old.st_mode)) return fail(EISDIR);
-        if (!S_ISREG(old.st_mode)) return fail(EINVAL, NotAFile(old.st_mode, QFileInfo(target).fileName()));
+        if (!S_ISREG(old.st_mode)) return fail(EINVAL, desktop::NotAFile(old.st_mode, QFileInfo(target).fileName()));
         mode = old.st_mode & 07777;
         replacing = true;
     } else if (errno != ENOENT) {
@@ -154,7 +151,13 @@ bool WriteFileSafely(const QString& path, const QByteArray& bytes, QString* erro
     if (fd < 0) return fail(errno);
     int cause = 0;
     if (replacing) ::fchmod(fd, mode);  // the umask may have narrowed them
-    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) cause = errno;
+    const BytesWriter write = [fd, &cause](QByteArrayView piece) {
+        if (cause == 0 && !WriteAll(fd, piece)) cause = errno;
+        return cause == 0;
+    };
+    // What stopped the pieces before they were all written, when no write did.
+    if (!produce(write) && cause == 0) cause = EIO;
+    if (cause == 0 && ::fsync(fd) != 0) cause = errno;
     // A close interrupted on this system has closed the file all the same.
     if (::close(fd) != 0 && cause == 0 && errno != EINTR) cause = errno;
     if (cause == 0 && ::rename(Native(temporary).constData(), Native(target).constData()) != 0) cause = errno;
@@ -175,7 +178,7 @@ std::optional<QByteArray> ReadChosenFile(const QString& path, qint64 maxBytes, Q
     };
     const auto failed = [&](int cause) { return refuse(ReadErrorNumber(cause), qt_error_string(cause)); };
     const auto check = [&](const struct stat& info) {
-        if (const QString kind = NotAFile(info.st_mode, name); !kind.isEmpty()) return kind;
+        if (const QString kind = desktop::NotAFile(info.st_mode, name); !kind.isEmpty()) return kind;
         if (info.st_size > maxBytes) return TooLarge(name, info.st_size, maxBytes);
         return QString();
     };

@@ -1,16 +1,12 @@
 #include "platform/SerialPort.h"
 
 #include <QDeadlineTimer>
-#include <QFileInfo>
 #include <QSerialPort>
-#include <cerrno>
 #include <optional>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <termios.h>
 #include <utility>
 
-#include "platform/ComPorts.h"
+#include "desktop/ComPorts.h"
+#include "desktop/SerialLines.h"
 #include "platform/RuntimeError.h"
 #include "platform/UnreadInput.h"
 
@@ -62,32 +58,6 @@ int BitsPerCharacter(const LineSettings& line) {
     return 1 + int(line.dataBits) + parity + stop;
 }
 
-// How long a drain sleeps at a time while the system's queue empties.
-constexpr int DrainPollMs = 2;
-
-// Bytes the system holds for the line and has not sent yet; -1 when the
-// device refuses the question because the line has gone.
-qint64 SystemOutputQueue(qintptr descriptor) {
-    int queued = 0;
-    if (::ioctl(int(descriptor), TIOCOUTQ, &queued) == 0) return queued;
-    return errno == EIO || errno == ENXIO || errno == ENODEV ? -1 : 0;
-}
-
-// What a sleep on the line ended with.
-enum class LineWait { Writable, TimedOut, HungUp };
-
-// Sleeps until the line can take more output (when `writable` is asked
-// for), hangs up, or `milliseconds` have passed.
-LineWait AwaitLine(qintptr descriptor, bool writable, int milliseconds) {
-    pollfd line{int(descriptor), short(writable ? POLLOUT : 0), 0};
-    int ready = 0;
-    do ready = ::poll(&line, 1, milliseconds);
-    while (ready < 0 && errno == EINTR);
-    if (ready <= 0) return LineWait::TimedOut;
-    if (line.revents & (POLLHUP | POLLERR | POLLNVAL)) return LineWait::HungUp;
-    return LineWait::Writable;
-}
-
 [[noreturn]] void Raise(int number) {
     QString text;
     switch (number) {
@@ -111,21 +81,6 @@ int OpenErrorNumber(QSerialPort::SerialPortError error) {
         case QSerialPort::OpenError: return SerialPort::ErrorPortAlreadyOpen;
         case QSerialPort::UnsupportedOperationError: return SerialPort::ErrorSettingsUnsupported;
         default: return SerialPort::ErrorDeviceUnavailable;
-    }
-}
-
-// The errors a port gives once its line has gone: a hung-up terminal reads
-// 0 bytes (a read error) and fails its writes, an unplugged adapter loses its
-// device. A time-out, a refused setting or a call on a closed port is not one.
-bool MeansLineLost(QSerialPort::SerialPortError error) {
-    switch (error) {
-        case QSerialPort::DeviceNotFoundError:
-        case QSerialPort::PermissionError:
-        case QSerialPort::WriteError:
-        case QSerialPort::ReadError:
-        case QSerialPort::ResourceError:
-        case QSerialPort::UnknownError: return true;
-        default: return false;
     }
 }
 
@@ -185,32 +140,14 @@ int SerialPort::WireTimeMs(qint64 bytes) const {
 
 bool SerialPort::Drain() {
     if (!PortOpen()) return true;
-    const qintptr line = port_->handle();
-    const qint64 queued = port_->bytesToWrite() + qMax<qint64>(0, SystemOutputQueue(line));
-    const QDeadlineTimer deadline(WireTimeMs(queued) + DrainMarginMs, Qt::PreciseTimer);
-    bool lost = HasHungUp(line);
-    qint64 left = queued;
-    while (!lost) {
-        const qint64 system = SystemOutputQueue(line);
-        lost = system < 0;
-        left = port_->bytesToWrite() + qMax<qint64>(0, system);
-        if (lost || left == 0 || deadline.hasExpired()) break;
-        // Our own buffer goes to the system only when it can take it: a
-        // write it refuses would read as a lost line.
-        const bool ours = port_->bytesToWrite() > 0;
-        const qint64 remaining = deadline.remainingTime();
-        const LineWait wait = AwaitLine(line, ours, int(ours ? remaining : qMin<qint64>(remaining, DrainPollMs)));
-        lost = wait == LineWait::HungUp;
-        if (ours && wait == LineWait::Writable) port_->flush();
-        // A write that found the line gone has closed the port and said so.
-        if (!PortOpen()) return false;
-    }
-    if (lost) {
+    const QDeadlineTimer deadline(WireTimeMs(desktop::OutputQueued(*port_)) + DrainMarginMs, Qt::PreciseTimer);
+    const qint64 left = desktop::DrainOutput(*port_, deadline);
+    // A write that found the line gone has closed the port and said so.
+    if (!PortOpen()) return false;
+    if (left < 0) {
         LoseLine();
         return false;
     }
-    // With the system's queue empty, the last characters still in the UART.
-    if (left == 0) ::tcdrain(int(line));
     emit LineActivity(LineStep::Drained, left);
     return left == 0;
 }
@@ -227,7 +164,7 @@ void SerialPort::SetPortOpen(bool open) {
         return;
     }
     if (PortOpen()) Raise(ErrorPortAlreadyOpen);
-    const QString device = ComPortDevice(commPort_);
+    const QString device = desktop::ComPortDevice(commPort_, "FENLOR_COMPORTS");
     if (device.isEmpty()) Raise(ErrorInvalidPortNumber);
     port_->setPortName(device);
     lineLost_ = false;
@@ -294,8 +231,7 @@ void SerialPort::ClearInBuffer() {
 }
 
 int SerialPort::OutBufferCount() const {
-    if (!PortOpen()) return 0;
-    return int(port_->bytesToWrite() + qMax<qint64>(0, SystemOutputQueue(port_->handle())));
+    return int(desktop::OutputQueued(*port_));
 }
 
 void SerialPort::ClearOutBuffer() {
@@ -357,11 +293,11 @@ void SerialPort::OnBytesWritten() {
 }
 
 void SerialPort::OnError(int error) {
-    if (PortOpen() && MeansLineLost(QSerialPort::SerialPortError(error))) LoseLine();
+    if (PortOpen() && desktop::MeansLineLost(QSerialPort::SerialPortError(error))) LoseLine();
 }
 
 void SerialPort::WatchLine() {
-    if (PortOpen() && (!QFileInfo::exists(device_) || HasHungUp(port_->handle()))) LoseLine();
+    if (PortOpen() && desktop::SerialLineGone(*port_, device_)) LoseLine();
 }
 
 void SerialPort::LoseLine() {

@@ -10,10 +10,4 @@ bool HasUnreadInput(qintptr descriptor) {
     return ::poll(&line, 1, 0) > 0 && (line.revents & (POLLIN | POLLHUP)) != 0;
 }
 
-bool HasHungUp(qintptr descriptor) {
-    if (descriptor < 0) return false;
-    pollfd line{int(descriptor), POLLIN, 0};
-    return ::poll(&line, 1, 0) > 0 && (line.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-}
-
 }  // namespace fenlor

@@ -9,8 +9,4 @@ namespace fenlor {
 // can run the quiet timer before the descriptor's own notice.
 bool HasUnreadInput(qintptr descriptor);
 
-// True when the far end of the descriptor's line has hung up or the
-// descriptor is no longer usable.
-bool HasHungUp(qintptr descriptor);
-
 }  // namespace fenlor

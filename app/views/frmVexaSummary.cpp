@@ -420,6 +420,7 @@ void frmVexaSummary::BuildControls() {
     txt_Comments->setGeometry(TwipsRect(1680, 5040, 7920, BoxHeight));
     txt_Comments->setToolTip("Enter comments about the session up to a maximum of 80 characters");
     txt_Comments->setMaxLength(80);
+    desktop::KeepOnly(*txt_Comments, CommentField());
     txt_Comments->installEventFilter(this);
 
     lblWrapInfo = label(fra_Session_Summary, "lblWrapInfo", "Datalogger Wrapping Info", TwipsRect(960, 5400, 2820, 600));

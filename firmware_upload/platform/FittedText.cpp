@@ -10,6 +10,8 @@
 #include <QMimeData>
 #include <QRegularExpression>
 
+#include "desktop/CopiedText.h"
+
 namespace romsmith {
 
 Wrappable WrappableFor(const QString& text) {
@@ -51,34 +53,12 @@ void ShowFitted(QLabel* label, const QString& text) {
 
 namespace {
 
-// What Qt's copy of a selection makes of a character of the text a label
-// or text view shows, as its document's plain text has it: a line break, a
-// paragraph or line separator "\n", a no-break space a plain one.
-QChar CopiedAs(QChar c) {
-    if (c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) return u'\n';
-    if (c == QChar::Nbsp) return u' ';
-    return c;
-}
-
-// The label's text as its document holds it, where a line break ("\r\n",
-// "\r" or "\n") is one character: for each, the characters of the shown
-// text it is made of.
-QList<std::pair<qsizetype, qsizetype>> DocumentCharacters(const QString& shown) {
-    QList<std::pair<qsizetype, qsizetype>> characters;
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        const bool crlf = shown[i] == QLatin1Char('\r') && i + 1 < shown.size() && shown[i + 1] == QLatin1Char('\n');
-        characters.append({i, crlf ? i + 2 : i + 1});
-        if (crlf) ++i;
-    }
-    return characters;
-}
-
 // Follows the clipboard while the label lives, and serves its context menu.
 class LabelCopies : public QObject {
 public:
     LabelCopies(QLabel* label, const Wrappable& shown, const QString& written)
         : QObject(label), label_(label), shown_(shown), written_(written),
-          characters_(DocumentCharacters(shown.text)) {
+          characters_(desktop::DocumentCharacters(shown.text)) {
         connect(QGuiApplication::clipboard(), &QClipboard::changed, this, &LabelCopies::ClipboardChanged);
         label->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(label, &QWidget::customContextMenuRequested, this, &LabelCopies::ShowMenu);
@@ -94,15 +74,15 @@ private:
         const qsizetype first = label_->selectionStart();
         const qsizetype last = first + label_->selectedText().size() - 1;
         if (first < 0 || last >= characters_.size()) return {0, 0};
-        return {characters_[first].first, characters_[last].second};
+        return {characters_[first].first, characters_[last].end};
     }
 
     // What Qt copies of characters [from, to) of the shown text: the breaks
     // kept, each line break ("\r\n" too) one "\n".
     QString QtCopy(qsizetype from, qsizetype to) const {
         QString copy;
-        for (const auto& [start, end] : characters_)
-            if (start >= from && end <= to) copy += CopiedAs(shown_.text[start]);
+        for (const desktop::DocumentCharacter& c : characters_)
+            if (c.first >= from && c.end <= to) copy += c.copied;
         return copy;
     }
 
@@ -156,7 +136,7 @@ private:
     QLabel* label_;
     Wrappable shown_;
     QString written_;
-    QList<std::pair<qsizetype, qsizetype>> characters_;
+    QList<desktop::DocumentCharacter> characters_;
 };
 
 // The copy key on a message box with nothing of its text selected where it

@@ -1,39 +1,23 @@
 #include "platform/Registry.h"
 
-#include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
+#include <optional>
+#include <utility>
+
+#include "desktop/SettingLine.h"
+#include "desktop/SettingsFiles.h"
 
 namespace romsmith {
 
 namespace {
 
-const QChar EncodedMark = QLatin1Char('*');
-
 QString EntryName(const QString& keyPath, const QString& valueName) {
     return (keyPath + '\\' + valueName).toLower();
 }
 
-bool StandsAsItIs(const QString& value) {
-    return !value.contains(QLatin1Char('\r')) && !value.contains(QLatin1Char('\n')) && value.trimmed() == value;
-}
-
-QString PercentEncoded(const QString& value) {
-    static const char hex[] = "0123456789ABCDEF";
-    QString encoded;
-    for (const char c : value.toUtf8()) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte > ' ' && byte < 0x7F && byte != '%') {
-            encoded += QLatin1Char(c);
-        } else {
-            encoded += QLatin1Char('%');
-            encoded += QLatin1Char(hex[byte >> 4]);
-            encoded += QLatin1Char(hex[byte & 0x0F]);
-        }
-    }
-    return encoded;
-}
+// Blanks at a value's ends would not read back: the reader trims them.
+bool StandsAsItIs(const QString& value) { return value.trimmed() == value; }
 
 }  // namespace
 
@@ -44,37 +28,55 @@ QString RegistryFilePath() {
 }
 
 QString RegistryValueLine(const QString& valueName, const QString& value) {
-    if (StandsAsItIs(value)) return valueName + '=' + value;
-    return valueName + EncodedMark + '=' + PercentEncoded(value);
+    return desktop::SettingLine(valueName, value, StandsAsItIs);
 }
+
+namespace {
+
+// Far more than any value line; a longer line is no value and is passed over.
+constexpr qint64 LongestRegistryLine = qint64(1) << 20;
+
+// Follows the file line by line: the section of the heading above each line,
+// and the value a line names ("key path\value name" in lower case).
+class RegistryReader {
+public:
+    std::optional<std::pair<QString, QString>> Read(QString line) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#')) return std::nullopt;
+        if (line.startsWith('[') && line.endsWith(']')) {
+            section_ = line.mid(1, line.size() - 2).trimmed();
+            return std::nullopt;
+        }
+        const std::optional<desktop::SettingText> setting = desktop::ParseSettingLine(line, true);
+        if (!setting || section_.isEmpty()) return std::nullopt;
+        return std::pair{EntryName(section_, setting->key), setting->value};
+    }
+
+private:
+    QString section_;
+};
+
+}  // namespace
 
 QHash<QString, QString> ParseRegistryText(const QString& text) {
     QHash<QString, QString> values;
-    QString section;
-    for (QString line : text.split('\n')) {
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#')) continue;
-        if (line.startsWith('[') && line.endsWith(']')) {
-            section = line.mid(1, line.size() - 2).trimmed();
-            continue;
-        }
-        const qsizetype equals = line.indexOf('=');
-        if (equals < 0 || section.isEmpty()) continue;
-        QString name = line.left(equals).trimmed();
-        QString value = line.mid(equals + 1).trimmed();
-        if (name.endsWith(EncodedMark)) {
-            name.chop(1);
-            value = QString::fromUtf8(QByteArray::fromPercentEncoding(value.toUtf8()));
-        }
-        values.insert(EntryName(section, name), value);
-    }
+    RegistryReader reader;
+    // Every line end the file reader knows: CR LF, LF or CR.
+    for (const QString& line : QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n').split('\n'))
+        if (const auto value = reader.Read(line)) values.insert(value->first, value->second);
     return values;
 }
 
 QString RegistryReadString(const QString& root, const QString& keyPath, const QString& valueName) {
-    QFile file(RegistryFilePath());
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return ParseRegistryText(QString::fromUtf8(file.readAll())).value(EntryName(root + '\\' + keyPath, valueName));
+    const QString entry = EntryName(root + '\\' + keyPath, valueName);
+    RegistryReader reader;
+    QString found;
+    desktop::ReadSettingsLines(RegistryFilePath(), LongestRegistryLine, [&](const desktop::SettingsFileLine& line) {
+        if (line.passedOver) return;
+        const auto value = reader.Read(QString::fromUtf8(line.bytes));
+        if (value && value->first == entry) found = value->second;
+    });
+    return found;
 }
 
 }  // namespace romsmith

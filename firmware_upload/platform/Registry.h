@@ -16,7 +16,7 @@ QString RegistryFilePath();
 // "key path\value name" (lower case) -> value, from the file's text. Blanks
 // around names and values are not part of them; a "name*=" line holds its
 // value encoded (see RegistryValueLine). Lines that are empty, comments
-// (";", "#") or lack "=" are passed over.
+// (";", "#") or lack "=" are passed over. Lines end with CR LF, LF or CR.
 QHash<QString, QString> ParseRegistryText(const QString& text);
 
 // The line of the file that holds `value` under `valueName`, so that it
@@ -27,7 +27,9 @@ QHash<QString, QString> ParseRegistryText(const QString& text);
 //   Devices*=abcd:1234%0D%0A%20ef01:0002
 QString RegistryValueLine(const QString& valueName, const QString& value);
 
-// The string value, or an empty text when the key or value is missing.
+// The string value, or an empty text when the key or value is missing. The
+// file is read line by line, whatever its size; a line far longer than any
+// value is passed over.
 QString RegistryReadString(const QString& root, const QString& keyPath, const QString& valueName);
 
 inline const QString HKeyLocalMachine = QStringLiteral("HKEY_LOCAL_MACHINE");

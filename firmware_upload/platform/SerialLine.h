@@ -1,22 +1,11 @@
 #pragma once
 #include <QSerialPort>
-#include <QString>
 
 namespace romsmith {
 
 // How often an open serial link checks that its line is still there, for a
 // line that goes without a word while nothing is read or written.
 inline constexpr int SerialLineWatchMs = 250;
-
-// True for the errors a serial port gives once its line has gone: a hung-up
-// terminal reads 0 bytes (a read error) and fails its writes, an unplugged
-// adapter loses its device. A time-out, a refused setting or a call on a
-// closed port is not one.
-bool MeansLineLost(QSerialPort::SerialPortError error);
-
-// True when the open port's device (`device`, its path) has vanished or
-// its far end has hung up.
-bool SerialLineGone(const QSerialPort& port, const QString& device);
 
 // Bytes handed to the port leave it whole and at the speed they were
 // written at: before the port closes (closing also puts back the device's

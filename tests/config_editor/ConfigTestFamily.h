@@ -31,6 +31,7 @@
 #include "platform/Forms.h"
 #include "platform/NumericSpinner.h"
 #include "platform/SpinButton.h"
+#include "support/Beeps.h"
 #include "support/Responders.h"
 #include "views/SessionViews.h"
 
@@ -312,14 +313,6 @@ inline void ShowLevel(NumericSpinner* spinner, const TestSensor& sensor, qint32 
     spinner->SetMax(max);
     spinner->SetValue(level / divisor / sensor.DisplayResolution);
 }
-
-// Counts the beeps while it lives.
-class BeepCounter {
-public:
-    BeepCounter() { SetBeepListener([this] { ++count; }); }
-    ~BeepCounter() { SetBeepListener({}); }
-    int count = 0;
-};
 
 // Each test loads the dialog for a model whose family is the stand-in.
 class ConfigDialogFixture : public ::testing::Test {

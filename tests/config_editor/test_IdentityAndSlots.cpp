@@ -8,6 +8,7 @@
 #include "link/Instrument_IO_Config.h"
 #include "platform/MSFlexGrid.h"
 #include "platform/TypingRules.h"
+#include "support/OneLineBoxes.h"
 
 using namespace fenlor;
 using namespace fenlor::test;
@@ -36,31 +37,22 @@ struct EditorSeen {
     bool widestFits = false;
 };
 
-// Types each character as a key press, letters outside ASCII included.
-void TypeKeys(QLineEdit* box, const QString& text) {
-    for (const QChar c : text) {
-        if (c.unicode() < 128) {
-            QTest::keyClick(box, c.toLatin1());
-        } else {
-            QTest::sendKeyEvent(QTest::Press, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
-    }
-}
-
 }  // namespace
 
 // ---- Unit ID -------------------------------------------------------------------------------------
 
 TEST_F(IdentityTest, TheUnitIDTakesDigitsUpTo25000AndARefusalRestoresTheStoredValue) {
+    // The box takes digits alone: any other key is refused with a beep as it
+    // is typed, so "&H10" is typed as 10. What is left is checked on leaving.
     const struct {
         const char* typed;
         qint32 stored;
         int message;  // 0 none, 451 not numeric, 453 out of range
+        int beeps;    // refused keys, then the refusal's own
     } cases[] = {
-        {"25000", 25000, 0}, {"0", 0, 0},      {" 42 ", 42, 0},    {"00777", 777, 0},
-        {"25001", 123, 453}, {"abc", 123, 451}, {"&H10", 123, 451}, {"-5", 123, 451},
-        {"1.5", 123, 451},   {"", 123, 451},    {"99999999999999999999999", 123, 453},
+        {"25000", 25000, 0, 0}, {"0", 0, 0, 0},        {" 42 ", 42, 0, 2},   {"00777", 777, 0, 0},
+        {"25001", 123, 453, 1}, {"abc", 123, 451, 4},  {"&H10", 10, 0, 2},   {"-5", 5, 0, 1},
+        {"1.5", 15, 0, 1},      {"", 123, 451, 1},     {"99999999999999999999999", 123, 453, 1},
     };
     for (const auto& c : cases) {
         records.UnitID = 123;
@@ -71,9 +63,9 @@ TEST_F(IdentityTest, TheUnitIDTakesDigitsUpTo25000AndARefusalRestoresTheStoredVa
             TypeInto(form.txt_Serial_Number, c.typed);
             EXPECT_EQ(records.UnitID, c.stored) << c.typed;
             EXPECT_EQ(ShowsModified(form), c.stored != 123) << c.typed;
+            EXPECT_EQ(beeps.count, c.beeps) << c.typed;
             if (c.message == 0) {
                 EXPECT_EQ(boxes.calls().size(), boxesBefore) << c.typed;
-                EXPECT_EQ(beeps.count, 0);
             } else {
                 ASSERT_EQ(boxes.calls().size(), boxesBefore + 1) << c.typed;
                 const MsgBoxCall& box = boxes.calls().last();
@@ -82,7 +74,6 @@ TEST_F(IdentityTest, TheUnitIDTakesDigitsUpTo25000AndARefusalRestoresTheStoredVa
                     << c.typed;
                 EXPECT_EQ(box.title, "Input Error");
                 EXPECT_EQ(box.buttons, Mb::OKCancel | Mb::Critical);
-                EXPECT_EQ(beeps.count, 1);
                 EXPECT_EQ(form.txt_Serial_Number->text(), "123") << c.typed;
             }
             form.CB[2]->click();
@@ -130,8 +121,11 @@ TEST_F(IdentityTest, SerialNumbersAreCheckedByModelAndARefusalRestoresTheStoredN
         {"Dorrun", "99999", "99999", "", 0},
         {"Dorrun", "100000", "4711", "Serial Number range is 1 to  99999!  Please try again!", Mb::OKCancel},
         {"Sableon", "0", "4711", "Serial Number range is 1 to  99999!  Please try again!", Mb::OKCancel},
-        {"KiroVision EX", "12a", "4711", "Serial Number has to be NUMERIC!  Please try again!", Mb::OKCancel},
-        {"KiroVision IR", "&H10", "4711", "Serial Number has to be NUMERIC!  Please try again!", Mb::OKCancel},
+        // Only digits go into the box, so "12a" is typed as 12 and "&H10" as 10.
+        {"KiroVision EX", "12a", "12", "", 0},
+        {"KiroVision IR", "&H10", "10", "", 0},
+        {"KiroVision EX", "abc", "4711", "Serial Number has to be NUMERIC!  Please try again!", Mb::OKCancel},
+        {"KiroVision IR", "", "4711", "Serial Number has to be NUMERIC!  Please try again!", Mb::OKCancel},
     };
     for (const auto& c : cases) {
         records.SerialNumber = "4711";

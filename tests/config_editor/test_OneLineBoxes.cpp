@@ -1,7 +1,8 @@
 // Fenlor's own kinds of one-line box take a text of several lines by their
 // rules: a box that limits what the user types puts in what fits of the
 // one-line text, as an undo step of its own, and the user and location
-// editors, which take printable ASCII only, refuse it whole as before.
+// editors, whose names the instrument keeps as printable ASCII, put in the
+// one-line text as their field keeps it.
 #include "platform/TypingRules.h"
 #include "core/OneLineEditors.h"
 #include "support/OneLineBoxes.h"
@@ -29,8 +30,8 @@ TEST(OneLineBoxes, FenlorsOwnKindsOfBoxTakeAPasteByTheirRules) {
              LimitTyping(*box.line, 8);
          },
          "ACMEL1 L"},
-        {"of the user name editor", NameEditor<frmEditUserName>(4), ""},
-        {"of the location editor", NameEditor<frmEditLocation>(12), ""},
+        {"of the user name editor", NameEditor<frmEditUserName>(4), "ACMEL1 L2 X"},
+        {"of the location editor", NameEditor<frmEditLocation>(12), "ACMEL1 L2 X"},
     });
 }
 

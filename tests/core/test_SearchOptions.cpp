@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -22,9 +23,12 @@
 #include "core/Global.h"
 #include "core/Settings.h"
 #include "core/UITexts.h"
+#include "core/Utilities.h"
 #include "core/frmSearchOptions.h"
 #include "platform/Desktop.h"
 #include "platform/SpinButton.h"
+#include "platform/TypingRules.h"
+#include "support/Beeps.h"
 #include "support/OneLineBoxes.h"
 #include "support/RefusedFiles.h"
 #include "support/Responders.h"
@@ -146,7 +150,7 @@ TEST_F(SearchOptionsTest, ControlsShowTheSettingsInForce) {
         EXPECT_TRUE(form.opt_Language[3]->isChecked());
         EXPECT_EQ(form.lbl_Download_Time->text(), " 07:30:PM");
         EXPECT_EQ(form.txt_4_Letter_Prefix->text(), "SITE");
-        EXPECT_EQ(form.txt_4_Letter_Prefix->maxLength(), 10);
+        EXPECT_EQ(TypingLimitOf(*form.txt_4_Letter_Prefix), 10);
         EXPECT_EQ(form.txt_Company_Description->maxLength(), 25);
         EXPECT_TRUE(form.chk_Minimize_Fenlor->isChecked());
         EXPECT_TRUE(form.chk_INFRARED_LaunchMonitor->isChecked());
@@ -321,6 +325,33 @@ TEST_F(SearchOptionsTest, APastedDescriptionAddsNoLineAndIsTheSameAfterARestart)
     ReadIniFile();
 
     EXPECT_EQ(UserDescription, held);
+}
+
+// The Auto Download prefix becomes part of a file name that the results file
+// and the exports name: its box refuses, with the beep, a path separator, a
+// character Windows-1252 lacks and a second full stop in a row, and a paste
+// puts in what the name keeps, so the name is what the box shows.
+TEST_F(SearchOptionsTest, ThePrefixBoxTakesOnlyWhatTheFileNameKeeps) {
+    QString typed, pasted;
+    test::BeepCounter beeps;
+    int typingBeeps = 0;
+    RunOptions([&](frmSearchOptions& form) {
+        form.txt_4_Letter_Prefix->clear();
+        form.txt_4_Letter_Prefix->setFocus();
+        TypeKeys(form.txt_4_Letter_Prefix, QString::fromUtf8("A/B\\Ω.."));
+        QApplication::processEvents();  // the box answers a refused edit
+        typed = form.txt_4_Letter_Prefix->text();
+        typingBeeps = beeps.count;
+        PasteWithKeys(form.txt_4_Letter_Prefix, QString::fromUtf8("C/Ω\\D"));
+        pasted = form.txt_4_Letter_Prefix->text();
+        form.CB[0]->click();
+    });
+    EXPECT_EQ(typed, "AB.");
+    EXPECT_EQ(typingBeeps, 4);
+    EXPECT_EQ(pasted, "AB.CD");
+    EXPECT_EQ(AutoDLPrefix, pasted);
+    QTemporaryDir folder;
+    EXPECT_TRUE(BuildDownloadFileName(folder.path(), AutoDLPrefix, 0).startsWith(folder.path() + "/AB.CD_"));
 }
 
 TEST_F(SearchOptionsTest, AFailedWriteSaysSoAndTheSettingsStayInForce) {

@@ -342,19 +342,9 @@ TEST_F(SettingsFile, AFolderInTheWayFailsTheWrite) {
     EXPECT_TRUE(QFileInfo(IniPath).isDir());
 }
 
-TEST_F(SettingsFile, AnUnreadableFileLeavesTheDefaultsSilently) {
-    QDir(app.path()).mkpath("Fenlor.ini");
-    fenlor::test::MsgBoxRecorder boxes;
-    DisturbSettings();
-
-    ReadIniFile();
-
-    EXPECT_TRUE(boxes.calls().isEmpty());
-    EXPECT_EQ(Language, "English");
-}
-
 // A settings or function-availability path that names a pipe (the QC mode
-// takes the settings path from the command line) is not waited on.
+// takes the settings path from the command line) is not waited on; the
+// settings file's defaults come with the box that says it could not be read.
 TEST_F(SettingsFile, APipeInPlaceOfASettingsFileLeavesTheDefaults) {
     fenlor::test::WatchedPipe settings(IniPath);
     fenlor::test::WatchedPipe availability(app.file("FAF.ABC"));
@@ -367,7 +357,9 @@ TEST_F(SettingsFile, APipeInPlaceOfASettingsFileLeavesTheDefaults) {
 
     EXPECT_FALSE(settings.openedToRead());
     EXPECT_FALSE(availability.openedToRead());
-    EXPECT_TRUE(boxes.calls().isEmpty());
+    ASSERT_EQ(boxes.calls().size(), 1);
+    EXPECT_EQ(boxes.calls()[0].title, "Error Reading INI File");
+    EXPECT_TRUE(boxes.calls()[0].prompt.contains("Fenlor.ini is a pipe, not a file"));
     EXPECT_EQ(Language, "English");
     EXPECT_TRUE(FunctionAvailability.SearchEnabled);
 }
@@ -450,8 +442,50 @@ TEST_F(SettingsFile, AHandWrittenFileKeepsEveryValueItsWriterMeant) {
     EXPECT_TRUE(Ini().contains("\r\nUserDescription*=Caf%C3%A9%0D%0ANorth%20%CE%A9\r\n"));
 }
 
-// Settings that would make a file the reader refuses are not written: the
-// old file stays, and the user is told.
+// A file of any size is read: a line that is no setting, however long (a
+// comment of more than a megabyte, a run of junk with no line end at all),
+// is passed over, and every setting before and after it keeps its value.
+TEST_F(SettingsFile, AFileOfAnySizeIsReadPastLinesThatAreNoSetting) {
+    const QByteArray longComment = "; " + QByteArray(1100 * 1024, 'x') + "\r\n";
+    const QByteArray manyJunkLines = QByteArray("junk line\r\n").repeated(300 * 1024);
+    WriteIni("[SummaryPrintOptions]\r\nUserDescription=ACME Gas Services\r\n" + longComment +
+             "[Auto Download]\r\nAutoDLPrefix=SITE7\r\n" + manyJunkLines + "ShowPrintPreview=False\r\n" +
+             QByteArray(3 * 1024 * 1024, 'j'));
+    ASSERT_GT(Ini().size(), 6 * 1024 * 1024);
+    fenlor::test::MsgBoxRecorder boxes;
+    DisturbSettings();
+
+    ReadIniFile();
+
+    EXPECT_TRUE(boxes.calls().isEmpty());
+    EXPECT_EQ(UserDescription, "ACME Gas Services");
+    EXPECT_EQ(AutoDLPrefix, "SITE7");
+    EXPECT_FALSE(ShowPrintPreview);
+}
+
+// A settings file that is there but cannot be read (here a folder in its
+// place, which no reading opens) is said so by the box for an unreadable
+// settings file before its defaults are used; a missing file is no fault.
+TEST_F(SettingsFile, AFileThatCannotBeReadIsSaidSoBeforeItsDefaultsAreUsed) {
+    ASSERT_TRUE(QDir(app.path()).mkpath("Fenlor.ini"));
+    fenlor::test::MsgBoxRecorder boxes;
+    DisturbSettings();
+
+    ReadIniFile();
+
+    ASSERT_EQ(boxes.calls().size(), 1);
+    EXPECT_EQ(boxes.calls()[0].title, "Error Reading INI File");
+    EXPECT_EQ(boxes.calls()[0].buttons, Mb::Critical);
+    EXPECT_TRUE(boxes.calls()[0].prompt.contains("Fenlor.ini is a folder, not a file")) << boxes.calls()[0].prompt.toStdString();
+    EXPECT_TRUE(boxes.calls()[0].prompt.contains("Default options will be restored"));
+    EXPECT_EQ(Language, "English");
+
+    ReadGraphSettings();
+    EXPECT_EQ(boxes.calls().size(), 1) << "said once, at the start";
+}
+
+// A setting the reader would pass over is not written: the old file stays,
+// and the user is told.
 TEST_F(SettingsFile, SettingsTooLongToReadBackAreRefused) {
     ReadIniFile();
     ASSERT_TRUE(WriteIniFile());

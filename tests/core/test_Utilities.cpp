@@ -549,6 +549,8 @@ TEST(StripPathParts, NoSeparatorsOrParentSteps) {
     const Case cases[] = {
         {"Plant", "Plant"}, {"../x", "x"}, {"..\\..\\x", "x"}, {"a/b\\c", "abc"},
         {"....//x", "x"},   {".../x", ".x"}, {"v1.2", "v1.2"},   {"", ""},
+        // No line break, tab or other control character reaches a file name.
+        {"P\r\nFX", "P FX"}, {"a\tb\x01" "c\x7f", "a b c "}, {".\n./x", ". .x"},
     };
     for (const Case& c : cases) EXPECT_EQ(StripPathParts(c.name), c.expected) << c.name;
 }
@@ -581,6 +583,14 @@ TEST(BuildDownloadFileName, ExtensionByModel) {
     EXPECT_EQ(BuildDownloadFileName(dir.path(), "Plant", ModelCode("Vexa Lite")), base);
     EXPECT_EQ(BuildDownloadFileName(dir.path(), "Plant", 0), base);
     EXPECT_EQ(BuildDownloadFileName(dir.path(), "Plant", 999), base);
+}
+
+// A prefix read from the settings file may hold any character: the file's
+// name holds it as a box would show it, on one line.
+TEST(BuildDownloadFileName, APrefixWithALineBreakMakesAOneLineName) {
+    QTemporaryDir dir;
+    EXPECT_EQ(BuildDownloadFileName(dir.path(), "P\r\nFX", ModelCode("Vexa Ultra")),
+              dir.path() + "/P FX" + Today() + ".vxu");
 }
 
 TEST(BuildDownloadFileName, NextFreeLetterAfterExistingFiles) {

@@ -21,6 +21,7 @@
 #include "graphs/frmGraphOptions.h"
 #include "platform/Forms.h"
 #include "support/HVX3VLSessionFixtures.h"
+#include "support/Beeps.h"
 #include "support/Responders.h"
 #include "views/SessionViews.h"
 #include "views/SummaryFamilies.h"
@@ -322,7 +323,11 @@ TEST_F(GraphOptionsDialog, LeavingAnEditedBoxChecksIt) {
         Control<QRadioButton>(form, "opt_Scaling(2)")->click();
         QLineEdit* max = Control<QLineEdit>(form, "txt_O2_Graph_Max");
         max->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(max, "abc");
+        // Letters are no part of a number: the box refuses them as they are typed.
+        test::BeepCounter beeps;
+        QTest::keyClicks(max, "1abc-");
+        EXPECT_EQ(beeps.count, 3);
+        EXPECT_EQ(max->text(), "1-");
         Control<QLineEdit>(form, "txt_O2_Graph_Min")->setFocus(Qt::TabFocusReason);
         ASSERT_EQ(boxes.calls().size(), 1);
         EXPECT_EQ(boxes.calls()[0].prompt, UITexts[176]);

@@ -2,8 +2,11 @@
 # or of a family folder other than its own. Layers, lowest first:
 #   platform, core, link, then views / config_editor / graphs / reports, then families.
 # app/families/Families.cpp is the one list that names every family.
-# Run as: cmake -DAPP_DIR=<app folder> -P CheckLayers.cmake
+# Below them all lies the kit both programs share (desktop/): it includes
+# nothing but its own headers, so it stays free of either program.
+# Run as: cmake -DAPP_DIR=<app folder> -DDESKTOP_DIR=<kit folder> -P CheckLayers.cmake
 get_filename_component(APP_DIR "${APP_DIR}" ABSOLUTE)
+get_filename_component(DESKTOP_DIR "${DESKTOP_DIR}" ABSOLUTE)
 set(rank_platform 0)
 set(rank_core 1)
 set(rank_link 2)
@@ -57,7 +60,17 @@ foreach(source ${sources})
     endif()
   endforeach()
 endforeach()
+file(GLOB kit_sources RELATIVE ${DESKTOP_DIR} ${DESKTOP_DIR}/*.cpp ${DESKTOP_DIR}/*.h)
+foreach(source ${kit_sources})
+  file(STRINGS ${DESKTOP_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[^\"]+\"")
+  foreach(line ${includes})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"]+)\".*" "\\1" included "${line}")
+    if(NOT included MATCHES "^desktop/")
+      string(APPEND faults "  desktop/${source} includes ${included}\n")
+    endif()
+  endforeach()
+endforeach()
 if(faults)
   message(FATAL_ERROR "Includes that reach above their layer or into another family:\n${faults}")
 endif()
-message(STATUS "Every include stays in its layer or below.")
+message(STATUS "Every include stays in its layer or below, and the kit in itself.")

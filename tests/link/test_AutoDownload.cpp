@@ -19,7 +19,7 @@
 #include "link/DockedTestFamily.h"
 #include "link/frmDownload.h"
 #include "platform/Forms.h"
-#include "platform/Waits.h"
+#include "desktop/Waits.h"
 #include "support/Responders.h"
 
 using namespace fenlor;
@@ -127,7 +127,7 @@ TEST_P(AutoDownloadAtTheSetTime, DownloadsEveryDockedInstrument) {
         return 0;
     });
     StartAutoDownloadWait();
-    ASSERT_TRUE(WaitUntil([] { return !AutoDownloadMode; }, 60000, LookAgainMs));
+    ASSERT_TRUE(desktop::WaitUntil([] { return !AutoDownloadMode; }, 60000, desktop::LookAgainMs));
     if (QDate::currentDate() != today) GTEST_SKIP() << "the date changed during the run";
 
     EXPECT_EQ(waitText, c.waitText);
@@ -178,7 +178,7 @@ TEST_F(AutoDownloadTest, AFailedSaveIsLoggedAndTheNextInstrumentFollows) {
         return 0;
     });
     StartAutoDownloadWait();
-    ASSERT_TRUE(WaitUntil([] { return !AutoDownloadMode; }, 60000, LookAgainMs));
+    ASSERT_TRUE(desktop::WaitUntil([] { return !AutoDownloadMode; }, 60000, desktop::LookAgainMs));
     if (QDate::currentDate() != today) GTEST_SKIP() << "the date changed during the run";
     const QString log = QString::fromLatin1(app.read(AutoDLResultsFileName));
     EXPECT_TRUE(log.contains(Entry(DataFile("") + " is an invalid filename") + Entry("New Data file: " + DataFile(""))))
@@ -202,7 +202,7 @@ TEST_F(AutoDownloadTest, AnsweringNoShowsNoDetails) {
         return 0;
     });
     StartAutoDownloadWait();
-    ASSERT_TRUE(WaitUntil([] { return !AutoDownloadMode; }, 60000, LookAgainMs));
+    ASSERT_TRUE(desktop::WaitUntil([] { return !AutoDownloadMode; }, 60000, desktop::LookAgainMs));
     EXPECT_FALSE(resultsShown);
     EXPECT_EQ(app.read(AutoDLResultsFileName),
               "\r\nAuto Download Selected at: 1:00:00 PM\r\n\r\nAuto Download Started at: 1:00:00 PM\r\n"

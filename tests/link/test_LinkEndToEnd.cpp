@@ -21,7 +21,7 @@
 #include "link/frmDownload.h"
 #include "platform/Forms.h"
 #include "platform/SerialPort.h"
-#include "platform/Waits.h"
+#include "desktop/Waits.h"
 #include "sim/lib/InfraredInstrument.h"
 #include "support/Responders.h"
 
@@ -86,7 +86,7 @@ protected:
     void BeginOperation() {
         OperationInProgress = true;
         // The bound only keeps a broken link from hanging the test.
-        WaitUntil([] { return !LinkConnected || LinkState == LinkConnectedState; }, 10000, LookAgainMs);
+        desktop::WaitUntil([] { return !LinkConnected || LinkState == LinkConnectedState; }, 10000, desktop::LookAgainMs);
         instrument->clearLog();
     }
 
@@ -167,7 +167,7 @@ TEST_P(LinkEndToEndTest, CommandStartedAnywhereInTheKeepAliveCycleGetsItsOwnRepl
         {"about to send a keep-alive", LinkConnecting, 0},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(WaitUntil([] { return LinkState == LinkConnectedState; }, 10000, LookAgainMs));
+        ASSERT_TRUE(desktop::WaitUntil([] { return LinkState == LinkConnectedState; }, 10000, desktop::LookAgainMs));
         instrument->clearLog();
         CommandExchange exchange(*window);
         CommandExchange::Reply reply;

@@ -12,7 +12,7 @@
 #include "link/frmDownload.h"
 #include "platform/Forms.h"
 #include "platform/SerialPort.h"
-#include "platform/Waits.h"
+#include "desktop/Waits.h"
 #include "sim/lib/DockedInstrument.h"
 #include "support/Responders.h"
 
@@ -29,7 +29,7 @@ constexpr int AmplePolls = 250;
 QByteArray Hex(const char* digits) { return QByteArray::fromHex(digits); }
 
 // Lets events run until the condition holds, for at most five seconds.
-bool PumpUntil(const std::function<bool()>& condition) { return WaitUntil(condition, 5000, LookAgainMs); }
+bool PumpUntil(const std::function<bool()>& condition) { return desktop::WaitUntil(condition, 5000, desktop::LookAgainMs); }
 
 class SerialBlockTest : public ::testing::Test {
 protected:

@@ -270,6 +270,9 @@ TEST(SerialNumberQuestionText, AsksWithTheInstrumentNote) {
               "The Serial Number is stored in the Instrument is Out of Range!\r\n\r\n"
               "Please Enter Instrument Serial Number (Located on the Back of Instrument):\r\n\r\n"
               "(NOTE: The configuration must be uploaded for the serial number to be corrected)");
+    // Its box takes in digits alone, as the number is kept.
+    ASSERT_TRUE(input.calls()[0].field);
+    EXPECT_EQ(input.calls()[0].field("12a 3.4"), "1234");
 }
 
 TEST(SerialNumberServiceMode, KeywordMatchesInAnyCaseAndNothingElse) {

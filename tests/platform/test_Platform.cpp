@@ -1,17 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include "platform/AnsiText.h"
-#include "platform/ComPorts.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "platform/Registry.h"
 #include "platform/SafeFile.h"
 #include "support/FullDisk.h"
 #include "support/HostileTexts.h"
+#include "support/OneLineBoxes.h"
 #include "support/Responders.h"
 
 using namespace fenlor;
@@ -117,6 +120,23 @@ TEST(RegistryTest, AHandWrittenFileKeepsEveryValueAndEveryOtherLine) {
     EXPECT_EQ(RegistryRead(HKeyLocalMachine, "Software\\Harnwick\\Fenlor", "Location").toString(), "/opt/new/");
 }
 
+// A file of any size is read and written: a line far longer than any value
+// is passed over on reading and kept byte for byte when a value is written.
+TEST(RegistryTest, AFileOfAnySizeKeepsItsValuesAndItsLongLines) {
+    test::TempAppDir app;
+    const QByteArray junk = "; " + QByteArray(6 * 1024 * 1024, 'x');
+    app.write("registry.ini", "[HKEY_LOCAL_MACHINE\\Software\\Harnwick\\Fenlor]\n" + junk +
+                                  "\nLocation=/opt/old/\n" + junk + "=not a value either\nKept=yes\r");
+
+    EXPECT_EQ(RegistryRead(HKeyLocalMachine, "Software\\Harnwick\\Fenlor", "Location").toString(), "/opt/old/");
+    EXPECT_EQ(RegistryRead(HKeyLocalMachine, "Software\\Harnwick\\Fenlor", "Kept").toString(), "yes");
+
+    ASSERT_TRUE(RegistryWrite(HKeyLocalMachine, "Software\\Harnwick\\Fenlor", "Location", "/opt/new/"));
+    ASSERT_TRUE(RegistryWrite(HKeyLocalMachine, "Software\\Harnwick\\Fenlor", "Added", "1"));
+    EXPECT_EQ(app.read("registry.ini"), "[HKEY_LOCAL_MACHINE\\Software\\Harnwick\\Fenlor]\n" + junk +
+                                            "\nLocation=/opt/new/\n" + junk + "=not a value either\nKept=yes\nAdded=1\n");
+}
+
 // The registry file holds values other programs and earlier runs put there:
 // a write that finds the disk full must fail and leave every one of them.
 TEST(RegistryTest, AWriteOnAFullDiskFailsAndKeepsTheFileWhole) {
@@ -150,18 +170,6 @@ TEST(FoldersTest, EnvironmentMovesTheFolders) {
     EXPECT_EQ(NormalizeSeparators("C:\\QC\\x.ini"), "C:/QC/x.ini");
     EXPECT_EQ(WithTrailingSlash("a\\b"), "a/b/");
     EXPECT_EQ(WithTrailingSlash("a/b/"), "a/b/");
-}
-
-TEST(ComPortsTest, EnvironmentAddsAndOverridesPorts) {
-    qputenv("FENLOR_COMPORTS", "7=/dev/pts/5, 8=/dev/ttyUSB0,bad,0=/dev/null");
-    const auto table = ComPortTable();
-    // A port's device is the one the table gives it, named or the system's.
-    for (const int port : {1, 2, 7, 8, 9}) EXPECT_EQ(ComPortDevice(port), table.value(port)) << port;
-    qunsetenv("FENLOR_COMPORTS");
-    EXPECT_EQ(table.value(7), "/dev/pts/5");
-    EXPECT_EQ(table.value(8), "/dev/ttyUSB0");
-    EXPECT_FALSE(table.contains(0));
-    EXPECT_EQ(ComPortDevice(7), ComPortTable().value(7));
 }
 
 TEST(DialogsTest, ResponderAnswersAndRecordsBoxes) {
@@ -222,4 +230,26 @@ TEST(DialogsTest, InputBoxResponderAnswersOrCancels) {
     ASSERT_EQ(calls.size(), 2);
     EXPECT_EQ(calls[0].defaultText, "1");
     EXPECT_EQ(calls[0].title, "Fenlor");
+}
+
+// The input box is a window of its own when no test answers it: its box
+// takes in only what the field the answer feeds keeps, typed or pasted.
+TEST(DialogsTest, AnInputBoxTakesOnlyWhatItsFieldKeeps) {
+    QString shown;
+    test::ModalResponderScope user([&](QDialog& dialog) {
+        auto* box = dialog.findChild<QLineEdit*>();
+        if (!box) return int(QDialog::Rejected);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, "12a");
+        PasteWithKeys(box, "3 4.5");
+        shown = box->text();
+        dialog.accept();
+        return int(QDialog::Accepted);
+    });
+    const std::optional<QString> answer = InputBox("Serial?", "Fenlor", "1", desktop::KeepingEach([](QChar c) {
+                                                       return c.isDigit();
+                                                   }));
+    EXPECT_EQ(shown, "12345");
+    EXPECT_EQ(answer.value_or("cancelled"), "12345");
 }

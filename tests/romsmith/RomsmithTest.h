@@ -9,7 +9,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Timing.h"
-#include "platform/Waits.h"
+#include "desktop/Waits.h"
 
 // Readable failures: gtest prints Qt texts as text.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -62,7 +62,7 @@ private:
 // bound: tests never depend on it being reached quickly). The fakes' threads
 // change some conditions with no event of this thread.
 inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 30000) {
-    return PumpWhile([&condition] { return !condition(); }, timeoutMs, LookAgainMs);
+    return desktop::WaitUntil(condition, timeoutMs, desktop::LookAgainMs);
 }
 
 // The texts of the shown labels of a window (or box) that their label

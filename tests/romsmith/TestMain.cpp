@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "platform/OneLineBoxes.h"
+#include "desktop/OneLineBoxes.h"
 
 int main(int argc, char** argv) {
     // Windows are real but drawn offscreen; nothing needs a display.
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Romsmith");
     ::testing::InitGoogleTest(&argc, argv);
-    romsmith::GuardOneLineBoxes();
+    desktop::GuardOneLineBoxes();
 
     // A dialog that reached a real modal loop (no test answered it) would
     // wait for a user forever: fail the test and close the dialog instead.

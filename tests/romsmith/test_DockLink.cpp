@@ -43,7 +43,7 @@ TEST_P(DockUpload, ADockLostAtPage200EndsOffLine) {
     EXPECT_EQ(*std::max_element(pages.begin(), pages.end()), 200);
     EXPECT_FALSE(bench.form->VexaLink1->Connected());
     EXPECT_EQ(bench.form->Gauge1->value(), 0);
-    DelayMs(200);  // nothing more comes: no time-out, no resend
+    desktop::DelayMs(200);  // nothing more comes: no time-out, no resend
     EXPECT_EQ(bench.boxes.texts().size(), 4);
     EXPECT_EQ(bench.instrument.pagesHeard().size(), pages.size());
 }
@@ -117,7 +117,7 @@ TEST(DockLink, ADockOutlivesItsLink) {
     dockSim.sendData("ACK");
     dockSim.drop();
     ASSERT_TRUE(WaitUntil([&] { return !dock.Enabled(); }));
-    DelayMs(50);
+    desktop::DelayMs(50);
     EXPECT_TRUE(boxes.texts().isEmpty());
 }
 

@@ -168,7 +168,7 @@ TEST_P(MisbehavingInstrument, PagesCountOnlyWhenConfirmedAndNothingIsReportedTwi
     c.set(bench.instrument);
     // The user takes a moment over the file choice.
     bench.chooseFile = [&bench] {
-        DelayMs(100);
+        desktop::DelayMs(100);
         return bench.image;
     };
     ASSERT_TRUE(bench.RunToEnd());
@@ -417,7 +417,7 @@ TEST(UploadWindow, CancelAtTheEraseWarningSendsNothing) {
     UploadBench bench;
     BoxRecorder boxes([](const MsgBoxCall&) { return QMessageBox::Cancel; });
     bench.form->Start->click();
-    DelayMs(300);
+    desktop::DelayMs(300);
     EXPECT_EQ(boxes.texts(), QStringList{TextEraseWarning});
     EXPECT_TRUE(bench.instrument.commandLetters().isEmpty());
     EXPECT_EQ(bench.form->StatusLabel->text(), "Waiting");

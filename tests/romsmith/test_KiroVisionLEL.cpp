@@ -85,7 +85,7 @@ TEST(FlashLoader, ConnectExchangeAndStrayReplies) {
     EXPECT_TRUE(l.lel.OnLine());
     // A late "ACK" after the version answer starts nothing.
     l.Reply("ACK");
-    DelayMs(100);
+    desktop::DelayMs(100);
     EXPECT_EQ(l.online, QList<bool>{true});
     EXPECT_EQ(l.fake.stack->sent.size(), 2);
 }

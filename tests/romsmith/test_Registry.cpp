@@ -68,4 +68,14 @@ TEST(Registry, AHandWrittenFileKeepsEveryValueItNames) {
     EXPECT_FALSE(values.contains("\\orphan"));
 }
 
+// A file of any size is read: a line far longer than any value is passed
+// over, and the values before and after it keep their meaning.
+TEST(Registry, AFileOfAnySizeKeepsItsValues) {
+    const QByteArray junk = "; " + QByteArray(3 * 1024 * 1024, 'x') + "\r\n";
+    const RegistryFile written("[HKEY_LOCAL_MACHINE\\" + OneWireKey.toUtf8() + "]\r\n" + junk +
+                               "OwServer=host:4304\r\n" + junk + "=not a value\r\nOther=1");
+    EXPECT_EQ(RegistryReadString(HKeyLocalMachine, OneWireKey, "OwServer"), "host:4304");
+    EXPECT_EQ(RegistryReadString(HKeyLocalMachine, OneWireKey, "Other"), "1");
+}
+
 }  // namespace

@@ -57,7 +57,7 @@ TEST_F(DockOverTcp, ARefusedConnectionLeavesItDisabled) {
     EXPECT_TRUE(errors.first().endsWith("10061 Connection refused")) << errors.first().toStdString();
     EXPECT_FALSE(dock.SendCommand("SLV"));
     EXPECT_EQ(boxes.texts(), QStringList{"Send Error, Dock not Enabled!"});
-    DelayMs(200);
+    desktop::DelayMs(200);
     EXPECT_EQ(timeOuts, 0);  // nothing went out, nothing times out
 }
 
@@ -98,7 +98,7 @@ TEST_F(DockOverTcp, ANakStopsTheCommandTimer) {
     sim.answer("ADC", TarnDock::Answer::Nak);
     EXPECT_FALSE(dock.ReadBatteryCounts());
     EXPECT_EQ(dock.CmdState(), TTarnExpressDock::CmdFailed);
-    DelayMs(ScaledMs(CommandTimeOutMs) + 200);  // past the command time-out
+    desktop::DelayMs(ScaledMs(CommandTimeOutMs) + 200);  // past the command time-out
     EXPECT_EQ(timeOuts, 0);
 }
 
@@ -181,7 +181,7 @@ TEST_F(DockOverTcp, ADroppedDockClosesOnce) {
     Enable();
     sim.drop();
     ASSERT_TRUE(WaitUntil([&] { return closes > 0; }));
-    DelayMs(50);
+    desktop::DelayMs(50);
     EXPECT_EQ(closes, 1);
     EXPECT_FALSE(dock.Enabled());
 }
@@ -252,7 +252,7 @@ TEST_F(DockOverUsb, APulledDeviceIsReported) {
     device.SetHalted(false);
     sim.drop();
     ASSERT_TRUE(WaitUntil([&] { return removed > 0 && !dock.Enabled(); }));
-    DelayMs(50);
+    desktop::DelayMs(50);
     EXPECT_EQ(removed, 1);
 }
 

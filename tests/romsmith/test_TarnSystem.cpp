@@ -400,7 +400,7 @@ TEST(TarnThread, SortsOnItsThreadAndStopsWithinAPass) {
     bench.system.StopThread();
     EXPECT_FALSE(bench.system.MonitorStarted());
     const int reads = bench.lan->ChannelReads(bench.network.controller.lineSwitch);
-    DelayMs(100);
+    desktop::DelayMs(100);
     EXPECT_EQ(bench.lan->ChannelReads(bench.network.controller.lineSwitch), reads);
     // A new thread may start after the old one.
     bench.system.StartThread();
@@ -455,7 +455,7 @@ TEST(TarnThread, StopsWhileThePortStaysBusy) {
     bench.system.StartThread();
     ASSERT_TRUE(WaitUntil([&] { return bench.dock(0)->Counter > 0; }));
     bench.lan->SetBusy(-1);
-    DelayMs(50);
+    desktop::DelayMs(50);
     QElapsedTimer clock;
     clock.start();
     bench.system.StopThread();

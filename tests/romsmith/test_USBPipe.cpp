@@ -220,7 +220,7 @@ TEST_F(ServedDevice, AReadErrorOfAListedDevicePasses) {
     device->OnPipeError = [&](int, int) { ++errors; };
     device->SetHalted(false);
     ASSERT_TRUE(WaitUntil([&] { return errors == 1; }));
-    DelayMs(50);
+    desktop::DelayMs(50);
     EXPECT_TRUE(device->IsConnected());
     EXPECT_EQ(removed, 0);
 }
@@ -229,7 +229,7 @@ TEST_F(ServedDevice, ADeviceGoneFromTheListIsRemovedOnce) {
     device->SetHalted(false);
     fake->Unlist(true);  // every pipe now fails, pass after pass
     ASSERT_TRUE(WaitUntil([&] { return removed > 0 && !device->IsConnected(); }));
-    DelayMs(100);
+    desktop::DelayMs(100);
     EXPECT_EQ(removed, 1);
     EXPECT_TRUE(removedOnWindowThread);
     EXPECT_TRUE(device->Halted());
@@ -240,7 +240,7 @@ TEST_F(ServedDevice, ADeviceGoneFromTheListIsRemovedOnce) {
 TEST_F(ServedDevice, FreeingTheDeviceEndsItsThreadWithinAPass) {
     fake->idleReadMs = TUSBPipe::TransferTimeOutMs;  // reads block as on a real bus
     device->SetHalted(false);
-    DelayMs(50);
+    desktop::DelayMs(50);
     QElapsedTimer clock;
     clock.start();
     device.reset();

@@ -4,7 +4,6 @@
 #include "FakeIrSocket.h"
 #include "RomsmithTest.h"
 #include "VexaLink.h"
-#include "platform/ComPorts.h"
 #include "sim/kirovision/Carriers.h"
 #include "sim/kirovision/SampleImage.h"
 
@@ -173,17 +172,6 @@ TEST(Link, AMissingInfraredPortIsReported) {
     }
 }
 
-TEST(Link, EnvironmentAddsAndOverridesComPorts) {
-    qputenv("ROMSMITH_COMPORTS", "6=/dev/pts/5, 7=/dev/ttyUSB0,bad,0=/dev/null,8=");
-    const auto table = romsmith::ComPortTable();
-    // A port's device is the one the table gives it, named or the system's.
-    for (const int port : {1, 2, 6, 7, 8}) EXPECT_EQ(romsmith::ComPortDevice(port), table.value(port)) << port;
-    qunsetenv("ROMSMITH_COMPORTS");
-    EXPECT_EQ(table.value(6), "/dev/pts/5");
-    EXPECT_EQ(table.value(7), "/dev/ttyUSB0");
-    EXPECT_FALSE(table.contains(0));
-}
-
 TEST(Link, FirstEnumerationErrors) {
     struct Case {
         int error;
@@ -256,7 +244,7 @@ TEST(Link, ReplyTimerFollowsTheTimeOut) {
     s.link.SendMsg("ENQ", -20);
     EXPECT_TRUE(WaitUntil([&] { return s.timeOuts == 1; }, 5000));
     s.link.SendMsg("ENQ", 0);
-    DelayMs(100);
+    desktop::DelayMs(100);
     EXPECT_EQ(s.timeOuts, 1);
 }
 
@@ -270,7 +258,7 @@ TEST(Link, UnframedRepliesAreAssembled) {
     s.fake.last->Deliver("K1.");
     s.fake.last->Deliver("25");
     ASSERT_TRUE(WaitUntil([&] { return !s.replies.isEmpty(); }, 5000));
-    DelayMs(3 * TVexaLink::ReplyQuietMs);
+    desktop::DelayMs(3 * TVexaLink::ReplyQuietMs);
     EXPECT_EQ(s.replies, QList<QByteArray>{"ACK1.25"});
 
     // A reply the protocol knows to be whole goes at once.
@@ -284,7 +272,7 @@ TEST(Link, UnframedRepliesAreAssembled) {
 TEST(Link, NothingIsSentOnALinkThatIsDown) {
     SocketLink s;
     s.link.SetConnected(false);
-    DelayMs(20);
+    desktop::DelayMs(20);
     BoxRecorder boxes;
     const qsizetype sentBefore = s.fake.stack->sent.size();
     s.link.SendMsg("ENQ", 5);
@@ -302,7 +290,7 @@ TEST(Link, UpAndDownAreReportedOnce) {
     ASSERT_TRUE(WaitUntil([&] { return events.size() == 1; }, 5000));
     s.link.SetConnected(false);
     ASSERT_TRUE(WaitUntil([&] { return events.size() == 2; }, 5000));
-    DelayMs(5 * TVexaLink::PollIntervalMs);
+    desktop::DelayMs(5 * TVexaLink::PollIntervalMs);
     EXPECT_EQ(events, (QList<bool>{true, false}));
 }
 

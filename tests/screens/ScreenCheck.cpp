@@ -4,13 +4,16 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QAbstractSpinBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QAction>
 #include <QPushButton>
 #include <QRegularExpression>
 
 #include "core/Global.h"
+#include "desktop/OneLineBoxes.h"
 #include "platform/Dialogs.h"
 #include "support/Responders.h"
 #include "support/TextFit.h"
@@ -35,6 +38,18 @@ QString FileName(QString name) { return name.replace(QRegularExpression("[^A-Za-
 // data table, graphs, event list.
 constexpr int SummaryWindowButtons[] = {0, 6, 3, 4, 8};
 
+// The boxes of the window the user can type into that are tied to no field's
+// rule: each must say what its field keeps (a spin box keeps a number by
+// itself).
+QStringList BoxesFeedingNoField(QWidget& window) {
+    QStringList unruled;
+    for (QLineEdit* box : window.findChildren<QLineEdit*>()) {
+        if (box->isReadOnly() || qobject_cast<QAbstractSpinBox*>(box->parent())) continue;
+        if (!desktop::FeedsAField(*box)) unruled << box->objectName();
+    }
+    return unruled;
+}
+
 }  // namespace
 
 void SaveScreen(QWidget& window, const QString& name) {
@@ -48,6 +63,8 @@ void CheckScreen(QWidget& window, const QString& name) {
     SaveScreen(window, name);
     const QStringList faults = TextsThatDoNotFit(window);
     EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n  " << faults.join("\n  ").toStdString();
+    const QStringList unruled = BoxesFeedingNoField(window);
+    EXPECT_TRUE(unruled.isEmpty()) << name.toStdString() << ": boxes tied to no field: " << unruled.join(", ").toStdString();
 }
 
 QStringList WalkSessionWindows(const QString& family, const std::function<void()>& showSummary) {

@@ -14,7 +14,8 @@ namespace fenlor::test {
 void SaveScreen(QWidget& window, const QString& name);
 
 // Saves `window` as `name`.png and fails the test for each text that does
-// not fit, naming `name`.
+// not fit and for each box the user can type into that is tied to no
+// field's rule, naming `name`.
 void CheckScreen(QWidget& window, const QString& name);
 
 // Shows a family's session windows as a user opens them from the summary

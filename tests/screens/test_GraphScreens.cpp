@@ -1,4 +1,4 @@
-// The graph options dialog and the graph tiles of one to six graphs show
+// The graph options dialog, the graph comment box and the graph tiles of one to six graphs show
 // each text whole, over no other: titles wrapped to their tile, axes
 // labelling only the ticks that stand apart (see ScreenCheck.h for the
 // pictures saved on the way).
@@ -12,6 +12,7 @@
 #include "families/vexalite_halvex/VexaLite_HVX3_Graphs.h"
 #include "graphs/GraphScaling.h"
 #include "graphs/SessionChart.h"
+#include "graphs/frmGraphDescription.h"
 #include "graphs/frmGraphOptions.h"
 #include "platform/Forms.h"
 #include "support/HVX3VLSessionFixtures.h"
@@ -72,6 +73,11 @@ TEST(Screens, GraphOptionsAndAChart) {
         test::CheckScreen(options, QString("frmGraphOptions_%1").arg(tab));
     }
     UnloadForm<frmGraphOptions>();
+
+    frmGraphDescription description;
+    description.show();
+    test::CheckScreen(description, "frmGraphDescription");
+    description.hide();
 
     SessionChart chart;
     chart.resize(640, 400);

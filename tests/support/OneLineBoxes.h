@@ -1,8 +1,8 @@
 #pragma once
 // One-line boxes as a user fills them: the rule for what a box holds of a
 // text, as a table of cases, and a paste by the keys or the context menu and
-// a drop, in offscreen boxes of each kind. Plain Qt and GoogleTest: both
-// programs' tests use it, as both hold their one-line boxes to one rule.
+// a drop, in offscreen boxes of each kind. Plain Qt and GoogleTest: the kit's
+// tests and those of each program's own boxes use it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QList>
 #include <QMimeData>
@@ -56,6 +57,18 @@ inline QList<OneLineCase> OneLineCases() {
 // The program's rule gives each case of the table.
 inline void ExpectEveryCaseByTheRule(const std::function<QString(const QString&)>& rule) {
     for (const OneLineCase& c : OneLineCases()) EXPECT_EQ(rule(c.text), c.oneLine) << c.kind;
+}
+
+// Types each character of `text` on the keyboard into `keys`, whatever the
+// character (QTest's own typing takes Latin-1 letters only).
+inline void TypeKeys(QWidget* keys, const QString& text) {
+    for (const char32_t c : text.toUcs4()) {
+        const QString typed = QString::fromUcs4(&c, 1);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+        QApplication::sendEvent(keys, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, typed);
+        QApplication::sendEvent(keys, &release);
+    }
 }
 
 // ---- Boxes as a user fills them ------------------------------------------------------------------
@@ -241,15 +254,3 @@ inline void ExpectTextOfAnyOtherRouteToBeHeldToOneLine() {
     QApplication::sendEvent(box, &commit);
     EXPECT_EQ(box->text(), "LINE1 LINE2 L3");
 }
-
-// The tests above, for the program whose rule is `rule`.
-#define ONE_LINE_BOX_TESTS(rule)                                                                    \
-    TEST(OneLineBoxes, TheRuleMakesEachBreakAndControlCharacterOneBlank) {                         \
-        ExpectEveryCaseByTheRule(rule);                                                            \
-    }                                                                                              \
-    TEST(OneLineBoxes, EveryRoutePutsInTheOneLineTextAsAnUndoStepOfItsOwn) {                       \
-        ExpectEveryRouteToPutInOneLine();                                                          \
-    }                                                                                              \
-    TEST(OneLineBoxes, TypingAfterAPasteIsUndoneAlone) { ExpectTypingAfterAPasteToBeUndoneAlone(); } \
-    TEST(OneLineBoxes, APasteOverASelectionReplacesIt) { ExpectAPasteOverASelectionToReplaceIt(); }  \
-    TEST(OneLineBoxes, TextOfAnyOtherRouteIsHeldToOneLine) { ExpectTextOfAnyOtherRouteToBeHeldToOneLine(); }

@@ -7,7 +7,8 @@
 #include "core/Utilities.h"
 #include "families/Families.h"
 #include "link/frmDownload.h"
-#include "platform/OneLineBoxes.h"
+#include "desktop/OneLineBoxes.h"
+#include "platform/Beep.h"
 #include "sim/lib/TimeScale.h"
 
 namespace {
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new DeleteUnloadedWindows);
     fenlor::PlugInFamilies();
-    fenlor::GuardOneLineBoxes();
+    desktop::GuardOneLineBoxes(fenlor::Beep);
     // The simulated instruments keep pace with the program's scaled waits.
     fenlor::sim::SetTimeScaleSource([] { return fenlor::LinkTimeScale; });
     // The program's fixed pauses (a status line left up a moment) are only

@@ -246,7 +246,8 @@ TEST_F(SummaryCommands, AnUnattendedSaveLogsOneEntryAndShowsNoBox) {
     frmVexaSummary& form = LoadedForm<frmVexaSummary>();
     const QString saved = app.file("PFX_3_4_2026.vlt");
     const QString unwritable = app.file("no such folder/PFX_3_4_2026.vlt");
-    // A name that holds a line break (a prefix read so) is named on one line.
+    // A name that holds a line break (a prefix read so) is named on one line,
+    // by the rule of every one-line box: CR LF is one blank.
     const QString broken = app.file("P\r\nFX_3_4_2026.vlt");
     for (const QString& path : {saved, unwritable, broken}) {
         CurrentDataFilePath = path;
@@ -259,7 +260,7 @@ TEST_F(SummaryCommands, AnUnattendedSaveLogsOneEntryAndShowsNoBox) {
     EXPECT_TRUE(boxes.calls().isEmpty());
     EXPECT_EQ(app.read(AutoDLResultsFileName),
               ("\r\nNew Data file: " + saved + "\r\n\r\n" + unwritable + " is an invalid filename\r\n" +
-               "\r\nNew Data file: " + app.file("P  FX_3_4_2026.vlt") + "\r\n")
+               "\r\nNew Data file: " + app.file("P FX_3_4_2026.vlt") + "\r\n")
                   .toLatin1());
 }
 

@@ -158,7 +158,7 @@ private:
 std::optional<double> AskNumber(const QString& prompt, const QString& title, const QString& defaultText,
                                 const std::function<bool(double)>& accepts) {
     while (true) {
-        const std::optional<QString> entry = InputBox(prompt, title, defaultText);
+        const std::optional<QString> entry = InputBox(prompt, title, defaultText, SignedDecimalField());
         if (!entry || entry->trimmed().isEmpty()) return std::nullopt;
         const std::optional<double> value = DR_SB_KP_EnteredNumber(*entry);
         if (!value) {

@@ -4,6 +4,7 @@
 #include "core/Global.h"
 #include "core/Settings.h"
 #include "core/UITexts.h"
+#include "core/Utilities.h"
 #include "core/frmMain.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Config.h"
 #include "families/vexaultra_kiroultra/KiroUltra_ConfigFile.h"
@@ -154,6 +155,8 @@ KIROConfigBinding KU_ConfigBinding(KUHeaderData& r) {
         return text.Date + "  " + text.Time;
     };
     b.DecodeOffName = KU_DecodeOffName;
+    b.UnitIDField = CapitalsInCodePageField();
+    b.OffNameField = KU_OffNameField();
     b.Prepare = [&r](const QString& offNameText) { KU_PrepareConfiguration(r, offNameText); };
     b.OpenFile = [&r](QWidget* parent) -> std::optional<QString> {
         if (!KU_GetConfigFromFile(parent, r)) return std::nullopt;

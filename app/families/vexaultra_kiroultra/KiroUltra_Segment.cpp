@@ -1,5 +1,7 @@
 #include "families/vexaultra_kiroultra/KiroUltra_Segment.h"
 
+#include <algorithm>
+
 namespace fenlor {
 
 const std::array<KUSegmentGlyph, 37> KU_SegmentFont{{
@@ -43,6 +45,14 @@ QString KU_DecodeOffName(const QByteArray& field) {
             if (glyph.Code == code) name += QLatin1Char(glyph.Character);
     }
     return name;
+}
+
+desktop::FieldRule KU_OffNameField() {
+    return desktop::KeepingEach([](QChar c) {
+        const QChar capital = c.toUpper();
+        return std::any_of(KU_SegmentFont.begin(), KU_SegmentFont.end(),
+                           [capital](const KUSegmentGlyph& glyph) { return capital == QLatin1Char(glyph.Character); });
+    });
 }
 
 }  // namespace fenlor

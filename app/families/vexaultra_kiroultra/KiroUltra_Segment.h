@@ -3,6 +3,8 @@
 #include <QString>
 #include <array>
 
+#include "desktop/OneLineBoxes.h"
+
 namespace fenlor {
 
 // The name a Kiro Ultra shows while switched off is kept as four 16-bit
@@ -25,5 +27,9 @@ QByteArray KU_EncodeOffName(const QString& text);
 // The name an OffName field holds: the characters of the pairs that are font
 // codes, in order; any other pair (unlit, blanks) adds nothing.
 QString KU_DecodeOffName(const QByteArray& field);
+
+// What the off-display name box takes in of a text: the characters the
+// display can draw, and the small letters, which the box makes capitals.
+desktop::FieldRule KU_OffNameField();
 
 }  // namespace fenlor

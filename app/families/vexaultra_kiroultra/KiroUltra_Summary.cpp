@@ -9,6 +9,7 @@
 #include "families/vexaultra_kiroultra/KiroUltra_Codec.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Sessions.h"
 #include "link/Instrument_IO_Codec.h"
+#include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
 #include "platform/Format.h"
 #include "platform/Forms.h"
@@ -61,7 +62,7 @@ void ShowIdentity(frmVexaSummary& f, const KUSession& s) {
     SessionCaption = UITexts[943] + " " + QString::number(CurrentSessionIndex + 1) + UITexts[574] +
                      QString::number(SessionCount);
     f.fra_Selected_Session->setTitle(SessionCaption);
-    f.txt_User_ID->setText(" " + QString::fromLatin1(KUHeader.UnitID));
+    f.txt_User_ID->setText(" " + FromAnsi(KUHeader.UnitID));
     f.txt_Duration->setText(FormatDurationTranslated(qint32(qMin<qint64>(s.Duration, 0x7FFFFFFF))));
     f.txt_DL_Interval->setText(FormatMinutes(s.Interval));
     f.txt_Session_Data_Points->setText(Format(s.PointCount, " ###0"));

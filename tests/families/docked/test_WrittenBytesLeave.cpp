@@ -25,7 +25,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "support/CaseNames.h"
-#include "platform/Waits.h"
+#include "desktop/Waits.h"
 #include "support/LineRecorder.h"
 #include "support/Responders.h"
 #include "views/frmVexaSummary.h"
@@ -160,7 +160,7 @@ TEST_P(WrittenBytesLeave, NoWriteIsDiscardedOrReclockedAndTheInstrumentHearsEver
     // The instrument reads late: what the program wrote last (the ACK of
     // the last block, "EX") comes to it after the port has closed.
     const sim::DockedInstrument& base = *dock.base;
-    EXPECT_TRUE(WaitUntil([&] { return base.acksHeard() + base.naksHeard() == base.blocksSent(); }, 2000, LookAgainMs))
+    EXPECT_TRUE(desktop::WaitUntil([&] { return base.acksHeard() + base.naksHeard() == base.blocksSent(); }, 2000, desktop::LookAgainMs))
         << base.acksHeard() << " ACKs and " << base.naksHeard() << " NAKs for " << base.blocksSent() << " blocks";
     EXPECT_TRUE(base.turnsBroken().isEmpty()) << base.turnsBroken().join("\n").toStdString();
 }

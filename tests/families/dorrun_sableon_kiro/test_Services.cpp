@@ -206,6 +206,9 @@ TEST_F(KiroServices, KiroShipModeAsksTheMonthsUntilOneFits) {
     EXPECT_EQ(answers.calls[0].prompt, "Enter Expiration Months");
     EXPECT_EQ(answers.calls[0].title, "Number of Months to expiration");
     EXPECT_EQ(answers.calls[0].defaultText, "24");
+    // Its box takes in what a number is written with.
+    ASSERT_TRUE(answers.calls[0].field);
+    EXPECT_EQ(answers.calls[0].field("-1a2.5 x"), "-12.5");
     QStringList numeric;
     for (const MsgBoxCall& box : Boxes())
         if (box.title == "Input Error") numeric << box.prompt;

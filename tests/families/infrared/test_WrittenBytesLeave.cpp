@@ -11,7 +11,7 @@
 #include "families/dorrun_sableon_kiro/DorrunWindowTest.h"
 #include "families/vexalite_halvex/VexaLiteImages.h"
 #include "families/vexalite_halvex/VexaLiteWindowTest.h"
-#include "platform/Waits.h"
+#include "desktop/Waits.h"
 #include "support/LineRecorder.h"
 
 using namespace fenlor;
@@ -30,7 +30,7 @@ void DownloadWatched(WindowTest& test, frmDownload& window, const sim::InfraredI
     EXPECT_GT(line.writes, 0);
     EXPECT_GT(line.drains, 0);
     EXPECT_EQ(line.closes, 1);
-    EXPECT_TRUE(WaitUntil([&] { return test::HeardLetters(instrument).endsWith("STB"); }, 2000, LookAgainMs));
+    EXPECT_TRUE(desktop::WaitUntil([&] { return test::HeardLetters(instrument).endsWith("STB"); }, 2000, desktop::LookAgainMs));
     EXPECT_GT(test::HeardLetters(instrument).count("DSD"), 1);
 }
 

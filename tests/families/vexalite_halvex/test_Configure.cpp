@@ -18,7 +18,7 @@
 #include "families/vexalite_halvex/VexaLite_HVX3.h"
 #include "families/vexalite_halvex/VexaLite_HVX3_Config.h"
 #include "platform/SingleInstance.h"
-#include "platform/Waits.h"
+#include "desktop/Waits.h"
 #include "sim/lib/VexaLiteInstrument.h"
 
 using namespace fenlor;
@@ -541,7 +541,7 @@ TEST_F(ConfigureTest, QcStationDumpsItsInstrumentAndEnds) {
         return 0;
     });
     ASSERT_TRUE(Main("GRANITEWOLFHOUND"));
-    EXPECT_TRUE(WaitUntil([] { return ProgramEnded; }, 60000, LookAgainMs));
+    EXPECT_TRUE(desktop::WaitUntil([] { return ProgramEnded; }, 60000, desktop::LookAgainMs));
     EXPECT_EQ(modalWindows, QStringList{"frmQCDownloadDisplay"});
     EXPECT_TRUE(instrument->blockWrites().isEmpty());
     EXPECT_EQ(Heard().last(), "STB");

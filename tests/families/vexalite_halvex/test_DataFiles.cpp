@@ -339,7 +339,8 @@ std::vector<TextField> TextFields() {
 // Every character a text can hold, in every text of both files: the file
 // keeps its lines, reads back whole and reads the same again once saved; the
 // texts the writer keeps as they are held come back so (a quote as an
-// apostrophe, a line break as a blank), with every other member in its place.
+// apostrophe, a line break, tab or other control character as a blank, by
+// the rule of every one-line box), with every other member in its place.
 TEST_F(DataFileTest, EveryCharacterInEveryTextReadsBack) {
     for (const TextField& field : TextFields()) {
         const qsizetype lines = HVX3_VL_EncodeDataFile(
@@ -362,8 +363,8 @@ TEST_F(DataFileTest, EveryCharacterInEveryTextReadsBack) {
             ASSERT_EQ(again.outcome, HVX3VLDataFileContent::Read) << again.errorDescription.toStdString();
             ExpectSameData(again.data, read.data);
             if (!field.get) continue;
-            const bool lineBreak = code == '\r' || code == '\n';
-            field.set(data, text(code == '"' ? QStringLiteral("'") : lineBreak ? QStringLiteral(" ") : character));
+            const bool breaksTheLine = desktop::OneLineText(character) != character;
+            field.set(data, text(code == '"' ? QStringLiteral("'") : breaksTheLine ? QStringLiteral(" ") : character));
             ExpectSameData(read.data, data);
         }
     }

@@ -316,15 +316,30 @@ TEST_F(KiroUltraConfigDialog, AnOffDisplayNameMustBeginWithALetter) {
     EXPECT_EQ(KU_DecodeOffName(record.OffName), "+X");
 }
 
-TEST_F(KiroUltraConfigDialog, SerialNumbersThatAreNotWholeNumbersAreRefused) {
+// The serial number box takes the digits of a paste, as the field keeps
+// digits alone; what is then no number the field holds (nothing, or more
+// than 65535) is refused with its warning and the number put back.
+TEST_F(KiroUltraConfigDialog, ASerialNumberTakesDigitsAndRefusesWhatIsNoNumberItHolds) {
     Open(CoConfiguration());
-    for (const QString& text : {QString(), QStringLiteral("1e3"), QStringLiteral("12.5"), QStringLiteral("-1")}) {
-        PasteOver(form->txt_Unit_Serial_Num, text);
-        EXPECT_EQ(record.SerialNumber, 1234) << text.toStdString();
-        EXPECT_EQ(form->txt_Unit_Serial_Num->text(), "1234");
+    const struct {
+        const char* pasted;
+        const char* shown;
+        quint16 stored;
+    } cases[] = {{"1e3", "13", 13}, {"12.5", "125", 125}, {"-1", "1", 1}, {"abc", "1", 1}};
+    for (const auto& c : cases) {
+        PasteOver(form->txt_Unit_Serial_Num, c.pasted);
+        EXPECT_EQ(form->txt_Unit_Serial_Num->text(), c.shown) << c.pasted;
+        EXPECT_EQ(record.SerialNumber, c.stored) << c.pasted;
     }
-    EXPECT_EQ(boxes.calls().size(), 4);
+    EXPECT_TRUE(boxes.calls().isEmpty());
+    for (const QString& refused : {QString(), QStringLiteral("70000")}) {
+        PasteOver(form->txt_Unit_Serial_Num, refused);
+        EXPECT_EQ(record.SerialNumber, 1) << refused.toStdString();
+        EXPECT_EQ(form->txt_Unit_Serial_Num->text(), "1");
+    }
+    ASSERT_EQ(boxes.calls().size(), 2);
     EXPECT_EQ(boxes.calls()[0].prompt, " is not a valid number, Please try again");
+    EXPECT_EQ(boxes.calls()[1].prompt, "70000 is not a valid number, Please try again");
     PasteOver(form->txt_Unit_Serial_Num, "4321");
     EXPECT_EQ(record.SerialNumber, 4321);
 }

@@ -21,6 +21,7 @@
 #include "platform/SerialPort.h"
 #include "platform/SpinButton.h"
 #include "sim/lib/KiroUltraInstrument.h"
+#include "support/Beeps.h"
 #include "support/OneLineBoxes.h"
 #include "support/Responders.h"
 
@@ -232,6 +233,41 @@ TEST_F(KiroUltraConfigureTest, APastedInstrumentIDReachesTheInstrumentAsTheBoxSh
     const QByteArray id = Written().mid(16, 31);
     EXPECT_FALSE(id.contains('\n'));
     EXPECT_EQ(id, shown.toLatin1().leftJustified(31, ' '));
+    EXPECT_EQ(Status(), " Upload of New Configuration Complete");
+}
+
+// The instrument keeps its ID as Windows-1252 capitals: a character that has
+// no such capital is not taken into the box, typed (with the refusal beep)
+// or pasted, so the box shows exactly what the instrument receives, but for
+// the capitals the upload makes. The off-display name takes only what the
+// display can draw.
+TEST_F(KiroUltraConfigureTest, TheBoxesTakeOnlyWhatTheInstrumentKeeps) {
+    KUHeaderData h = CoConfiguration();
+    h.OptionFlags |= 8;  // the off-display name shown
+    Hold(h);
+    QString id, offName;
+    test::BeepCounter beeps;
+    int beepsAfterId = 0;
+    user = [&](frmKIROConfig& form) {
+        form.txt_Unit_ID->setFocus();
+        form.txt_Unit_ID->selectAll();
+        PasteWithKeys(form.txt_Unit_ID, QString::fromUtf8("Ωmega café 1"));
+        TypeKeys(form.txt_Unit_ID, QString::fromUtf8("ßµ€"));
+        id = form.txt_Unit_ID->text();
+        beepsAfterId = beeps.count;
+        form.txt_Offname->setFocus();
+        form.txt_Offname->selectAll();
+        TypeKeys(form.txt_Offname, QString::fromUtf8("a é+1"));
+        offName = form.txt_Offname->text();
+        form.CB[0]->click();
+    };
+    Configure();
+
+    EXPECT_EQ(id, QString::fromUtf8("mega café 1€"));
+    EXPECT_EQ(beepsAfterId, 2) << "ß and µ refused";
+    EXPECT_EQ(offName, "A+1");
+    EXPECT_EQ(beeps.count - beepsAfterId, 2) << "the blank and é refused";
+    EXPECT_EQ(Written().mid(16, 31), QByteArray("MEGA CAF\xC9 1\x80").leftJustified(31, ' '));
     EXPECT_EQ(Status(), " Upload of New Configuration Complete");
 }
 

@@ -19,6 +19,7 @@
 #include "platform/Forms.h"
 #include "platform/SerialPort.h"
 #include "sim/lib/VexaUltraInstrument.h"
+#include "support/Beeps.h"
 #include "support/OneLineBoxes.h"
 #include "support/Responders.h"
 
@@ -214,6 +215,28 @@ TEST_F(VexaUltraConfigureTest, APastedCurrentUserReachesTheInstrumentAsTheBoxSho
     // The last frame holds the eleven users, the current user last.
     EXPECT_EQ(test::VUFramePayload(Frames()[6]).mid(10 * 15), shown.toLatin1().leftJustified(15, ' '));
     EXPECT_EQ(Status().trimmed(), "Vexa Ultra Configuration Upload Successful");
+}
+
+// The instrument keeps a name as its leading run of printable ASCII: a paste
+// puts in that run ("AB Müller" ends at the ü) and a key past ASCII is
+// refused with the beep, so the box shows what the instrument receives.
+TEST_F(VexaUltraConfigureTest, TheCurrentUserBoxTakesOnlyWhatTheInstrumentKeeps) {
+    QString pasted, typed;
+    test::BeepCounter beeps;
+    Configure([&](frmVexaConfig& form) {
+        form.sst_Config_Tabs->setCurrentWidget(form.fra_CurrentDefaults->parentWidget());
+        form.txt_Current_User->setFocus();
+        form.txt_Current_User->selectAll();
+        PasteWithKeys(form.txt_Current_User, QString::fromUtf8("AB Müller"));
+        pasted = form.txt_Current_User->text();
+        TypeKeys(form.txt_Current_User, QString::fromUtf8("éx"));
+        typed = form.txt_Current_User->text();
+    });
+    EXPECT_EQ(pasted, "AB M");
+    EXPECT_EQ(typed, "AB Mx");
+    EXPECT_EQ(beeps.count, 1);
+    ASSERT_EQ(FrameLetters(), (QStringList{"DU", "NO", "NL", "N1", "N2", "DL", "DL"}));
+    EXPECT_EQ(test::VUFramePayload(Frames()[6]).mid(10 * 15), QByteArray("AB Mx").leftJustified(15, ' '));
 }
 
 TEST_F(VexaUltraConfigureTest, TheToxicFramesNameThisInstrumentsGases) {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTest>
 
 #include "core/Global.h"
 #include "core/Utilities.h"
@@ -19,6 +20,7 @@
 #include "families/vexaultra_kiroultra/VexaUltra_Summary.h"
 #include "link/Instrument_IO_Codec.h"
 #include "platform/Forms.h"
+#include "support/Beeps.h"
 #include "support/Responders.h"
 #include "views/SessionViews.h"
 #include "views/frmVexaSummary.h"
@@ -328,6 +330,28 @@ TEST_F(VexaUltraFileCommands, SaveAsWritesTheFileAndACancelKeepsThePath) {
     EXPECT_EQ(CurrentDataFilePath, copy);
     EXPECT_TRUE(SessionDataSaved);
     EXPECT_EQ(dir.read("copy.vxu"), HandWrittenFile());
+}
+
+// The comment box takes only what the data file keeps of a comment: typed
+// quotes, commas, semicolons, full stops and backslashes are refused with the
+// beep, so the box shows what the file keeps after a save and a reopening.
+TEST_F(VexaUltraFileCommands, ACommentIsSavedAsTheBoxShowsIt) {
+    ASSERT_TRUE(VU_OpenDataFile(Write("hand.vxu", HandWrittenFile())));
+    frmVexaSummary& form = LoadedForm<frmVexaSummary>();
+    test::BeepCounter beeps;
+    form.txt_Comments->setFocus();
+    form.txt_Comments->selectAll();
+    QTest::keyClicks(form.txt_Comments, "x y z \"q\",w;e.f\\g");
+    const QString shown = form.txt_Comments->text();
+    EXPECT_EQ(shown, "x y z qwefg");
+    EXPECT_EQ(beeps.count, 6);
+    form.SaveComments("Vexa Ultra");
+
+    const QString copy = dir.file("comment.vxu");
+    test::FileDialogScope answer([&](const FileDialogRequest&) { return copy; });
+    ASSERT_TRUE(VU_SaveDataFileAs("4321"));
+    ASSERT_TRUE(VU_OpenDataFile(copy));
+    EXPECT_EQ(LoadedForm<frmVexaSummary>().txt_Comments->text().trimmed(), shown);
 }
 
 // The scheduled download saves through the summary window's File > Save under

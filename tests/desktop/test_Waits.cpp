@@ -3,9 +3,9 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include "platform/Waits.h"
+#include "desktop/Waits.h"
 
-using namespace fenlor;
+using namespace desktop;
 
 namespace {
 
@@ -14,7 +14,8 @@ constexpr int MuchSooner = 20000;
 constexpr int Unreached = 60000;
 
 // An event that makes the condition hold ends the wait at once; with
-// nothing to end it, the wait lasts its time and says so.
+// nothing to end it, the wait lasts its time and says so, and a delay lasts
+// its time.
 TEST(WaitUntil, EndsWithTheConditionOrItsTime) {
     bool set = false;
     QTimer::singleShot(10, [&] { set = true; });
@@ -26,6 +27,10 @@ TEST(WaitUntil, EndsWithTheConditionOrItsTime) {
     clock.restart();
     EXPECT_FALSE(WaitUntil([] { return false; }, 50));
     EXPECT_GE(clock.elapsed(), 50);
+
+    clock.restart();
+    DelayMs(30);
+    EXPECT_GE(clock.elapsed(), 30);
 }
 
 // A condition that no event changes (here: one that holds once it has been

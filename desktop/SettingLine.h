@@ -4,10 +4,10 @@
 #include <functional>
 #include <optional>
 
-namespace fenlor {
+namespace desktop {
 
-// The "key=value" lines of Fenlor's settings file and of its registry file,
-// written so that every value reads back as it was, whatever it holds.
+// The "key=value" lines of a program's settings and registry files, written
+// so that every value reads back as it was, whatever it holds.
 //
 // A value the file keeps as it stands is written as it stands, "key=value",
 // exactly as it always was: no CR or LF, and whatever else the file's own
@@ -19,6 +19,7 @@ namespace fenlor {
 // Only values that would add a line or change on the way are written so; a
 // reader that does not know the form (the Windows predecessor) passes the
 // line over as an unknown key and keeps its default.
+// `keptAsItIs` may be empty: any value without a line break then stands.
 QString SettingLine(const QString& key, const QString& value,
                     const std::function<bool(const QString& value)>& keptAsItIs);
 
@@ -36,4 +37,4 @@ std::optional<SettingText> ParseSettingLine(QStringView line, bool trimmed = fal
 // No CR or LF: a value that cannot break its line.
 bool HoldsNoLineBreak(const QString& value);
 
-}  // namespace fenlor
+}  // namespace desktop

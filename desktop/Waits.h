@@ -1,13 +1,13 @@
 #pragma once
 #include <functional>
 
-namespace fenlor {
+namespace desktop {
 
 // How often a wait looks again at a condition that no event of this thread
 // changes (one that another thread or process sets).
 inline constexpr int LookAgainMs = 5;
 
-// The one way the program waits on the window thread: it delivers events
+// The one way a program waits on the window thread: it delivers events
 // (timers, port data, clicks) until `done` holds or `milliseconds` have
 // passed on a monotonic clock (a negative time: no limit), and sleeps in
 // between instead of spinning. `done` is asked again after every event, so
@@ -16,4 +16,7 @@ inline constexpr int LookAgainMs = 5;
 // when no event comes. True when `done` held.
 bool WaitUntil(const std::function<bool()>& done, int milliseconds, int lookAgainMs = 0);
 
-}  // namespace fenlor
+// Lets the window thread deliver events for this long.
+void DelayMs(int milliseconds);
+
+}  // namespace desktop

@@ -1,10 +1,10 @@
-#include "platform/Waits.h"
+#include "desktop/Waits.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTimer>
 
-namespace fenlor {
+namespace desktop {
 
 namespace {
 
@@ -36,4 +36,8 @@ bool WaitUntil(const std::function<bool()>& done, int milliseconds, int lookAgai
     return true;
 }
 
-}  // namespace fenlor
+void DelayMs(int milliseconds) {
+    WaitUntil([] { return false; }, milliseconds);
+}
+
+}  // namespace desktop

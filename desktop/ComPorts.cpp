@@ -1,8 +1,8 @@
-#include "platform/ComPorts.h"
+#include "desktop/ComPorts.h"
 
 #include <QSerialPortInfo>
 
-namespace fenlor {
+namespace desktop {
 
 namespace {
 
@@ -13,35 +13,33 @@ QMap<int, QString> SystemPorts() {
     return table;
 }
 
-// The entries of FENLOR_COMPORTS.
-QMap<int, QString> NamedPorts() {
+// The entries of the environment variable.
+QMap<int, QString> NamedPorts(const char* variable) {
     QMap<int, QString> table;
-    const QString overrides = qEnvironmentVariable("FENLOR_COMPORTS");
-    for (const QString& entry : overrides.split(',', Qt::SkipEmptyParts)) {
-        const int equals = entry.indexOf('=');
-        if (equals < 0) continue;
+    for (const QString& entry : qEnvironmentVariable(variable).split(',', Qt::SkipEmptyParts)) {
         bool ok = false;
-        const int port = entry.left(equals).trimmed().toInt(&ok);
-        if (ok && port > 0) table.insert(port, entry.mid(equals + 1).trimmed());
+        const int port = entry.section('=', 0, 0).trimmed().toInt(&ok);
+        const QString device = entry.section('=', 1).trimmed();
+        if (ok && port > 0 && entry.contains('=') && !device.isEmpty()) table.insert(port, device);
     }
     return table;
 }
 
 }  // namespace
 
-QMap<int, QString> ComPortTable() {
+QMap<int, QString> ComPortTable(const char* variable) {
     QMap<int, QString> table = SystemPorts();
-    const QMap<int, QString> named = NamedPorts();
+    const QMap<int, QString> named = NamedPorts(variable);
     for (auto entry = named.begin(); entry != named.end(); ++entry) table.insert(entry.key(), entry.value());
     return table;
 }
 
 // A port the environment names overrides the system's, so the system's
 // ports (a walk through every terminal device it has) need no look.
-QString ComPortDevice(int number) {
-    const QMap<int, QString> named = NamedPorts();
+QString ComPortDevice(int number, const char* variable) {
+    const QMap<int, QString> named = NamedPorts(variable);
     if (named.contains(number)) return named.value(number);
     return SystemPorts().value(number);
 }
 
-}  // namespace fenlor
+}  // namespace desktop

@@ -1,8 +1,8 @@
-#include "platform/SettingLine.h"
+#include "desktop/SettingLine.h"
 
 #include <QByteArray>
 
-namespace fenlor {
+namespace desktop {
 
 namespace {
 
@@ -36,7 +36,7 @@ bool HoldsNoLineBreak(const QString& value) {
 
 QString SettingLine(const QString& key, const QString& value,
                     const std::function<bool(const QString& value)>& keptAsItIs) {
-    if (HoldsNoLineBreak(value) && keptAsItIs(value)) return key + QLatin1Char('=') + value;
+    if (HoldsNoLineBreak(value) && (!keptAsItIs || keptAsItIs(value))) return key + QLatin1Char('=') + value;
     return key + EncodedMark + QLatin1Char('=') + PercentEncoded(value);
 }
 
@@ -53,4 +53,4 @@ std::optional<SettingText> ParseSettingLine(QStringView line, bool trimmed) {
     return SettingText{key.toString(), value.toString()};
 }
 
-}  // namespace fenlor
+}  // namespace desktop
