@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QInputMethodEvent>
 #include <QTest>
 #include <QToolButton>
 
@@ -356,6 +357,19 @@ TEST_F(KiroUltraConfigDialog, OptionsAndTextsWriteTheirFields) {
     PasteOver(form->txt_Unit_ID, "dock b");
     EXPECT_EQ(record.UnitID, QByteArray("DOCK B").leftJustified(32, ' '));
     EXPECT_EQ(form->txt_Unit_ID->text(), "dock b");
+}
+
+// What an input method commits into the instrument ID reaches the record as
+// the box holds it: one line, and only what the instrument keeps.
+TEST_F(KiroUltraConfigDialog, AnInputMethodsTextReachesTheRecordAsTheBoxHoldsIt) {
+    Open(CoConfiguration());
+    form->txt_Unit_ID->setFocus();
+    form->txt_Unit_ID->selectAll();
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("Ωbay\r\n4"));
+    QCoreApplication::sendEvent(form->txt_Unit_ID, &commit);
+    EXPECT_EQ(form->txt_Unit_ID->text(), "bay 4");
+    EXPECT_EQ(record.UnitID, QByteArray("BAY 4").leftJustified(32, ' '));
 }
 
 TEST_F(KiroUltraConfigDialog, AnUntouchedConfigurationIsMarkedNothingAndPreparedOnlyAtUpload) {
