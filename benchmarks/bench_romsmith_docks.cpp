@@ -18,7 +18,7 @@
 #include "VexaLink.h"
 #include "Targets.h"
 #include "Verdict.h"
-#include "platform/Dialogs.h"
+#include "platform/Boxes.h"
 #include "sim/kirovision/FakeUsb.h"
 #include "sim/kirovision/KiroVisionInstrument.h"
 #include "sim/kirovision/SampleImage.h"

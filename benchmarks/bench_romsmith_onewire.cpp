@@ -18,7 +18,7 @@
 #include "Docks.h"
 #include "Targets.h"
 #include "Verdict.h"
-#include "platform/Dialogs.h"
+#include "platform/Boxes.h"
 #include "sim/kirovision/FakeMicroLan.h"
 
 using namespace romsmith;

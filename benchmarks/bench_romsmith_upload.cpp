@@ -16,7 +16,7 @@
 #include "FlashUpload.h"
 #include "VexaLink.h"
 #include "Verdict.h"
-#include "platform/Dialogs.h"
+#include "platform/Boxes.h"
 #include "sim/kirovision/Carriers.h"
 #include "sim/kirovision/KiroVisionInstrument.h"
 #include "sim/kirovision/SampleImage.h"

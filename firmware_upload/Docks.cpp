@@ -4,7 +4,7 @@
 #include <QElapsedTimer>
 
 #include "OneWireFiles.h"
-#include "platform/Dialogs.h"
+#include "platform/Boxes.h"
 #include "platform/Timing.h"
 
 namespace romsmith {

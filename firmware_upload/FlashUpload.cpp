@@ -19,7 +19,7 @@
 #include "FlashImage.h"
 #include "VexaLink.h"
 #include "VexaLink_KiroVisionLEL.h"
-#include "platform/Dialogs.h"
+#include "platform/Boxes.h"
 #include "platform/FittedText.h"
 #include "platform/LedWidget.h"
 #include "platform/Timing.h"

@@ -10,7 +10,7 @@
 
 #include "Docks.h"
 #include "FlashUpload.h"
-#include "platform/Dialogs.h"
+#include "platform/Boxes.h"
 
 namespace romsmith {
 

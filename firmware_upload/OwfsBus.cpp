@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <owcapi.h>
 
-#include "platform/Registry.h"
+#include "platform/RegistryFile.h"
 
 namespace romsmith {
 

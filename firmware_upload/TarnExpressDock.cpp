@@ -3,7 +3,7 @@
 #include <QTcpSocket>
 
 #include "USBPipe.h"
-#include "platform/Dialogs.h"
+#include "platform/Boxes.h"
 #include "platform/IrSocketBackend.h"
 #include "platform/Timing.h"
 #include "desktop/Waits.h"

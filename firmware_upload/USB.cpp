@@ -2,8 +2,8 @@
 
 #include <QRegularExpression>
 
-#include "platform/Dialogs.h"
-#include "platform/Registry.h"
+#include "platform/Boxes.h"
+#include "platform/RegistryFile.h"
 
 namespace romsmith {
 

@@ -3,7 +3,7 @@
 #include <QMetaObject>
 #include <algorithm>
 
-#include "platform/Dialogs.h"
+#include "platform/Boxes.h"
 
 namespace romsmith {
 

@@ -5,8 +5,8 @@
 
 #include "desktop/ComPorts.h"
 #include "desktop/SerialLines.h"
-#include "platform/Dialogs.h"
-#include "platform/Registry.h"
+#include "platform/Boxes.h"
+#include "platform/RegistryFile.h"
 #include "platform/SerialLine.h"
 #include "platform/Timing.h"
 

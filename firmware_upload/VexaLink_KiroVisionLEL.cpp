@@ -1,7 +1,7 @@
 #include "VexaLink_KiroVisionLEL.h"
 
 #include "VexaLink.h"
-#include "platform/Dialogs.h"
+#include "platform/Boxes.h"
 
 namespace romsmith {
 

@@ -1,7 +1,7 @@
 #include <QApplication>
 
 #include "FlashUpload.h"
-#include "platform/Dialogs.h"
+#include "platform/Boxes.h"
 #include "desktop/OneLineBoxes.h"
 
 int main(int argc, char** argv) {

@@ -12,7 +12,7 @@
 #include "Scratch.h"
 #include "USB.h"
 #include "VexaLink.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFile.h"
 #ifdef ROMSMITH_HAVE_OWCAPI
 #include "OwfsBus.h"
 #endif

@@ -7,7 +7,7 @@
 #include <functional>
 #include <ostream>
 
-#include "platform/Dialogs.h"
+#include "platform/Boxes.h"
 #include "platform/Timing.h"
 #include "desktop/Waits.h"
 

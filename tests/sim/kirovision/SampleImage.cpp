@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "platform/Registry.h"
+#include "platform/RegistryFile.h"
 
 namespace romsmith::sim {
 

@@ -1,4 +1,4 @@
-#include "platform/Dialogs.h"
+#include "platform/Boxes.h"
 
 #include <QApplication>
 #include <QFileDialog>

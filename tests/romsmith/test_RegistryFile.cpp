@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "RomsmithTest.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFile.h"
 #include "support/HostileTexts.h"
 
 using namespace romsmith;

@@ -1,4 +1,4 @@
-#include "platform/Registry.h"
+#include "platform/RegistryFile.h"
 
 #include <QDir>
 #include <QStandardPaths>
