@@ -69,6 +69,7 @@ protected:
         KiroUltraDetect = true;
     }
     void TearDown() override {
+        EXPECT_EQ(ku.burstsWithoutPause(), 0) << "the program sent a wake-up burst with no pause before it";
         CancelRequested = false;
         AutoDownloadMode = false;
         UnloadForm<frmVexaSummary>();
