@@ -80,6 +80,7 @@ protected:
         window->lst_Instruments->setCurrentRow(0);
     }
     void TearDown() override {
+        EXPECT_EQ(ku.burstsWithoutPause(), 0) << "the program sent a wake-up burst with no pause before it";
         UnloadForm<frmDownload>();
         SetKiroTimeDuringConfigurationUpload = true;
         KUConfigSource.clear();

@@ -26,6 +26,7 @@
 #include "platform/MSFlexGrid.h"
 #include "platform/SerialPort.h"
 #include "sim/lib/KiroUltraInstrument.h"
+#include "sim/lib/TimeScale.h"
 #include "support/Responders.h"
 #include "views/SessionViews.h"
 #include "views/SummaryFamilies.h"
@@ -69,6 +70,7 @@ protected:
         KiroUltraDetect = true;
     }
     void TearDown() override {
+        EXPECT_EQ(ku.burstsWithoutPause(), 0) << "the program sent a wake-up burst with no pause before it";
         CancelRequested = false;
         AutoDownloadMode = false;
         UnloadForm<frmVexaSummary>();
@@ -157,6 +159,24 @@ TEST_F(KiroUltraDownloadTest, NoWakeAnswerIsNoInstrument) {
     ku.setWakeByte(0x9C);
     Scan();
     EXPECT_EQ(FoundInstrumentCount, 1);
+}
+
+// On a busy machine the instrument may read two of the program's bursts in
+// one go. Its first read here comes later than the program's pause, so that
+// it takes the probe's first two bursts together; it then reads as they
+// come (the speed it reads at is gone once the probe has closed the port).
+// Every burst still counts, each after its pause.
+TEST_F(KiroUltraDownloadTest, BurstsReadInOneGoStillCountEachAfterItsPause) {
+    ku.setWakeByte(-1);
+    ku.base().setReadDelayMs(sim::PacedMs(5000));
+    QTimer promptAfterFirstRead;
+    QObject::connect(&promptAfterFirstRead, &QTimer::timeout, [this] {
+        if (ku.burstsHeard() > 0) ku.base().setReadDelayMs(0);
+    });
+    promptAfterFirstRead.start(1);
+    Scan();
+    EXPECT_EQ(FoundInstrumentCount, 0);
+    EXPECT_EQ(ku.burstsHeard(), 5);
 }
 
 TEST_F(KiroUltraDownloadTest, ADownloadListsTheSessionsNewestFirstAndSetsTheClockOnce) {

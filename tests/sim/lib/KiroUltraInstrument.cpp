@@ -6,11 +6,11 @@ namespace fenlor::sim {
 
 namespace {
 
-// NULs of one burst come together; the program waits seconds between bursts
-// (at its time scale, as this gap is). A burst is the program's 26 NULs: on a
-// busy machine this end may read two bursts in one go, with no gap between
-// them, and the count still tells them apart.
-constexpr int BurstGapMs = 1000;
+// The NULs of a burst come together; the program pauses 3.5 s after each
+// burst, and the instrument needs a second of quiet (both at the program's
+// time scale) before it takes NULs for a new burst. The difference leaves
+// room for the system's delay in handing written bytes to this end.
+constexpr int PauseMs = 1000;
 constexpr int BurstNuls = 26;
 constexpr int CommandBaud = 1200;
 constexpr int WakeBaud = 300;
@@ -26,6 +26,7 @@ void PutWord(QByteArray& data, int offset, quint16 value) {
 }  // namespace
 
 KiroUltraInstrument::KiroUltraInstrument(QObject* parent) : QObject(parent) {
+    clock_.start();
     setHeader(Header{});
     setRing(QByteArray());
     base_.setByteHandler([this](const QByteArray& bytes) { hear(bytes); });
@@ -96,32 +97,58 @@ QByteArray KiroUltraInstrument::Ring(const QList<Session>& sessions, int startWo
 }
 
 void KiroUltraInstrument::hear(const QByteArray& bytes) {
+    // A read takes all that waits, so the next one brings only what was
+    // written after it: all this end can know of when the program wrote.
+    const LineRead read{clock_.elapsed(), lineReadAt_};
+    lineReadAt_ = read.at;
     const int baud = base_.lineBaud();
-    for (const char byte : bytes) hearByte(quint8(byte), baud);
+    for (const char byte : bytes) {
+        if (baud == WakeBaud && byte == 0) hearNul(read);
+        else if (baud == CommandBaud) hearCommandByte(quint8(byte));
+    }
 }
 
-void KiroUltraInstrument::hearByte(quint8 byte, int baud) {
-    if (baud == WakeBaud) {
-        // A NUL after a pause starts a burst; each burst wakes it afresh.
-        if (byte != 0) return;
-        const bool newBurst =
-            !lastNul_.isValid() || lastNul_.elapsed() > PacedMs(BurstGapMs) || nulsInBurst_ >= BurstNuls;
-        lastNul_.start();
-        nulsInBurst_ = newBurst ? 1 : nulsInBurst_ + 1;
-        if (!newBurst) return;
-        state_ = State::Asleep;
-        ++burstsHeard_;
-        if (burstsToIgnore_ > 0) {
-            --burstsToIgnore_;
-            return;
-        }
-        if (wakeByte_ < 0) return;
-        state_ = State::Awake;
-        ++wakeUps_;
-        base_.send(QByteArray(1, char(wakeByte_)));
+// A NUL after a pause starts a burst. The pause is one this end saw (no NUL
+// read for a second), or, once a whole burst came, one that fits between the
+// earliest the program can have written the NUL before (after the read
+// before it) and this read. A busy machine may read two paused bursts in one
+// go: the pause between them still fits, as the program waited it out after
+// that read. Bursts sent back to back fit no pause unless this end went as
+// long without reading.
+void KiroUltraInstrument::hearNul(const LineRead& read) {
+    const int pauseMs = PacedMs(PauseMs);
+    const bool pauseSeen = read.at - lastNulReadAt_ > pauseMs;
+    const bool burstWhole = nulsInRun_ > 0 && nulsInRun_ % BurstNuls == 0;
+    const bool pauseFits = lastNulWrittenFrom_ + pauseMs <= read.at;
+    const bool newBurst = pauseSeen || (burstWhole && pauseFits);
+    lastNulReadAt_ = read.at;
+    if (!newBurst) {
+        if (burstWhole) ++burstsWithoutPause_;
+        ++nulsInRun_;
+        lastNulWrittenFrom_ = qMax(lastNulWrittenFrom_, read.writtenAfter);
         return;
     }
-    if (baud != CommandBaud) return;
+    // Written after the read before, and after the pause; before it was read.
+    lastNulWrittenFrom_ = qBound(read.writtenAfter, lastNulWrittenFrom_ + pauseMs, read.at);
+    nulsInRun_ = 1;
+    hearBurst();
+}
+
+// Each burst wakes it afresh.
+void KiroUltraInstrument::hearBurst() {
+    state_ = State::Asleep;
+    ++burstsHeard_;
+    if (burstsToIgnore_ > 0) {
+        --burstsToIgnore_;
+        return;
+    }
+    if (wakeByte_ < 0) return;
+    state_ = State::Awake;
+    ++wakeUps_;
+    base_.send(QByteArray(1, char(wakeByte_)));
+}
+
+void KiroUltraInstrument::hearCommandByte(quint8 byte) {
     switch (state_) {
         case State::Asleep: return;
         case State::Awake: takeCommand(byte); return;

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
+#include <limits>
 #include <vector>
 
 #include "sim/lib/DockedInstrument.h"
@@ -10,9 +11,12 @@
 namespace fenlor::sim {
 
 // A Kiro Ultra (or, with a TWA level of FFFFh, an Ozvi Ultra) in its optical
-// dock, on the docked base. Asleep, it answers a burst of NULs at 300 baud
-// with one wake byte (E0h unless set). Awake, it takes one command byte at
-// 1,200 baud (bytes at other speeds are ignored) and sleeps again after it:
+// dock, on the docked base. Asleep, it answers each burst of NULs at 300
+// baud with one wake byte (E0h unless set): a burst begins after a pause of
+// a second (at the program's time scale), and NULs that follow the
+// program's 26 with no pause go on with the same burst, unanswered. Awake,
+// it takes one command byte at 1,200 baud (bytes at other speeds are
+// ignored) and sleeps again after it:
 // 75 sends the 96-byte header reply; 55 sends the first block (the header
 // and the first 32 bytes of the ring) and then, after each acknowledgement
 // (249), the next 128 bytes of the ring, up to the block that begins with
@@ -103,6 +107,9 @@ public:
     int blocksSent() const { return blocksSent_; }
     int wakeUps() const { return wakeUps_; }
     int burstsHeard() const { return burstsHeard_; }
+    // Bursts that came with no pause before them (heard as more of the burst
+    // before): a program that drops its pause between bursts shows here.
+    int burstsWithoutPause() const { return burstsWithoutPause_; }
     const QList<QByteArray>& timesSet() const { return timesSet_; }
     // The configuration images taken (data bytes, 82 each), and the header
     // image it now holds.
@@ -118,8 +125,18 @@ signals:
 private:
     enum class State { Asleep, Awake, Datalogger, TimeBytes, ConfigurationBytes };
 
+    // One read of the line, on this end's clock (ms): when it was read, and
+    // when the read before it left the line empty, so that what it brought
+    // was written after that.
+    struct LineRead {
+        qint64 at;
+        qint64 writtenAfter;
+    };
+
     void hear(const QByteArray& bytes);
-    void hearByte(quint8 byte, int baud);
+    void hearNul(const LineRead& read);
+    void hearBurst();
+    void hearCommandByte(quint8 byte);
     void takeCommand(quint8 command);
     void sendBlock();
     void takeConfiguration();
@@ -132,9 +149,18 @@ private:
     QByteArray header_;
     QByteArray ring_;
     State state_ = State::Asleep;
-    QElapsedTimer lastNul_;
-    int nulsInBurst_ = 0;
+    // Before the first NUL, the last seems to have come long before the line
+    // opened (as the clock started).
+    static constexpr qint64 LongAgo = std::numeric_limits<int>::min();
+    QElapsedTimer clock_;
+    qint64 lineReadAt_ = 0;
+    qint64 lastNulReadAt_ = LongAgo;
+    // The earliest the program can have written the last NUL, and the NULs
+    // since the last burst began.
+    qint64 lastNulWrittenFrom_ = LongAgo;
+    int nulsInRun_ = 0;
     int burstsHeard_ = 0;
+    int burstsWithoutPause_ = 0;
     int wakeByte_ = 0xE0;
     int burstsToIgnore_ = 0;
     bool badHeaderSum_ = false;
