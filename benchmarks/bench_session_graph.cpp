@@ -18,10 +18,14 @@
 // one), a noisy tile taking well under a second on the clock either way.
 // Drawn as one polyline a wide line took seconds, a ratio of 400 to 550.
 //
-// In colour the ratio is 4.2 when the program has the processor's caches to
-// itself, and up to 6.6 in busy runs here, from one start of the program to
-// the next: the noisy tile fills millions of pixels, and other programs
-// sharing the caches slow that more than the smooth tile's arithmetic.
+// In colour the ratio falls in one of two groups, from one start of the
+// program to the next: of 35 starts here, 26 read 4.1 to 4.7 and 9 read 5.5
+// to 6.2 (one of those with the machine at a load of only 2.5); of 35 more
+// with the machine at a load of 18, 23 read 3.9 to 4.4 and 12 read 5.5 to
+// 6.1. So the machine's load does not pick the group, nor does where the
+// program lands in memory (12 starts without address randomization split 7
+// and 5). The smooth tile's time stays put (8 to 10 ms); the noisy tile's is
+// the one that moves, 35 to 38 ms in the low group and 52 to 57 in the high.
 // Nearly all of a noisy tile's time is Qt's own filling, and in monochrome
 // its stroking of the dashed lines and filling of their outlines. The times
 // are the least of each (see Targets.h): a mean on the clock let a busy
