@@ -1,12 +1,13 @@
 #pragma once
 // Whether the goes of a graph benchmark painted every series of their
-// charts, read off the pictures they painted, and every gas of their session. Every go's picture is to be
+// charts, read off the pictures they painted. Every go's picture is to be
 // the first go's (the goes paint the same charts), that picture is to be
 // the charts painted whole, and each series painted alone is to leave
 // pixels that the charts painted without any series do not have. So a
 // painting that draws no line, or draws only on a first go, fails. (A
 // series may hide behind another in the whole picture, when both hold the
-// same readings.)
+// same readings.) And whether a graph window's charts show every gas of
+// its session, each with the gas's own readings (EveryGasCharted).
 #include <QImage>
 #include <algorithm>
 #include <functional>
