@@ -6,7 +6,8 @@
 // pixels that the charts painted without any series do not have. So a
 // painting that draws no line, or draws only on a first go, fails. (A
 // series may hide behind another in the whole picture, when both hold the
-// same readings.)
+// same readings.) And whether a graph window's charts show every gas of
+// its session, each with the gas's own readings (EveryGasCharted).
 #include <QImage>
 #include <algorithm>
 #include <functional>
@@ -72,6 +73,57 @@ public:
 private:
     QImage first_;
 };
+
+// A gas of a session as its graph is to show it: the first line of its
+// chart's title, the number of series its chart draws with the graph options
+// in force, and the gas's reading series (samples counted from 1), one of
+// which each series of its chart is to draw.
+struct GasCharted {
+    QString name;
+    int series;
+    std::vector<const std::vector<double>*> readings;
+};
+
+// Whether `set` draws `readings` at each of its points (one a sample).
+inline bool DrawsReadings(const fenlor::ChartSet& set, const std::vector<double>& readings) {
+    if (readings.size() != set.points.size() + 1) return false;
+    for (std::size_t i = 0; i < set.points.size(); ++i)
+        if (set.points[i].value != float(readings[i + 1])) return false;
+    return true;
+}
+
+// Whether each of `gases`, the gases of the session the window shows, has a
+// chart among `charts` on the screen under the gas's name that draws as many
+// series as it is to, each one of the gas's own readings over every sample,
+// with a point to draw. So a window that draws fewer gases than its session
+// logs, fewer series of a gas, or one gas's readings in another's chart,
+// fails, where the pixel reading (everySeriesShown) sees only that the
+// series the charts hold are painted.
+inline bool EveryGasCharted(benchmark::State& state, const std::vector<fenlor::SessionChart*>& charts,
+                            const std::vector<GasCharted>& gases) {
+    for (const GasCharted& gas : gases) {
+        const auto chart = std::find_if(charts.begin(), charts.end(), [&gas](const fenlor::SessionChart* c) {
+            return c->isVisible() && c->drawnScene().title.section(QLatin1Char('\n'), 0, 0).trimmed() == gas.name;
+        });
+        if (!WorkDone(state, chart != charts.end(), QStringLiteral("no chart on the screen shows %1").arg(gas.name)))
+            return false;
+        const auto ofTheGas = [&gas](const fenlor::ChartSet& set) {
+            return HasPointToDraw(set) &&
+                   std::any_of(gas.readings.begin(), gas.readings.end(),
+                               [&set](const std::vector<double>* readings) { return DrawsReadings(set, *readings); });
+        };
+        const std::vector<fenlor::ChartSet>& sets = (*chart)->drawnScene().sets;
+        const auto drawn = std::count_if(sets.begin(), sets.end(), ofTheGas);
+        if (!WorkDone(state, drawn == gas.series && sets.size() == std::size_t(gas.series),
+                      QStringLiteral("the chart of %1 draws %2 series, %3 of them the gas's readings, not %4")
+                          .arg(gas.name)
+                          .arg(sets.size())
+                          .arg(drawn)
+                          .arg(gas.series)))
+            return false;
+    }
+    return true;
+}
 
 // The scenes `charts` show, and a painting of the picture `grab` takes
 // with each chart showing the scene given for it instead (each chart is

@@ -1,20 +1,52 @@
 #pragma once
 // Whether a data table was built and its page reached the grid.
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "WorkDone.h"
 #include "platform/MSFlexGrid.h"
 #include "views/frmVexaLiteDtable.h"
 
-// Whether a page reached the grid: its last row numbered with the last point
-// of the page and showing that point's run time.
-inline bool TablePageFilled(benchmark::State& state, const fenlor::MSFlexGrid& grid, int first, int rows) {
-    const QString number = grid.TextMatrix(rows, 0);
-    const QString runtime = grid.TextMatrix(rows, 1).trimmed();
-    return WorkDone(state, number == QString::number(first + rows) && !runtime.isEmpty(),
-                    QStringLiteral("grid row %1 shows point \"%2\" at \"%3\", not point %4")
-                        .arg(rows).arg(number, runtime).arg(first + rows));
+// What every row of a page is to show besides its point's number: a text in
+// each column the grid shows (wider than a pixel: the run time, the time,
+// the readings), but in those of `blank`, whose mark only some points have;
+// and in each column of `fixed`, the text the session's records give it at
+// every point.
+struct PageCells {
+    std::vector<int> blank;
+    std::vector<std::pair<int, QString>> fixed;
+};
+
+// Whether a page reached the grid: each of its `rows` rows numbered with its
+// point (counted on from `first`) and showing the point's cells as `cells`
+// says. A page without its point cells, or with another point's, fails.
+inline bool TablePageFilled(benchmark::State& state, const fenlor::MSFlexGrid& grid, int first, int rows,
+                            const PageCells& cells = {}) {
+    const auto mayBeBlank = [&cells](int col) {
+        return std::find(cells.blank.begin(), cells.blank.end(), col) != cells.blank.end();
+    };
+    // What grid row `row` lacks, if anything.
+    const auto lacking = [&](int row) -> QString {
+        const int point = first + row;
+        const QString number = grid.TextMatrix(row, 0);
+        if (number != QString::number(point)) return QStringLiteral("point \"%1\", not %2").arg(number).arg(point);
+        for (int col = 1; col < grid.Cols(); ++col)
+            if (grid.ColWidth(col) >= 15 && !mayBeBlank(col) && grid.TextMatrix(row, col).trimmed().isEmpty())
+                return QStringLiteral("no text in column %1 at point %2").arg(col).arg(point);
+        for (const auto& [col, text] : cells.fixed)
+            if (grid.TextMatrix(row, col) != text)
+                return QStringLiteral("\"%1\" in column %2 at point %3, not \"%4\"")
+                    .arg(grid.TextMatrix(row, col))
+                    .arg(col)
+                    .arg(point)
+                    .arg(text);
+        return {};
+    };
+    QString missing;
+    for (int row = 1; row <= rows && missing.isEmpty(); ++row) missing = lacking(row);
+    return WorkDone(state, missing.isEmpty(), QStringLiteral("the page's grid shows %1").arg(missing));
 }
 
 // Whether the table model was built for `points` points (counted from 1):

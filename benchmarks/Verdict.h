@@ -2,12 +2,11 @@
 // The verdict of a benchmark program in its exit status, for scripts: 0 when
 // every case selected passed, 1 when any reported an error (work not done, a
 // target missed), 2 for arguments not understood, 3 when the options select
-// no case at all: nothing ran, which is no pass. The report is printed as
-// Google Benchmark's own options ask (--benchmark_format console, json or
-// csv, --benchmark_out ...), each failed case with its error in place of its
-// time; the failed cases are named again at the end, on the error stream so
-// that a JSON or CSV report stays whole. Every main of the benchmarks ends
-// with RunBenchmarksForVerdict.
+// no case at all: nothing ran, which is no pass. The reports are printed as
+// Google Benchmark's own options ask (Reports.h), each failed case with its
+// error in place of its time; the failed cases are named again at the end,
+// on the error stream so that a JSON or CSV report stays whole. Every main of
+// the benchmarks ends with RunBenchmarksForVerdict.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -16,10 +15,14 @@
 #include <string>
 #include <vector>
 
-// The report the options ask for, keeping the name and error of each run
+#include "Reports.h"
+
+// The report on the screen, keeping the name and error of each run
 // that reported an error.
 class VerdictReporter : public benchmark::BenchmarkReporter {
 public:
+    explicit VerdictReporter(benchmark::BenchmarkReporter& shown) : shown_(shown) {}
+
     bool ReportContext(const Context& context) override { return shown_.ReportContext(context); }
 
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -33,9 +36,7 @@ public:
     const std::vector<std::string>& failed() const { return failed_; }
 
 private:
-    // The library's own, made by --benchmark_format and its colour and
-    // tabular options (the library keeps it).
-    benchmark::BenchmarkReporter& shown_ = *benchmark::CreateDefaultDisplayReporter();
+    benchmark::BenchmarkReporter& shown_;
     std::vector<std::string> failed_;
 };
 
@@ -55,8 +56,9 @@ inline int RunBenchmarksForVerdict(int argc, char** argv) {
     SettleAllocator();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-    VerdictReporter reporter;
-    const std::size_t selected = benchmark::RunSpecifiedBenchmarks(&reporter);
+    AskedReports reports;
+    VerdictReporter reporter(reports.screen());
+    const std::size_t selected = benchmark::RunSpecifiedBenchmarks(&reporter, reports.file());
     benchmark::Shutdown();
     std::cout.flush();
     for (const std::string& failure : reporter.failed()) std::cerr << "FAILED " << failure << '\n';

@@ -75,7 +75,8 @@ void BM_OpenDorrunFileAndFirstPage(benchmark::State& state) {
                window.grd_Sessions->SetRows(TablePageSize + 1);
                DR_SB_FillDataTablePage(0, 300);
            },
-           [&] { TablePageFilled(state, *window.grd_Sessions, 0, 300); }});
+           // The pump's column shows a mark only where the pump alarmed.
+           [&] { TablePageFilled(state, *window.grd_Sessions, 0, 300, {{3}, {}}); }});
     UnloadForm<frmVexaLiteDtable>();
     state.SetItemsProcessed(state.iterations() * DRSBMaxRecords);
 }

@@ -5,7 +5,8 @@
 // waits (its processor time is shown beside it). Each reports its processor
 // time as a ratio to a plain pass over the same records in the same run
 // ("vs_plain_pass"), so machines compare. Each go's picture is read: every
-// series of every chart shows in it (see SeriesShown.h).
+// series of every chart shows in it (see SeriesShown.h), and the window's
+// charts show each gas of the session with its series over every point.
 //
 // And one tile of a long noisy session, a sensor flickering between
 // readings so that every point swings across the whole range: five series
@@ -17,10 +18,14 @@
 // one), a noisy tile taking well under a second on the clock either way.
 // Drawn as one polyline a wide line took seconds, a ratio of 400 to 550.
 //
-// In colour the ratio is 4.2 when the program has the processor's caches to
-// itself, and up to 6.6 in busy runs here, from one start of the program to
-// the next: the noisy tile fills millions of pixels, and other programs
-// sharing the caches slow that more than the smooth tile's arithmetic.
+// In colour the ratio falls in one of two groups, from one start of the
+// program to the next: of 35 starts here, 26 read 4.1 to 4.7 and 9 read 5.5
+// to 6.2 (one of those with the machine at a load of only 2.5); of 35 more
+// with the machine at a load of 18, 23 read 3.9 to 4.4 and 12 read 5.5 to
+// 6.1. So the machine's load does not pick the group, nor does where the
+// program lands in memory (12 starts without address randomization split 7
+// and 5). The smooth tile's time stays put (8 to 10 ms); the noisy tile's is
+// the one that moves, 35 to 38 ms in the low group and 52 to 57 in the high.
 // Nearly all of a noisy tile's time is Qt's own filling, and in monochrome
 // its stroking of the dashed lines and filling of their outlines. The times
 // are the least of each (see Targets.h): a mean on the clock let a busy
@@ -79,6 +84,7 @@ Session HalvexSession() {
     h.StopStamp = *PackTimestamp(stop);
     h.FirmwareText = QStringLiteral("3.10");
     h.StructureVersion = 2;  // with the HC group: six gases
+    h.O2GasName = QStringLiteral("O2");
     h.TOX1GasName = QStringLiteral("CO");
     h.TOX2GasName = QStringLiteral("H2S");
     h.TOX3GasName = QStringLiteral("SO2");
@@ -229,6 +235,18 @@ void BM_BuildSeries(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * Points);
 }
 
+// The session's gases as the graph window is to show them with the options
+// of a fresh installation, `a` being the series of the session: each by its
+// name, drawing one of its series (the O2 minimum, the others' peaks).
+std::vector<GasCharted> SessionGases(const GraphArrays& a) {
+    return {{"O2", 1, {&a.GraphO2Peak, &a.GraphO2Max, &a.GraphO2Avg}},
+            {"LEL", 1, {&a.GraphLELPeak, &a.GraphLELAvg}},
+            {"HC", 1, {&a.GraphHCPeak, &a.GraphHCAvg}},
+            {"CO", 1, {&a.GraphTOX1Peak, &a.GraphTOX1STEL, &a.GraphTOX1TWA, &a.GraphTOX1Avg}},
+            {"H2S", 1, {&a.GraphTOX2Peak, &a.GraphTOX2STEL, &a.GraphTOX2TWA, &a.GraphTOX2Avg}},
+            {"SO2", 1, {&a.GraphTOX3Peak, &a.GraphTOX3STEL, &a.GraphTOX3TWA, &a.GraphTOX3Avg}}};
+}
+
 // The six tiles of a full-screen window, three a row, set up from the series
 // and painted.
 void PaintSixTiles(QImage& screen, const std::vector<ChartScene>& tiles) {
@@ -306,7 +324,9 @@ void BM_OpenGraphWindow(benchmark::State& state) {
     std::vector<SessionChart*> charts;
     for (SessionChart* chart : window->gra)
         if (chart->isVisible()) charts.push_back(chart);
-    if (pictures.everySeriesShown(state, ShownScenes(charts),
+    const GraphArrays series = HVX3_VL_BuildGraphArrays(Halvex3Model, session.header, session.records, 1);
+    if (EveryGasCharted(state, charts, SessionGases(series)) &&
+        pictures.everySeriesShown(state, ShownScenes(charts),
                                   ChartsShowing(charts, [&] { return window->grab().toImage(); })))
         WithinTarget(state, "open_s", least.work.clock.value(), 1.0);
 }

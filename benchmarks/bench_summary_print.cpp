@@ -6,13 +6,16 @@
 // 2 s, three quarters of it Qt embedding the font in each PDF, plus the
 // disk's flushes of the 200 files). The processor's time is shown beside
 // it. Each go prints afresh: the files of the go before are taken away, and
-// every session's file must hold a page.
+// every session's file must hold a page. The last go's files are read as the
+// user reads them (pdftotext, a tenth of a second a file here): every
+// session's summary shows that session's values.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "PdfText.h"
 #include "ReportRows.h"
 #include "Targets.h"
 #include "core/Global.h"
@@ -58,6 +61,20 @@ void StoreDownload() {
     SessionCount = Sessions;
 }
 
+// The values of session `n` that its printed summary shows, each a line of
+// the text: its number, user, location, unit, start, O2 low, CO peak and
+// comment, as StoreDownload gives them.
+QStringList PrintedValues(int n) {
+    return {QStringLiteral("Session %1 of %2").arg(n).arg(Sessions),
+            QStringLiteral("USER%1").arg(n),
+            QStringLiteral("TANK %1").arg(n),
+            QStringLiteral("4711"),
+            QStringLiteral("3/%1/2025 1:02:03 PM").arg(n % 28 + 1),
+            QStringLiteral("19.%1 %").arg(n % 10),
+            QStringLiteral("%1 ppm").arg(n),
+            QStringLiteral("Session %1").arg(n)};
+}
+
 // Each benchmark works in a data folder of its own.
 struct Folders {
     QTemporaryDir dir;
@@ -96,6 +113,24 @@ bool EverySessionPrinted(benchmark::State& state, const Folders& folders) {
     return true;
 }
 
+// Whether every session's printed summary shows the session's values, read
+// off its PDF file: a summary of labels alone fails.
+bool EverySessionShowsItsValues(benchmark::State& state, const Folders& folders) {
+    QStringList paths;
+    for (int n = 1; n <= Sessions; ++n) paths << SessionPdf(folders, n);
+    const std::vector<QStringList> pages = PdfLines(paths);
+    for (int n = 1; n <= Sessions; ++n) {
+        const QStringList& lines = pages[std::size_t(n - 1)];
+        if (!WorkDone(state, !lines.isEmpty(), QStringLiteral("pdftotext read no text from %1").arg(paths[n - 1])))
+            return false;
+        for (const QString& value : PrintedValues(n))
+            if (!WorkDone(state, lines.contains(value),
+                          QStringLiteral("the summary of session %1 does not show \"%2\"").arg(n).arg(value)))
+                return false;
+    }
+    return true;
+}
+
 void BM_PrintAllSessionsToPdf(benchmark::State& state) {
     StoreDownload();
     Folders folders;
@@ -118,7 +153,7 @@ void BM_PrintAllSessionsToPdf(benchmark::State& state) {
         Go{Nothing, FillAll, Nothing});
     ShowProcessorRatio(state, "ratio_to_filling", least);
     state.counters["processor_seconds"] = least.work.processor.value();
-    WithinTarget(state, "seconds_on_clock", least.work.clock.value(), 5);
+    if (EverySessionShowsItsValues(state, folders)) WithinTarget(state, "seconds_on_clock", least.work.clock.value(), 5);
 }
 
 BENCHMARK(BM_FillReportDatabaseAllSessions)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // The session data table: building the table model of a 10 000-record
 // session, and writing one 500-point page into the table window's grid.
-// Each go's result is read: the model's point cells, the grid's page.
+// Each go's result is read: the model's point cells, and every row of the
+// grid's page with its point's cells.
 //
 // The build is also reported as a ratio to reading the same session's data
 // file in the same run ("ratio_to_file_read"), so machines of any speed
@@ -126,6 +127,14 @@ void BM_BuildTableModel(benchmark::State& state) {
     RatioWithinTarget(state, "ratio_to_file_read", least.work.processor.value(), least.baseline.processor.value(), 2);
 }
 
+// What every row of a page of the session shows: the pump's column a mark
+// only where the pump alarmed; the O2 average (20.5 %) and the CO and H2S
+// averages (3 and 1 ppm) that every record holds, each in its column.
+PageCells SessionPageCells(int model) {
+    if (model == Halvex3Model) return {{3}, {{6, QStringLiteral("20.5")}, {16, QStringLiteral("3")}, {21, QStringLiteral("1")}}};
+    return {{3}, {{6, QStringLiteral("20.5")}, {11, QStringLiteral("3")}, {16, QStringLiteral("1")}}};
+}
+
 void BM_FillTablePage(benchmark::State& state) {
     const int model = int(state.range(0));
     StoreSession(model);
@@ -137,13 +146,14 @@ void BM_FillTablePage(benchmark::State& state) {
         VL_SetupDataTableGrid();
     window.grd_Sessions->SetRows(TablePageSize + 1);
     window.show();
+    const PageCells cells = SessionPageCells(model);
     int first = 0;
     LeastOfGoes(state, Go{[&] {
                               window.grd_Sessions->Clear();
                               first = (first + TablePageSize) % (Points - TablePageSize);
                           },
                           [&] { HVX3_VL_FillDataTablePage(model, first, TablePageSize); },
-                          [&] { TablePageFilled(state, *window.grd_Sessions, first, TablePageSize); }});
+                          [&] { TablePageFilled(state, *window.grd_Sessions, first, TablePageSize, cells); }});
     state.SetItemsProcessed(state.iterations() * TablePageSize);
     UnloadForm<frmVexaLiteDtable>();
 }

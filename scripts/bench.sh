@@ -3,11 +3,15 @@
 # only what they need) and runs, one after another, every one of them that
 # holds a case the options select. Extra arguments go to every program:
 # Google Benchmark's own options (for example --benchmark_filter=Table or
-# --benchmark_format=json). Exits non-zero when any program failed (a case
-# reported an error: its work was not done, or it missed the target its
-# comment states; or the program did not run) and when the options select no
-# case at all. The script's own lines go to the error stream, so that the
-# output holds only the programs' reports, in the format asked for.
+# --benchmark_format=json, --benchmark_out=/tmp/report.csv
+# --benchmark_out_format=csv). A report file is written per program, named
+# with the program before its ending (/tmp/report.bench_table_page.csv), as
+# each program would write over the one before it. Exits non-zero when any
+# program failed (a case reported an error: its work was not done, or it
+# missed the target its comment states; or the program did not run) and when
+# the options select no case at all. The script's own lines go to the error
+# stream, so that the output holds only the programs' reports, in the format
+# asked for.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_missing
 
@@ -22,6 +26,28 @@ cmake --build "$BUILD_DIR" --parallel "$(nproc)" --target "${programs[@]}" >&2
 shown=()
 [ -t 1 ] || shown=(--benchmark_color=false)
 
+# The options but the report file's, which each program gets its own of.
+options=()
+out=""
+for option in "$@"; do
+    case "$option" in
+        --benchmark_out=*) out="${option#--benchmark_out=}" ;;
+        *) options+=("$option") ;;
+    esac
+done
+
+# The report file of `program`: the one asked for, with the program's name
+# before its ending.
+report_of() {
+    local program=$1 name
+    name=$(basename "$out")
+    if [[ "$name" == ?*.* ]]; then
+        echo "${out%.*}.$program.${name##*.}"
+    else
+        echo "$out.$program"
+    fi
+}
+
 # A program's exit status (benchmarks/Verdict.h): 0 passed, 1 a case failed,
 # 3 no case selected.
 failed=()
@@ -29,11 +55,17 @@ ran=0
 for program in "${programs[@]}"; do
     binary="$BUILD_DIR/bin/$program"
     status=0
-    QT_QPA_PLATFORM=offscreen "$binary" --benchmark_list_tests=true "$@" >/dev/null 2>&1 || status=$?
+    QT_QPA_PLATFORM=offscreen "$binary" --benchmark_list_tests=true "${options[@]}" >/dev/null 2>&1 || status=$?
     [ "$status" -eq 3 ] && continue
     ran=$((ran + 1))
-    echo "=== $program" >&2
-    QT_QPA_PLATFORM=offscreen "$binary" "${shown[@]}" "$@" || failed+=("$program")
+    report=()
+    if [ -n "$out" ]; then
+        report=(--benchmark_out="$(report_of "$program")")
+        echo "=== $program (report in ${report[0]#--benchmark_out=})" >&2
+    else
+        echo "=== $program" >&2
+    fi
+    QT_QPA_PLATFORM=offscreen "$binary" "${shown[@]}" "${options[@]}" "${report[@]}" || failed+=("$program")
 done
 
 if [ ${#failed[@]} -gt 0 ]; then
