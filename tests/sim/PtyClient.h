@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace fenlor::sim {
@@ -41,6 +42,9 @@ public:
         }
         return received;
     }
+    // Drops what came and was not read, as the program empties its input
+    // before it answers or asks.
+    void emptyInput() { ::tcflush(fd_, TCIFLUSH); }
     // Whatever arrives within a short quiet spell.
     QByteArray readQuiet(int ms = 60) { return read(1 << 20, ms); }
     // Pumps events until `done` holds or the time ran out; whether it held.

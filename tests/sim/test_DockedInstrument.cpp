@@ -95,12 +95,48 @@ TEST(DockedInstrumentTest, FaultsMeetTheNextBlocksAndRequests) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DockAndClient line;
+        QSignalSpy over(&line.dock, &DockedInstrument::faultsOver);
         line.dock.injectFault(c.fault);
         EXPECT_EQ(line.request(c.expected.size()), c.expected);
         EXPECT_TRUE(line.client.readQuiet().isEmpty());
-        if (c.fault == Fault::RefuseRequest || c.fault == Fault::IgnoreRequest) continue;
+        // A refused or unanswered request is met as it is given; a faulty
+        // block once the program has answered it.
+        if (c.fault == Fault::RefuseRequest || c.fault == Fault::IgnoreRequest) {
+            EXPECT_EQ(over.size(), 1);
+            continue;
+        }
+        EXPECT_TRUE(over.isEmpty());
         line.client.write(Nak);  // the fault is spent: the block comes whole
         EXPECT_EQ(line.client.read(FirstBlock.size()), FirstBlock);
+        EXPECT_EQ(over.size(), 1);
+    }
+}
+
+// The program empties its input before it says NAK or asks anew: the rest of
+// a long block it gave up on, which the pseudo-terminal could not take yet,
+// goes with that input, and the answer comes alone, whatever the program
+// took of the block before.
+TEST(DockedInstrumentTest, TheRestOfABlockGivenUpOnGoesWithTheProgramsInput) {
+    const QByteArray data(20000, 'x');  // several times what the pseudo-terminal holds
+    const QByteArray block = DockedInstrument::Block("UD", data);
+    const struct {
+        const char* name;
+        QByteArray answer;
+        QByteArray expected;
+    } cases[] = {
+        {"NAK", Nak, block},
+        {"a new request", DockedInstrument::Request("EX"), Ack},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DockAndClient line;
+        line.dock.setReplyBlocks("UD", {data});
+        line.dock.setReplyBlocks("EX", {});
+        ASSERT_EQ(line.request(100).left(1), Ack);
+        line.client.emptyInput();
+        line.client.write(c.answer);
+        EXPECT_EQ(line.client.read(c.expected.size()), c.expected);
+        EXPECT_TRUE(line.client.readQuiet().isEmpty());
     }
 }
 

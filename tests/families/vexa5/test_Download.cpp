@@ -16,6 +16,7 @@
 #include "core/AutoDownload.h"
 #include "core/Global.h"
 #include "core/Settings.h"
+#include "families/docked/FailedStepPace.h"
 #include "families/vexa5/Vexa5.h"
 #include "families/vexa5/Vexa5_Download.h"
 #include "families/vexa5/Vexa5_Link.h"
@@ -245,6 +246,7 @@ struct FailedStep {
     QString box;
     QString status;
     bool lineCut = false;
+    bool waitsOutSilence = false;  // every try for a block that never comes
 };
 
 void PrintTo(const FailedStep& step, std::ostream* out) { *out << step.name; }
@@ -261,7 +263,7 @@ const FailedStep FailedSteps[] = {
      " Communication Lost, Please check connections and try again", true},
     {"HeaderBlockNeverComes",
      [](Vexa5Instrument& v) { v.base().injectBlockFault(Fault::WithholdBlock, 1, 6); },
-     "COMMUNICATION ERROR: Session Data not Received", " COMMUNICATION ERROR: Session Data not Received"},
+     "COMMUNICATION ERROR: Session Data not Received", " COMMUNICATION ERROR: Session Data not Received", false, true},
     {"UDRefused", [](Vexa5Instrument& v) { v.ignoreRequestsAfter("UU", 1, Fault::RefuseRequest); },
      "COMMUNICATION ERROR: Lost Contact with Instrument...",
      "COMMUNICATION ERROR: Could not Send UNIT Configuration Data...Vexa 5..."},
@@ -270,20 +272,16 @@ const FailedStep FailedSteps[] = {
      "Unable to establish communication, Please check connections"},
 };
 
-class Vexa5FailedStepTest : public Vexa5DownloadTest, public ::testing::WithParamInterface<FailedStep> {
-protected:
-    // A failed step waits out every poll of six tries: at a finer scale.
-    void SetUp() override {
-        Vexa5DownloadTest::SetUp();
-        LinkTimeScale = 0.01;
-    }
-};
+class Vexa5FailedStepTest : public Vexa5DownloadTest, public ::testing::WithParamInterface<FailedStep> {};
 
 TEST_P(Vexa5FailedStepTest, EndsTheSessionAndKeepsWhatWasShown) {
     const FailedStep& c = GetParam();
     test::MsgBoxRecorder recorder;
     ShowEarlierSessions();
-    const auto instrument = DownloadThreeSessions(c.fault);
+    const auto instrument = DownloadThreeSessions([&c](Vexa5Instrument& v) {
+        c.fault(v);
+        test::PaceFailedStep(v.base(), c.waitsOutSilence);
+    });
     EXPECT_EQ(Boxes(recorder), QStringList{c.box});
     EXPECT_EQ(Status().toStdString(), c.status.toStdString());
     EXPECT_TRUE(EarlierSessionsKept());

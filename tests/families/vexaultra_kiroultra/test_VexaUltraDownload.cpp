@@ -13,12 +13,14 @@
 #include <QPushButton>
 #include <QAction>
 #include <functional>
+#include <utility>
 #include <map>
 #include <memory>
 
 #include "core/AutoDownload.h"
 #include "core/Global.h"
 #include "core/Settings.h"
+#include "families/docked/FailedStepPace.h"
 #include "families/vexa5/Vexa5TestLine.h"
 #include "families/vexaultra_kiroultra/VexaUltra.h"
 #include "families/vexaultra_kiroultra/VexaUltraTestLine.h"
@@ -289,6 +291,7 @@ struct FailedStep {
     QString box;
     QString status;
     bool lineCut;
+    bool waitsOutSilence = false;  // every try for a block that never comes whole
 };
 
 void PrintTo(const FailedStep& step, std::ostream* out) { *out << step.name; }
@@ -297,34 +300,30 @@ const FailedStep FailedSteps[] = {
     {"BadSumOnRecordBlock2SixTimes", [](VexaUltraInstrument& v) { v.badSumOnBlock(2, 6); },
      "COMMUNICATION ERROR: Datalogger Data not Received - Checksum Failure",
      "COMMUNICATION ERROR: Datalogger Data not Received - Checksum Failure", false},
-    {"SilentMidBlock", [](VexaUltraInstrument& v) { v.silentMidBlock(1); },
+    {"SilentMidBlockSixTimes", [](VexaUltraInstrument& v) { v.silentMidBlock(1, 6); },
      "COMMUNICATION ERROR: Datalogger Data not Received - Checksum Failure",
-     "COMMUNICATION ERROR: Datalogger Data not Received - Checksum Failure", false},
+     "COMMUNICATION ERROR: Datalogger Data not Received - Checksum Failure", false, true},
     // A line that goes is told as lost contact, whatever step it cut.
     {"CableCutInRecordBlock1", [](VexaUltraInstrument& v) { v.base().injectBlockFault(Fault::DropLine, 1); },
      "COMMUNICATION ERROR: Lost Contact with Instrument...",
      " Communication Lost, Please check connections and try again", true},
     {"HeaderBlockNeverComes", [](VexaUltraInstrument& v) { v.base().injectBlockFault(Fault::WithholdBlock, 0, 6); },
-     "COMMUNICATION ERROR: Session Data not Received", " SESSION Data NOT Received from Vexa Ultra", false},
+     "COMMUNICATION ERROR: Session Data not Received", " SESSION Data NOT Received from Vexa Ultra", false, true},
     {"UDRefused", [](VexaUltraInstrument& v) { v.refuseNextRequest(); },
      "COMMUNICATION ERROR: Lost Contact with Instrument...", "COMMUNICATION ERROR: Lost Contact with Instrument... ",
      false},
 };
 
-class VexaUltraFailedStepTest : public VexaUltraDownloadTest, public ::testing::WithParamInterface<FailedStep> {
-protected:
-    // A failed step waits out every poll of six tries: at a finer scale.
-    void SetUp() override {
-        VexaUltraDownloadTest::SetUp();
-        LinkTimeScale = 0.01;
-    }
-};
+class VexaUltraFailedStepTest : public VexaUltraDownloadTest, public ::testing::WithParamInterface<FailedStep> {};
 
 TEST_P(VexaUltraFailedStepTest, EndsTheSessionAndKeepsWhatWasShown) {
     const FailedStep& c = GetParam();
     test::MsgBoxRecorder recorder;
     ShowEarlierSessions();
-    const auto instrument = DownloadThreeSessions(2, c.fault);
+    const auto instrument = DownloadThreeSessions(2, [&c](VexaUltraInstrument& v) {
+        c.fault(v);
+        test::PaceFailedStep(v.base(), c.waitsOutSilence);
+    });
     EXPECT_EQ(Boxes(recorder), QStringList{c.box});
     EXPECT_EQ(Status().toStdString(), c.status.toStdString());
     EXPECT_TRUE(EarlierSessionsKept());
@@ -401,7 +400,12 @@ TEST_F(VexaUltraDownloadTest, TheScheduledRunLogsWithoutABox) {
         std::function<void(VexaUltraInstrument&)> setUp;
         QString line;
         bool listed;
-        double timeScale = 0.05;  // where nothing answers, the waits are only waited through
+        // An instrument that answers is given a quarter of each wait, which
+        // a busy machine running other suites beside this one still meets
+        // (the instrument, served on this thread, answers only when the
+        // program's wait turns the event loop); where nothing answers, the
+        // waits are only waited through.
+        double timeScale = 0.25;
     } cases[] = {
         {"sessions fetched", [](VexaUltraInstrument&) {}, QString(), true},
         {"removed in record block 2", [](VexaUltraInstrument& v) { v.base().injectBlockFault(Fault::DropLine, 2); },
@@ -409,6 +413,9 @@ TEST_F(VexaUltraDownloadTest, TheScheduledRunLogsWithoutABox) {
         {"not contacted", [](VexaUltraInstrument& v) { v.setSilent(true); }, "Vexa Ultra Could NOT be Contacted!", false,
          0.01},
     };
+    // The run saves what it fetched beside its results, not wherever the
+    // tests were started.
+    const QString writeDirectory = std::exchange(WriteDirectory, app.path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LinkTimeScale = c.timeScale;
@@ -428,6 +435,7 @@ TEST_F(VexaUltraDownloadTest, TheScheduledRunLogsWithoutABox) {
         EXPECT_FALSE(PortOpen());
         UnloadForm<frmVexaSummary>();
     }
+    WriteDirectory = writeDirectory;
 }
 
 }  // namespace

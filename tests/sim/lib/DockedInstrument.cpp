@@ -2,6 +2,7 @@
 
 #include <QRandomGenerator>
 #include <cmath>
+#include <utility>
 
 #include "sim/lib/PseudoTerminal.h"
 #include "sim/lib/TimeScale.h"
@@ -94,6 +95,12 @@ bool DockedInstrument::takeFault(bool ofRequests, Fault& fault) {
     if (due < 0) return false;
     fault = faults_[due].fault;
     if (--faults_[due].times == 0) faults_.removeAt(due);
+    emit faultTaken();
+    if (faults_.isEmpty()) {
+        // A faulty block is met once the program answers it.
+        if (ofRequests) emit faultsOver();
+        else lastFaultUnanswered_ = true;
+    }
     return true;
 }
 
@@ -141,8 +148,12 @@ bool DockedInstrument::takeAnswerToBlock() {
     const char answer = heard_.front();
     if (answer != Ack && answer != Nak) return false;
     heard_.remove(0, 1);
+    if (std::exchange(lastFaultUnanswered_, false)) emit faultsOver();
     if (answer == Nak) {
         ++naks_;
+        // The program emptied its input before it said NAK: the rest of
+        // the block it gave up on goes, and the block comes again whole.
+        pty_->dropUnsent();
         sendCurrentBlock(replyPauseMs());
         return true;
     }
@@ -193,11 +204,13 @@ bool DockedInstrument::takeRequest() {
         turnsBroken_ << QStringLiteral("request %1 while block %2 waits for the program's ACK or NAK")
                             .arg(QString::fromLatin1(letters), QString::fromLatin1(replyLetters_));
     // A new request ends whatever transfer the program gave up on, with
-    // the bytes of it not yet on the line.
+    // the bytes of it not yet on the line: those still due, and those the
+    // program, which emptied its input before it asked, has not taken.
     awaitingAnswer_ = false;
     pending_.clear();
     line_.clear();
     lineTimer_.stop();
+    pty_->dropUnsent();
     lineFreeAtMs_ = double(clock_.elapsed());
     Fault fault;
     if (takeFault(true, fault)) {

@@ -34,6 +34,10 @@ inline QByteArray UnusedSlots(int count, int size, quint16 unusedMark) {
 // - a request of seven bytes, two letters, four NULs and ETX, is answered by
 //   ACK and then by the request's reply blocks, one at a time: each waits for
 //   the program's ACK before the next goes; a NAK sends the same block again;
+// - the program empties its input before it sends a NAK or a request, so
+//   whatever this end had queued that the program had not yet taken is gone
+//   with it, as on a real line, where nothing waits outside the program's
+//   buffer: the pseudo-terminal holds only a few kilobytes;
 // - a data frame (two letters, 16-bit length, 16-bit sum, data, end byte) of
 //   registered letters is kept and answered by ACK;
 // - NUL bytes (the wake-up burst) and anything it does not understand are
@@ -181,6 +185,13 @@ signals:
     void transferDone(const QByteArray& letters);
     // A NUL byte came (part of a wake-up burst).
     void nulHeard();
+    // A queued fault was taken (before it acts).
+    void faultTaken();
+    // The program has met the last fault queued: it answered the last
+    // faulty block (its ACK or NAK was heard), or was given the last
+    // refused or unanswered request. What the program does from here on is
+    // how it ends the operation.
+    void faultsOver();
 
 private:
     struct Piece {
@@ -233,6 +244,7 @@ private:
     int endAtFrame_ = 0;
     FrameEnd frameEnd_ = FrameEnd::Silence;
 
+    bool lastFaultUnanswered_ = false;  // the last fault was a block's: its answer is awaited
     QByteArray heard_;           // bytes not yet understood
     QByteArray replyLetters_;    // the request whose blocks are being sent
     QList<QByteArray> pending_;  // its blocks still to send, the current one first

@@ -9,6 +9,7 @@
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace fenlor::sim {
 
@@ -54,7 +55,7 @@ void PseudoTerminal::open() {
     connect(readNotifier_, &QSocketNotifier::activated, this, &PseudoTerminal::onReadable);
     writeNotifier_ = new QSocketNotifier(masterFd_, QSocketNotifier::Write, this);
     writeNotifier_->setEnabled(false);
-    connect(writeNotifier_, &QSocketNotifier::activated, this, &PseudoTerminal::onWritable);
+    connect(writeNotifier_, &QSocketNotifier::activated, this, &PseudoTerminal::onLineFree);
 }
 
 void PseudoTerminal::close() {
@@ -123,6 +124,15 @@ void PseudoTerminal::readWaiting() {
     if (!bytes.isEmpty()) emit received(bytes);
 }
 
+void PseudoTerminal::onLineFree() {
+    // The program may have emptied its input and sent a request since the
+    // last bytes went: the instrument hears it before it sends more, or the
+    // rest of a reply it gave up on would crowd in ahead of the answer. A
+    // busy reader hears only when its time comes.
+    if (readDelayMs_ <= 0) readWaiting();
+    onWritable();
+}
+
 void PseudoTerminal::onWritable() {
     while (!out_.isEmpty()) {
         const ssize_t n = ::write(masterFd_, out_.constData(), size_t(out_.size()));
@@ -141,6 +151,12 @@ void PseudoTerminal::write(const QByteArray& bytes) {
     if (masterFd_ < 0) return;
     out_ += bytes;
     onWritable();
+}
+
+void PseudoTerminal::dropUnsent() {
+    out_.clear();
+    if (writeNotifier_) writeNotifier_->setEnabled(false);
+    if (std::exchange(hangUpWhenWritten_, false)) hangUp();
 }
 
 void PseudoTerminal::hangUp() {

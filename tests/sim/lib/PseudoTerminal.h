@@ -32,7 +32,13 @@ public:
     void setReadDelayMs(int milliseconds) { readDelayMs_ = milliseconds; }
 
     // Queues bytes for the program; they go out as fast as it reads them.
+    // Whenever the line has room for more, what the program sent meanwhile
+    // is heard first, as a full-duplex line lets the instrument hear the
+    // program while it sends.
     void write(const QByteArray& bytes);
+    // Forgets the queued bytes the program has not taken yet: an instrument
+    // that stops sending. What the program took is its own.
+    void dropUnsent();
     // Hangs up once everything written has gone out, and a few milliseconds
     // later, so the last bytes are not beaten to the reader by the hang-up.
     void hangUp();
@@ -45,6 +51,7 @@ private:
     void close();
     void onReadable();
     void readWaiting();
+    void onLineFree();
     void onWritable();
 
     int masterFd_ = -1;

@@ -214,9 +214,9 @@ void VexaUltraInstrument::badSumOnBlock(int block, int times) {
     base_.injectBlockFault(DockedInstrument::Fault::CorruptBlock, block, times);
 }
 
-void VexaUltraInstrument::silentMidBlock(int block) {
+void VexaUltraInstrument::silentMidBlock(int block, int times) {
     base_.setShortBytes((block == 0 ? HeaderBlockSize : RecordBlockSize) / 2);
-    base_.injectBlockFault(DockedInstrument::Fault::ShortBlock, block, 1 << 20);
+    base_.injectBlockFault(DockedInstrument::Fault::ShortBlock, block, times);
 }
 
 void VexaUltraInstrument::ignoreRequestsAfter(const QByteArray& letters, int times) {

@@ -87,8 +87,9 @@ public:
     // Block `block` of "UD" (0 the header block) goes out with a bad sum on
     // its first `times` tries.
     void badSumOnBlock(int block, int times);
-    // Block `block` stops halfway, on every try.
-    void silentMidBlock(int block);
+    // Block `block` stops halfway, on its first `times` tries (unless
+    // given: every try).
+    void silentMidBlock(int block, int times = 1 << 20);
     // After the transfer of `letters` the next `times` requests go unanswered.
     void ignoreRequestsAfter(const QByteArray& letters, int times);
 
