@@ -92,6 +92,26 @@ inline bool DrawsReadings(const fenlor::ChartSet& set, const std::vector<double>
     return true;
 }
 
+// Whether `set` draws `readings` (samples counted from 1) as a graph of
+// more samples than it draws points shows them, thinned: each point one of
+// the readings, in the order of the samples, and the highest reading among
+// them, so that the peak is never thinned away. A set that draws every
+// sample passes too. So a set that draws another series, fewer points than
+// the readings' highest, or readings out of order, fails; how the readings
+// are thinned is left to the window.
+inline bool DrawsThinnedReadings(const fenlor::ChartSet& set, const std::vector<double>& readings) {
+    if (set.points.empty() || readings.size() < set.points.size() + 1) return false;
+    std::size_t next = 1;
+    for (const fenlor::ChartPoint& point : set.points) {
+        while (next < readings.size() && float(readings[next]) != point.value) ++next;
+        if (next == readings.size()) return false;
+        ++next;
+    }
+    const float highest = float(*std::max_element(readings.begin() + 1, readings.end()));
+    return std::any_of(set.points.begin(), set.points.end(),
+                       [highest](const fenlor::ChartPoint& point) { return point.value == highest; });
+}
+
 // Whether each of `gases`, the gases of the session the window shows, has a
 // chart among `charts` on the screen under the gas's name that draws as many
 // series as it is to, each one of the gas's own readings over every sample,

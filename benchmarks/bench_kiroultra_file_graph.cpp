@@ -3,10 +3,13 @@
 // session with its four series and its TWA level offscreen, in the window at
 // 1280 by 800, as a ratio to loading its arrays, both by the least processor
 // time of each (see Targets.h). Each go's result is read: the file's
-// readings, and the picture, which shows every series (see SeriesShown.h).
+// readings, and the picture, which shows every series (see SeriesShown.h),
+// and the chart, which draws each series of the session and the TWA level.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
+#include <algorithm>
+#include <iterator>
 #include <QTemporaryDir>
 
 #include "FileBytes.h"
@@ -69,6 +72,38 @@ void BM_KiroUltraOpenFullFile(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * KUMaxPoints);
 }
 
+// Whether the window's chart draws the session as the options ask, read
+// off what its chart shows: the peak, average, STEL and TWA of the
+// session's readings in that order, each thinned as a long session is, and
+// the TWA level as a line at the level. So a window that draws fewer series
+// than the options ask, or one series' readings as another's, fails, where
+// the pixel reading sees only that the series the chart holds are painted.
+bool EverySeriesOfTheSession(benchmark::State& state, const frmKIROGraph& window) {
+    const GraphArrays& a = SessionGraphArrays;
+    const struct {
+        const char* name;
+        const std::vector<double>& readings;
+    } series[] = {{"peak", a.GraphTOX1Peak}, {"average", a.GraphTOX1Avg}, {"STEL", a.GraphTOX1STEL},
+                  {"TWA", a.GraphTOX1TWA}};
+    const std::vector<ChartSet>& sets = window.gra_Graph1->drawnScene().sets;
+    if (!WorkDone(state, sets.size() == std::size(series) + 1,
+                  QStringLiteral("the chart draws %1 series, not the four asked for and the TWA level").arg(sets.size())))
+        return false;
+    for (std::size_t i = 0; i < std::size(series); ++i)
+        if (!WorkDone(state, DrawsThinnedReadings(sets[i], series[i].readings),
+                      QStringLiteral("series %1 of the chart does not draw the session's %2")
+                          .arg(i + 1)
+                          .arg(QLatin1String(series[i].name))))
+            return false;
+    const std::vector<ChartPoint>& level = sets.back().points;
+    return WorkDone(state,
+                    !level.empty() && std::all_of(level.begin(), level.end(),
+                                                  [&](const ChartPoint& p) {
+                                                      return p.value == float(window.Details.TwaLevel);
+                                                  }),
+                    QStringLiteral("the last series is not the TWA level"));
+}
+
 void BM_KiroUltraDrawFourSeries(benchmark::State& state) {
     KUHeader = Header();
     KU_NoteModel(KUHeader);
@@ -98,7 +133,8 @@ void BM_KiroUltraDrawFourSeries(benchmark::State& state) {
         Go{Nothing, [] { benchmark::DoNotOptimize(KU_BuildGraphArrays(KUSessions[0], KUHeader, true, true)); }, Nothing});
     ShowProcessorRatio(state, "vs_loading_arrays", least);
     state.counters["points_drawn"] = window.GraphPointsDrawn;
-    pictures.everySeriesShown(state, ShownScenes({&chart}), ChartsShowing({&chart}, [&] { return chart.toImage(); }));
+    pictures.everySeriesShown(state, ShownScenes({&chart}), ChartsShowing({&chart}, [&] { return chart.toImage(); })) &&
+        EverySeriesOfTheSession(state, window);
     state.SetItemsProcessed(state.iterations() * KUMaxPoints * 4);
 }
 
