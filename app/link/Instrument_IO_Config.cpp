@@ -179,7 +179,8 @@ qint32 ValidateSerialNumber(int modelCode, qint32 storedSerialNumber) {
     if (IsValidStoredSerialNumber(modelCode, storedSerialNumber) && !IsSerialNumberServiceMode())
         return storedSerialNumber;
     for (;;) {
-        const std::optional<QString> answer = InputBox(SerialNumberQuestion(), QStringLiteral("Serial Number Invalid"), QString(), DigitsField());
+        const std::optional<QString> answer = InputBox(SerialNumberQuestion(), QStringLiteral("Serial Number Invalid"),
+                                                        QString(), DigitsField());
         if (!answer) return storedSerialNumber;
         const std::optional<qint64> number = DigitsOnlyNumber(*answer);
         if (number && IsAcceptableSerialNumber(modelCode, *number)) return static_cast<qint32>(*number);

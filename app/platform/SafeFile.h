@@ -28,6 +28,11 @@ using BytesWriter = std::function<bool(QByteArrayView piece)>;
 bool WriteFileSafelyInPieces(const QString& path, const std::function<bool(const BytesWriter& write)>& produce,
                              QString* error = nullptr, int* systemError = nullptr);
 
+// The error number a read box shows for the system's error number `cause`
+// (53 not found, 70 refused, 57 input/output error, 75 any other, a name
+// that is not a file (cause 0) included).
+int ReadErrorNumber(int cause);
+
 // Reads the whole of a file the user named, which must be a file (a link to
 // one is followed) of at most `maxBytes`, the largest its kind can hold with
 // room to spare. A pipe, a device, a folder or a larger file is refused before
@@ -36,11 +41,6 @@ bool WriteFileSafelyInPieces(const QString& path, const std::function<bool(const
 // *reason ("unit.vlt is a pipe, not a file.", or the system's reason) and the
 // error number the read boxes show in *errorNumber: 53 not found, 70 refused,
 // 57 input/output error, 75 not a file or too large.
-// The error number a read box shows for the system's error number `cause`
-// (53 not found, 70 refused, 57 input/output error, 75 any other, a name
-// that is not a file (cause 0) included).
-int ReadErrorNumber(int cause);
-
 std::optional<QByteArray> ReadChosenFile(const QString& path, qint64 maxBytes, QString* reason = nullptr,
                                          int* errorNumber = nullptr);
 

@@ -9,7 +9,6 @@
 #include "families/vexaultra_kiroultra/KiroUltra_Sessions.h"
 #include "families/vexaultra_kiroultra/KiroUltra_Summary.h"
 #include "link/Instrument_IO_Codec.h"
-#include "platform/AnsiText.h"
 #include "platform/Dialogs.h"
 #include "platform/Format.h"
 #include "platform/RuntimeError.h"
@@ -118,7 +117,7 @@ ReportRow KU_SummaryRow(const KUSession& s, int index, const QDateTime& now) {
         {"Session_Duration", FormatDurationTranslated(qint32(qMin<qint64>(s.Duration, 0x7FFFFFFF)))},
         {"Session_Interval", FormatMinutes(s.Interval)},
         {"Serial_Num", " " + QString::number(KUHeader.SerialNumber)},
-        {"User_ID", " " + FromAnsi(KUHeader.UnitID)},
+        {"User_ID", KU_InstrumentIDText()},
     };
     PutSensorValues(row, s);
     row.emplace_back("Comments", PadPrintable(s.Comment, 80));

@@ -62,7 +62,7 @@ void ShowIdentity(frmVexaSummary& f, const KUSession& s) {
     SessionCaption = UITexts[943] + " " + QString::number(CurrentSessionIndex + 1) + UITexts[574] +
                      QString::number(SessionCount);
     f.fra_Selected_Session->setTitle(SessionCaption);
-    f.txt_User_ID->setText(" " + FromAnsi(KUHeader.UnitID));
+    f.txt_User_ID->setText(KU_InstrumentIDText());
     f.txt_Duration->setText(FormatDurationTranslated(qint32(qMin<qint64>(s.Duration, 0x7FFFFFFF))));
     f.txt_DL_Interval->setText(FormatMinutes(s.Interval));
     f.txt_Session_Data_Points->setText(Format(s.PointCount, " ###0"));
@@ -130,6 +130,8 @@ QString KU_SessionGasName() {
     const std::size_t index = KUHeader.SensorTypeIndex;
     return index < names.size() ? names[index] : QString();
 }
+
+QString KU_InstrumentIDText() { return " " + FromAnsi(KUHeader.UnitID); }
 
 void KU_LoadSessionList() {
     frmVexaSummary& form = LoadedForm<frmVexaSummary>();

@@ -14,6 +14,9 @@ class frmVexaAlarms;
 QString KU_SessionTimeText(double stamp);
 // The sensor's gas in KUHeader's gas list ("" past its end).
 QString KU_SessionGasName();
+// The instrument ID as the summary shows and prints it: its Windows-1252
+// bytes, after a blank.
+QString KU_InstrumentIDText();
 
 // The one sensor row of a session as the summary window shows it and its
 // printed summary prints it, in tenths with KUHeader's decimal-point option
